@@ -1,0 +1,119 @@
+#include "core/Text.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace quib {
+
+bool text_splitKeyValue(std::string_view line, std::string_view& key, std::string_view& value)
+{
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = line.substr(0, eq);
+    value = line.substr(eq + 1);
+    return true;
+}
+
+namespace {
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Digits after white space and sign; `base` 10 or 16. Saturates instead of
+// overflowing so that absurd input stays defined.
+std::optional<unsigned long long> digits(std::string_view s, int base, bool allowSign, bool& negative)
+{
+    std::size_t i = 0;
+    while (i < s.size() && isSpace(s[i]))
+        ++i;
+    negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        if (!allowSign && base == 10)
+            return std::nullopt;
+        negative = s[i] == '-';
+        ++i;
+    }
+    unsigned long long v = 0;
+    bool any = false;
+    for (; i < s.size(); ++i) {
+        int d;
+        const char c = s[i];
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
+        any = true;
+        if (v > (~0ull - static_cast<unsigned>(d)) / static_cast<unsigned>(base))
+            v = ~0ull;
+        else
+            v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+    }
+    if (!any)
+        return std::nullopt;
+    return v;
+}
+} // namespace
+
+std::optional<long long> text_toLong(std::string_view s)
+{
+    bool negative = false;
+    auto v = digits(s, 10, true, negative);
+    if (!v)
+        return std::nullopt;
+    constexpr unsigned long long kMax = 0x7FFFFFFFFFFFFFFFull;
+    const unsigned long long m = *v > kMax ? kMax : *v;
+    return negative ? -static_cast<long long>(m) : static_cast<long long>(m);
+}
+
+std::optional<unsigned long long> text_toHex(std::string_view s)
+{
+    bool negative = false;
+    auto v = digits(s, 16, true, negative);
+    if (!v)
+        return std::nullopt;
+    return negative ? (0ull - *v) : *v;
+}
+
+std::vector<std::string_view> text_splitCommas(std::string_view s)
+{
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    for (;;) {
+        const auto c = s.find(',', start);
+        if (c == std::string_view::npos) {
+            out.push_back(s.substr(start));
+            return out;
+        }
+        out.push_back(s.substr(start, c - start));
+        start = c + 1;
+    }
+}
+
+void text_appendLine(std::string& out, std::string_view s)
+{
+    out.append(s);
+    out.append("\r\n");
+}
+
+std::string text_format(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::string out;
+    if (n > 0) {
+        out.resize(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(out.data(), out.size(), fmt, args);
+        out.resize(static_cast<std::size_t>(n));
+    }
+    va_end(args);
+    return out;
+}
+
+} // namespace quib

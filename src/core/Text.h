@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers for the line formats of the scenario file and the type
+// database: splitting key=value lines, reading numbers the way formatted
+// input does, and writing CR LF lines.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quib {
+
+// Splits "key=value" at the first '='. Returns false when there is none.
+bool text_splitKeyValue(std::string_view line, std::string_view& key, std::string_view& value);
+
+// Reads a whole number as "%ld" would: optional leading white space, an
+// optional sign, then decimal digits up to the first other character.
+// nullopt when there are no digits.
+std::optional<long long> text_toLong(std::string_view s);
+// The same for "%X" (base 16, no "0x" needed, upper or lower case).
+std::optional<unsigned long long> text_toHex(std::string_view s);
+
+// Splits at every comma; "a,,b" gives three fields, "" gives one empty field.
+std::vector<std::string_view> text_splitCommas(std::string_view s);
+
+// Appends `s` and CR LF.
+void text_appendLine(std::string& out, std::string_view s);
+// printf-style formatting into a std::string (no length limit).
+std::string text_format(const char* fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
+// Value wrapped to the signed 16-bit range, as a 16-bit field stores it.
+inline std::int16_t text_to16(long long v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v)); }
+
+} // namespace quib

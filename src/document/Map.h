@@ -1,0 +1,118 @@
+#pragma once
+// The map document: one record of handles, one per section module. It
+// creates, resets and destroys all of them together and hands out each
+// module's record; the modules' own operations change their contents.
+#include "document/Coordinate.h"
+#include "document/Waypoint.h"
+#include "document/PreviewPack.h"
+#include "document/OverlayDataPack.h"
+#include "document/OverlayPack.h"
+#include "document/MapPack.h"
+#include "document/Basic.h"
+#include "document/SpecialFlags.h"
+#include "document/Lighting.h"
+#include "document/House.h"
+#include "document/Unit.h"
+#include "document/Structure.h"
+#include "document/Infantry.h"
+#include "document/Aircraft.h"
+#include "document/Terrain.h"
+#include "document/Tube.h"
+#include "document/Unknown.h"
+#include "document/Triggers.h"
+#include "document/Celltags.h"
+#include "document/TeamTypes.h"
+#include "document/ScriptTypes.h"
+#include "document/TaskForces.h"
+#include "document/AITriggers.h"
+#include "document/VariableNames.h"
+
+#include <memory>
+
+namespace quib {
+
+struct Map {
+    std::unique_ptr<Waypoints> waypoints;
+    std::unique_ptr<PreviewPack> previewPack;
+    std::unique_ptr<OverlayDataPack> overlayDataPack;
+    std::unique_ptr<OverlayPack> overlayPack;
+    std::unique_ptr<MapPack> mapPack;
+    std::unique_ptr<Basic> basic;
+    std::unique_ptr<SpecialFlags> specialFlags;
+    std::unique_ptr<Lighting> lighting;
+    std::unique_ptr<Houses> houses;
+    std::unique_ptr<Units> units;
+    std::unique_ptr<Structures> structures;
+    std::unique_ptr<Infantry> infantry;
+    std::unique_ptr<Aircrafts> aircrafts;
+    std::unique_ptr<Terrain> terrain;
+    std::unique_ptr<Tubes> tubes;
+    std::unique_ptr<Unknown> unknown;
+    std::unique_ptr<Triggers> triggers;
+    std::unique_ptr<Celltags> celltags;
+    std::unique_ptr<Teamtypes> teamtypes;
+    std::unique_ptr<Scripttypes> scripttypes;
+    std::unique_ptr<Taskforces> taskforces;
+    std::unique_ptr<AITriggers> aiTriggers;
+    std::unique_ptr<VariableNames> variableNames;
+};
+
+// Creates the document with every module at its reset values. The type
+// database must already be loaded (the AI trigger module reads it).
+std::unique_ptr<Map> map_create();
+void map_destroy(std::unique_ptr<Map>& map);
+// Returns every module to its reset values and hides the windows that show
+// parts of the document. File name and title are not touched.
+void map_reset(Map& map);
+
+Waypoints& map_getWaypoints(Map& map);
+const Waypoints& map_getWaypoints(const Map& map);
+PreviewPack& map_getPreviewPack(Map& map);
+const PreviewPack& map_getPreviewPack(const Map& map);
+OverlayDataPack& map_getOverlayDataPack(Map& map);
+const OverlayDataPack& map_getOverlayDataPack(const Map& map);
+OverlayPack& map_getOverlayPack(Map& map);
+const OverlayPack& map_getOverlayPack(const Map& map);
+MapPack& map_getMapPack(Map& map);
+const MapPack& map_getMapPack(const Map& map);
+Basic& map_getBasic(Map& map);
+const Basic& map_getBasic(const Map& map);
+SpecialFlags& map_getSpecialFlags(Map& map);
+const SpecialFlags& map_getSpecialFlags(const Map& map);
+Lighting& map_getLighting(Map& map);
+const Lighting& map_getLighting(const Map& map);
+Houses& map_getHouses(Map& map);
+const Houses& map_getHouses(const Map& map);
+Units& map_getUnits(Map& map);
+const Units& map_getUnits(const Map& map);
+Structures& map_getStructures(Map& map);
+const Structures& map_getStructures(const Map& map);
+Infantry& map_getInfantry(Map& map);
+const Infantry& map_getInfantry(const Map& map);
+Aircrafts& map_getAircrafts(Map& map);
+const Aircrafts& map_getAircrafts(const Map& map);
+Terrain& map_getTerrain(Map& map);
+const Terrain& map_getTerrain(const Map& map);
+Tubes& map_getTubes(Map& map);
+const Tubes& map_getTubes(const Map& map);
+Unknown& map_getUnknown(Map& map);
+const Unknown& map_getUnknown(const Map& map);
+Triggers& map_getTriggers(Map& map);
+const Triggers& map_getTriggers(const Map& map);
+Celltags& map_getCelltags(Map& map);
+const Celltags& map_getCelltags(const Map& map);
+Teamtypes& map_getTeamtypes(Map& map);
+const Teamtypes& map_getTeamtypes(const Map& map);
+Scripttypes& map_getScripttypes(Map& map);
+const Scripttypes& map_getScripttypes(const Map& map);
+Taskforces& map_getTaskforces(Map& map);
+const Taskforces& map_getTaskforces(const Map& map);
+AITriggers& map_getAITriggers(Map& map);
+const AITriggers& map_getAITriggers(const Map& map);
+VariableNames& map_getVariableNames(Map& map);
+const VariableNames& map_getVariableNames(const Map& map);
+
+// The cell (0, w), w the width of the map's Size as a signed 16-bit number.
+Coordinate map_getTopLeft(const Map& map);
+
+} // namespace quib
