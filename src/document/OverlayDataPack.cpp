@@ -1,13 +1,51 @@
 #include "document/OverlayDataPack.h"
 
+#include "core/Shell.h"
+#include "document/Map.h"
 #include "document/ModuleAlloc.h"
 
 namespace quib {
 
-std::unique_ptr<OverlayDataPack> overlayDataPack_create() { return module_allocate<OverlayDataPack>("overlay data pack"); }
+std::unique_ptr<OverlayDataPack> overlayDataPack_create()
+{
+    auto r = module_allocate<OverlayDataPack>("overlay data pack");
+    overlayDataPack_reset(*r);
+    return r;
+}
 
-void overlayDataPack_reset(OverlayDataPack& r) { r = OverlayDataPack{}; }
+void overlayDataPack_reset(OverlayDataPack& r) { r.cells.fill(kNoOverlay); }
 
-void overlayDataPack_destroy(std::unique_ptr<OverlayDataPack>& r) { r.reset(); }
+void overlayDataPack_destroy(std::unique_ptr<OverlayDataPack>& r)
+{
+    if (!r)
+        crash("Unable to deallocate null pointer... (overlayDataPack_destroy)");
+    r.reset();
+}
+
+std::uint8_t overlayDataPack_getPos(const OverlayDataPack& r, Coordinate c)
+{
+    if (c.u < 0 || c.u >= kOverlaySide || c.v < 0 || c.v >= kOverlaySide)
+        return kNoOverlay;
+    return r.cells[static_cast<std::size_t>(c.v) * kOverlaySide + static_cast<std::size_t>(c.u)];
+}
+
+void overlayDataPack_setPos(OverlayDataPack& r, Coordinate c, std::uint8_t value)
+{
+    if (c.u < 0 || c.u >= kOverlaySide || c.v < 0 || c.v >= kOverlaySide)
+        return;
+    r.cells[static_cast<std::size_t>(c.v) * kOverlaySide + static_cast<std::size_t>(c.u)] = value;
+}
+
+void overlayDataPack_setOverlayDataPack(OverlayDataPack& r, std::string_view joinedText)
+{
+    overlayPack_decodeLayer(r.cells, joinedText);
+}
+
+std::string overlayDataPack_getOverlayDataPack(const OverlayDataPack& r) { return overlayPack_encodeLayer(r.cells); }
+
+void overlayDataPack_writeOverlayDataPack(const Map& map, std::string& out)
+{
+    overlayPack_writeLines(out, overlayDataPack_getOverlayDataPack(map_getOverlayDataPack(map)));
+}
 
 } // namespace quib

@@ -1,17 +1,63 @@
 #pragma once
-// OverlayPack: the records of this section module. Its fields and line formats grow
-// with the sections it owns.
+// OverlayPack: the [OverlayPack] section, the overlay type of every cell.
+// Also the glue between a 512 x 512 cell layer and its pack text (base64 of
+// 32 format80 chunks), which the overlay data layer shares.
+#include "document/Coordinate.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace quib {
 
+struct Map;
+
+inline constexpr int kOverlaySide = 512;
+inline constexpr std::size_t kOverlayCells = 512 * 512;
+// One cell layer, cell (x, y) at y * 512 + x.
+using OverlayLayer = std::array<std::uint8_t, kOverlayCells>;
+// Value of a cell without overlay, and of every cell after a reset.
+inline constexpr std::uint8_t kNoOverlay = 0xFF;
+
 struct OverlayPack {
+    OverlayLayer cells;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
 // memory for overlay pack" through crash when that fails.
 std::unique_ptr<OverlayPack> overlayPack_create();
+// Every cell 0xFF.
 void overlayPack_reset(OverlayPack& r);
+// "Unable to deallocate null pointer... (overlayPack_destroy)" through crash
+// when there is no record.
 void overlayPack_destroy(std::unique_ptr<OverlayPack>& r);
+
+// The byte of cell (u, v); 0xFF when u or v is outside 0 to 511.
+std::uint8_t overlayPack_getPos(const OverlayPack& r, Coordinate c);
+// Stores the byte; does nothing when u or v is outside 0 to 511.
+void overlayPack_setPos(OverlayPack& r, Coordinate c, std::uint8_t value);
+
+// Decodes the joined values of [OverlayPack] into the layer.
+void overlayPack_setOverlayPack(OverlayPack& r, std::string_view joinedText);
+// Encodes the layer into its pack text (shows the packing progress).
+std::string overlayPack_getOverlayPack(const OverlayPack& r);
+// Body of [OverlayPack]: the encoded layer as numbered lines.
+void overlayPack_writeOverlayPack(const Map& map, std::string& out);
+
+// Appends `packText` as lines "1=...", "2=...", each of 70 characters (the
+// last one shorter) and ended by CR LF. Nothing for an empty text.
+void overlayPack_writeLines(std::string& out, std::string_view packText);
+
+// Decodes a pack text into a layer: the base64 bytes are taken as up to 32
+// chunks, chunk k filling cells 8192 k onward. Reading ends when no more
+// than the 4 header bytes remain or when a header claims more bytes than
+// remain. Cells that the text does not produce keep their values.
+void overlayPack_decodeLayer(OverlayLayer& cells, std::string_view packText);
+// Encodes a layer as 32 chunks and base64.
+std::string overlayPack_encodeLayer(const OverlayLayer& cells);
 
 } // namespace quib

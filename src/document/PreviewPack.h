@@ -1,17 +1,66 @@
 #pragma once
-// PreviewPack: the records of this section module. Its fields and line formats grow
-// with the sections it owns.
+// PreviewPack: the [Preview] section (the preview picture's rectangle) and
+// the [PreviewPack] text, which is kept as read and never decoded.
+#include "core/KeptLines.h"
+
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace quib {
 
+struct Map;
+
+// The built-in preview of a reset document: two numbered lines of 148
+// characters in all, each ended by CR LF.
+inline constexpr std::string_view kDefaultPreviewPack =
+    "1=yAsAIAXQ5PDQ5PDQ6JQATAEE6PDQ4PDI4JgBTAFEAkgAJyAATAG0AydEAEABpAJIA0wBVA\r\n"
+    "2=BIACcgAEwBtAMnRABAAaQCSANMAVQASAAnIABMAbQDJ0QAQAGkAkgDTAFUAEgAJyAATAG0\r\n";
+
 struct PreviewPack {
+    std::int16_t sizeX = 0;
+    std::int16_t sizeY = 0;
+    std::int16_t sizeWidth = 106;
+    std::int16_t sizeHeight = 61;
+    // The body of [PreviewPack] exactly as read, or the built-in default.
+    std::string packText{kDefaultPreviewPack};
+
+    // The Size line as read when the numbers do not write it back exactly;
+    // written in its place until the editing layer sets a number.
+    std::optional<std::string> sizeLine;
+    bool sizeRead = false;
+    // Lines of [Preview] that no reader takes.
+    KeptLines kept;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
 // memory for preview pack" through crash when that fails.
 std::unique_ptr<PreviewPack> previewPack_create();
+// Reset values above: size 0,0,106,61 and the default preview.
 void previewPack_reset(PreviewPack& r);
+// "Unable to deallocate null pointer... (previewPack_destroy)" through crash
+// when there is no record.
 void previewPack_destroy(std::unique_ptr<PreviewPack>& r);
+
+std::int16_t previewPack_getSizeX(const PreviewPack& r);
+std::int16_t previewPack_getSizeY(const PreviewPack& r);
+std::int16_t previewPack_getSizeWidth(const PreviewPack& r);
+std::int16_t previewPack_getSizeHeight(const PreviewPack& r);
+void previewPack_setSizeX(PreviewPack& r, std::int16_t v);
+void previewPack_setSizeY(PreviewPack& r, std::int16_t v);
+void previewPack_setSizeWidth(PreviewPack& r, std::int16_t v);
+void previewPack_setSizeHeight(PreviewPack& r, std::int16_t v);
+
+// Stores the body of [PreviewPack] (numbered lines with their line breaks).
+void previewPack_setPreviewPack(PreviewPack& r, std::string text);
+// The preview text; never null (a reset document holds the default).
+const std::string* previewPack_getPreviewPack(const PreviewPack& r);
+
+// One body line of [Preview], without its line end.
+void previewPack_readPreviewLine(Map& map, std::string_view line);
+// The body of [Preview]: Size, then the kept lines.
+void previewPack_writePreview(const Map& map, std::string& out);
 
 } // namespace quib

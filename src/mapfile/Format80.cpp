@@ -1,0 +1,197 @@
+#include "mapfile/Format80.h"
+
+#include "core/Shell.h"
+#include "core/Text.h"
+
+#include <algorithm>
+
+namespace quib {
+
+namespace {
+
+constexpr std::uint8_t kEnd = 0x80;
+constexpr std::uint8_t kPaint = 0xFE;
+constexpr std::uint8_t kLongCopy = 0xFF;
+constexpr std::uint8_t kChunkMark = 0x20;
+constexpr std::size_t kMaxLiteral = 63;
+constexpr std::size_t kMinPaint = 5;
+constexpr std::size_t kMaxCount = 0xFFFF;
+
+// Output being rebuilt: `w` bytes produced so far.
+struct Output {
+    std::span<std::uint8_t> bytes;
+    std::size_t w = 0;
+
+    std::size_t room() const { return bytes.size() - w; }
+
+    // Copies `count` bytes one at a time from absolute position `from`
+    // (which may lie before the start); unproduced source bytes read as 0.
+    void copyFrom(std::ptrdiff_t from, std::size_t count)
+    {
+        count = std::min(count, room());
+        for (std::size_t i = 0; i < count; ++i, ++from) {
+            const bool produced = from >= 0 && static_cast<std::size_t>(from) < w;
+            bytes[w] = produced ? bytes[static_cast<std::size_t>(from)] : std::uint8_t{0};
+            ++w;
+        }
+    }
+
+    void fill(std::uint8_t value, std::size_t count)
+    {
+        count = std::min(count, room());
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(w), count, value);
+        w += count;
+    }
+};
+
+std::size_t word(std::span<const std::uint8_t> s, std::size_t at)
+{
+    return std::size_t{s[at]} | (std::size_t{s[at + 1]} << 8);
+}
+
+} // namespace
+
+std::size_t format80_decodeInto(std::span<const std::uint8_t> stream, std::span<std::uint8_t> out)
+{
+    Output o{out};
+    std::size_t r = 0;
+    while (r < stream.size() && o.room() > 0) {
+        const std::uint8_t cmd = stream[r];
+        const std::size_t left = stream.size() - r - 1; // bytes after the command byte
+        if (cmd == kEnd)
+            break;
+        if ((cmd & 0x80) == 0) {
+            if (left < 1)
+                break;
+            const std::size_t count = ((cmd >> 4) & 0x07) + 3;
+            const std::size_t offset = (std::size_t{cmd & 0x0Fu} << 8) | stream[r + 1];
+            o.copyFrom(static_cast<std::ptrdiff_t>(o.w) - static_cast<std::ptrdiff_t>(offset), count);
+            r += 2;
+        } else if ((cmd & 0x40) == 0) {
+            const std::size_t n = cmd & 0x3F;
+            const std::size_t taken = std::min({n, left, o.room()});
+            std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(r + 1), taken,
+                        o.bytes.begin() + static_cast<std::ptrdiff_t>(o.w));
+            o.w += taken;
+            if (n > left)
+                break; // the stream ends inside the literal
+            r += 1 + n;
+        } else if (cmd == kPaint) {
+            if (left < 3)
+                break;
+            o.fill(stream[r + 3], word(stream, r + 1));
+            r += 4;
+        } else if (cmd == kLongCopy) {
+            if (left < 4)
+                break;
+            o.copyFrom(static_cast<std::ptrdiff_t>(word(stream, r + 3)), word(stream, r + 1));
+            r += 5;
+        } else {
+            if (left < 2)
+                break;
+            o.copyFrom(static_cast<std::ptrdiff_t>(word(stream, r + 1)), std::size_t{cmd & 0x3Fu} + 3);
+            r += 3;
+        }
+    }
+    return o.w;
+}
+
+std::vector<std::uint8_t> format80_decode(std::span<const std::uint8_t> stream, std::size_t outputLength)
+{
+    std::vector<std::uint8_t> out(outputLength, 0);
+    format80_decodeInto(stream, out);
+    return out;
+}
+
+namespace {
+
+// Shows "Packing (%d%%)" whenever the whole percentage of the source done
+// changes. The next position at which it can change is kept so that the
+// common case costs one comparison.
+class Progress {
+public:
+    explicit Progress(std::size_t total) : total_(total) {}
+
+    void at(std::size_t done)
+    {
+        if (done < next_)
+            return;
+        const std::size_t percent = 100 * done / total_;
+        if (!shown_ || percent != last_) {
+            shown_ = true;
+            last_ = percent;
+            wins_setMainWindowTitle(text_format("Packing (%d%%)", static_cast<int>(percent)));
+        }
+        // Smallest position whose percentage is above `percent`.
+        next_ = ((percent + 1) * total_ + 99) / 100;
+    }
+
+private:
+    std::size_t total_;
+    std::size_t next_ = 0;
+    std::size_t last_ = 0;
+    bool shown_ = false;
+};
+
+void encodeChunk(std::span<const std::uint8_t> chunk, std::size_t chunkStart, Progress& progress,
+                 std::vector<std::uint8_t>& out)
+{
+    const std::size_t header = out.size();
+    out.insert(out.end(), 4, 0);
+    std::size_t literal = 0; // index of the open literal command, 0 for none
+    std::size_t pos = 0;
+    while (pos < chunk.size()) {
+        progress.at(chunkStart + pos);
+        const std::uint8_t value = chunk[pos];
+        const std::size_t limit = std::min(chunk.size() - pos, kMaxCount);
+        std::size_t run = 1;
+        while (run < limit && chunk[pos + run] == value)
+            ++run;
+        if (run >= kMinPaint) {
+            out.push_back(kPaint);
+            out.push_back(static_cast<std::uint8_t>(run & 0xFF));
+            out.push_back(static_cast<std::uint8_t>(run >> 8));
+            out.push_back(value);
+            literal = 0;
+            pos += run;
+            continue;
+        }
+        if (literal != 0 && (out[literal] & 0x3F) < kMaxLiteral) {
+            ++out[literal];
+        } else {
+            literal = out.size();
+            out.push_back(0x81);
+        }
+        out.push_back(value);
+        ++pos;
+    }
+    out.push_back(kEnd);
+    const std::size_t length = out.size() - header - 4;
+    out[header] = static_cast<std::uint8_t>(length & 0xFF);
+    out[header + 1] = static_cast<std::uint8_t>((length >> 8) & 0xFF);
+    out[header + 2] = static_cast<std::uint8_t>((length >> 16) & 0xFF);
+    out[header + 3] = kChunkMark;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> format80_encode(std::span<const std::uint8_t> source, int chunkCount)
+{
+    std::vector<std::uint8_t> out;
+    if (chunkCount < 1)
+        return out;
+    const std::size_t chunks = static_cast<std::size_t>(chunkCount);
+    const std::size_t chunkLength = source.size() / chunks;
+    // Worst case: every byte a literal, one command byte per 63 of them,
+    // plus header and end command.
+    out.reserve(source.size() + source.size() / kMaxLiteral + chunks * 6);
+    Progress progress(source.size());
+    for (std::size_t k = 0; k < chunks; ++k) {
+        const std::size_t start = k * chunkLength;
+        const std::size_t length = k + 1 == chunks ? source.size() - start : chunkLength;
+        encodeChunk(source.subspan(start, length), start, progress, out);
+    }
+    return out;
+}
+
+} // namespace quib
