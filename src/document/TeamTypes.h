@@ -1,17 +1,234 @@
 #pragma once
-// Teamtypes: the records of this section module. Its fields and line formats grow
-// with the sections it owns.
+// Team types: the AI teams of the scenario. Each names a house, a task force,
+// a script type, a starting waypoint and a set of behaviour flags and
+// numbers. The [TeamTypes] list section enumerates their IDs; each team type
+// has its own section named by its ID in eight base-16 digits.
+//
+// In memory a team type refers to its script type and task force by table
+// index; the file names them by ID. While a file is read the IDs are kept and
+// teamtype_resolveRefs turns them into indices after the last line.
+#include "core/KeptLines.h"
+
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace quib {
 
+struct Map;
+
+inline constexpr int kTeamtypeCapacity = 5000;
+// The no-record index: getFree on a full table, getIDd when nothing matches,
+// a reference that names no team type.
+inline constexpr int kTeamtypeNone = kTeamtypeCapacity + 1;
+// `waypoint` value of a team type without a starting waypoint ("Waypoint=").
+inline constexpr std::int16_t kTeamtypeNoWaypoint = -1;
+
+struct Teamtype {
+    std::int16_t active = 0;
+    std::string name;
+    std::uint32_t id = 0;
+    // Indices into the script type and task force tables (kScripttypeNone /
+    // kTaskforceNone when the reference names nothing).
+    std::int32_t script = 0;
+    std::int32_t taskforce = 0;
+    // The IDs as read from the file. After teamtype_resolveRefs they stay set
+    // only when they named no record, so that they are written back as read
+    // until the user changes the reference.
+    std::uint32_t scriptID = 0;
+    std::uint32_t taskforceID = 0;
+    std::int16_t veteranLevel = 1;
+    std::int16_t loadable = 0;
+    std::int16_t full = 0;
+    std::int16_t annoyance = 0;
+    std::int16_t guardSlower = 0;
+    std::int16_t house = 0;
+    // House name that no house declares, kept as read (house is then the
+    // no-house index); empty otherwise.
+    std::string houseText;
+    std::int16_t recruiter = 0;
+    std::int16_t autocreate = 0;
+    std::int16_t prebuild = 0;
+    std::int16_t reinforce = 0;
+    std::int16_t droppod = 0;
+    std::int16_t whiner = 0;
+    std::int16_t looseRecruit = 0;
+    std::int16_t aggressive = 0;
+    std::int16_t suicide = 0;
+    std::int16_t priority = 0;
+    std::int16_t max = 0;
+    std::int16_t techlevel = 0;
+    std::int16_t group = 0;
+    std::int16_t onTransOnly = 0;
+    std::int16_t avoidThreats = 0;
+    std::int16_t ionImmune = 0;
+    std::int16_t transportsReturnOnUnload = 0;
+    std::int16_t areTeamMembersRecruitable = 0;
+    std::int16_t isBaseDefence = 0;
+    std::int16_t onlyTargetHouseEnemy = 0;
+    std::int16_t waypoint = 0;
+    // A waypoint code that is not a valid letter code, kept as read.
+    std::string waypointText;
+    // Lines of the record's section that no key of the reader takes (a real
+    // team type carries "Tag=..."). keptAfter[i] is the number of known keys,
+    // in writing order, that precede kept line i, so that each is written
+    // back where it stood among the known keys.
+    KeptLines kept;
+    std::vector<std::uint8_t> keptAfter;
+    // Known keys already read for this record (bit per key); a key read a
+    // second time is kept as a line instead of overwriting the first.
+    std::uint32_t keysSeen = 0;
+};
+
+// One ID section's lines held back while a file is read because a team
+// type, a script type or a task force share its ID; teamtype_resolveRefs
+// hands each to the table whose section it is.
+struct TeamtypeSharedSection {
+    std::uint32_t id = 0;
+    std::vector<std::string> lines;
+    bool hasName = false;
+};
+
 struct Teamtypes {
+    std::vector<Teamtype> records = std::vector<Teamtype>(kTeamtypeCapacity);
+    // [TeamTypes] lines beyond the table, written back at the end of the list.
+    KeptLines listOverflow;
+    // Sections of IDs held by more than one of the three tables.
+    std::vector<TeamtypeSharedSection> shared;
+    // ID -> lowest index in use; rebuilt on demand after an ID or in-use
+    // change, so that lookups while reading stay cheap.
+    mutable std::unordered_map<std::uint32_t, int> byID;
+    mutable bool byIDValid = false;
+    // Every index below this one is in use.
+    mutable int freeHint = 0;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
-// memory for team types" through crash when that fails.
+// memory for teamtypes" through crash when that fails.
 std::unique_ptr<Teamtypes> teamtype_create();
 void teamtype_reset(Teamtypes& r);
 void teamtype_destroy(std::unique_ptr<Teamtypes>& r);
+
+// Lowest free index, or kTeamtypeNone.
+int teamtype_getFree(const Teamtypes& t);
+// Lowest index of a record in use with this ID, or kTeamtypeNone.
+int teamtype_getIDd(const Teamtypes& t, std::uint32_t id);
+// A fresh 28-bit ID that no team type, script type or task force in use
+// carries (their sections share one name space).
+std::uint32_t teamtype_getNewID(const Map& map);
+void teamtype_setID(Teamtypes& t, int index, std::uint32_t id);
+void teamtype_setName(Teamtypes& t, int index, std::string_view name);
+std::int16_t teamtype_isActive(const Teamtypes& t, int index);
+// ID of any record (in use or not); 0 outside the table.
+std::uint32_t teamtype_getID(const Teamtypes& t, int index);
+// The name; "No team" outside the table.
+std::string teamtype_getName(const Teamtypes& t, int index);
+// Removes the record: later records move down one index, the last one is
+// reset. References held elsewhere follow: trigger action parameters naming
+// team types are re-aimed (a reference to the deleted record becomes none).
+void teamtype_delete(Map& map, int index);
+
+// Field access. Setters store the value and mark the record in use; getters
+// answer 0 outside the table.
+std::int16_t teamtype_getVeteranLevel(const Teamtypes& t, int index);
+void teamtype_setVeteranLevel(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getLoadable(const Teamtypes& t, int index);
+void teamtype_setLoadable(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getFull(const Teamtypes& t, int index);
+void teamtype_setFull(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getAnnoyance(const Teamtypes& t, int index);
+void teamtype_setAnnoyance(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getGuardslower(const Teamtypes& t, int index);
+void teamtype_setGuardslower(Teamtypes& t, int index, std::int16_t v);
+// House index; a name no house declares reads as the no-house index and is
+// written back as read until setHouse is called.
+std::int16_t teamtype_getHouse(const Teamtypes& t, int index);
+void teamtype_setHouse(Teamtypes& t, int index, std::int16_t v);
+// The house name as read when no house declares it, else "".
+std::string teamtype_getHouseText(const Teamtypes& t, int index);
+std::int16_t teamtype_getRecruiter(const Teamtypes& t, int index);
+void teamtype_setRecruiter(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getAutocreate(const Teamtypes& t, int index);
+void teamtype_setAutocreate(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getPrebuild(const Teamtypes& t, int index);
+void teamtype_setPrebuild(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getReinforce(const Teamtypes& t, int index);
+void teamtype_setReinforce(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getDroppod(const Teamtypes& t, int index);
+void teamtype_setDroppod(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getWhiner(const Teamtypes& t, int index);
+void teamtype_setWhiner(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getLooserecruit(const Teamtypes& t, int index);
+void teamtype_setLooserecruit(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getAggressive(const Teamtypes& t, int index);
+void teamtype_setAggressive(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getSuicide(const Teamtypes& t, int index);
+void teamtype_setSuicide(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getPriority(const Teamtypes& t, int index);
+void teamtype_setPriority(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getMax(const Teamtypes& t, int index);
+void teamtype_setMax(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getTechlevel(const Teamtypes& t, int index);
+void teamtype_setTechlevel(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getGroup(const Teamtypes& t, int index);
+void teamtype_setGroup(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getOntransonly(const Teamtypes& t, int index);
+void teamtype_setOntransonly(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getAvoidthreats(const Teamtypes& t, int index);
+void teamtype_setAvoidthreats(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getIonimmune(const Teamtypes& t, int index);
+void teamtype_setIonimmune(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getTransportsreturnonunload(const Teamtypes& t, int index);
+void teamtype_setTransportsreturnonunload(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getAreteammembersrecruitable(const Teamtypes& t, int index);
+void teamtype_setAreteammembersrecruitable(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getIsbasedefence(const Teamtypes& t, int index);
+void teamtype_setIsbasedefence(Teamtypes& t, int index, std::int16_t v);
+std::int16_t teamtype_getOnlytargethouseenemy(const Teamtypes& t, int index);
+void teamtype_setOnlytargethouseenemy(Teamtypes& t, int index, std::int16_t v);
+// Starting waypoint number, kTeamtypeNoWaypoint for none. A code that is no
+// valid letter code reads as none and is written back as read until
+// setWaypoint is called.
+std::int16_t teamtype_getWaypoint(const Teamtypes& t, int index);
+void teamtype_setWaypoint(Teamtypes& t, int index, std::int16_t v);
+// The waypoint code as read when it was not a valid code, else "".
+std::string teamtype_getWaypointText(const Teamtypes& t, int index);
+// Script type / task force index (kScripttypeNone / kTaskforceNone: none).
+std::int32_t teamtype_getScript(const Teamtypes& t, int index);
+void teamtype_setScript(Teamtypes& t, int index, std::int32_t v);
+std::int32_t teamtype_getTaskforce(const Teamtypes& t, int index);
+void teamtype_setTaskforce(Teamtypes& t, int index, std::int32_t v);
+
+// [TeamTypes] list: "%d=%X" per line; each takes the lowest free record and
+// gives it the ID. Lines beyond the table are kept and written back.
+void teamtype_readListLine(Map& map, std::string_view line);
+// "%d=%.8X" per record in use, numbered from 0, then the kept lines.
+void teamtype_writeList(const Map& map, std::string& out);
+
+// One body line of the section of the team type at `index`.
+void teamtype_readSectionLine(Map& map, int index, std::string_view line);
+// Every record in use, in index order: "\r\n[%.8X]\r\n" and its keys.
+void teamtype_writeSections(const Map& map, std::string& out);
+
+// After the whole file is read: hands the held-back sections of shared IDs
+// to their tables, then turns every team type's script and task force ID
+// into an index (none when no record has the ID).
+void teamtype_resolveRefs(Map& map);
+
+// Read access for a check tool.
+struct TeamtypeUnresolvedRef {
+    int team = 0;              // index of the team type
+    bool script = false;       // its script reference names no script type
+    bool taskforce = false;    // its task force reference names no task force
+    std::uint32_t scriptID = 0;    // the ID read for it (0 when none was read)
+    std::uint32_t taskforceID = 0;
+};
+// Team types in use whose script or task force reference names nothing.
+std::vector<TeamtypeUnresolvedRef> teamtype_getUnresolvedRefs(const Map& map);
+// Waypoint numbers that team types in use start from, ascending, each once.
+std::vector<int> teamtype_getUsedWaypoints(const Teamtypes& t);
 
 } // namespace quib
