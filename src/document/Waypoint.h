@@ -1,11 +1,39 @@
 #pragma once
-// Waypoints: the records of this section module. Its fields and line formats grow
-// with the sections it owns.
+// Waypoints: the scenario's numbered waypoints, the [Waypoints] section, and
+// the letter code by which trigger actions and team types name a waypoint.
+//
+// A waypoint's index is its number (0 to 701, the range of the one- and
+// two-letter codes). Change `active` only through these operations: the
+// free-slot search relies on it.
+#include "core/KeptLines.h"
+#include "document/Coordinate.h"
+
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quib {
 
+struct Map;
+
+inline constexpr int kWaypointCapacity = 702;
+// Answer of waypoint_getFree for a full table, and "no waypoint".
+inline constexpr int kWaypointNone = kWaypointCapacity + 1;
+
+struct Waypoint {
+    std::int16_t active = 0;
+    Coordinate pos;
+};
+
 struct Waypoints {
+    std::vector<Waypoint> records; // kWaypointCapacity entries
+    // Body lines that name no waypoint the table can hold, or that do not
+    // parse; written back after the waypoints.
+    KeptLines kept;
+    // Every index below it is in use (a cache of waypoint_getFree).
+    mutable int freeHint = 0;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
@@ -13,5 +41,36 @@ struct Waypoints {
 std::unique_ptr<Waypoints> waypoint_create();
 void waypoint_reset(Waypoints& r);
 void waypoint_destroy(std::unique_ptr<Waypoints>& r);
+
+// Lowest number not in use; kWaypointNone when every one is.
+int waypoint_getFree(const Waypoints& r);
+// 0 for a number outside the table.
+std::int16_t waypoint_isActive(const Waypoints& r, int i);
+void waypoint_setActive(Waypoints& r, int i, std::int16_t flag);
+// (0, 0) for a number outside the table.
+Coordinate waypoint_getPos(const Waypoints& r, int i);
+// Also marks the waypoint in use.
+void waypoint_setPos(Waypoints& r, int i, Coordinate pos);
+// Next number above `after` that is in use (pass -1 to start);
+// kWaypointNone when there is none.
+int waypoint_nextActive(const Waypoints& r, int after);
+
+// Letter code of a waypoint, bijective base 26: A to Z are 0 to 25, AA is
+// 26, AZ 51, BA 52 ... ZZ 701 (numbers above continue with three letters).
+// A negative number (none) gives the empty code.
+std::string waypoint_toLetterCode(int n);
+// True for the empty code and for one or two upper-case letters; false for
+// anything else, which callers keep as raw text.
+bool waypoint_isValidLetterCode(std::string_view code);
+// Number of a code; -1 for the empty code (none) and for an invalid one
+// (check waypoint_isValidLetterCode first to tell them apart). Never
+// reports anything.
+int waypoint_fromLetterCode(std::string_view code);
+
+// [Waypoints]: one body line "number=cell number".
+void waypoint_readLine(Map& map, std::string_view line);
+// Body of [Waypoints]: every waypoint in use in increasing number, then the
+// kept lines.
+void waypoint_write(const Map& map, std::string& out);
 
 } // namespace quib
