@@ -1,13 +1,291 @@
 #include "document/Tube.h"
 
+#include "core/Text.h"
+#include "document/Map.h"
 #include "document/ModuleAlloc.h"
+
+#include <algorithm>
 
 namespace quib {
 
-std::unique_ptr<Tubes> tube_create() { return module_allocate<Tubes>("tubes"); }
+namespace {
 
-void tube_reset(Tubes& r) { r = Tubes{}; }
+bool inTable(int i) { return i >= 0 && i < kTubeCapacity; }
+bool inPath(int k) { return k >= 0 && k < kTubeSteps; }
+
+// The path changed: the end cell the file gave no longer holds.
+void pathChanged(Tube& t) { t.keptEnd.reset(); }
+
+// Replacing step d by two steps e1, e2 with e1 + e2 = d, bending the path out
+// by one cell (clockwise first, then back).
+constexpr std::int16_t kSplitFirst[8] = {1, 2, 3, 4, 5, 6, 7, 0};
+constexpr std::int16_t kSplitSecond[8] = {6, 0, 0, 2, 2, 4, 4, 6};
+
+constexpr Coordinate kSteps[8] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+
+Coordinate add(Coordinate a, Coordinate b) { return Coordinate{a.u + b.u, a.v + b.v}; }
+
+// One comma-separated field of a [Tubes] value: a whole "%d" number and
+// nothing else. Advances `pos` past the field and its comma.
+struct FieldReader {
+    std::string_view text;
+    std::size_t pos = 0;
+    bool done = false; // no further field
+
+    std::optional<long long> next()
+    {
+        if (done)
+            return std::nullopt;
+        const std::size_t end = std::min(text.find(',', pos), text.size());
+        const std::string_view field = text.substr(pos, end - pos);
+        std::size_t i = 0;
+        while (i < field.size() && (field[i] == ' ' || field[i] == '\t'))
+            ++i;
+        if (i < field.size() && (field[i] == '+' || field[i] == '-'))
+            ++i;
+        const std::size_t digits = i;
+        while (i < field.size() && field[i] >= '0' && field[i] <= '9')
+            ++i;
+        if (i == digits || i != field.size())
+            return std::nullopt;
+        const auto v = text_toLong(field);
+        if (end == text.size())
+            done = true;
+        else
+            pos = end + 1;
+        return v;
+    }
+    // What was not read, with the comma that separates it from the last
+    // field read ("" when everything was read).
+    std::string_view rest() const { return done || pos == 0 ? std::string_view{} : text.substr(pos - 1); }
+};
+
+bool allDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+std::unique_ptr<Tubes> tube_create()
+{
+    auto r = module_allocate<Tubes>("tunnels");
+    tube_reset(*r);
+    return r;
+}
+
+void tube_reset(Tubes& r)
+{
+    r.records.assign(kTubeCapacity, Tube{});
+    keptLines_clear(r.kept);
+    r.freeHint = 0;
+}
 
 void tube_destroy(std::unique_ptr<Tubes>& r) { r.reset(); }
+
+void tube_resetSpecific(Tubes& r, int i)
+{
+    if (!inTable(i))
+        return;
+    r.records[i] = Tube{};
+    r.freeHint = std::min(r.freeHint, i);
+}
+
+int tube_getFree(const Tubes& r)
+{
+    for (int i = r.freeHint; i < kTubeCapacity; ++i) {
+        if (!r.records[i].active) {
+            r.freeHint = i;
+            return i;
+        }
+    }
+    r.freeHint = kTubeCapacity;
+    return kTubeNone;
+}
+
+std::int16_t tube_isActive(const Tubes& r, int i) { return inTable(i) ? r.records[i].active : 0; }
+
+void tube_setActive(Tubes& r, int i, std::int16_t flag)
+{
+    if (!inTable(i))
+        return;
+    r.records[i].active = flag;
+    if (!flag)
+        r.freeHint = std::min(r.freeHint, i);
+}
+
+int tube_nextActive(const Tubes& r, int after)
+{
+    for (int i = std::max(after + 1, 0); i < kTubeCapacity; ++i)
+        if (r.records[i].active)
+            return i;
+    return kTubeNone;
+}
+
+Coordinate tube_getStart(const Tubes& r, int i) { return inTable(i) ? r.records[i].start : Coordinate{}; }
+
+void tube_setStart(Tubes& r, int i, Coordinate start)
+{
+    if (!inTable(i))
+        return;
+    Tube& t = r.records[i];
+    t.active = 1;
+    t.start = start;
+    pathChanged(t);
+}
+
+std::int16_t tube_getExitDirection(const Tubes& r, int i) { return inTable(i) ? r.records[i].exitDirection : 0; }
+
+void tube_setExitDirection(Tubes& r, int i, std::int16_t direction)
+{
+    if (inTable(i))
+        r.records[i].exitDirection = direction;
+}
+
+std::int16_t tube_getDirection(const Tubes& r, int i, int k)
+{
+    return inTable(i) && inPath(k) ? r.records[i].directions[k] : std::int16_t{-1};
+}
+
+void tube_setDirection(Tubes& r, int i, int k, int direction)
+{
+    if (!inTable(i) || !inPath(k))
+        return;
+    Tube& t = r.records[i];
+    t.active = 1;
+    t.directions[k] = static_cast<std::int16_t>(direction < 0 ? -1 : direction % 8);
+    pathChanged(t);
+}
+
+Coordinate tube_dir2Pos(int direction) { return direction >= 0 && direction < 8 ? kSteps[direction] : Coordinate{}; }
+
+Coordinate tube_getTubePos(const Tubes& r, int i, int n)
+{
+    if (!inTable(i) || n < 0 || n > kTubeSteps)
+        return Coordinate{};
+    const Tube& t = r.records[i];
+    Coordinate c = t.start;
+    for (int k = 0; k < n; ++k)
+        c = add(c, tube_dir2Pos(t.directions[k]));
+    return c;
+}
+
+int tube_getTubeSegment(const Tubes& r, int i, Coordinate cell)
+{
+    if (!inTable(i))
+        return -1;
+    const Tube& t = r.records[i];
+    Coordinate c = t.start;
+    for (int k = 0; k < kTubeSteps; ++k) {
+        if (c == cell)
+            return k;
+        c = add(c, tube_dir2Pos(t.directions[k]));
+    }
+    return -1;
+}
+
+bool tube_insertSegment(Tubes& r, int i, int k)
+{
+    if (!inTable(i) || !inPath(k))
+        return false;
+    Tube& t = r.records[i];
+    auto& d = t.directions;
+    if (d[k] == -1) {
+        tube_setDirection(r, i, k, k > 0 ? d[k - 1] : 0);
+        return true;
+    }
+    // Splitting a step needs one more entry; a full path would lose its
+    // last step and move its end.
+    if (d[kTubeSteps - 1] != -1)
+        return false;
+    const int old = d[k] & 7;
+    std::copy_backward(d.begin() + k + 1, d.end() - 1, d.end());
+    d[k] = kSplitFirst[old];
+    d[k + 1] = kSplitSecond[old];
+    t.active = 1;
+    pathChanged(t);
+    return true;
+}
+
+void tube_deleteSegment(Tubes& r, int i, int k)
+{
+    if (!inTable(i) || !inPath(k))
+        return;
+    Tube& t = r.records[i];
+    std::copy(t.directions.begin() + k + 1, t.directions.end(), t.directions.begin() + k);
+    t.directions[kTubeSteps - 1] = -1;
+    pathChanged(t);
+}
+
+void tube_turnSegmentClockwise(Tubes& r, int i, int k)
+{
+    const int d = tube_getDirection(r, i, k);
+    if (d >= 0)
+        tube_setDirection(r, i, k, d + 1);
+}
+
+void tube_turnSegmentCounterclockwise(Tubes& r, int i, int k)
+{
+    const int d = tube_getDirection(r, i, k);
+    if (d >= 0)
+        tube_setDirection(r, i, k, d + 7);
+}
+
+void tube_readLine(Map& map, std::string_view line)
+{
+    Tubes& r = map_getTubes(map);
+    std::string_view key, value;
+    if (!text_splitKeyValue(line, key, value) || !allDigits(key)) {
+        keptLines_add(r.kept, line);
+        return;
+    }
+    FieldReader fields{value};
+    const auto startU = fields.next();
+    const int i = tube_getFree(r);
+    if (!startU || i == kTubeNone) {
+        keptLines_add(r.kept, line);
+        return;
+    }
+    // Fields the line lacks keep their reset values.
+    std::optional<long long> head[4];
+    for (auto& h : head)
+        if (!(h = fields.next()))
+            break;
+    tube_resetSpecific(r, i);
+    tube_setStart(r, i, coordinate_make(static_cast<std::int32_t>(*startU), static_cast<std::int32_t>(head[0].value_or(0))));
+    tube_setExitDirection(r, i, text_to16(head[1].value_or(0)));
+    if (head[3]) {
+        int k = 0;
+        while (k < kTubeSteps) {
+            const auto d = fields.next();
+            if (!d)
+                break;
+            tube_setDirection(r, i, k++, *d < 0 ? -1 : static_cast<int>(*d % 8));
+        }
+    }
+    Tube& t = r.records[i];
+    if (head[2] && head[3])
+        t.keptEnd = coordinate_make(static_cast<std::int32_t>(*head[2]), static_cast<std::int32_t>(*head[3]));
+    t.keptTail = fields.rest();
+}
+
+void tube_write(const Map& map, std::string& out)
+{
+    const Tubes& r = map_getTubes(map);
+    int number = 0;
+    std::string line;
+    for (int i = tube_nextActive(r, -1); i != kTubeNone; i = tube_nextActive(r, i)) {
+        const Tube& t = r.records[i];
+        const Coordinate end = t.keptEnd ? *t.keptEnd : tube_getTubePos(r, i, kTubeSteps);
+        line = text_format("%d=%d,%d,%d,%d,%d", number++, t.start.u, t.start.v, t.exitDirection, end.u, end.v);
+        for (const auto d : t.directions) {
+            line += ',';
+            line += std::to_string(d);
+        }
+        line += t.keptTail;
+        text_appendLine(out, line);
+    }
+    keptLines_write(r.kept, out);
+}
 
 } // namespace quib
