@@ -1,0 +1,222 @@
+#include "mapfile/Format80.h"
+
+#include "support/RecordingShell.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace quib;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The command streams of every chunk of a chunk sequence.
+std::vector<Bytes> chunksOf(const Bytes& seq)
+{
+    std::vector<Bytes> chunks;
+    std::size_t at = 0;
+    while (at + 4 <= seq.size()) {
+        const std::size_t len = seq[at] | (seq[at + 1] << 8) | (seq[at + 2] << 16);
+        EXPECT_EQ(seq[at + 3], 0x20);
+        EXPECT_LE(at + 4 + len, seq.size());
+        chunks.emplace_back(seq.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                            seq.begin() + static_cast<std::ptrdiff_t>(std::min(seq.size(), at + 4 + len)));
+        at += 4 + len;
+    }
+    EXPECT_EQ(at, seq.size());
+    return chunks;
+}
+
+Bytes decodeAll(const Bytes& seq, std::size_t chunkSize)
+{
+    Bytes out;
+    for (const auto& c : chunksOf(seq)) {
+        const Bytes part = format80_decode(c, chunkSize);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Format80, ResetLayerIsOnePaintPerChunk)
+{
+    test::RecordingShell shell;
+    const Bytes layer(262144, 0xFF);
+    const Bytes seq = format80_encode(layer, 32);
+    ASSERT_EQ(seq.size(), 288u);
+    const Bytes chunk = {0x05, 0x00, 0x00, 0x20, 0xFE, 0x00, 0x20, 0xFF, 0x80};
+    for (std::size_t k = 0; k < 32; ++k)
+        EXPECT_EQ(Bytes(seq.begin() + static_cast<std::ptrdiff_t>(9 * k), seq.begin() + static_cast<std::ptrdiff_t>(9 * k + 9)), chunk) << k;
+}
+
+TEST(Format80, EncoderChoosesLiteralsOrPaints)
+{
+    test::RecordingShell shell;
+    struct Case {
+        const char* what;
+        Bytes source;
+        Bytes stream; // the one chunk's commands
+    };
+    Bytes hundred(100);
+    for (std::size_t i = 0; i < hundred.size(); ++i)
+        hundred[i] = static_cast<std::uint8_t>(i / 4); // runs of four only
+    Bytes hundredStream{0x80 + 63};
+    hundredStream.insert(hundredStream.end(), hundred.begin(), hundred.begin() + 63);
+    hundredStream.push_back(0x80 + 37);
+    hundredStream.insert(hundredStream.end(), hundred.begin() + 63, hundred.end());
+    hundredStream.push_back(0x80);
+
+    const Case cases[] = {
+        {"four equal bytes are literals", {7, 7, 7, 7}, {0x84, 7, 7, 7, 7, 0x80}},
+        {"five equal bytes are a paint", {7, 7, 7, 7, 7}, {0xFE, 5, 0, 7, 0x80}},
+        {"a paint closes the literal before it", {1, 2, 2, 2, 2, 2, 3},
+         {0x81, 1, 0xFE, 5, 0, 2, 0x81, 3, 0x80}},
+        {"100 bytes without a run of five: literals of 63 and 37", hundred, hundredStream},
+        {"empty chunk: only the end command", {}, {0x80}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto chunks = chunksOf(format80_encode(c.source, 1));
+        ASSERT_EQ(chunks.size(), 1u);
+        EXPECT_EQ(chunks[0], c.stream);
+    }
+}
+
+TEST(Format80, ChunkBoundaryClosesLiterals)
+{
+    test::RecordingShell shell;
+    const Bytes source = {1, 2, 3, 4, 5, 6};
+    const auto chunks = chunksOf(format80_encode(source, 2));
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[0], (Bytes{0x83, 1, 2, 3, 0x80}));
+    EXPECT_EQ(chunks[1], (Bytes{0x83, 4, 5, 6, 0x80}));
+}
+
+TEST(Format80, LayersSurviveARoundTrip)
+{
+    test::RecordingShell shell;
+    std::mt19937 rng(11);
+    Bytes random(262144);
+    for (auto& b : random)
+        b = static_cast<std::uint8_t>(rng());
+    Bytes structured(262144, 0xFF);
+    for (std::size_t i = 0; i < structured.size(); ++i)
+        if ((i / 512) % 7 == 3 && i % 512 < 300)
+            structured[i] = static_cast<std::uint8_t>((i % 512) / 5 % 4 == 0 ? 0x1B : i % 3);
+    Bytes runsAcrossChunks(262144, 0x00);
+    std::fill(runsAcrossChunks.begin() + 8190, runsAcrossChunks.begin() + 8200, 0x42);
+    runsAcrossChunks[16383] = 9;
+
+    for (const Bytes* layer : {&random, &structured, &runsAcrossChunks}) {
+        const Bytes seq = format80_encode(*layer, 32);
+        EXPECT_EQ(chunksOf(seq).size(), 32u);
+        EXPECT_EQ(decodeAll(seq, 8192), *layer);
+    }
+    // Literal-heavy input: one command byte per 63 literals.
+    EXPECT_EQ(format80_encode(random, 32).size(), 32 * (4 + 8192 + 131 + 1));
+}
+
+TEST(Format80, ProgressTitleOnEveryWholePercent)
+{
+    test::RecordingShell shell;
+    format80_encode(Bytes(262144, 0xFF), 32);
+    // One paint per chunk: the steps start at 0, 3, 6, 9, ... percent.
+    ASSERT_EQ(shell.titles.size(), 32u);
+    EXPECT_EQ(shell.titles.front(), "Quib 0.45(beta) - Packing (0%)");
+    EXPECT_EQ(shell.titles[1], "Quib 0.45(beta) - Packing (3%)");
+    EXPECT_EQ(shell.titles.back(), "Quib 0.45(beta) - Packing (96%)");
+
+    shell.titles.clear();
+    std::mt19937 rng(3);
+    Bytes random(262144);
+    for (auto& b : random)
+        b = static_cast<std::uint8_t>(rng());
+    format80_encode(random, 32);
+    ASSERT_EQ(shell.titles.size(), 100u);
+    for (int p = 0; p < 100; ++p)
+        EXPECT_EQ(shell.titles[static_cast<std::size_t>(p)], "Quib 0.45(beta) - Packing (" + std::to_string(p) + "%)");
+
+    // Each call starts afresh.
+    shell.titles.clear();
+    format80_encode(Bytes(10, 1), 1);
+    format80_encode(Bytes(10, 1), 1);
+    EXPECT_EQ(shell.titles, (std::vector<std::string>(2, "Quib 0.45(beta) - Packing (0%)")));
+}
+
+TEST(Format80, DecoderCarriesOutEveryCommand)
+{
+    struct Case {
+        const char* what;
+        Bytes stream;
+        std::size_t outputLength;
+        Bytes output;
+    };
+    const Case cases[] = {
+        {"literal", {0x83, 1, 2, 3, 0x80}, 3, {1, 2, 3}},
+        {"paint", {0xFE, 4, 0, 9, 0x80}, 4, {9, 9, 9, 9}},
+        {"2-byte copy: one byte back, count 10 repeats it",
+         {0x81, 5, 0x70, 0x01, 0x80}, 11, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}},
+        {"2-byte copy: count 3 from three back", {0x83, 1, 2, 3, 0x00, 0x03}, 6, {1, 2, 3, 1, 2, 3}},
+        {"2-byte copy: the low four bits of the first byte are the offset's high bits",
+         {0x81, 8, 0xFE, 0x00, 0x01, 7, 0x01, 0x01}, 260, [] {
+             Bytes b(260, 7); // 8, 256 sevens, then 3 bytes from 257 back: 8, 7, 7
+             b[0] = 8;
+             b[257] = 8;
+             return b;
+         }()},
+        {"3-byte copy from an absolute position", {0x84, 1, 2, 3, 4, 0xC0, 0x01, 0x00}, 7, {1, 2, 3, 4, 2, 3, 4}},
+        {"3-byte copy overlapping its own output", {0x82, 1, 2, 0xC1, 0x00, 0x00}, 6, {1, 2, 1, 2, 1, 2}},
+        {"5-byte copy: count and position", {0x83, 1, 2, 3, 0xFF, 5, 0, 1, 0}, 8, {1, 2, 3, 2, 3, 2, 3, 2}},
+        {"end command stops; the rest stays 0", {0x81, 6, 0x80, 0x81, 7}, 3, {6, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(format80_decode(c.stream, c.outputLength), c.output);
+    }
+}
+
+TEST(Format80, DecoderIsSafeOnHostileStreams)
+{
+    struct Case {
+        const char* what;
+        Bytes stream;
+        std::size_t outputLength;
+        Bytes output;
+        std::size_t produced;
+    };
+    const Case cases[] = {
+        {"copy from before the start reads 0", {0x81, 9, 0x00, 0x05}, 5, {9, 0, 0, 0, 0}, 4},
+        {"copy from offset 0 reads unproduced bytes as 0", {0x81, 9, 0x00, 0x00}, 4, {9, 0, 0, 0}, 4},
+        {"absolute copy beyond the output reads 0", {0x81, 9, 0xFF, 3, 0, 0xFF, 0xFF}, 4, {9, 0, 0, 0}, 4},
+        {"paint longer than the output is cut off", {0xFE, 0xFF, 0xFF, 1}, 3, {1, 1, 1}, 3},
+        {"literal longer than the output is cut off", {0x84, 1, 2, 3, 4}, 2, {1, 2}, 2},
+        {"literal running past the stream", {0x85, 1, 2}, 5, {1, 2, 0, 0, 0}, 2},
+        {"2-byte copy without its second byte", {0x81, 1, 0x10}, 3, {1, 0, 0}, 1},
+        {"3-byte copy cut off", {0x81, 1, 0xC0, 0x00}, 3, {1, 0, 0}, 1},
+        {"paint cut off", {0xFE, 2, 0}, 3, {0, 0, 0}, 0},
+        {"5-byte copy cut off", {0x81, 1, 0xFF, 1, 0, 0}, 3, {1, 0, 0}, 1},
+        {"empty stream", {}, 2, {0, 0}, 0},
+        {"zero-length output", {0x81, 1}, 0, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(format80_decode(c.stream, c.outputLength), c.output);
+        Bytes into(c.outputLength, 0xAB);
+        EXPECT_EQ(format80_decodeInto(c.stream, into), c.produced);
+        for (std::size_t i = c.produced; i < into.size(); ++i)
+            EXPECT_EQ(into[i], 0xAB) << "byte not produced was changed at " << i;
+    }
+
+    // Random streams: nothing but the sanitizers to check, and the length.
+    std::mt19937 rng(5);
+    for (int round = 0; round < 2000; ++round) {
+        Bytes stream(rng() % 64);
+        for (auto& b : stream)
+            b = static_cast<std::uint8_t>(rng());
+        const std::size_t length = rng() % 300;
+        EXPECT_EQ(format80_decode(stream, length).size(), length);
+    }
+}
