@@ -1,0 +1,157 @@
+#include "support/RecordingShell.h"
+#include "support/TempDir.h"
+
+#include "typedb/INF.h"
+#include "typedb/ObjectInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace quib;
+
+namespace {
+
+// Loads `text` as a type database and keeps the recorded messages.
+struct INFTest : ::testing::Test {
+    void load(std::string_view text)
+    {
+        const auto path = dir.file("Quib.inf");
+        test::writeFile(path, text);
+        objectInfo_initialize();
+        INF_loadInformationFrom(path.string());
+    }
+    void TearDown() override { objectInfo_deinitialize(); }
+    test::RecordingShell shell;
+    test::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(INFTest, CommentsEmptySectionsAndRepeatsCountAsTheLoaderSays)
+{
+    load("; first line\r\n"
+         "[Colors]\r\nRed\r\n; a comment between entries\r\nBlue\r\n\r\n"
+         "[Movies]\r\n\r\n"
+         "[Themes]\r\nOld, 1 OLD\r\n\r\n"
+         "[Themes]\r\nFirst, 1 FIRST\r\nSecond, 2 SECOND TUNE\r\n\r\n");
+    EXPECT_TRUE(shell.errors.empty());
+    EXPECT_EQ(objectInfo_numColors(), 2);
+    EXPECT_EQ(objectInfo_getColorName(1), "Blue");
+    EXPECT_EQ(objectInfo_numMovies(), 0);
+    ASSERT_EQ(objectInfo_numThemes(), 2) << "a repeated section replaces the first";
+    EXPECT_EQ(objectInfo_getThemeShortName(1), "SECOND TUNE");
+    EXPECT_EQ(objectInfo_getShortNamedTheme("OLD"), 3);
+    EXPECT_EQ(objectInfo_numBuildings(), 0);
+}
+
+TEST_F(INFTest, UnrecognisedSectionIsReportedByNameAndItsLinesIgnored)
+{
+    load("[colors]\r\nRed\r\n\r\n[Colors]\r\nGreen\r\n\r\n");
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(shell.errors[0], "\"Quib.inf\" contains a section ( [colors] ) which is not recognized.\n\nThis is a "
+                               "minor problem, which probably won't affect editing, but you should contact the "
+                               "author about it.");
+    ASSERT_EQ(objectInfo_numColors(), 1);
+    EXPECT_EQ(objectInfo_getColorName(0), "Green");
+}
+
+TEST_F(INFTest, EveryEntryFormReadsItsFields)
+{
+    load("[Buildings]\r\nPower Plant, 3 2 3 9 9 9 GAPOWR 2 96 80\r\n\r\n"
+         "[Units]\r\nTank, 1 0 HTNK 40 30 20 18\r\n\r\n"
+         "[Terrain]\r\nBig Tree, TREE01 2 2 48 60 24 50\r\n\r\n"
+         "[Overlay]\r\n1A 0A 48 24 24 12\r\n\r\n"
+         "[Movies]\r\nIntro, <INTRO_1> 7\r\n\r\n"
+         "[Unit actions]\r\nArea guard, Area Guard\r\n\r\n"
+         "[Trigger actions]\r\nReinforce, 7, 2, Team, b, c, d, e, f, Waypoint g\r\n\r\n"
+         "[Trigger events]\r\nEntered, 1, 1, House, Other thing\r\n\r\n"
+         "[Script actions]\r\nMove, 3\r\n\r\n"
+         "[AITriggerTypes]\r\nF0000001=Global attack, with comma\r\n\r\n");
+    EXPECT_TRUE(shell.errors.empty());
+    EXPECT_EQ(objectInfo_getBuildingName(0), "Power Plant");
+    EXPECT_EQ(objectInfo_getBuildingShortName(0), "GAPOWR");
+    EXPECT_EQ(objectInfo_getBuildingOwner(0), 3);
+    EXPECT_EQ(objectInfo_getBuildingWidth(0), 2);
+    EXPECT_EQ(objectInfo_getBuildingHeight(0), 3);
+    EXPECT_EQ(objectInfo_getBuildingPowerups(0), 2);
+    EXPECT_EQ(objectInfo_getBuildingBitmapWidth(0), 96);
+    EXPECT_EQ(objectInfo_getBuildingBitmapHeight(0), 80);
+    EXPECT_EQ(objectInfo_getUnitWidth(0), 1);
+    EXPECT_EQ(objectInfo_getUnitBitmapHotX(0), 20);
+    EXPECT_EQ(objectInfo_getUnitBitmapHotY(0), 18);
+    EXPECT_EQ(objectInfo_getTerrainWidth(0), 2);
+    EXPECT_EQ(objectInfo_getTerrainBitmapHotY(0), 50);
+    EXPECT_EQ(objectInfo_getOverlayBitmapWidth(0x1A), 48);
+    EXPECT_EQ(objectInfo_getMovieShortName(0), "<INTRO_1>");
+    EXPECT_EQ(objectInfo_getActionShortName(0), "Area Guard");
+    EXPECT_EQ(objectInfo_getTriggerActionID(0), 7);
+    EXPECT_EQ(objectInfo_getTriggerActionKind(0), 2);
+    EXPECT_EQ(objectInfo_getTriggerActionParam(0, 1), "Team");
+    EXPECT_EQ(objectInfo_getTriggerActionParam(0, 7), "Waypoint g");
+    EXPECT_EQ(objectInfo_getTriggerEventParam(0, 2), "Other thing");
+    EXPECT_EQ(objectInfo_getScriptActionID(0), 3);
+    EXPECT_EQ(objectInfo_getAiTriggerID(0), static_cast<std::int32_t>(0xF0000001u)) << "all 32 bits, negative";
+    EXPECT_EQ(objectInfo_getAiTriggerName(0), "Global attack, with comma");
+}
+
+TEST_F(INFTest, BitmapPathsFollowTheShortNameAndPictureNumber)
+{
+    load("[Buildings]\r\nPave, 1 1 1 0 0 0 GAPAVE 0 48 24\r\n\r\n"
+         "[Overlay]\r\n10 A 48 24 24 12\r\n11 A 48 24 24 12\r\n\r\n");
+    const std::vector<std::string> expected = {
+        "gfx/buildings/GAPAVE.bmp", "gfx/buildings/GAPAVEMASK.bmp", "gfx/buildings/GAPAVEICON.bmp",
+        "gfx/overlay/0A.bmp",       "gfx/overlay/0AMASK.bmp",       "gfx/overlay/0A.bmp",
+        "gfx/overlay/0AMASK.bmp"};
+    EXPECT_EQ(shell.bitmapPaths, expected);
+}
+
+TEST_F(INFTest, PowerupsFindTheirBuildingOnlyWhenItCameFirst)
+{
+    const std::string buildings = "[Buildings]\r\nA, 1 1 1 0 0 0 AAA 1 1 1\r\nB, 1 1 1 0 0 0 BBB 1 1 1\r\n"
+                                  "C, 1 1 1 0 0 0 CCC 3 1 1\r\n\r\n";
+    const std::string powerups = "[Powerups]\r\nGun, 0 0 0 GUN CCC\r\n\r\n";
+    load(buildings + powerups);
+    EXPECT_EQ(objectInfo_getPowerupPowerups(0), 2);
+    load(powerups + buildings);
+    EXPECT_EQ(objectInfo_getPowerupPowerups(0), 1) << "the empty building table answers capacity + 1";
+    EXPECT_EQ(objectInfo_getBuildingName(objectInfo_getPowerupPowerups(0) + 3), "None");
+}
+
+TEST_F(INFTest, MalformedAndUnterminatedLinesStayOnTheirOwnLine)
+{
+    // The first building line lacks its comma; formatted input would run on
+    // into the next line. The file ends without CR LF.
+    load("[Buildings]\r\nNo comma here\r\nGood, 1 2 2 0 0 0 GOOD 0 10 10\r\n\r\n[Colors]\r\nRed\r\nLast");
+    ASSERT_EQ(objectInfo_numBuildings(), 2) << "a malformed line still keeps the index of the line after it";
+    EXPECT_EQ(objectInfo_getBuildingShortName(0), "");
+    EXPECT_EQ(objectInfo_getShortNamedBuilding("GOOD"), 1);
+    ASSERT_EQ(objectInfo_numColors(), 2);
+    EXPECT_EQ(objectInfo_getColorName(1), "Last");
+}
+
+TEST_F(INFTest, NumbersAreKeptIn16BitsAndHeadersWithoutEmptyLineAreEntries)
+{
+    load("[Script actions]\r\nBig, 65537\r\nNegative, -2\r\n[Colors]\r\n\r\n");
+    ASSERT_EQ(objectInfo_numScriptActions(), 3);
+    EXPECT_EQ(objectInfo_getScriptActionID(0), 1);
+    EXPECT_EQ(objectInfo_getScriptActionID(1), -2);
+    EXPECT_EQ(objectInfo_numColors(), 0) << "the [Colors] header was read as an entry";
+}
+
+TEST_F(INFTest, LineEndsOfOtherKindsAreAccepted)
+{
+    load("[Colors]\nRed\nGreen\n\n[Movies]\rM, MOV 1\r\r");
+    EXPECT_EQ(objectInfo_numColors(), 2);
+    EXPECT_EQ(objectInfo_numMovies(), 1);
+}
+
+TEST_F(INFTest, MissingFileIsFatalAndNothingIsCreated)
+{
+    const auto path = dir.file("Quib.inf");
+    objectInfo_initialize();
+    EXPECT_THROW(INF_loadInformationFrom(path.string()), test::CrashCalled);
+    ASSERT_EQ(shell.crashes.size(), 1u);
+    EXPECT_EQ(shell.crashes[0], "Unable to find required file \"Quib.inf\".\nExiting.");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
