@@ -1,13 +1,651 @@
 #include "document/Structure.h"
 
+#include "core/Text.h"
+#include "document/Map.h"
 #include "document/ModuleAlloc.h"
+#include "typedb/ObjectInfo.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace quib {
+
+namespace {
+
+const Structure kResetStructure;
+
+bool inTable(int i) { return i >= 0 && i < kStructureCapacity; }
+
+const Structure& slot(const Structures& r, int i)
+{
+    if (i >= 0 && static_cast<std::size_t>(i) < r.records.size())
+        return r.records[static_cast<std::size_t>(i)];
+    return kResetStructure;
+}
+
+Structure& use(Structures& r, int i)
+{
+    if (static_cast<std::size_t>(i) >= r.records.size())
+        r.records.resize(static_cast<std::size_t>(i) + 1);
+    Structure& s = r.records[static_cast<std::size_t>(i)];
+    s.active = 1;
+    return s;
+}
+
+template <class F>
+void set(Structures& r, int i, F f)
+{
+    if (inTable(i))
+        f(use(r, i));
+}
+
+bool validType(std::int16_t t) { return t >= 0 && t < objectInfo_numBuildings(); }
+
+// Ordinal of the powerup called `name` among the powerups of building type
+// `type`; -1 when none of them has that name.
+std::int16_t upgradeNamed(std::int16_t type, std::string_view name)
+{
+    if (!validType(type))
+        return -1;
+    std::int16_t ordinal = 0;
+    const std::int16_t n = objectInfo_numPowerups();
+    for (std::int16_t p = 0; p < n; ++p) {
+        if (objectInfo_getPowerupPowerups(p) != type)
+            continue;
+        if (objectInfo_getPowerupShortName(p) == name)
+            return ordinal;
+        ++ordinal;
+    }
+    return -1;
+}
+
+// Ordinal of powerup `p` among the powerups of its building type.
+std::int16_t ordinalOfPowerup(int p)
+{
+    const std::int16_t type = objectInfo_getPowerupPowerups(p);
+    std::int16_t ordinal = 0;
+    for (int q = 0; q < p; ++q)
+        if (objectInfo_getPowerupPowerups(q) == type)
+            ++ordinal;
+    return ordinal;
+}
+
+void setUpgrade(Structures& r, int i, int k, std::int16_t v)
+{
+    set(r, i, [&](Structure& s) {
+        s.upgrade[static_cast<std::size_t>(k)] = v;
+        s.keptUpgrade[static_cast<std::size_t>(k)].clear();
+        s.keptUpgradeCount.reset();
+    });
+}
+
+std::string typeShortName(const Structure& s)
+{
+    return s.keptType.empty() ? objectInfo_getBuildingShortName(s.type) : s.keptType;
+}
+
+std::string upgradeName(const Structure& s, int k)
+{
+    const auto ks = static_cast<std::size_t>(k);
+    if (!s.keptUpgrade[ks].empty())
+        return s.keptUpgrade[ks];
+    if (structure_isValidUpgrade(s.type, s.upgrade[ks]))
+        return objectInfo_getPowerupShortName(structure_powerupOfUpgrade(s.type, s.upgrade[ks]));
+    return "None";
+}
+
+// A slot holds something the file will carry: a valid upgrade or a kept name.
+bool slotUsed(const Structure& s, int k)
+{
+    const auto ks = static_cast<std::size_t>(k);
+    return !s.keptUpgrade[ks].empty() || structure_isValidUpgrade(s.type, s.upgrade[ks]);
+}
+
+std::int16_t upgradeCount(const Structure& s)
+{
+    if (s.keptUpgradeCount)
+        return *s.keptUpgradeCount;
+    for (int k = kUpgradeSlots; k > 0; --k)
+        if (slotUsed(s, k - 1))
+            return static_cast<std::int16_t>(k);
+    return 0;
+}
+
+struct Footprint {
+    int width;  // along y
+    int height; // along x
+};
+
+Footprint footprintOf(std::int16_t type)
+{
+    return {std::max<int>(1, objectInfo_getBuildingWidth(type)), std::max<int>(1, objectInfo_getBuildingHeight(type))};
+}
+
+// Footprint cell on which the node of upgrade slot k stands.
+Coordinate upgradeNodeCell(const Structure& s, int k)
+{
+    const Footprint f = footprintOf(s.type);
+    const int cell = std::min(k, f.width * f.height - 1);
+    return {s.pos.u + cell % f.height, s.pos.v + cell / f.height};
+}
+
+// Index of `c` in the building's footprint, or -1 when it lies outside.
+int footprintIndex(const Structure& s, Coordinate c)
+{
+    const Footprint f = footprintOf(s.type);
+    const long long dx = static_cast<long long>(c.u) - s.pos.u;
+    const long long dy = static_cast<long long>(c.v) - s.pos.v;
+    if (dx < 0 || dx >= f.height || dy < 0 || dy >= f.width)
+        return -1;
+    return static_cast<int>(dy * f.height + dx);
+}
+
+} // namespace
 
 std::unique_ptr<Structures> structure_create() { return module_allocate<Structures>("structures"); }
 
 void structure_reset(Structures& r) { r = Structures{}; }
 
 void structure_destroy(std::unique_ptr<Structures>& r) { r.reset(); }
+
+void structure_resetSpecific(Structures& r, int i)
+{
+    if (!inTable(i) || static_cast<std::size_t>(i) >= r.records.size())
+        return;
+    r.records[static_cast<std::size_t>(i)] = Structure{};
+    if (i < r.freeHint)
+        r.freeHint = i;
+}
+
+int structure_getFree(const Structures& r)
+{
+    int i = r.freeHint;
+    while (i < kStructureCapacity && slot(r, i).active)
+        ++i;
+    r.freeHint = i;
+    return i < kStructureCapacity ? i : kStructureNone;
+}
+
+std::int16_t structure_isActive(const Structures& r, int i) { return inTable(i) ? slot(r, i).active : 0; }
+
+void structure_setActive(Structures& r, int i, std::int16_t flag)
+{
+    if (!inTable(i))
+        return;
+    if (flag) {
+        use(r, i).active = flag;
+    } else if (static_cast<std::size_t>(i) < r.records.size()) {
+        r.records[static_cast<std::size_t>(i)].active = 0;
+        if (i < r.freeHint)
+            r.freeHint = i;
+    }
+}
+
+void structure_setPos(Structures& r, int i, Coordinate v) { set(r, i, [&](Structure& s) { s.pos = v; }); }
+void structure_setBase(Structures& r, int i, std::int8_t v)
+{
+    set(r, i, [&](Structure& s) {
+        if (v != 0 && s.base == 0) {
+            s.nodeOrder = r.nextNodeOrder++;
+            s.upgradeNodeOrder.fill(kNodeAfterBuilding);
+        }
+        s.base = v;
+    });
+}
+void structure_setOwner(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.owner = v; s.keptOwner.reset(); }); }
+void structure_setType(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.type = v; s.keptType.clear(); }); }
+void structure_setHealth(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.health = v; }); }
+void structure_setRotation(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.rotation = v; }); }
+void structure_setTrigger(Structures& r, int i, std::int32_t v) { set(r, i, [&](Structure& s) { s.trigger = v; s.keptTag.clear(); }); }
+void structure_setUnknown1(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.unknown1 = v; }); }
+void structure_setRepair(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.repair = v; }); }
+void structure_setPowered(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.powered = v; }); }
+void structure_setSpotlight(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.spotlight = v; }); }
+void structure_setUnknown6(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.unknown6 = v; }); }
+void structure_setUnknown7(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.unknown7 = v; }); }
+void structure_setUpgrade1(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 0, v); }
+void structure_setUpgrade2(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 1, v); }
+void structure_setUpgrade3(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 2, v); }
+
+Coordinate structure_getPos(const Structures& r, int i) { return inTable(i) ? slot(r, i).pos : Coordinate{}; }
+std::int8_t structure_getBase(const Structures& r, int i) { return inTable(i) ? slot(r, i).base : 0; }
+std::int16_t structure_getOwner(const Structures& r, int i) { return inTable(i) ? slot(r, i).owner : 0; }
+std::int16_t structure_getType(const Structures& r, int i) { return inTable(i) ? slot(r, i).type : 0; }
+std::int16_t structure_getHealth(const Structures& r, int i) { return inTable(i) ? slot(r, i).health : 0; }
+std::int16_t structure_getRotation(const Structures& r, int i) { return inTable(i) ? slot(r, i).rotation : 0; }
+std::int32_t structure_getTrigger(const Structures& r, int i) { return inTable(i) ? slot(r, i).trigger : kTriggerNone; }
+std::int16_t structure_getUnknown1(const Structures& r, int i) { return inTable(i) ? slot(r, i).unknown1 : 0; }
+std::int16_t structure_getRepair(const Structures& r, int i) { return inTable(i) ? slot(r, i).repair : 0; }
+std::int16_t structure_getPowered(const Structures& r, int i) { return inTable(i) ? slot(r, i).powered : 0; }
+std::int16_t structure_getSpotlight(const Structures& r, int i) { return inTable(i) ? slot(r, i).spotlight : 0; }
+std::int16_t structure_getUnknown6(const Structures& r, int i) { return inTable(i) ? slot(r, i).unknown6 : 0; }
+std::int16_t structure_getUnknown7(const Structures& r, int i) { return inTable(i) ? slot(r, i).unknown7 : 0; }
+std::int16_t structure_getUpgrade1(const Structures& r, int i) { return inTable(i) ? slot(r, i).upgrade[0] : 0; }
+std::int16_t structure_getUpgrade2(const Structures& r, int i) { return inTable(i) ? slot(r, i).upgrade[1] : 0; }
+std::int16_t structure_getUpgrade3(const Structures& r, int i) { return inTable(i) ? slot(r, i).upgrade[2] : 0; }
+
+std::string structure_getKeptOwner(const Structures& r, int i) { return slot(r, i).keptOwner.value_or(std::string()); }
+std::string structure_getKeptType(const Structures& r, int i) { return slot(r, i).keptType; }
+std::string structure_getKeptTag(const Structures& r, int i) { return slot(r, i).keptTag; }
+std::string structure_getKeptUpgrade(const Structures& r, int i, int k)
+{
+    if (k < 1 || k > kUpgradeSlots)
+        return {};
+    return slot(r, i).keptUpgrade[static_cast<std::size_t>(k - 1)];
+}
+std::string structure_getTypeShortName(const Structures& r, int i) { return typeShortName(slot(r, i)); }
+
+bool structure_isValidUpgrade(std::int16_t type, std::int16_t upgrade)
+{
+    return upgrade >= 0 && upgrade < objectInfo_getBuildingPowerups(type) && structure_powerupOfUpgrade(type, upgrade) >= 0;
+}
+
+int structure_powerupOfUpgrade(std::int16_t type, std::int16_t upgrade)
+{
+    if (upgrade < 0 || !validType(type))
+        return -1;
+    int ordinal = 0;
+    const std::int16_t n = objectInfo_numPowerups();
+    for (std::int16_t p = 0; p < n; ++p) {
+        if (objectInfo_getPowerupPowerups(p) != type)
+            continue;
+        if (ordinal == upgrade)
+            return p;
+        ++ordinal;
+    }
+    return -1;
+}
+
+void structure_readLine(Map& map, std::string_view line)
+{
+    Structures& r = map_getStructures(map);
+    ObjectLineScan s{line};
+    if (!objectLine_key(s)) {
+        r.kept.push_back({false, std::string(line)});
+        return;
+    }
+    const int i = structure_getFree(r);
+    if (i == kStructureNone) {
+        r.kept.push_back({true, std::string(objectLine_rest(s))});
+        return;
+    }
+    Structure b;
+    b.active = 1;
+    std::string text;
+    long long n = 0;
+    if (objectLine_text(s, text))
+        b.owner = objectLine_readOwner(map, text, b.keptOwner);
+    if (objectLine_comma(s) && objectLine_text(s, text)) {
+        b.type = objectInfo_getShortNamedBuilding(text);
+        if (!validType(b.type))
+            b.keptType = text;
+    }
+    if (objectLine_comma(s) && objectLine_number(s, n))
+        b.health = text_to16(n);
+    if (objectLine_comma(s) && objectLine_number(s, n))
+        b.pos.u = static_cast<std::int32_t>(n);
+    if (objectLine_comma(s) && objectLine_number(s, n))
+        b.pos.v = static_cast<std::int32_t>(n);
+    if (objectLine_comma(s) && objectLine_number(s, n))
+        b.rotation = text_to16(n);
+    if (objectLine_comma(s) && objectLine_text(s, text) && text != "None")
+        b.keptTag = text;
+    std::int16_t* const numbers[] = {&b.unknown1, &b.repair, &b.powered};
+    for (std::int16_t* f : numbers)
+        if (objectLine_comma(s) && objectLine_number(s, n))
+            *f = text_to16(n);
+    if (objectLine_comma(s) && objectLine_number(s, n))
+        b.keptUpgradeCount = text_to16(n);
+    if (objectLine_comma(s) && objectLine_number(s, n))
+        b.spotlight = text_to16(n);
+    for (std::size_t k = 0; k < kUpgradeSlots; ++k) {
+        if (!(objectLine_comma(s) && objectLine_text(s, text)) || text == "None")
+            continue;
+        const std::int16_t u = upgradeNamed(b.type, text);
+        if (structure_isValidUpgrade(b.type, u))
+            b.upgrade[k] = u;
+        else
+            b.keptUpgrade[k] = text;
+    }
+    if (objectLine_comma(s) && objectLine_number(s, n))
+        b.unknown6 = text_to16(n);
+    if (objectLine_comma(s) && objectLine_number(s, n))
+        b.unknown7 = text_to16(n);
+    if (s.ok)
+        b.tail = std::string(objectLine_rest(s));
+    use(r, i) = std::move(b);
+}
+
+void structure_write(const Map& map, std::string& out)
+{
+    const Structures& r = map_getStructures(map);
+    long number = 1000001;
+    for (const Structure& b : r.records) {
+        if (!b.active || b.base == 2)
+            continue;
+        out += text_format("%ld=%s,%s,%d,%d,%d,%d,%s,%d,%d,%d,%d,%d,%s,%s,%s,%d,%d", number++,
+                           objectLine_ownerName(map, b.owner, b.keptOwner).c_str(), typeShortName(b).c_str(),
+                           b.health, b.pos.u, b.pos.v, b.rotation,
+                           objectLine_tagName(map, b.trigger, b.keptTag).c_str(), b.unknown1, b.repair, b.powered,
+                           upgradeCount(b), b.spotlight, upgradeName(b, 0).c_str(), upgradeName(b, 1).c_str(),
+                           upgradeName(b, 2).c_str(), b.unknown6, b.unknown7);
+        text_appendLine(out, b.tail);
+    }
+    objectLine_writeKept(r.kept, number, out);
+}
+
+void structure_resolveTags(Map& map)
+{
+    for (Structure& b : map_getStructures(map).records)
+        if (b.active)
+            objectLine_resolveTag(map, b.trigger, b.keptTag);
+}
+
+void structure_onTriggerDeleted(Map& map, std::int32_t index)
+{
+    for (Structure& b : map_getStructures(map).records)
+        b.trigger = objectLine_afterTriggerDeleted(b.trigger, index);
+}
+
+// ---------------------------------------------------------------------------
+// Base nodes
+
+namespace {
+
+bool isNodeKey(std::string_view key)
+{
+    if (key.empty() || key.size() > 3)
+        return false;
+    return std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+struct ParsedNode {
+    std::string name;
+    Coordinate cell;
+};
+
+// "name,x,y"; nullopt when the text does not match all of it.
+std::optional<ParsedNode> parseNode(std::string_view value)
+{
+    ObjectLineScan s{value};
+    ParsedNode node;
+    long long x = 0;
+    long long y = 0;
+    if (!(objectLine_text(s, node.name) && objectLine_comma(s) && objectLine_number(s, x) && objectLine_comma(s) &&
+          objectLine_number(s, y)))
+        return std::nullopt;
+    node.cell = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+    return node;
+}
+
+std::string placeKey(int house, Coordinate c, std::string_view type)
+{
+    return text_format("%d,%d,%d,", house, c.u, c.v) + std::string(type);
+}
+
+// Key of a structure for building nodes: its house, cell and type (the
+// type index, or the kept name of a type the database does not know).
+std::optional<std::string> structureKey(const Structure& b)
+{
+    if (validType(b.type))
+        return placeKey(b.owner, b.pos, text_format("#%d", b.type));
+    if (!b.keptType.empty())
+        return placeKey(b.owner, b.pos, "=" + b.keptType);
+    return std::nullopt;
+}
+
+struct UpgradeNode {
+    int house;
+    std::int32_t number;
+    int powerup;
+    Coordinate cell;
+    std::string value;
+};
+
+// Puts upgrade `ordinal` into a slot of `b`, `preferred` being the slot its
+// node's cell names (-1 none). A slot that already holds the same upgrade
+// and was not yet named by a node takes it first (the [Structures] line and
+// the node say the same); then the preferred slot when empty, then the next
+// empty slot after it, then the first empty one.
+bool assignUpgrade(Structure& b, std::uint8_t& confirmed, std::int16_t ordinal, int preferred, std::int32_t number)
+{
+    auto take = [&](int k) {
+        confirmed = static_cast<std::uint8_t>(confirmed | (1u << k));
+        b.upgradeNodeOrder[static_cast<std::size_t>(k)] = number;
+    };
+    auto unconfirmedSame = [&](int k) {
+        return !(confirmed & (1u << k)) && b.keptUpgrade[static_cast<std::size_t>(k)].empty() &&
+               b.upgrade[static_cast<std::size_t>(k)] == ordinal;
+    };
+    auto empty = [&](int k) { return !slotUsed(b, k); };
+    auto fill = [&](int k) {
+        b.upgrade[static_cast<std::size_t>(k)] = ordinal;
+        b.keptUpgradeCount.reset();
+        take(k);
+    };
+    if (preferred >= 0 && unconfirmedSame(preferred)) {
+        take(preferred);
+        return true;
+    }
+    for (int k = 0; k < kUpgradeSlots; ++k)
+        if (unconfirmedSame(k)) {
+            take(k);
+            return true;
+        }
+    for (int k = std::max(preferred, 0); k < kUpgradeSlots; ++k)
+        if (empty(k)) {
+            fill(k);
+            return true;
+        }
+    for (int k = 0; k < kUpgradeSlots; ++k)
+        if (empty(k)) {
+            fill(k);
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+bool structure_readBaseNodeLine(Map& map, int house, std::string_view line)
+{
+    if (house < 0 || house >= kBaseNodeHouses)
+        return false;
+    std::string_view key;
+    std::string_view value;
+    if (!text_splitKeyValue(line, key, value))
+        return false;
+    PendingBaseNodes& p = map_getStructures(map).pending[static_cast<std::size_t>(house)];
+    if (key == "NodeCount") {
+        if (const auto n = text_toLong(value))
+            p.count = text_to16(*n);
+        return true;
+    }
+    if (!isNodeKey(key))
+        return false;
+    const auto number = static_cast<std::size_t>(text_toLong(key).value_or(0));
+    if (p.nodes.empty())
+        p.nodes.resize(kBaseNodeNumbers);
+    p.nodes[number] = std::string(value);
+    return true;
+}
+
+void structure_afterReadBaseNodes(Map& map)
+{
+    Structures& r = map_getStructures(map);
+
+    // Buildings that a building node can name, by house, cell and type, in
+    // slot order; each node takes the first one no earlier node took.
+    struct Claimable {
+        std::vector<int> slots;
+        std::size_t next = 0;
+    };
+    std::unordered_map<std::string, Claimable> places;
+    for (std::size_t i = 0; i < r.records.size(); ++i)
+        if (r.records[i].active)
+            if (auto key = structureKey(r.records[i]))
+                places[*key].slots.push_back(static_cast<int>(i));
+    auto claim = [&](const std::string& key) -> int {
+        auto it = places.find(key);
+        if (it == places.end() || it->second.next >= it->second.slots.size())
+            return -1;
+        return it->second.slots[it->second.next++];
+    };
+
+    // Listed buildings by house and type, for the upgrade nodes.
+    std::unordered_map<long long, std::vector<int>> listed;
+    auto list = [&](int i) {
+        const Structure& b = r.records[static_cast<std::size_t>(i)];
+        listed[static_cast<long long>(b.owner) * 65536 + static_cast<std::uint16_t>(b.type)].push_back(i);
+    };
+    auto keep = [&](int house, std::int32_t number, bool counted, std::string value) {
+        r.keptNodes.push_back({house, number, counted, std::move(value)});
+    };
+
+    std::vector<UpgradeNode> upgrades;
+    for (int h = 0; h < kBaseNodeHouses; ++h) {
+        PendingBaseNodes& p = r.pending[static_cast<std::size_t>(h)];
+        const int counted = std::clamp<int>(p.count, 0, kBaseNodeNumbers);
+        for (int n = 0; n < static_cast<int>(p.nodes.size()); ++n) {
+            if (!p.nodes[static_cast<std::size_t>(n)])
+                continue;
+            std::string& value = *p.nodes[static_cast<std::size_t>(n)];
+            const auto node = n < counted ? parseNode(value) : std::nullopt;
+            if (!node) {
+                keep(h, n, n < counted, std::move(value));
+                continue;
+            }
+            const std::int16_t type = objectInfo_getShortNamedBuilding(node->name);
+            if (validType(type)) {
+                int i = claim(placeKey(h, node->cell, text_format("#%d", type)));
+                if (i >= 0) {
+                    r.records[static_cast<std::size_t>(i)].base = 1;
+                } else {
+                    i = structure_getFree(r);
+                    if (i == kStructureNone) {
+                        keep(h, n, true, std::move(value));
+                        continue;
+                    }
+                    Structure b;
+                    b.active = 1;
+                    b.owner = static_cast<std::int16_t>(h);
+                    b.type = type;
+                    b.pos = node->cell;
+                    b.base = 2;
+                    use(r, i) = std::move(b);
+                }
+                r.records[static_cast<std::size_t>(i)].nodeOrder = n;
+                list(i);
+                continue;
+            }
+            const std::int16_t powerup = objectInfo_getShortNamedPowerup(node->name);
+            if (powerup >= 0 && powerup < objectInfo_numPowerups()) {
+                upgrades.push_back({h, n, powerup, node->cell, std::move(value)});
+                continue;
+            }
+            // A name the database does not know: the building of that kept
+            // type at the node's cell, if there is one.
+            const int i = claim(placeKey(h, node->cell, "=" + node->name));
+            if (i >= 0) {
+                r.records[static_cast<std::size_t>(i)].base = 1;
+                r.records[static_cast<std::size_t>(i)].nodeOrder = n;
+            } else {
+                keep(h, n, true, std::move(value));
+            }
+        }
+    }
+
+    std::vector<std::uint8_t> confirmed(r.records.size(), 0);
+    for (UpgradeNode& u : upgrades) {
+        const std::int16_t type = objectInfo_getPowerupPowerups(u.powerup);
+        const std::int16_t ordinal = ordinalOfPowerup(u.powerup);
+        bool placed = false;
+        const auto it = listed.find(static_cast<long long>(u.house) * 65536 + static_cast<std::uint16_t>(type));
+        if (validType(type) && structure_isValidUpgrade(type, ordinal) && it != listed.end()) {
+            // Buildings whose footprint holds the cell; the one whose own node
+            // came last before this one is tried first.
+            std::vector<int> candidates;
+            for (int i : it->second)
+                if (footprintIndex(r.records[static_cast<std::size_t>(i)], u.cell) >= 0)
+                    candidates.push_back(i);
+            auto before = candidates.end();
+            for (auto c = candidates.begin(); c != candidates.end(); ++c) {
+                const std::int32_t order = r.records[static_cast<std::size_t>(*c)].nodeOrder;
+                if (order < u.number &&
+                    (before == candidates.end() || order > r.records[static_cast<std::size_t>(*before)].nodeOrder))
+                    before = c;
+            }
+            if (before != candidates.end())
+                std::rotate(candidates.begin(), before, before + 1);
+            for (int i : candidates) {
+                Structure& b = r.records[static_cast<std::size_t>(i)];
+                const int cell = footprintIndex(b, u.cell);
+                if (assignUpgrade(b, confirmed[static_cast<std::size_t>(i)], ordinal, cell < kUpgradeSlots ? cell : -1,
+                                  u.number)) {
+                    placed = true;
+                    break;
+                }
+            }
+        }
+        if (!placed)
+            keep(u.house, u.number, true, std::move(u.value));
+    }
+
+    for (PendingBaseNodes& p : r.pending)
+        p = PendingBaseNodes{};
+}
+
+void structure_writeBaseNodes(const Map& map, int house, std::string& out)
+{
+    if (house < 0 || house >= kBaseNodeHouses)
+        return;
+    const Structures& r = map_getStructures(map);
+    struct Entry {
+        std::int32_t order;
+        int sub;
+        std::string value;
+    };
+    std::vector<Entry> entries;
+    for (const Structure& b : r.records) {
+        if (!b.active || b.base == 0 || b.owner != house)
+            continue;
+        entries.push_back({b.nodeOrder, 0, text_format("%s,%d,%d", typeShortName(b).c_str(), b.pos.u, b.pos.v)});
+        for (int k = 0; k < kUpgradeSlots; ++k) {
+            const auto ks = static_cast<std::size_t>(k);
+            if (!structure_isValidUpgrade(b.type, b.upgrade[ks]))
+                continue;
+            const Coordinate c = upgradeNodeCell(b, k);
+            std::string value = text_format(
+                "%s,%d,%d", objectInfo_getPowerupShortName(structure_powerupOfUpgrade(b.type, b.upgrade[ks])).c_str(),
+                c.u, c.v);
+            if (b.upgradeNodeOrder[ks] == kNodeAfterBuilding)
+                entries.push_back({b.nodeOrder, k + 1, std::move(value)});
+            else
+                entries.push_back({b.upgradeNodeOrder[ks], 0, std::move(value)});
+        }
+    }
+    for (const KeptBaseNode& k : r.keptNodes)
+        if (k.house == house && k.counted)
+            entries.push_back({k.order, 0, k.value});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.order != b.order ? a.order < b.order : a.sub < b.sub;
+    });
+    out += text_format("NodeCount=%d\r\n", static_cast<int>(entries.size()));
+    int number = 0;
+    for (const Entry& e : entries)
+        text_appendLine(out, text_format("%.3d=", number++) + e.value);
+    for (const KeptBaseNode& k : r.keptNodes)
+        if (k.house == house && !k.counted)
+            text_appendLine(out, text_format("%.3d=", number++) + k.value);
+}
+
+bool structure_houseHasBaseNodes(const Map& map, int house)
+{
+    const Structures& r = map_getStructures(map);
+    for (const Structure& b : r.records)
+        if (b.active && b.base != 0 && b.owner == house)
+            return true;
+    return std::any_of(r.keptNodes.begin(), r.keptNodes.end(), [&](const KeptBaseNode& k) { return k.house == house; });
+}
 
 } // namespace quib

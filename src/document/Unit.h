@@ -1,11 +1,77 @@
 #pragma once
-// Units: the records of this section module. Its fields and line formats grow
-// with the sections it owns.
+// Units: the vehicles placed on the map and the [Units] section.
+//
+// A unit's index is only its slot. Slots become active through any setter;
+// deleting a unit clears its active flag. Change `active` only through these
+// operations: the free-slot search relies on it.
+//
+// Names that the type database or the house table cannot resolve (a type,
+// a mission, an owner that gets no house slot, a tag that names no trigger)
+// are kept as read and written back unchanged until a setter changes that
+// field. The record then holds the not-found index of its table.
+//
+// This header also holds the small line scanner that the unit, infantry,
+// aircraft and structure readers share (objectLine_...).
+#include "core/KeptLines.h"
+#include "document/Coordinate.h"
+#include "document/Triggers.h"
+
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quib {
 
+struct Map;
+
+inline constexpr int kUnitCapacity = 16384;
+// Answer of unit_getFree for a full table, and "no unit".
+inline constexpr int kUnitNone = kUnitCapacity + 1;
+
+struct Unit {
+    Coordinate pos;
+    std::int16_t active = 0;
+    std::int16_t owner = 0;
+    std::int16_t type = 0;
+    std::int16_t health = 256;
+    std::int16_t rotation = 0;
+    std::int16_t action = 0;
+    std::int16_t unknown1 = 0;
+    std::int16_t unknown2 = -1;
+    std::int16_t unknown3 = 0;
+    std::int16_t unknown4 = -1;
+    std::int16_t unknown5 = 1;
+    std::int16_t unknown6 = 1;
+    // Trigger index; kTriggerNone for none.
+    std::int32_t trigger = kTriggerNone;
+    // Texts kept as read (empty: the field's value is written).
+    std::optional<std::string> keptOwner;
+    std::string keptType;
+    std::string keptAction;
+    std::string keptTag;
+    // Whatever followed the last field of a fully matched line.
+    std::string tail;
+};
+
+// One body line that the table does not hold as a record: a line beyond the
+// table's capacity (`renumber`: only the text after "=" is kept, the line is
+// written with the next running number) or a line without a decimal key
+// (kept whole).
+struct ObjectKeptLine {
+    bool renumber = false;
+    std::string text;
+};
+
 struct Units {
+    // Slots 0 .. size-1; every slot beyond is free and at its reset values.
+    std::vector<Unit> records;
+    // Every index below it is in use (a cache of unit_getFree).
+    mutable int freeHint = 0;
+    // Lines kept in the order read, written after the units.
+    std::vector<ObjectKeptLine> kept;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
@@ -13,5 +79,103 @@ struct Units {
 std::unique_ptr<Units> unit_create();
 void unit_reset(Units& r);
 void unit_destroy(std::unique_ptr<Units>& r);
+// One slot back to its reset values (free, no kept texts).
+void unit_resetSpecific(Units& r, int i);
+
+// Lowest free slot; kUnitNone when every slot is active.
+int unit_getFree(const Units& r);
+std::int16_t unit_isActive(const Units& r, int i);
+void unit_setActive(Units& r, int i, std::int16_t flag);
+
+// Setters store the field, mark the slot active and forget the kept text of
+// that field; an index outside the table is ignored.
+void unit_setPos(Units& r, int i, Coordinate pos);
+void unit_setOwner(Units& r, int i, std::int16_t v);
+void unit_setType(Units& r, int i, std::int16_t v);
+void unit_setHealth(Units& r, int i, std::int16_t v);
+void unit_setRotation(Units& r, int i, std::int16_t v);
+void unit_setAction(Units& r, int i, std::int16_t v);
+void unit_setTrigger(Units& r, int i, std::int32_t v);
+void unit_setUnknown1(Units& r, int i, std::int16_t v);
+void unit_setUnknown2(Units& r, int i, std::int16_t v);
+void unit_setUnknown3(Units& r, int i, std::int16_t v);
+void unit_setUnknown4(Units& r, int i, std::int16_t v);
+void unit_setUnknown5(Units& r, int i, std::int16_t v);
+void unit_setUnknown6(Units& r, int i, std::int16_t v);
+
+// Getters answer 0, (0, 0) and kTriggerNone for an index outside the table.
+Coordinate unit_getPos(const Units& r, int i);
+std::int16_t unit_getOwner(const Units& r, int i);
+std::int16_t unit_getType(const Units& r, int i);
+std::int16_t unit_getHealth(const Units& r, int i);
+std::int16_t unit_getRotation(const Units& r, int i);
+std::int16_t unit_getAction(const Units& r, int i);
+std::int32_t unit_getTrigger(const Units& r, int i);
+std::int16_t unit_getUnknown1(const Units& r, int i);
+std::int16_t unit_getUnknown2(const Units& r, int i);
+std::int16_t unit_getUnknown3(const Units& r, int i);
+std::int16_t unit_getUnknown4(const Units& r, int i);
+std::int16_t unit_getUnknown5(const Units& r, int i);
+std::int16_t unit_getUnknown6(const Units& r, int i);
+
+// Kept texts ("" when the field is resolved).
+std::string unit_getKeptOwner(const Units& r, int i);
+std::string unit_getKeptType(const Units& r, int i);
+std::string unit_getKeptAction(const Units& r, int i);
+std::string unit_getKeptTag(const Units& r, int i);
+// The type's name as the file writes it: the kept text, else the type
+// database's short name ("None" outside its table).
+std::string unit_getTypeShortName(const Units& r, int i);
+
+// [Units]: one body line "number=house,type,health,x,y,rotation,mission,tag,
+// unknown1,...,unknown6".
+void unit_readLine(Map& map, std::string_view line);
+// Body of [Units]: every active unit in slot order numbered from 0, then the
+// kept lines.
+void unit_write(const Map& map, std::string& out);
+// After reading: the tag IDs read become trigger indices (a tag that names
+// no trigger stays kept as read).
+void unit_resolveTags(Map& map);
+// Trigger `index` was deleted: later indices move down by one, references
+// to it become none.
+void unit_onTriggerDeleted(Map& map, std::int32_t index);
+
+// ---------------------------------------------------------------------------
+// Line pieces shared by the four object tables.
+
+// Walks a line the way a formatted-input pattern does; once a piece does not
+// match, every later piece fails too.
+struct ObjectLineScan {
+    std::string_view line;
+    std::size_t pos = 0;
+    bool ok = true;
+};
+
+// "%[0-9]=": the decimal key and its "=". False (and nothing consumed) when
+// the line does not start that way.
+bool objectLine_key(ObjectLineScan& s);
+// "%[^,]": a non-empty run of characters other than ",".
+bool objectLine_text(ObjectLineScan& s, std::string& out);
+// "%d": a whole number (leading white space, optional sign, digits).
+bool objectLine_number(ObjectLineScan& s, long long& out);
+// ",".
+bool objectLine_comma(ObjectLineScan& s);
+// The text after the last piece matched.
+std::string_view objectLine_rest(const ObjectLineScan& s);
+
+// Owner of a line: the house's index (the house is declared when no house
+// has the name yet); `kept` receives the name when it gets no house slot.
+std::int16_t objectLine_readOwner(Map& map, std::string_view name, std::optional<std::string>& kept);
+std::string objectLine_ownerName(const Map& map, std::int16_t owner, const std::optional<std::string>& kept);
+// Tag text of a line as the file writes it for a trigger index.
+std::string objectLine_tagName(const Map& map, std::int32_t trigger, const std::string& kept);
+// Turns a kept tag text into the index of the trigger whose tag has that ID
+// (and forgets the text); a text that names no tag stays kept.
+void objectLine_resolveTag(const Map& map, std::int32_t& trigger, std::string& kept);
+// The trigger reference after trigger `index` was deleted.
+std::int32_t objectLine_afterTriggerDeleted(std::int32_t trigger, std::int32_t index);
+// Writes the kept lines after a table's records; `next` is the next running
+// number.
+void objectLine_writeKept(const std::vector<ObjectKeptLine>& kept, long next, std::string& out);
 
 } // namespace quib
