@@ -1,13 +1,230 @@
 #include "document/AITriggers.h"
 
+#include "core/Text.h"
+#include "document/Map.h"
 #include "document/ModuleAlloc.h"
+#include "typedb/ObjectInfo.h"
 
 namespace quib {
 
-std::unique_ptr<AITriggers> aiTrigger_create() { return module_allocate<AITriggers>("AI triggers"); }
+namespace {
 
-void aiTrigger_reset(AITriggers& r) { r = AITriggers{}; }
+bool valid(int index) { return index >= 0 && index < kAITriggerCapacity; }
+
+AITrigger* record(AITriggers& t, int index)
+{
+    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const AITrigger* activeRecord(const AITriggers& t, int index)
+{
+    const AITrigger* r = valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
+    return r && r->active ? r : nullptr;
+}
+
+void markActive(AITriggers& t, AITrigger& r)
+{
+    if (!r.active) {
+        r.active = 1;
+        t.byTagValid = false;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<AITriggers> aiTrigger_create()
+{
+    auto r = module_allocate<AITriggers>("AITriggers");
+    aiTrigger_reset(*r);
+    return r;
+}
+
+void aiTrigger_reset(AITriggers& r)
+{
+    r = AITriggers{};
+    const int n = std::min<int>(objectInfo_numAiTriggers(), kAITriggerCapacity);
+    for (int i = 0; i < n; ++i) {
+        AITrigger& a = r.records[static_cast<std::size_t>(i)];
+        a.active = 1;
+        a.tag = static_cast<std::uint32_t>(objectInfo_getAiTriggerID(i));
+        a.enabled = 1;
+        a.global = 1;
+    }
+}
 
 void aiTrigger_destroy(std::unique_ptr<AITriggers>& r) { r.reset(); }
+
+int aiTrigger_getFree(const AITriggers& t)
+{
+    for (int i = t.freeHint; i < kAITriggerCapacity; ++i) {
+        if (!t.records[static_cast<std::size_t>(i)].active) {
+            t.freeHint = i;
+            return i;
+        }
+    }
+    t.freeHint = kAITriggerCapacity;
+    return kAITriggerNone;
+}
+
+int aiTrigger_getIDd(const AITriggers& t, std::uint32_t id)
+{
+    if (!t.byTagValid) {
+        t.byTag.clear();
+        for (int i = kAITriggerCapacity - 1; i >= 0; --i)
+            if (t.records[static_cast<std::size_t>(i)].active)
+                t.byTag[t.records[static_cast<std::size_t>(i)].tag] = i;
+        t.byTagValid = true;
+    }
+    const auto it = t.byTag.find(id);
+    return it == t.byTag.end() ? kAITriggerNone : it->second;
+}
+
+std::int16_t aiTrigger_isActive(const AITriggers& t, int index) { return activeRecord(t, index) ? 1 : 0; }
+
+std::int16_t aiTrigger_getEnabled(const AITriggers& t, int index)
+{
+    const AITrigger* r = activeRecord(t, index);
+    return r ? r->enabled : 0;
+}
+
+std::int16_t aiTrigger_getGlobal(const AITriggers& t, int index)
+{
+    const AITrigger* r = activeRecord(t, index);
+    return r ? r->global : 0;
+}
+
+std::uint32_t aiTrigger_getTag(const AITriggers& t, int index)
+{
+    const AITrigger* r = activeRecord(t, index);
+    return r ? r->tag : 0;
+}
+
+std::string aiTrigger_getTrigger(const AITriggers& t, int index)
+{
+    const AITrigger* r = activeRecord(t, index);
+    return r ? r->text : std::string();
+}
+
+std::string aiTrigger_getName(const AITriggers& t, int index)
+{
+    const AITrigger* r = activeRecord(t, index);
+    if (!r)
+        return std::string();
+    if (!r->global)
+        return r->name;
+    const int type = objectInfo_getIDdAiTrigger(static_cast<std::int32_t>(r->tag));
+    return objectInfo_getAiTriggerName(type) + " (Global)";
+}
+
+void aiTrigger_setTag(AITriggers& t, int index, std::uint32_t tag)
+{
+    if (AITrigger* r = record(t, index)) {
+        r->tag = tag;
+        r->active = 1;
+        t.byTagValid = false;
+    }
+}
+
+void aiTrigger_setEnabled(AITriggers& t, int index, std::int16_t v)
+{
+    if (AITrigger* r = record(t, index)) {
+        r->enabled = v;
+        markActive(t, *r);
+    }
+}
+
+void aiTrigger_setGlobal(AITriggers& t, int index, std::int16_t v)
+{
+    if (AITrigger* r = record(t, index)) {
+        r->global = v;
+        markActive(t, *r);
+    }
+}
+
+void aiTrigger_setTrigger(AITriggers& t, int index, std::string_view line)
+{
+    AITrigger* r = record(t, index);
+    if (!r)
+        return;
+    r->text = std::string(line);
+    std::string_view key, value;
+    const bool hasValue = text_splitKeyValue(line, key, value);
+    const auto tag = text_toHex(hasValue ? key : line);
+    r->tag = tag ? static_cast<std::uint32_t>(*tag) : 0;
+    r->name = hasValue ? std::string(value.substr(0, value.find(','))) : std::string();
+    r->global = 0;
+    r->active = 1;
+    t.byTagValid = false;
+}
+
+void aiTrigger_readLine(Map& map, std::string_view line)
+{
+    AITriggers& t = map_getAITriggers(map);
+    const int index = aiTrigger_getFree(t);
+    if (index == kAITriggerNone) {
+        keptLines_add(t.keptTypes, line);
+        return;
+    }
+    aiTrigger_setTrigger(t, index, line);
+}
+
+void aiTrigger_readEnableLine(Map& map, std::string_view line)
+{
+    AITriggers& t = map_getAITriggers(map);
+    std::string_view key, value;
+    std::optional<unsigned long long> id;
+    bool global = false;
+    if (text_splitKeyValue(line, key, value)) {
+        global = key.size() > 2 && key.substr(key.size() - 2) == "-G";
+        id = text_toHex(global ? key.substr(0, key.size() - 2) : key);
+    }
+    if (!id) {
+        keptLines_add(t.keptEnable, line);
+        return;
+    }
+    const auto tag = static_cast<std::uint32_t>(*id);
+    const std::int16_t enabled = value == "yes" ? 1 : 0;
+    int index = aiTrigger_getIDd(t, tag);
+    if (global) {
+        if (index == kAITriggerNone)
+            index = aiTrigger_getFree(t);
+        if (index == kAITriggerNone) {
+            keptLines_add(t.keptEnable, line);
+            return;
+        }
+        aiTrigger_setTag(t, index, tag);
+        aiTrigger_setGlobal(t, index, 1);
+        aiTrigger_setEnabled(t, index, enabled);
+        return;
+    }
+    // A map entry needs its [AITriggerTypes] line first; one that names no
+    // record is kept as read.
+    if (index == kAITriggerNone) {
+        keptLines_add(t.keptEnable, line);
+        return;
+    }
+    aiTrigger_setEnabled(t, index, enabled);
+}
+
+void aiTrigger_write(const Map& map, std::string& out)
+{
+    const AITriggers& t = map_getAITriggers(map);
+    for (const auto& r : t.records)
+        if (r.active && !r.global)
+            text_appendLine(out, r.text);
+    keptLines_write(t.keptTypes, out);
+}
+
+void aiTrigger_writeEnable(const Map& map, std::string& out)
+{
+    const AITriggers& t = map_getAITriggers(map);
+    for (const auto& r : t.records)
+        if (r.active && r.global)
+            text_appendLine(out, text_format("%.8X-G=%s", r.tag, r.enabled ? "yes" : "no"));
+    for (const auto& r : t.records)
+        if (r.active && !r.global)
+            text_appendLine(out, text_format("%.8X=%s", r.tag, r.enabled ? "yes" : "no"));
+    keptLines_write(t.keptEnable, out);
+}
 
 } // namespace quib

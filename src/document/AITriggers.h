@@ -1,17 +1,94 @@
 #pragma once
-// AITriggers: the records of this section module. Its fields and line formats grow
-// with the sections it owns.
+// AI trigger types the scenario knows: the global ones, which the game
+// defines and the type database lists, and the map's own from
+// [AITriggerTypes]. For each the table keeps whether it is enabled in this
+// scenario ([AITriggerTypesEnable]). A map AI trigger's definition is not
+// interpreted: its whole line is kept and only its ID and name are taken
+// from it.
+#include "core/KeptLines.h"
+
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace quib {
 
+struct Map;
+
+inline constexpr int kAITriggerCapacity = 5000;
+// The no-record index: getFree on a full table, getIDd when nothing matches.
+inline constexpr int kAITriggerNone = kAITriggerCapacity + 1;
+
+struct AITrigger {
+    std::int16_t active = 0;
+    std::int16_t enabled = 0;
+    // 1: a global AI trigger type (type database or a "-G" entry); 0: the
+    // map's own.
+    std::int16_t global = 0;
+    std::uint32_t tag = 0;
+    // A map AI trigger's whole [AITriggerTypes] line; empty for a global one.
+    std::string text;
+    // A map AI trigger's name, taken from its line.
+    std::string name;
+};
+
 struct AITriggers {
+    std::vector<AITrigger> records = std::vector<AITrigger>(kAITriggerCapacity);
+    // [AITriggerTypes] lines beyond the table.
+    KeptLines keptTypes;
+    // [AITriggerTypesEnable] lines that name no record (or beyond the table)
+    // or that do not parse; written back at the end of that section.
+    KeptLines keptEnable;
+    // tag -> lowest index in use, rebuilt on demand.
+    mutable std::unordered_map<std::uint32_t, int> byTag;
+    mutable bool byTagValid = false;
+    // Every index below this one is in use.
+    mutable int freeHint = 0;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
-// memory for AI triggers" through crash when that fails.
+// memory for AITriggers" through crash when that fails. Reset clears every
+// record, then gives the type database's AI trigger types, in database
+// order, records 0 to N - 1: in use, global, enabled.
 std::unique_ptr<AITriggers> aiTrigger_create();
 void aiTrigger_reset(AITriggers& r);
 void aiTrigger_destroy(std::unique_ptr<AITriggers>& r);
+
+// Lowest index not in use, or kAITriggerNone.
+int aiTrigger_getFree(const AITriggers& t);
+// Lowest index in use whose tag equals the ID, or kAITriggerNone.
+int aiTrigger_getIDd(const AITriggers& t, std::uint32_t id);
+// The field; 0 for a record not in use or an index outside the table.
+std::int16_t aiTrigger_isActive(const AITriggers& t, int index);
+std::int16_t aiTrigger_getEnabled(const AITriggers& t, int index);
+std::int16_t aiTrigger_getGlobal(const AITriggers& t, int index);
+std::uint32_t aiTrigger_getTag(const AITriggers& t, int index);
+// The kept line of a record in use ("" otherwise).
+std::string aiTrigger_getTrigger(const AITriggers& t, int index);
+// A map AI trigger's name; for a global one "%s (Global)" with the type
+// database's name of its ID; "" for a record not in use.
+std::string aiTrigger_getName(const AITriggers& t, int index);
+// Store the field and mark the record in use.
+void aiTrigger_setTag(AITriggers& t, int index, std::uint32_t tag);
+void aiTrigger_setEnabled(AITriggers& t, int index, std::int16_t v);
+void aiTrigger_setGlobal(AITriggers& t, int index, std::int16_t v);
+// Keeps the line as the record's text and takes tag and name from it
+// ("%X=%[^,]": the ID before '=', the name up to the first comma; a part
+// that is missing gives 0 / ""); the record becomes a map AI trigger in use.
+void aiTrigger_setTrigger(AITriggers& t, int index, std::string_view line);
+
+// [AITriggerTypes]: each body line whole, in a free record.
+void aiTrigger_readLine(Map& map, std::string_view line);
+// [AITriggerTypesEnable]: "%X-G=yes|no" for a global entry (a new global
+// record when no record has the ID), "%X=yes|no" for a map AI trigger.
+void aiTrigger_readEnableLine(Map& map, std::string_view line);
+// Body of [AITriggerTypes]: every map AI trigger's line, then kept lines.
+void aiTrigger_write(const Map& map, std::string& out);
+// Body of [AITriggerTypesEnable]: "%.8X-G=%s" per global record, then
+// "%.8X=%s" per map AI trigger, then kept lines.
+void aiTrigger_writeEnable(const Map& map, std::string& out);
 
 } // namespace quib

@@ -1,13 +1,277 @@
 #include "document/ScriptTypes.h"
 
+#include "core/Text.h"
+#include "document/Map.h"
 #include "document/ModuleAlloc.h"
+
+#include <algorithm>
 
 namespace quib {
 
-std::unique_ptr<Scripttypes> scripttype_create() { return module_allocate<Scripttypes>("script types"); }
+namespace {
+
+bool valid(int index) { return index >= 0 && index < kScripttypeCapacity; }
+
+Scripttype* record(Scripttypes& t, int index)
+{
+    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const Scripttype* record(const Scripttypes& t, int index)
+{
+    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const Scripttype* activeRecord(const Scripttypes& t, int index)
+{
+    const Scripttype* r = record(t, index);
+    return r && r->active ? r : nullptr;
+}
+
+void markActive(Scripttypes& t, Scripttype& r)
+{
+    if (!r.active) {
+        r.active = 1;
+        t.byIDValid = false;
+    }
+}
+
+bool validPosition(int position) { return position >= 0 && position < kScriptLineCapacity; }
+
+bool isKey(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+} // namespace
+
+std::unique_ptr<Scripttypes> scripttype_create() { return module_allocate<Scripttypes>("scripttypes"); }
 
 void scripttype_reset(Scripttypes& r) { r = Scripttypes{}; }
 
 void scripttype_destroy(std::unique_ptr<Scripttypes>& r) { r.reset(); }
+
+int scripttype_getFree(const Scripttypes& t)
+{
+    for (int i = t.freeHint; i < kScripttypeCapacity; ++i) {
+        if (!t.records[static_cast<std::size_t>(i)].active) {
+            t.freeHint = i;
+            return i;
+        }
+    }
+    t.freeHint = kScripttypeCapacity;
+    return kScripttypeNone;
+}
+
+int scripttype_getIDd(const Scripttypes& t, std::uint32_t id)
+{
+    if (!t.byIDValid) {
+        t.byID.clear();
+        for (int i = kScripttypeCapacity - 1; i >= 0; --i)
+            if (t.records[static_cast<std::size_t>(i)].active)
+                t.byID[t.records[static_cast<std::size_t>(i)].id] = i;
+        t.byIDValid = true;
+    }
+    const auto it = t.byID.find(id);
+    return it == t.byID.end() ? kScripttypeNone : it->second;
+}
+
+void scripttype_setID(Scripttypes& t, int index, std::uint32_t id)
+{
+    if (Scripttype* r = record(t, index)) {
+        r->id = id;
+        r->active = 1;
+        t.byIDValid = false;
+    }
+}
+
+void scripttype_setName(Scripttypes& t, int index, std::string_view name)
+{
+    if (Scripttype* r = record(t, index)) {
+        r->name = std::string(name);
+        markActive(t, *r);
+    }
+}
+
+std::int16_t scripttype_isActive(const Scripttypes& t, int index)
+{
+    const Scripttype* r = record(t, index);
+    return r ? r->active : 0;
+}
+
+std::uint32_t scripttype_getID(const Scripttypes& t, int index)
+{
+    const Scripttype* r = activeRecord(t, index);
+    return r ? r->id : 0;
+}
+
+std::string scripttype_getName(const Scripttypes& t, int index)
+{
+    const Scripttype* r = activeRecord(t, index);
+    return r ? r->name : std::string("No name");
+}
+
+void scripttype_delete(Map& map, int index)
+{
+    Scripttypes& t = map_getScripttypes(map);
+    if (!valid(index))
+        return;
+    auto& recs = t.records;
+    std::move(recs.begin() + index + 1, recs.end(), recs.begin() + index);
+    recs.back() = Scripttype{};
+    t.byIDValid = false;
+    t.freeHint = std::min(t.freeHint, index);
+    // Team types follow their script types down; one that named the deleted
+    // script type names none.
+    Teamtypes& teams = map_getTeamtypes(map);
+    for (int i = 0; i < kTeamtypeCapacity; ++i) {
+        if (!teamtype_isActive(teams, i))
+            continue;
+        const std::int32_t s = teamtype_getScript(teams, i);
+        if (s == index)
+            teamtype_setScript(teams, i, kScripttypeNone);
+        else if (s > index && s < kScripttypeCapacity)
+            teamtype_setScript(teams, i, s - 1);
+    }
+}
+
+int scripttype_getNewLine(Scripttypes& t, int index)
+{
+    Scripttype* r = record(t, index);
+    if (!r || r->numLines < 0 || r->numLines >= kScriptLineCapacity)
+        return kScriptLineNone;
+    markActive(t, *r);
+    return r->numLines++;
+}
+
+int scripttype_getNumLines(const Scripttypes& t, int index)
+{
+    const Scripttype* r = activeRecord(t, index);
+    return r ? r->numLines : kScriptLineNone;
+}
+
+void scripttype_setCommand(Scripttypes& t, int index, int position, std::int16_t v)
+{
+    Scripttype* r = record(t, index);
+    if (r && validPosition(position)) {
+        r->lines[static_cast<std::size_t>(position)].command = v;
+        markActive(t, *r);
+    }
+}
+
+void scripttype_setParameter(Scripttypes& t, int index, int position, std::int16_t v)
+{
+    Scripttype* r = record(t, index);
+    if (r && validPosition(position)) {
+        r->lines[static_cast<std::size_t>(position)].parameter = v;
+        markActive(t, *r);
+    }
+}
+
+std::int16_t scripttype_getCommand(const Scripttypes& t, int index, int position)
+{
+    const Scripttype* r = activeRecord(t, index);
+    return r && validPosition(position) ? r->lines[static_cast<std::size_t>(position)].command : 0;
+}
+
+std::int16_t scripttype_getParameter(const Scripttypes& t, int index, int position)
+{
+    const Scripttype* r = activeRecord(t, index);
+    return r && validPosition(position) ? r->lines[static_cast<std::size_t>(position)].parameter : 0;
+}
+
+void scripttype_deleteLine(Scripttypes& t, int index, int position)
+{
+    Scripttype* r = record(t, index);
+    if (!r || position < 0 || position >= r->numLines)
+        return;
+    std::move(r->lines.begin() + position + 1, r->lines.end(), r->lines.begin() + position);
+    r->lines.back() = ScriptLine{};
+    --r->numLines;
+}
+
+void scripttype_readListLine(Map& map, std::string_view line)
+{
+    Scripttypes& t = map_getScripttypes(map);
+    std::string_view key, value;
+    std::optional<unsigned long long> id;
+    if (text_splitKeyValue(line, key, value) && text_toLong(key))
+        id = text_toHex(value);
+    const int index = id ? scripttype_getFree(t) : kScripttypeNone;
+    if (index == kScripttypeNone) {
+        keptLines_add(t.listOverflow, line);
+        return;
+    }
+    scripttype_setID(t, index, static_cast<std::uint32_t>(*id));
+}
+
+void scripttype_writeList(const Map& map, std::string& out)
+{
+    const Scripttypes& t = map_getScripttypes(map);
+    int n = 0;
+    for (const auto& r : t.records)
+        if (r.active)
+            text_appendLine(out, text_format("%d=%.8X", n++, r.id));
+    keptLines_write(t.listOverflow, out);
+}
+
+void scripttype_readSectionLine(Map& map, int index, std::string_view line)
+{
+    const Scripttype* r = record(map_getScripttypes(map), index);
+    if (r && !teamtype_holdSharedSectionLine(map, r->id, line))
+        scripttype_applySectionLine(map, index, line);
+}
+
+void scripttype_applySectionLine(Map& map, int index, std::string_view line)
+{
+    Scripttypes& t = map_getScripttypes(map);
+    Scripttype* r = record(t, index);
+    if (!r)
+        return;
+    std::string_view key, value;
+    if (!text_splitKeyValue(line, key, value) || !isKey(key)) {
+        keptLines_add(r->kept, line);
+        return;
+    }
+    if (key == "Name") {
+        if (r->nameSeen) {
+            keptLines_add(r->kept, line);
+            return;
+        }
+        r->nameSeen = true;
+        scripttype_setName(t, index, value);
+        return;
+    }
+    // Any other key is a script line, placed in file order; "command,
+    // parameter", a part that is missing or unreadable stays 0.
+    const int pos = scripttype_getNewLine(t, index);
+    if (pos == kScriptLineNone) {
+        keptLines_add(r->kept, line);
+        return;
+    }
+    const auto fields = text_splitCommas(value);
+    const auto command = text_toLong(fields[0]);
+    const auto parameter = command && fields.size() > 1 ? text_toLong(fields[1]) : std::nullopt;
+    scripttype_setCommand(t, index, pos, command ? text_to16(*command) : 0);
+    scripttype_setParameter(t, index, pos, parameter ? text_to16(*parameter) : 0);
+}
+
+void scripttype_writeSections(const Map& map, std::string& out)
+{
+    const Scripttypes& t = map_getScripttypes(map);
+    for (const auto& r : t.records) {
+        if (!r.active)
+            continue;
+        out += text_format("\r\n[%.8X]\r\nName=", r.id);
+        text_appendLine(out, r.name);
+        for (int i = 0; i < r.numLines; ++i) {
+            const ScriptLine& l = r.lines[static_cast<std::size_t>(i)];
+            text_appendLine(out, text_format("%d=%d,%d", i, l.command, l.parameter));
+        }
+        keptLines_write(r.kept, out);
+    }
+}
 
 } // namespace quib

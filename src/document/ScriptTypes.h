@@ -1,17 +1,109 @@
 #pragma once
-// Scripttypes: the records of this section module. Its fields and line formats grow
-// with the sections it owns.
+// Script types: numbered lists of script commands, each with one parameter,
+// that a team carries out. The [ScriptTypes] list section enumerates their
+// IDs; each script type has its own section named by its ID, holding its
+// name and one "position=command,parameter" line per command.
+#include "core/KeptLines.h"
+
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace quib {
 
+struct Map;
+
+inline constexpr int kScripttypeCapacity = 5000;
+// The no-record index: getFree on a full table, getIDd when nothing matches,
+// a team type's reference that names no script type.
+inline constexpr int kScripttypeNone = kScripttypeCapacity + 1;
+inline constexpr int kScriptLineCapacity = 50;
+// Answer of getNewLine / getNumLines when no line can be had.
+inline constexpr int kScriptLineNone = kScriptLineCapacity + 1;
+
+struct ScriptLine {
+    // The script action's number as the game numbers it; kept even when the
+    // type database does not list it.
+    std::int16_t command = 0;
+    std::int16_t parameter = 0;
+};
+
+struct Scripttype {
+    std::int16_t active = 0;
+    std::string name;
+    std::uint32_t id = 0;
+    std::int16_t numLines = 0;
+    std::array<ScriptLine, kScriptLineCapacity> lines{};
+    // Lines of the section that the reader does not take (keys it does not
+    // know, a second Name, lines beyond the line capacity), written back at
+    // the end of the section.
+    KeptLines kept;
+    bool nameSeen = false;
+};
+
 struct Scripttypes {
+    std::vector<Scripttype> records = std::vector<Scripttype>(kScripttypeCapacity);
+    // [ScriptTypes] lines beyond the table, written back at the end of the list.
+    KeptLines listOverflow;
+    // ID -> lowest index in use, rebuilt on demand.
+    mutable std::unordered_map<std::uint32_t, int> byID;
+    mutable bool byIDValid = false;
+    // Every index below this one is in use.
+    mutable int freeHint = 0;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
-// memory for script types" through crash when that fails.
+// memory for scripttypes" through crash when that fails.
 std::unique_ptr<Scripttypes> scripttype_create();
 void scripttype_reset(Scripttypes& r);
 void scripttype_destroy(std::unique_ptr<Scripttypes>& r);
+
+// Lowest free index, or kScripttypeNone.
+int scripttype_getFree(const Scripttypes& t);
+// Lowest index of a record in use with this ID, or kScripttypeNone.
+int scripttype_getIDd(const Scripttypes& t, std::uint32_t id);
+// A fresh 28-bit ID that no team type, script type or task force in use
+// carries.
+std::uint32_t scripttype_getNewID(const Map& map);
+void scripttype_setID(Scripttypes& t, int index, std::uint32_t id);
+void scripttype_setName(Scripttypes& t, int index, std::string_view name);
+std::int16_t scripttype_isActive(const Scripttypes& t, int index);
+// ID of a record in use, else 0.
+std::uint32_t scripttype_getID(const Scripttypes& t, int index);
+// The name of a record in use, else "No name".
+std::string scripttype_getName(const Scripttypes& t, int index);
+// Removes the record: later records move down one index, the last one is
+// reset. Team types' script references follow their records; a reference
+// to the deleted record becomes kScripttypeNone.
+void scripttype_delete(Map& map, int index);
+
+// Appends a line: returns its position, or kScriptLineNone when the record
+// is full or the index invalid.
+int scripttype_getNewLine(Scripttypes& t, int index);
+// numLines, or kScriptLineNone for a free record.
+int scripttype_getNumLines(const Scripttypes& t, int index);
+void scripttype_setCommand(Scripttypes& t, int index, int position, std::int16_t v);
+void scripttype_setParameter(Scripttypes& t, int index, int position, std::int16_t v);
+// 0 for a free record or an invalid position.
+std::int16_t scripttype_getCommand(const Scripttypes& t, int index, int position);
+std::int16_t scripttype_getParameter(const Scripttypes& t, int index, int position);
+// Removes the line at a position below numLines; later lines move up.
+void scripttype_deleteLine(Scripttypes& t, int index, int position);
+
+// [ScriptTypes] list: "%d=%X" per line, each taking the lowest free record.
+// Lines beyond the table are kept and written back.
+void scripttype_readListLine(Map& map, std::string_view line);
+void scripttype_writeList(const Map& map, std::string& out);
+// One body line of the section of the script type at `index`.
+void scripttype_readSectionLine(Map& map, int index, std::string_view line);
+// The same without the check for an ID shared with another table (the
+// team type module hands held-back lines here).
+void scripttype_applySectionLine(Map& map, int index, std::string_view line);
+// Every record in use, in index order: "\r\n[%.8X]\r\n", Name, the lines.
+void scripttype_writeSections(const Map& map, std::string& out);
 
 } // namespace quib

@@ -1,13 +1,373 @@
 #include "document/TaskForces.h"
 
+#include "core/Text.h"
+#include "document/Map.h"
 #include "document/ModuleAlloc.h"
+#include "typedb/ObjectInfo.h"
+
+#include <algorithm>
 
 namespace quib {
 
-std::unique_ptr<Taskforces> taskforce_create() { return module_allocate<Taskforces>("task forces"); }
+namespace {
+
+bool valid(int index) { return index >= 0 && index < kTaskforceCapacity; }
+
+Taskforce* record(Taskforces& t, int index)
+{
+    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const Taskforce* record(const Taskforces& t, int index)
+{
+    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const Taskforce* activeRecord(const Taskforces& t, int index)
+{
+    const Taskforce* r = record(t, index);
+    return r && r->active ? r : nullptr;
+}
+
+void markActive(Taskforces& t, Taskforce& r)
+{
+    if (!r.active) {
+        r.active = 1;
+        t.byIDValid = false;
+    }
+}
+
+bool validPosition(int position) { return position >= 0 && position < kTaskforceLineCapacity; }
+
+// The line at a position, grown into existence.
+TaskforceLine& lineAt(Taskforce& r, int position)
+{
+    if (r.lines.size() <= static_cast<std::size_t>(position))
+        r.lines.resize(static_cast<std::size_t>(position) + 1);
+    return r.lines[static_cast<std::size_t>(position)];
+}
+
+const TaskforceLine* lineAt(const Taskforce& r, int position)
+{
+    return static_cast<std::size_t>(position) < r.lines.size() ? &r.lines[static_cast<std::size_t>(position)] : nullptr;
+}
+
+bool isKey(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+} // namespace
+
+std::unique_ptr<Taskforces> taskforce_create() { return module_allocate<Taskforces>("taskforces"); }
 
 void taskforce_reset(Taskforces& r) { r = Taskforces{}; }
 
 void taskforce_destroy(std::unique_ptr<Taskforces>& r) { r.reset(); }
+
+int taskforce_getFree(const Taskforces& t)
+{
+    for (int i = t.freeHint; i < kTaskforceCapacity; ++i) {
+        if (!t.records[static_cast<std::size_t>(i)].active) {
+            t.freeHint = i;
+            return i;
+        }
+    }
+    t.freeHint = kTaskforceCapacity;
+    return kTaskforceNone;
+}
+
+int taskforce_getIDd(const Taskforces& t, std::uint32_t id)
+{
+    if (!t.byIDValid) {
+        t.byID.clear();
+        for (int i = kTaskforceCapacity - 1; i >= 0; --i)
+            if (t.records[static_cast<std::size_t>(i)].active)
+                t.byID[t.records[static_cast<std::size_t>(i)].id] = i;
+        t.byIDValid = true;
+    }
+    const auto it = t.byID.find(id);
+    return it == t.byID.end() ? kTaskforceNone : it->second;
+}
+
+void taskforce_setID(Taskforces& t, int index, std::uint32_t id)
+{
+    if (Taskforce* r = record(t, index)) {
+        r->id = id;
+        r->active = 1;
+        t.byIDValid = false;
+    }
+}
+
+void taskforce_setName(Taskforces& t, int index, std::string_view name)
+{
+    if (Taskforce* r = record(t, index)) {
+        r->name = std::string(name);
+        markActive(t, *r);
+    }
+}
+
+std::int16_t taskforce_isActive(const Taskforces& t, int index)
+{
+    const Taskforce* r = record(t, index);
+    return r ? r->active : 0;
+}
+
+std::uint32_t taskforce_getID(const Taskforces& t, int index)
+{
+    const Taskforce* r = activeRecord(t, index);
+    return r ? r->id : 0;
+}
+
+std::string taskforce_getName(const Taskforces& t, int index)
+{
+    const Taskforce* r = activeRecord(t, index);
+    return r ? r->name : std::string("No name");
+}
+
+void taskforce_delete(Map& map, int index)
+{
+    Taskforces& t = map_getTaskforces(map);
+    if (!valid(index))
+        return;
+    auto& recs = t.records;
+    std::move(recs.begin() + index + 1, recs.end(), recs.begin() + index);
+    recs.back() = Taskforce{};
+    t.byIDValid = false;
+    t.freeHint = std::min(t.freeHint, index);
+    // Team types follow their task forces down; one that named the deleted
+    // task force names none.
+    Teamtypes& teams = map_getTeamtypes(map);
+    for (int i = 0; i < kTeamtypeCapacity; ++i) {
+        if (!teamtype_isActive(teams, i))
+            continue;
+        const std::int32_t f = teamtype_getTaskforce(teams, i);
+        if (f == index)
+            teamtype_setTaskforce(teams, i, kTaskforceNone);
+        else if (f > index && f < kTaskforceCapacity)
+            teamtype_setTaskforce(teams, i, f - 1);
+    }
+}
+
+int taskforce_getNewLine(Taskforces& t, int index)
+{
+    Taskforce* r = record(t, index);
+    if (!r || r->numLines < 0 || r->numLines >= kTaskforceLineCapacity)
+        return kTaskforceLineNone;
+    markActive(t, *r);
+    return r->numLines++;
+}
+
+int taskforce_getNumLines(const Taskforces& t, int index)
+{
+    const Taskforce* r = activeRecord(t, index);
+    return r ? r->numLines : kTaskforceLineNone;
+}
+
+void taskforce_deleteLine(Taskforces& t, int index, int position)
+{
+    Taskforce* r = record(t, index);
+    if (!r || position < 0 || position >= r->numLines)
+        return;
+    if (static_cast<std::size_t>(position) < r->lines.size())
+        r->lines.erase(r->lines.begin() + position);
+    --r->numLines;
+}
+
+void taskforce_setCount(Taskforces& t, int index, int position, std::int16_t v)
+{
+    Taskforce* r = record(t, index);
+    if (r && validPosition(position)) {
+        lineAt(*r, position).count = v;
+        markActive(t, *r);
+    }
+}
+
+std::int16_t taskforce_getCount(const Taskforces& t, int index, int position)
+{
+    const Taskforce* r = activeRecord(t, index);
+    if (!r || !validPosition(position))
+        return -1;
+    const TaskforceLine* l = lineAt(*r, position);
+    return l ? l->count : 0;
+}
+
+void taskforce_setKind(Taskforces& t, int index, int position, std::int16_t v)
+{
+    Taskforce* r = record(t, index);
+    if (r && validPosition(position)) {
+        TaskforceLine& l = lineAt(*r, position);
+        l.kind = v;
+        l.typeName.reset();
+        markActive(t, *r);
+    }
+}
+
+std::int16_t taskforce_getKind(const Taskforces& t, int index, int position)
+{
+    const Taskforce* r = activeRecord(t, index);
+    const TaskforceLine* l = r && validPosition(position) ? lineAt(*r, position) : nullptr;
+    return l ? l->kind : 0;
+}
+
+std::optional<std::string> taskforce_getKeptTypeName(const Taskforces& t, int index, int position)
+{
+    const Taskforce* r = activeRecord(t, index);
+    const TaskforceLine* l = r && validPosition(position) ? lineAt(*r, position) : nullptr;
+    return l ? l->typeName : std::nullopt;
+}
+
+void taskforce_setGroup(Taskforces& t, int index, std::int16_t v)
+{
+    if (Taskforce* r = record(t, index)) {
+        r->group = v;
+        markActive(t, *r);
+    }
+}
+
+std::int16_t taskforce_getGroup(const Taskforces& t, int index)
+{
+    const Taskforce* r = activeRecord(t, index);
+    return r ? r->group : -1;
+}
+
+std::string taskforce_kindShortName(int kind)
+{
+    const int units = objectInfo_numUnits();
+    const int infantry = objectInfo_numInfantry();
+    const int aircraft = objectInfo_numAircraft();
+    if (kind < 0)
+        return std::string();
+    if (kind < units)
+        return objectInfo_getUnitShortName(kind);
+    kind -= units;
+    if (kind < infantry)
+        return objectInfo_getInfantryShortName(kind);
+    kind -= infantry;
+    if (kind < aircraft)
+        return objectInfo_getAircraftShortName(kind);
+    return std::string();
+}
+
+int taskforce_kindOfShortName(std::string_view shortName)
+{
+    const int units = objectInfo_numUnits();
+    const int infantry = objectInfo_numInfantry();
+    const int aircraft = objectInfo_numAircraft();
+    const int u = objectInfo_getShortNamedUnit(shortName);
+    if (u >= 0 && u < units)
+        return u;
+    const int i = objectInfo_getShortNamedInfantry(shortName);
+    if (i >= 0 && i < infantry)
+        return units + i;
+    const int a = objectInfo_getShortNamedAircraft(shortName);
+    if (a >= 0 && a < aircraft)
+        return units + infantry + a;
+    return -1;
+}
+
+void taskforce_readListLine(Map& map, std::string_view line)
+{
+    Taskforces& t = map_getTaskforces(map);
+    std::string_view key, value;
+    std::optional<unsigned long long> id;
+    if (text_splitKeyValue(line, key, value) && text_toLong(key))
+        id = text_toHex(value);
+    const int index = id ? taskforce_getFree(t) : kTaskforceNone;
+    if (index == kTaskforceNone) {
+        keptLines_add(t.listOverflow, line);
+        return;
+    }
+    taskforce_setID(t, index, static_cast<std::uint32_t>(*id));
+}
+
+void taskforce_writeList(const Map& map, std::string& out)
+{
+    const Taskforces& t = map_getTaskforces(map);
+    int n = 0;
+    for (const auto& r : t.records)
+        if (r.active)
+            text_appendLine(out, text_format("%d=%.8X", n++, r.id));
+    keptLines_write(t.listOverflow, out);
+}
+
+void taskforce_readSectionLine(Map& map, int index, std::string_view line)
+{
+    const Taskforce* r = record(map_getTaskforces(map), index);
+    if (r && !teamtype_holdSharedSectionLine(map, r->id, line))
+        taskforce_applySectionLine(map, index, line);
+}
+
+void taskforce_applySectionLine(Map& map, int index, std::string_view line)
+{
+    Taskforces& t = map_getTaskforces(map);
+    Taskforce* r = record(t, index);
+    if (!r)
+        return;
+    std::string_view key, value;
+    if (!text_splitKeyValue(line, key, value) || !isKey(key)) {
+        keptLines_add(r->kept, line);
+        return;
+    }
+    if (key == "Name" || key == "Group") {
+        bool& seen = key == "Name" ? r->nameSeen : r->groupSeen;
+        if (seen) {
+            keptLines_add(r->kept, line);
+            return;
+        }
+        seen = true;
+        if (key == "Name") {
+            taskforce_setName(t, index, value);
+        } else {
+            const auto g = text_toLong(value);
+            taskforce_setGroup(t, index, g ? text_to16(*g) : -1);
+        }
+        return;
+    }
+    // Any other key is a line "count,short name", placed in file order. A
+    // short name that no type table knows is kept as read; a missing count
+    // or name leaves the cleared value.
+    const int pos = taskforce_getNewLine(t, index);
+    if (pos == kTaskforceLineNone) {
+        keptLines_add(r->kept, line);
+        return;
+    }
+    const auto comma = value.find(',');
+    const auto count = text_toLong(value.substr(0, comma));
+    taskforce_setCount(t, index, pos, count ? text_to16(*count) : 0);
+    if (comma == std::string_view::npos)
+        return;
+    const std::string_view name = value.substr(comma + 1);
+    const int kind = taskforce_kindOfShortName(name);
+    taskforce_setKind(t, index, pos, kind < 0 ? 0 : text_to16(kind));
+    if (kind < 0)
+        lineAt(*r, pos).typeName = std::string(name);
+}
+
+void taskforce_writeSections(const Map& map, std::string& out)
+{
+    const Taskforces& t = map_getTaskforces(map);
+    for (const auto& r : t.records) {
+        if (!r.active)
+            continue;
+        out += text_format("\r\n[%.8X]\r\nName=", r.id);
+        text_appendLine(out, r.name);
+        for (int i = 0; i < r.numLines; ++i) {
+            const TaskforceLine* l = lineAt(r, i);
+            const std::int16_t count = l ? l->count : 0;
+            const bool kept = l && l->typeName;
+            const std::string name = kept ? *l->typeName : taskforce_kindShortName(l ? l->kind : 0);
+            // A kind beyond every type table names nothing: no line.
+            if (!kept && name.empty())
+                continue;
+            out += text_format("%d=%d,", i, count);
+            text_appendLine(out, name);
+        }
+        text_appendLine(out, text_format("Group=%d", r.group));
+        keptLines_write(r.kept, out);
+    }
+}
 
 } // namespace quib

@@ -1,17 +1,130 @@
 #pragma once
-// Taskforces: the records of this section module. Its fields and line formats grow
-// with the sections it owns.
+// Task forces: which unit, infantry and aircraft types a team consists of,
+// and how many of each. The [TaskForces] list section enumerates their IDs;
+// each task force has its own section named by its ID, holding its name, one
+// "position=count,short name" line per type and its group.
+//
+// A line's kind is one combined type number: a unit type index k is k, an
+// infantry type index k is (number of unit types) + k, an aircraft type index
+// k is (number of unit types) + (number of infantry types) + k.
+#include "core/KeptLines.h"
+
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace quib {
 
+struct Map;
+
+inline constexpr int kTaskforceCapacity = 5000;
+// The no-record index: getFree on a full table, getIDd when nothing matches,
+// a team type's reference that names no task force.
+inline constexpr int kTaskforceNone = kTaskforceCapacity + 1;
+inline constexpr int kTaskforceLineCapacity = 50;
+// Answer of getNewLine / getNumLines when no line can be had.
+inline constexpr int kTaskforceLineNone = kTaskforceLineCapacity + 1;
+
+struct TaskforceLine {
+    std::int16_t count = 0;
+    std::int16_t kind = 0;
+    // A short name that no type table knows, kept as read and written back
+    // until the kind is set.
+    std::optional<std::string> typeName;
+};
+
+struct Taskforce {
+    std::int16_t active = 0;
+    std::int16_t group = -1;
+    std::string name;
+    std::uint32_t id = 0;
+    std::int16_t numLines = 0;
+    // Grown on demand up to kTaskforceLineCapacity; positions beyond its
+    // size hold the cleared line.
+    std::vector<TaskforceLine> lines;
+    // Lines of the section that the reader does not take, written back at
+    // the end of the section.
+    KeptLines kept;
+    bool nameSeen = false;
+    bool groupSeen = false;
+};
+
 struct Taskforces {
+    std::vector<Taskforce> records = std::vector<Taskforce>(kTaskforceCapacity);
+    // [TaskForces] lines beyond the table, written back at the end of the list.
+    KeptLines listOverflow;
+    // ID -> lowest index in use, rebuilt on demand.
+    mutable std::unordered_map<std::uint32_t, int> byID;
+    mutable bool byIDValid = false;
+    // Every index below this one is in use.
+    mutable int freeHint = 0;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
-// memory for task forces" through crash when that fails.
+// memory for taskforces" through crash when that fails.
 std::unique_ptr<Taskforces> taskforce_create();
 void taskforce_reset(Taskforces& r);
 void taskforce_destroy(std::unique_ptr<Taskforces>& r);
+
+// Lowest free index, or kTaskforceNone.
+int taskforce_getFree(const Taskforces& t);
+// Lowest index of a record in use with this ID, or kTaskforceNone.
+int taskforce_getIDd(const Taskforces& t, std::uint32_t id);
+// A fresh 28-bit ID that no team type, script type or task force in use
+// carries.
+std::uint32_t taskforce_getNewID(const Map& map);
+void taskforce_setID(Taskforces& t, int index, std::uint32_t id);
+void taskforce_setName(Taskforces& t, int index, std::string_view name);
+std::int16_t taskforce_isActive(const Taskforces& t, int index);
+// ID of a record in use, else 0.
+std::uint32_t taskforce_getID(const Taskforces& t, int index);
+// The name of a record in use, else "No name".
+std::string taskforce_getName(const Taskforces& t, int index);
+// Removes the record: later records move down one index, the last one is
+// reset. Team types' task force references follow their records; a
+// reference to the deleted record becomes kTaskforceNone.
+void taskforce_delete(Map& map, int index);
+
+// Appends a line: returns its position, or kTaskforceLineNone when the
+// record is full or the index invalid.
+int taskforce_getNewLine(Taskforces& t, int index);
+// numLines, or kTaskforceLineNone for a free record.
+int taskforce_getNumLines(const Taskforces& t, int index);
+void taskforce_deleteLine(Taskforces& t, int index, int position);
+void taskforce_setCount(Taskforces& t, int index, int position, std::int16_t v);
+// -1 for a free record or an invalid position.
+std::int16_t taskforce_getCount(const Taskforces& t, int index, int position);
+// Setting the kind drops a short name kept as read.
+void taskforce_setKind(Taskforces& t, int index, int position, std::int16_t v);
+// 0 for a free record or an invalid position.
+std::int16_t taskforce_getKind(const Taskforces& t, int index, int position);
+// The short name as read when no type table knew it, else nullopt.
+std::optional<std::string> taskforce_getKeptTypeName(const Taskforces& t, int index, int position);
+void taskforce_setGroup(Taskforces& t, int index, std::int16_t v);
+// -1 for a free record.
+std::int16_t taskforce_getGroup(const Taskforces& t, int index);
+
+// The short name that a combined kind denotes; "" beyond the three tables.
+std::string taskforce_kindShortName(int kind);
+// The combined kind of a short name (unit, then infantry, then aircraft
+// types); -1 when no table knows it.
+int taskforce_kindOfShortName(std::string_view shortName);
+
+// [TaskForces] list: "%d=%X" per line, each taking the lowest free record.
+// Lines beyond the table are kept and written back.
+void taskforce_readListLine(Map& map, std::string_view line);
+void taskforce_writeList(const Map& map, std::string& out);
+// One body line of the section of the task force at `index`.
+void taskforce_readSectionLine(Map& map, int index, std::string_view line);
+// The same without the check for an ID shared with another table (the
+// team type module hands held-back lines here).
+void taskforce_applySectionLine(Map& map, int index, std::string_view line);
+// Every record in use, in index order: "\r\n[%.8X]\r\n", Name, the lines,
+// Group.
+void taskforce_writeSections(const Map& map, std::string& out);
 
 } // namespace quib

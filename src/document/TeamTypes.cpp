@@ -1,8 +1,258 @@
 #include "document/TeamTypes.h"
 
+#include "core/Random.h"
+#include "core/Text.h"
+#include "document/Map.h"
 #include "document/ModuleAlloc.h"
 
+#include <algorithm>
+
 namespace quib {
+
+namespace {
+
+// ---- the table ---------------------------------------------------------
+
+bool valid(int index) { return index >= 0 && index < kTeamtypeCapacity; }
+
+Teamtype* record(Teamtypes& t, int index)
+{
+    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const Teamtype* record(const Teamtypes& t, int index)
+{
+    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void markActive(Teamtypes& t, Teamtype& r)
+{
+    if (!r.active) {
+        r.active = 1;
+        t.byIDValid = false;
+    }
+}
+
+// ---- the keys of a team type section, in writing order ------------------
+
+enum class KeyKind { Name, Number, Flag, House, Waypoint, Script, Taskforce };
+
+struct Key {
+    const char* name;
+    KeyKind kind;
+    std::int16_t Teamtype::*field;
+};
+
+constexpr Key kKeys[] = {
+    {"Name", KeyKind::Name, nullptr},
+    {"VeteranLevel", KeyKind::Number, &Teamtype::veteranLevel},
+    {"Loadable", KeyKind::Flag, &Teamtype::loadable},
+    {"Full", KeyKind::Flag, &Teamtype::full},
+    {"Annoyance", KeyKind::Flag, &Teamtype::annoyance},
+    {"GuardSlower", KeyKind::Flag, &Teamtype::guardSlower},
+    {"House", KeyKind::House, &Teamtype::house},
+    {"Recruiter", KeyKind::Flag, &Teamtype::recruiter},
+    {"Autocreate", KeyKind::Flag, &Teamtype::autocreate},
+    {"Prebuild", KeyKind::Flag, &Teamtype::prebuild},
+    {"Reinforce", KeyKind::Flag, &Teamtype::reinforce},
+    {"Droppod", KeyKind::Flag, &Teamtype::droppod},
+    {"Whiner", KeyKind::Flag, &Teamtype::whiner},
+    {"LooseRecruit", KeyKind::Flag, &Teamtype::looseRecruit},
+    {"Aggressive", KeyKind::Flag, &Teamtype::aggressive},
+    {"Suicide", KeyKind::Flag, &Teamtype::suicide},
+    {"Priority", KeyKind::Number, &Teamtype::priority},
+    {"Max", KeyKind::Number, &Teamtype::max},
+    {"TechLevel", KeyKind::Number, &Teamtype::techlevel},
+    {"Group", KeyKind::Number, &Teamtype::group},
+    {"OnTransOnly", KeyKind::Flag, &Teamtype::onTransOnly},
+    {"AvoidThreats", KeyKind::Flag, &Teamtype::avoidThreats},
+    {"IonImmune", KeyKind::Flag, &Teamtype::ionImmune},
+    {"TransportsReturnOnUnload", KeyKind::Flag, &Teamtype::transportsReturnOnUnload},
+    {"AreTeamMembersRecruitable", KeyKind::Flag, &Teamtype::areTeamMembersRecruitable},
+    {"IsBaseDefense", KeyKind::Flag, &Teamtype::isBaseDefence},
+    {"OnlyTargetHouseEnemy", KeyKind::Flag, &Teamtype::onlyTargetHouseEnemy},
+    {"Waypoint", KeyKind::Waypoint, &Teamtype::waypoint},
+    {"Script", KeyKind::Script, nullptr},
+    {"TaskForce", KeyKind::Taskforce, nullptr},
+};
+constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
+static_assert(kKeyCount <= 32, "keysSeen holds one bit per key");
+
+// Writing position of a key, -1 for a key the reader does not take. The
+// older spelling "Agressive" is read as "Aggressive".
+int keyPosition(std::string_view key)
+{
+    if (key == "Agressive")
+        key = "Aggressive";
+    for (int i = 0; i < kKeyCount; ++i)
+        if (key == kKeys[i].name)
+            return i;
+    return -1;
+}
+
+bool isLetters(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+std::int16_t readNumber(std::string_view value, std::int16_t resetValue)
+{
+    const auto v = text_toLong(value);
+    return v ? text_to16(*v) : resetValue;
+}
+
+std::uint32_t readID(std::string_view value)
+{
+    const auto v = text_toHex(value);
+    return v ? static_cast<std::uint32_t>(*v) : 0;
+}
+
+void keep(Teamtype& r, std::string_view line)
+{
+    keptLines_add(r.kept, line);
+    r.keptAfter.push_back(static_cast<std::uint8_t>(r.lastKey + 1));
+}
+
+// House index of a name; the no-house index when no house declares it.
+constexpr std::int16_t kNoHouse = 17;
+std::int16_t houseNamed(const Map&, std::string_view) { return kNoHouse; }
+
+// Name of the house a team type belongs to, as the file writes it.
+std::string houseName(const Map&, const Teamtype& r)
+{
+    if (r.houseKept)
+        return r.houseText;
+    return "Neutral";
+}
+
+void writeKey(const Map& map, const Teamtype& r, int pos, std::string& out)
+{
+    const Key& k = kKeys[pos];
+    switch (k.kind) {
+    case KeyKind::Name:
+        out += "Name=";
+        text_appendLine(out, r.name);
+        break;
+    case KeyKind::Number:
+        text_appendLine(out, text_format("%s=%d", k.name, r.*k.field));
+        break;
+    case KeyKind::Flag:
+        text_appendLine(out, text_format("%s=%s", k.name, r.*k.field ? "yes" : "no"));
+        break;
+    case KeyKind::House:
+        out += "House=";
+        text_appendLine(out, houseName(map, r));
+        break;
+    case KeyKind::Waypoint:
+        out += "Waypoint=";
+        text_appendLine(out, r.waypointText.empty() ? waypoint_toLetterCode(r.waypoint) : r.waypointText);
+        break;
+    case KeyKind::Script: {
+        const Scripttypes& s = map_getScripttypes(map);
+        const std::uint32_t id = scripttype_isActive(s, r.script) ? scripttype_getID(s, r.script) : r.scriptID;
+        text_appendLine(out, text_format("Script=%.8X", id));
+        break;
+    }
+    case KeyKind::Taskforce: {
+        const Taskforces& f = map_getTaskforces(map);
+        const std::uint32_t id = taskforce_isActive(f, r.taskforce) ? taskforce_getID(f, r.taskforce) : r.taskforceID;
+        text_appendLine(out, text_format("TaskForce=%.8X", id));
+        break;
+    }
+    }
+}
+
+// ---- list lines shared by the three modules' formats ---------------------
+
+// "%d=%X": the ID after the '='; nullopt when the line has none.
+std::optional<std::uint32_t> listLineID(std::string_view line)
+{
+    std::string_view key, value;
+    if (!text_splitKeyValue(line, key, value) || !text_toLong(key))
+        return std::nullopt;
+    const auto id = text_toHex(value);
+    if (!id)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(*id);
+}
+
+// ---- sections whose ID more than one table holds ---------------------------
+
+enum class Owner { Team, Script, Taskforce };
+
+void applyLine(Map& map, Teamtype* r, std::string_view line);
+
+bool isDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whose section a held-back body looks like: a team type's when it has any
+// key besides Name, Group and numbered lines; a task force's when it has
+// Group or a numbered line whose second field is a type name; else a script
+// type's.
+Owner guessOwner(const TeamtypeSharedSection& s)
+{
+    bool taskforceLike = false;
+    for (const auto& line : s.lines) {
+        std::string_view key, value;
+        if (!text_splitKeyValue(line, key, value))
+            continue;
+        if (key == "Group") {
+            taskforceLike = true;
+        } else if (isDigits(key)) {
+            const auto fields = text_splitCommas(value);
+            if (fields.size() >= 2 && !text_toLong(fields[1]))
+                taskforceLike = true;
+        } else if (key != "Name") {
+            return Owner::Team;
+        }
+    }
+    return taskforceLike ? Owner::Taskforce : Owner::Script;
+}
+
+void distributeSharedSections(Map& map)
+{
+    Teamtypes& t = map_getTeamtypes(map);
+    // Per ID, the tables that already received a section.
+    std::unordered_map<std::uint32_t, unsigned> fed;
+    for (const auto& s : t.shared) {
+        const int team = teamtype_getIDd(t, s.id);
+        const int script = scripttype_getIDd(map_getScripttypes(map), s.id);
+        const int force = taskforce_getIDd(map_getTaskforces(map), s.id);
+        const bool holds[3] = {team != kTeamtypeNone, script != kScripttypeNone, force != kTaskforceNone};
+        unsigned& done = fed[s.id];
+        const int preferred = static_cast<int>(guessOwner(s));
+        int owner = -1;
+        if (holds[preferred] && !(done & (1u << preferred)))
+            owner = preferred;
+        for (int o = 0; owner < 0 && o < 3; ++o)
+            if (holds[o] && !(done & (1u << o)))
+                owner = o;
+        for (int o = 0; owner < 0 && o < 3; ++o)
+            if (holds[o])
+                owner = o;
+        if (owner < 0)
+            continue;
+        done |= 1u << owner;
+        for (const auto& line : s.lines) {
+            if (owner == 0)
+                applyLine(map, record(t, team), line);
+            else if (owner == 1)
+                scripttype_applySectionLine(map, script, line);
+            else
+                taskforce_applySectionLine(map, force, line);
+        }
+    }
+    t.shared.clear();
+    t.sharedOpen = false;
+}
+
+} // namespace
+
+// ---- create, reset, destroy --------------------------------------------------
 
 std::unique_ptr<Teamtypes> teamtype_create() { return module_allocate<Teamtypes>("teamtypes"); }
 
@@ -10,17 +260,401 @@ void teamtype_reset(Teamtypes& r) { r = Teamtypes{}; }
 
 void teamtype_destroy(std::unique_ptr<Teamtypes>& r) { r.reset(); }
 
+// ---- records --------------------------------------------------------------
+
+int teamtype_getFree(const Teamtypes& t)
+{
+    for (int i = t.freeHint; i < kTeamtypeCapacity; ++i) {
+        if (!t.records[static_cast<std::size_t>(i)].active) {
+            t.freeHint = i;
+            return i;
+        }
+    }
+    t.freeHint = kTeamtypeCapacity;
+    return kTeamtypeNone;
+}
+
 int teamtype_getIDd(const Teamtypes& t, std::uint32_t id)
 {
     if (!t.byIDValid) {
         t.byID.clear();
-        for (int i = static_cast<int>(t.records.size()) - 1; i >= 0; --i)
+        for (int i = kTeamtypeCapacity - 1; i >= 0; --i)
             if (t.records[static_cast<std::size_t>(i)].active)
                 t.byID[t.records[static_cast<std::size_t>(i)].id] = i;
         t.byIDValid = true;
     }
     const auto it = t.byID.find(id);
     return it == t.byID.end() ? kTeamtypeNone : it->second;
+}
+
+namespace {
+bool idInUse(const Map& map, std::uint32_t id)
+{
+    return teamtype_getIDd(map_getTeamtypes(map), id) != kTeamtypeNone ||
+           scripttype_getIDd(map_getScripttypes(map), id) != kScripttypeNone ||
+           taskforce_getIDd(map_getTaskforces(map), id) != kTaskforceNone;
+}
+} // namespace
+
+std::uint32_t teamtype_getNewID(const Map& map)
+{
+    for (;;) {
+        const auto r1 = static_cast<std::uint32_t>(random_next());
+        const auto r2 = static_cast<std::uint32_t>(random_next());
+        const std::uint32_t id = ((r1 << 16) + r2) & 0x0FFFFFFFu;
+        if (!idInUse(map, id))
+            return id;
+    }
+}
+
+std::uint32_t scripttype_getNewID(const Map& map) { return teamtype_getNewID(map); }
+std::uint32_t taskforce_getNewID(const Map& map) { return teamtype_getNewID(map); }
+
+void teamtype_setID(Teamtypes& t, int index, std::uint32_t id)
+{
+    if (Teamtype* r = record(t, index)) {
+        r->id = id;
+        r->active = 1;
+        t.byIDValid = false;
+    }
+}
+
+void teamtype_setName(Teamtypes& t, int index, std::string_view name)
+{
+    if (Teamtype* r = record(t, index)) {
+        r->name = std::string(name);
+        markActive(t, *r);
+    }
+}
+
+std::int16_t teamtype_isActive(const Teamtypes& t, int index)
+{
+    const Teamtype* r = record(t, index);
+    return r ? r->active : 0;
+}
+
+std::uint32_t teamtype_getID(const Teamtypes& t, int index)
+{
+    const Teamtype* r = record(t, index);
+    return r ? r->id : 0;
+}
+
+std::string teamtype_getName(const Teamtypes& t, int index)
+{
+    const Teamtype* r = record(t, index);
+    return r ? r->name : std::string("No team");
+}
+
+void teamtype_delete(Map& map, int index)
+{
+    Teamtypes& t = map_getTeamtypes(map);
+    if (!valid(index))
+        return;
+    auto& recs = t.records;
+    std::move(recs.begin() + index + 1, recs.end(), recs.begin() + index);
+    recs.back() = Teamtype{};
+    t.byIDValid = false;
+    t.freeHint = std::min(t.freeHint, index);
+}
+
+// ---- fields -----------------------------------------------------------------
+
+#define QUIB_TEAMTYPE_FIELD(Name, field)                                          \
+    std::int16_t teamtype_get##Name(const Teamtypes& t, int index)               \
+    {                                                                            \
+        const Teamtype* r = record(t, index);                                    \
+        return r ? r->field : 0;                                                 \
+    }                                                                            \
+    void teamtype_set##Name(Teamtypes& t, int index, std::int16_t v)             \
+    {                                                                            \
+        if (Teamtype* r = record(t, index)) {                                    \
+            r->field = v;                                                        \
+            markActive(t, *r);                                                   \
+        }                                                                        \
+    }
+
+QUIB_TEAMTYPE_FIELD(VeteranLevel, veteranLevel)
+QUIB_TEAMTYPE_FIELD(Loadable, loadable)
+QUIB_TEAMTYPE_FIELD(Full, full)
+QUIB_TEAMTYPE_FIELD(Annoyance, annoyance)
+QUIB_TEAMTYPE_FIELD(Guardslower, guardSlower)
+QUIB_TEAMTYPE_FIELD(Recruiter, recruiter)
+QUIB_TEAMTYPE_FIELD(Autocreate, autocreate)
+QUIB_TEAMTYPE_FIELD(Prebuild, prebuild)
+QUIB_TEAMTYPE_FIELD(Reinforce, reinforce)
+QUIB_TEAMTYPE_FIELD(Droppod, droppod)
+QUIB_TEAMTYPE_FIELD(Whiner, whiner)
+QUIB_TEAMTYPE_FIELD(Looserecruit, looseRecruit)
+QUIB_TEAMTYPE_FIELD(Aggressive, aggressive)
+QUIB_TEAMTYPE_FIELD(Suicide, suicide)
+QUIB_TEAMTYPE_FIELD(Priority, priority)
+QUIB_TEAMTYPE_FIELD(Max, max)
+QUIB_TEAMTYPE_FIELD(Techlevel, techlevel)
+QUIB_TEAMTYPE_FIELD(Group, group)
+QUIB_TEAMTYPE_FIELD(Ontransonly, onTransOnly)
+QUIB_TEAMTYPE_FIELD(Avoidthreats, avoidThreats)
+QUIB_TEAMTYPE_FIELD(Ionimmune, ionImmune)
+QUIB_TEAMTYPE_FIELD(Transportsreturnonunload, transportsReturnOnUnload)
+QUIB_TEAMTYPE_FIELD(Areteammembersrecruitable, areTeamMembersRecruitable)
+QUIB_TEAMTYPE_FIELD(Isbasedefence, isBaseDefence)
+QUIB_TEAMTYPE_FIELD(Onlytargethouseenemy, onlyTargetHouseEnemy)
+
+#undef QUIB_TEAMTYPE_FIELD
+
+std::int16_t teamtype_getHouse(const Teamtypes& t, int index)
+{
+    const Teamtype* r = record(t, index);
+    return r ? r->house : 0;
+}
+
+void teamtype_setHouse(Teamtypes& t, int index, std::int16_t v)
+{
+    if (Teamtype* r = record(t, index)) {
+        r->house = v;
+        r->houseKept = false;
+        r->houseText.clear();
+        markActive(t, *r);
+    }
+}
+
+bool teamtype_isHouseKept(const Teamtypes& t, int index)
+{
+    const Teamtype* r = record(t, index);
+    return r && r->houseKept;
+}
+
+std::string teamtype_getHouseText(const Teamtypes& t, int index)
+{
+    const Teamtype* r = record(t, index);
+    return r && r->houseKept ? r->houseText : std::string();
+}
+
+std::int16_t teamtype_getWaypoint(const Teamtypes& t, int index)
+{
+    const Teamtype* r = record(t, index);
+    return r ? r->waypoint : 0;
+}
+
+void teamtype_setWaypoint(Teamtypes& t, int index, std::int16_t v)
+{
+    if (Teamtype* r = record(t, index)) {
+        r->waypoint = v;
+        r->waypointText.clear();
+        markActive(t, *r);
+    }
+}
+
+std::string teamtype_getWaypointText(const Teamtypes& t, int index)
+{
+    const Teamtype* r = record(t, index);
+    return r ? r->waypointText : std::string();
+}
+
+std::int32_t teamtype_getScript(const Teamtypes& t, int index)
+{
+    const Teamtype* r = record(t, index);
+    return r ? r->script : 0;
+}
+
+void teamtype_setScript(Teamtypes& t, int index, std::int32_t v)
+{
+    if (Teamtype* r = record(t, index)) {
+        r->script = v;
+        r->scriptID = 0;
+        markActive(t, *r);
+    }
+}
+
+std::int32_t teamtype_getTaskforce(const Teamtypes& t, int index)
+{
+    const Teamtype* r = record(t, index);
+    return r ? r->taskforce : 0;
+}
+
+void teamtype_setTaskforce(Teamtypes& t, int index, std::int32_t v)
+{
+    if (Teamtype* r = record(t, index)) {
+        r->taskforce = v;
+        r->taskforceID = 0;
+        markActive(t, *r);
+    }
+}
+
+// ---- the list section -----------------------------------------------------------
+
+void teamtype_readListLine(Map& map, std::string_view line)
+{
+    Teamtypes& t = map_getTeamtypes(map);
+    const auto id = listLineID(line);
+    const int index = id ? teamtype_getFree(t) : kTeamtypeNone;
+    if (index == kTeamtypeNone) {
+        keptLines_add(t.listOverflow, line);
+        return;
+    }
+    teamtype_setID(t, index, *id);
+}
+
+void teamtype_writeList(const Map& map, std::string& out)
+{
+    const Teamtypes& t = map_getTeamtypes(map);
+    int n = 0;
+    for (const auto& r : t.records)
+        if (r.active)
+            text_appendLine(out, text_format("%d=%.8X", n++, r.id));
+    keptLines_write(t.listOverflow, out);
+}
+
+// ---- the per-ID sections ------------------------------------------------------------
+
+bool teamtype_holdSharedSectionLine(Map& map, std::uint32_t id, std::string_view line)
+{
+    Teamtypes& t = map_getTeamtypes(map);
+    const int holders = (teamtype_getIDd(t, id) != kTeamtypeNone) +
+                        (scripttype_getIDd(map_getScripttypes(map), id) != kScripttypeNone) +
+                        (taskforce_getIDd(map_getTaskforces(map), id) != kTaskforceNone);
+    if (holders < 2) {
+        t.sharedOpen = false;
+        return false;
+    }
+    std::string_view key, value;
+    const bool isName = text_splitKeyValue(line, key, value) && key == "Name";
+    // A section of this ID begins unless the line continues the one before;
+    // a second Name also begins one (every writer puts Name first).
+    if (!t.sharedOpen || t.shared.empty() || t.shared.back().id != id || (isName && t.shared.back().hasName)) {
+        t.shared.push_back(TeamtypeSharedSection{id, {}, false});
+        t.sharedOpen = true;
+    }
+    auto& s = t.shared.back();
+    s.lines.emplace_back(line);
+    s.hasName = s.hasName || isName;
+    return true;
+}
+
+namespace {
+void applyLine(Map& map, Teamtype* r, std::string_view line)
+{
+    Teamtypes& t = map_getTeamtypes(map);
+    std::string_view key, value;
+    const int pos = text_splitKeyValue(line, key, value) && isLetters(key) ? keyPosition(key) : -1;
+    if (pos < 0 || (r->keysSeen & (1u << pos))) {
+        keep(*r, line);
+        return;
+    }
+    r->keysSeen |= 1u << pos;
+    r->lastKey = static_cast<std::int8_t>(pos);
+    markActive(t, *r);
+    const Key& k = kKeys[pos];
+    switch (k.kind) {
+    case KeyKind::Name:
+        r->name = std::string(value);
+        break;
+    case KeyKind::Number:
+        r->*k.field = readNumber(value, Teamtype{}.*k.field);
+        break;
+    case KeyKind::Flag:
+        r->*k.field = value == "yes" ? 1 : 0;
+        break;
+    case KeyKind::House: {
+        const auto h = houseNamed(map, value);
+        r->house = h;
+        r->houseKept = h == kNoHouse;
+        r->houseText = r->houseKept ? std::string(value) : std::string();
+        break;
+    }
+    case KeyKind::Waypoint:
+        if (waypoint_isValidLetterCode(value)) {
+            r->waypoint = value.empty() ? kTeamtypeNoWaypoint : text_to16(waypoint_fromLetterCode(value));
+            r->waypointText.clear();
+        } else {
+            r->waypoint = kTeamtypeNoWaypoint;
+            r->waypointText = std::string(value);
+        }
+        break;
+    case KeyKind::Script:
+        r->scriptID = readID(value);
+        break;
+    case KeyKind::Taskforce:
+        r->taskforceID = readID(value);
+        break;
+    }
+}
+} // namespace
+
+void teamtype_readSectionLine(Map& map, int index, std::string_view line)
+{
+    Teamtype* r = record(map_getTeamtypes(map), index);
+    if (r && !teamtype_holdSharedSectionLine(map, r->id, line))
+        applyLine(map, r, line);
+}
+
+void teamtype_writeSections(const Map& map, std::string& out)
+{
+    const Teamtypes& t = map_getTeamtypes(map);
+    for (const auto& r : t.records) {
+        if (!r.active)
+            continue;
+        out += text_format("\r\n[%.8X]\r\n", r.id);
+        for (int pos = 0; pos <= kKeyCount; ++pos) {
+            for (std::size_t i = 0; i < r.kept.lines.size(); ++i)
+                if (r.keptAfter[i] == pos)
+                    text_appendLine(out, r.kept.lines[i]);
+            if (pos < kKeyCount)
+                writeKey(map, r, pos, out);
+        }
+    }
+}
+
+void teamtype_resolveRefs(Map& map)
+{
+    distributeSharedSections(map);
+    Teamtypes& t = map_getTeamtypes(map);
+    const Scripttypes& s = map_getScripttypes(map);
+    const Taskforces& f = map_getTaskforces(map);
+    for (auto& r : t.records) {
+        if (!r.active)
+            continue;
+        r.script = scripttype_getIDd(s, r.scriptID);
+        if (r.script != kScripttypeNone)
+            r.scriptID = 0;
+        r.taskforce = taskforce_getIDd(f, r.taskforceID);
+        if (r.taskforce != kTaskforceNone)
+            r.taskforceID = 0;
+    }
+}
+
+// ---- check tool access ---------------------------------------------------------------
+
+std::vector<TeamtypeUnresolvedRef> teamtype_getUnresolvedRefs(const Map& map)
+{
+    const Teamtypes& t = map_getTeamtypes(map);
+    const Scripttypes& s = map_getScripttypes(map);
+    const Taskforces& f = map_getTaskforces(map);
+    std::vector<TeamtypeUnresolvedRef> out;
+    for (int i = 0; i < kTeamtypeCapacity; ++i) {
+        const Teamtype& r = t.records[static_cast<std::size_t>(i)];
+        if (!r.active)
+            continue;
+        TeamtypeUnresolvedRef u;
+        u.team = i;
+        u.script = !scripttype_isActive(s, r.script);
+        u.taskforce = !taskforce_isActive(f, r.taskforce);
+        u.scriptID = u.script ? r.scriptID : 0;
+        u.taskforceID = u.taskforce ? r.taskforceID : 0;
+        if (u.script || u.taskforce)
+            out.push_back(u);
+    }
+    return out;
+}
+
+std::vector<int> teamtype_getUsedWaypoints(const Teamtypes& t)
+{
+    std::vector<int> out;
+    for (const auto& r : t.records)
+        if (r.active && r.waypoint >= 0)
+            out.push_back(r.waypoint);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 } // namespace quib

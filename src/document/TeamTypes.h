@@ -46,9 +46,10 @@ struct Teamtype {
     std::int16_t annoyance = 0;
     std::int16_t guardSlower = 0;
     std::int16_t house = 0;
-    // House name that no house declares, kept as read (house is then the
-    // no-house index); empty otherwise.
+    // A house name that no house declares, kept as read (house is then the
+    // no-house index) while houseKept is set.
     std::string houseText;
+    bool houseKept = false;
     std::int16_t recruiter = 0;
     std::int16_t autocreate = 0;
     std::int16_t prebuild = 0;
@@ -78,9 +79,11 @@ struct Teamtype {
     // back where it stood among the known keys.
     KeptLines kept;
     std::vector<std::uint8_t> keptAfter;
-    // Known keys already read for this record (bit per key); a key read a
-    // second time is kept as a line instead of overwriting the first.
+    // Known keys already read for this record (bit per key, writing order);
+    // a key read a second time is kept as a line instead of overwriting the
+    // first. lastKey is the writing position of the known key read last.
     std::uint32_t keysSeen = 0;
+    std::int8_t lastKey = -1;
 };
 
 // One ID section's lines held back while a file is read because a team
@@ -98,6 +101,8 @@ struct Teamtypes {
     KeptLines listOverflow;
     // Sections of IDs held by more than one of the three tables.
     std::vector<TeamtypeSharedSection> shared;
+    // The last held-back line continues the last shared section.
+    bool sharedOpen = false;
     // ID -> lowest index in use; rebuilt on demand after an ID or in-use
     // change, so that lookups while reading stay cheap.
     mutable std::unordered_map<std::uint32_t, int> byID;
@@ -147,7 +152,9 @@ void teamtype_setGuardslower(Teamtypes& t, int index, std::int16_t v);
 // written back as read until setHouse is called.
 std::int16_t teamtype_getHouse(const Teamtypes& t, int index);
 void teamtype_setHouse(Teamtypes& t, int index, std::int16_t v);
-// The house name as read when no house declares it, else "".
+// The house name as read when no house declares it (empty otherwise);
+// teamtype_isHouseKept tells whether there is one.
+bool teamtype_isHouseKept(const Teamtypes& t, int index);
 std::string teamtype_getHouseText(const Teamtypes& t, int index);
 std::int16_t teamtype_getRecruiter(const Teamtypes& t, int index);
 void teamtype_setRecruiter(Teamtypes& t, int index, std::int16_t v);
@@ -212,6 +219,12 @@ void teamtype_writeList(const Map& map, std::string& out);
 void teamtype_readSectionLine(Map& map, int index, std::string_view line);
 // Every record in use, in index order: "\r\n[%.8X]\r\n" and its keys.
 void teamtype_writeSections(const Map& map, std::string& out);
+
+// Called by the three section readers for every ID section line: when the
+// ID is held by more than one of the team type, script type and task force
+// tables, the line is held back (true) until teamtype_resolveRefs can tell
+// whose section it belongs to; false when the caller reads it itself.
+bool teamtype_holdSharedSectionLine(Map& map, std::uint32_t id, std::string_view line);
 
 // After the whole file is read: hands the held-back sections of shared IDs
 // to their tables, then turns every team type's script and task force ID

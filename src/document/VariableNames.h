@@ -1,11 +1,38 @@
 #pragma once
-// VariableNames: the records of this section module. Its fields and line formats grow
-// with the sections it owns.
+// The scenario's named variables, one [VariableNames] line each:
+// "number=name,initial value". A variable's number in the file is its
+// position among the variables in use, not its index, so the writer closes
+// up the gaps that removed variables leave.
+#include "core/KeptLines.h"
+
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quib {
 
+struct Map;
+
+inline constexpr int kVariableNameCapacity = 5000;
+// The no-record index: getFree on a full table.
+inline constexpr int kVariableNameNone = kVariableNameCapacity + 1;
+
+struct VariableName {
+    std::int16_t active = 0;
+    std::string name;
+    // The number after the name (the variables window's "Initially set").
+    std::int32_t id = 0;
+};
+
 struct VariableNames {
+    std::vector<VariableName> records = std::vector<VariableName>(kVariableNameCapacity);
+    // Lines whose key is not a number, and lines beyond the table; written
+    // back after the variables.
+    KeptLines kept;
+    // Every index below this one is in use.
+    mutable int freeHint = 0;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
@@ -13,5 +40,26 @@ struct VariableNames {
 std::unique_ptr<VariableNames> variablename_create();
 void variablename_reset(VariableNames& r);
 void variablename_destroy(std::unique_ptr<VariableNames>& r);
+
+// Lowest index not in use, or kVariableNameNone.
+int variablename_getFree(const VariableNames& t);
+std::int16_t variablename_isActive(const VariableNames& t, int index);
+// Stores only the in-use flag; name and number stay as they were.
+void variablename_setActive(VariableNames& t, int index, std::int16_t v);
+// Store the field and mark the record in use.
+void variablename_setID(VariableNames& t, int index, std::int32_t id);
+void variablename_setName(VariableNames& t, int index, std::string_view name);
+// The number of a record in use, else 0.
+std::int32_t variablename_getID(const VariableNames& t, int index);
+// The name of a record in use, else "No name".
+std::string variablename_getName(const VariableNames& t, int index);
+
+// [VariableNames]: "%[0-9]=%[^,],%d"; the number before '=' is not used,
+// each line takes the lowest free record. A missing name or number gives
+// "" / 0.
+void variablename_readLine(Map& map, std::string_view line);
+// Body of [VariableNames]: "%d=%s,%d" per record in use with a running
+// number from 0, then the kept lines.
+void variablename_write(const Map& map, std::string& out);
 
 } // namespace quib
