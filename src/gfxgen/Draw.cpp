@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quib {
 
@@ -53,6 +54,39 @@ void draw_block(QPainter& p, const QPolygonF& quad, double z, QColor base)
         draw_shape(p, QPolygonF() << b << r << r - up << b - up, base.darker(140));
     }
     draw_shape(p, QPolygonF() << t - up << l - up << b - up << r - up, base.lighter(125));
+}
+
+void draw_rock(QPainter& p, QPointF centre, double halfU, double halfV, double z, QColor stone, DrawRandom& rnd)
+{
+    constexpr int n = 9;
+    const double pi = 3.14159265358979323846;
+    QPolygonF base, lid;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * pi * (k + rnd.range(-0.2, 0.2)) / n;
+        const double r = rnd.range(0.82, 1.0);
+        const QPointF b = centre + draw_iso(halfU * r * std::cos(a), halfV * r * std::sin(a));
+        base << b;
+        lid << centre + (b - centre) * rnd.range(0.55, 0.75) - QPointF(0, z * rnd.range(0.8, 1.0));
+    }
+    struct Face { QPolygonF poly; double depth; QColor colour; };
+    std::vector<Face> faces;
+    for (int k = 0; k < n; ++k) {
+        const int j = (k + 1) % n;
+        const QPointF mid = (base[k] + base[j]) / 2;
+        const QColor c = mid.x() < centre.x() ? stone : stone.darker(135);
+        faces.push_back({QPolygonF() << base[k] << base[j] << lid[j] << lid[k], mid.y(), c});
+    }
+    std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth < b.depth; });
+    for (const Face& f : faces)
+        draw_shape(p, f.poly, f.colour);
+    draw_shape(p, lid, stone.lighter(118));
+    // A few cracks on the front.
+    p.setPen(QPen(stone.darker(170), 1));
+    for (int k = 0; k < 2; ++k) {
+        const int i = n / 4 + rnd.below(n / 2);
+        const QPointF a = (base[i] + lid[i]) / 2;
+        p.drawLine(a, a + QPointF(rnd.range(-4, 4), rnd.range(2, 5)));
+    }
 }
 
 void draw_label(QPainter& p, QPointF centre, const QString& text, int pixelSize, double maxWidth,

@@ -30,6 +30,13 @@ QPolygonF draw_raised(const QPolygonF& quad, double z);
 // the two visible side faces and the lid, shaded from `base`.
 void draw_block(QPainter& p, const QPolygonF& quad, double z, QColor base);
 
+class DrawRandom;
+
+// A lumpy rock standing on the ellipse of half-axes `halfU` and `halfV` cells
+// around `centre`, about `z` pixels high: tapering side faces, back to
+// front, and a lighter top.
+void draw_rock(QPainter& p, QPointF centre, double halfU, double halfV, double z, QColor stone, DrawRandom& rnd);
+
 // A filled polygon with a darker outline.
 void draw_shape(QPainter& p, const QPolygonF& poly, QColor fill);
 

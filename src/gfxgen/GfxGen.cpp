@@ -1,1 +1,148 @@
-int main() { return 0; }
+// quib-gfxgen <Quib.inf> <gfx folder>
+//
+// Loads a type database with the editor's own loader and writes every bitmap
+// it names, under the same paths the loader reads them from: per building,
+// unit, infantry, aircraft and terrain type its picture, mask and palette
+// icon, per overlay picture number its picture and mask, plus splash.bmp and
+// toolback.bmp. All files are 24-bit BMPs. The output depends only on the
+// database, so the run folder can be rebuilt at any time.
+#include "core/Shell.h"
+#include "gfxgen/Sprites.h"
+#include "typedb/INF.h"
+#include "typedb/ObjectInfo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+namespace quib {
+namespace {
+
+// Messages go to stderr; no bitmap is ever loaded (the generator makes them).
+class GeneratorShell : public Shell {
+public:
+    [[noreturn]] void crash(std::string_view text) override
+    {
+        std::fprintf(stderr, "quib-gfxgen: %.*s\n", static_cast<int>(text.size()), text.data());
+        std::exit(1);
+    }
+    void error(std::string_view text) override
+    {
+        std::fprintf(stderr, "quib-gfxgen: warning: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
+    void setWindowTitle(std::string_view) override {}
+    void closeNonMainWindows() override {}
+    std::optional<std::string> askOpenPath(const FileQuestion&) override { return std::nullopt; }
+    std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
+    BitmapPtr loadBitmap(const std::string&) override { return nullptr; }
+};
+
+class Writer {
+public:
+    explicit Writer(QString gfxDir) : gfxDir_(std::move(gfxDir)) {}
+
+    // `path` is relative to the editor's working directory ("gfx/units/X.bmp");
+    // the part after "gfx/" goes below the output folder.
+    void save(const QImage& image, const std::string& path)
+    {
+        if (image.isNull())
+            return;
+        QString rel = QString::fromStdString(path);
+        if (rel.startsWith(QLatin1String("gfx/")))
+            rel = rel.mid(4);
+        const QString full = gfxDir_ + QLatin1Char('/') + rel;
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        if (image.convertToFormat(QImage::Format_RGB32).save(full, "BMP")) {
+            ++written_;
+        } else {
+            std::fprintf(stderr, "quib-gfxgen: cannot write %s\n", qPrintable(full));
+            failed_ = true;
+        }
+    }
+    int written() const { return written_; }
+    bool failed() const { return failed_; }
+
+private:
+    QString gfxDir_;
+    int written_ = 0;
+    bool failed_ = false;
+};
+
+void writeObjects(Writer& out, ObjectTable table, ObjectKind kind)
+{
+    for (const ObjectType& t : objectInfo_types(table)) {
+        ObjectSpec spec;
+        spec.kind = kind;
+        spec.name = QString::fromStdString(t.name);
+        spec.shortName = QString::fromStdString(t.shortName);
+        spec.width = t.width;
+        spec.height = t.height;
+        spec.upgradeSlots = kind == ObjectKind::Building ? t.powerups : 0;
+        spec.owner = t.owner;
+        spec.bitmapWidth = t.bitmapWidth;
+        spec.bitmapHeight = t.bitmapHeight;
+        spec.hotX = t.hotX;
+        spec.hotY = t.hotY;
+        const Sprite sprite = sprite_object(spec);
+        if (sprite.picture.isNull())
+            std::fprintf(stderr, "quib-gfxgen: warning: %s has no bitmap size, only its icon is made\n",
+                         t.shortName.c_str());
+        out.save(sprite.picture, objectInfo_bitmapPath(table, t.shortName, BitmapRole::Picture));
+        out.save(sprite.mask, objectInfo_bitmapPath(table, t.shortName, BitmapRole::Mask));
+        out.save(sprite_icon(spec, sprite), objectInfo_bitmapPath(table, t.shortName, BitmapRole::Icon));
+    }
+}
+
+void writeOverlay(Writer& out)
+{
+    // Several values may share a picture number; the first entry that names
+    // a picture decides how it looks.
+    std::set<int> done;
+    for (const ObjectType& t : objectInfo_types(ObjectTable::Overlay)) {
+        if (!done.insert(t.picture).second)
+            continue;
+        const Sprite sprite = sprite_overlay(t.value, t.bitmapWidth, t.bitmapHeight, t.hotX, t.hotY);
+        out.save(sprite.picture, objectInfo_overlayBitmapPath(t.picture, BitmapRole::Picture));
+        out.save(sprite.mask, objectInfo_overlayBitmapPath(t.picture, BitmapRole::Mask));
+    }
+}
+
+} // namespace
+} // namespace quib
+
+int main(int argc, char** argv)
+{
+    using namespace quib;
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: quib-gfxgen <Quib.inf> <gfx folder>\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    GeneratorShell shellImpl;
+    shell_install(&shellImpl);
+    objectInfo_initialize();
+    INF_loadInformationFrom(argv[1]);
+
+    Writer out(QString::fromLocal8Bit(argv[2]));
+    writeObjects(out, ObjectTable::Buildings, ObjectKind::Building);
+    writeObjects(out, ObjectTable::Units, ObjectKind::Unit);
+    writeObjects(out, ObjectTable::Infantry, ObjectKind::Infantry);
+    writeObjects(out, ObjectTable::Aircraft, ObjectKind::Aircraft);
+    writeObjects(out, ObjectTable::Terrain, ObjectKind::Terrain);
+    writeOverlay(out);
+    out.save(sprite_splash(), "gfx/splash.bmp");
+    out.save(sprite_toolBack(), "gfx/toolback.bmp");
+
+    objectInfo_deinitialize();
+    shell_install(nullptr);
+    std::printf("quib-gfxgen: wrote %d bitmaps to %s\n", out.written(), argv[2]);
+    return out.failed() ? 1 : 0;
+}

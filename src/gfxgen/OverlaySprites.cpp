@@ -48,7 +48,7 @@ const QPointF kUp = draw_iso(-1, -1), kUpLeft = draw_iso(-1, 0), kLeft = draw_is
 void crystals(QPainter& p, QPointF c, double rise, int count, QColor colour, DrawRandom& rnd)
 {
     // A patch of darker ground so that neighbouring cells join up.
-    QPolygonF ground = draw_inset(draw_footprint(c, 1, 1), 0.92);
+    const QPolygonF ground = draw_footprint(c, 1, 1);
     p.setPen(Qt::NoPen);
     p.setBrush(colour.darker(260));
     p.drawPolygon(ground);
@@ -157,21 +157,14 @@ void box(QPainter& p, QPointF c, double rise, int number)
 
 void rock(QPainter& p, QPointF c, double rise, int size, QColor stone, const QString& label, DrawRandom& rnd)
 {
-    QPolygonF base = draw_inset(draw_footprint(c, 1, 1), 0.35 + 0.12 * size);
-    for (QPointF& pt : base)
-        pt += QPointF(rnd.range(-1.5, 1.5), rnd.range(-1, 1));
-    const double z = std::max(3.0, rise * 0.9 + 2);
-    draw_block(p, base, z, stone);
-    p.setPen(QPen(stone.darker(165), 1));
-    const QPointF crack = (base[1] + base[2]) / 2 - QPointF(0, z * 0.5);
-    p.drawLine(crack, crack + QPointF(3, -z * 0.3));
-    const QPolygonF lid = draw_raised(base, z);
-    draw_label(p, (lid[0] + lid[2]) / 2 + QPointF(0, 1), label, 6, 20, area(p));
+    const double r = 0.16 + 0.06 * size;
+    draw_rock(p, c, r, r, std::max(3.0, rise + 2), stone, rnd);
+    draw_label(p, c - QPointF(0, rise * 0.5), label, 6, 20, area(p));
 }
 
 void veins(QPainter& p, QPointF c, QColor ground, DrawRandom& rnd)
 {
-    const QPolygonF cell = draw_inset(draw_footprint(c, 1, 1), 0.96);
+    const QPolygonF cell = draw_footprint(c, 1, 1);
     p.setPen(Qt::NoPen);
     p.setBrush(ground);
     p.drawPolygon(cell);

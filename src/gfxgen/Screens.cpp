@@ -14,8 +14,9 @@ QImage sprite_icon(const ObjectSpec& spec, const Sprite& sprite)
 {
     constexpr int W = 64, H = 48, labelH = 11;
     QImage icon(W, H, QImage::Format_RGB32);
-    const QColor tint = spec.kind == ObjectKind::Terrain ? QColor(176, 204, 150)
-                                                         : draw_ownerColor(spec.owner).lighter(165);
+    // A pale wash of the owner's colour (green for terrain).
+    const QColor hue = spec.kind == ObjectKind::Terrain ? QColor(120, 170, 90) : draw_ownerColor(spec.owner);
+    const QColor tint((hue.red() + 3 * 244) / 4, (hue.green() + 3 * 244) / 4, (hue.blue() + 3 * 240) / 4);
     icon.fill(tint);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -76,7 +77,7 @@ QImage sprite_splash()
     // A few blocks standing on the grid.
     p.setRenderHint(QPainter::Antialiasing, false);
     const struct { double x, y; int w, h, z, owner; } blocks[] = {
-        {264, 88, 2, 2, 30, 1}, {312, 100, 1, 1, 44, 2}, {232, 112, 1, 2, 16, 4}, {300, 124, 1, 1, 20, 1}};
+        {270, 96, 2, 2, 26, 1}, {318, 108, 1, 1, 30, 2}, {236, 118, 1, 2, 14, 4}, {306, 128, 1, 1, 16, 1}};
     for (const auto& b : blocks)
         draw_block(p, draw_inset(draw_footprint(QPointF(b.x, b.y), b.w, b.h), 0.85), b.z, draw_ownerColor(b.owner));
 

@@ -40,7 +40,7 @@ void faceWindows(QPainter& p, QPointF a, QPointF b, double z, double t, QColor g
     }
 }
 
-void buildingArt(QPainter& p, const ObjectSpec& s, QImage& art)
+void buildingArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
 {
     const int w = std::max(1, s.width), h = std::max(1, s.height);
     const double bh = s.bitmapHeight;
@@ -63,7 +63,8 @@ void buildingArt(QPainter& p, const ObjectSpec& s, QImage& art)
             p.drawLine(quad[0] + draw_iso(j, 0), quad[1] + draw_iso(j, 0));
         draw_shape(p, draw_inset(quad, 0.55), concrete.lighter(112));
         const QPointF mid = (quad[0] + quad[2]) / 2;
-        draw_label(p, mid, s.shortName, 8, quad[3].x() - quad[1].x() - 4, bounds);
+        if (label)
+            draw_label(p, mid, s.shortName, 8, quad[3].x() - quad[1].x() - 4, bounds);
         return;
     }
 
@@ -138,10 +139,11 @@ void buildingArt(QPainter& p, const ObjectSpec& s, QImage& art)
 
     const double lidW = lid[3].x() - lid[1].x();
     const QPointF labelAt = s.upgradeSlots > 0 ? lidMid + QPointF(0, 5) : lidMid;
-    draw_label(p, labelAt, s.shortName, w + h >= 4 ? 9 : 8, std::max(lidW * 0.9, 30.0), bounds);
+    if (label)
+        draw_label(p, labelAt, s.shortName, w + h >= 4 ? 9 : 8, std::max(lidW * 0.9, 30.0), bounds);
 }
 
-void vehicleArt(QPainter& p, const ObjectSpec& s, QImage& art)
+void vehicleArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
 {
     const QPointF hot(s.hotX, s.hotY);
     const double k = std::clamp(s.bitmapWidth / 48.0, 0.5, 3.0);
@@ -188,10 +190,11 @@ void vehicleArt(QPainter& p, const ObjectSpec& s, QImage& art)
         draw_block(p, turretBase, 4 * k, base.darker(110));
         topY = draw_raised(turretBase, 4 * k)[0].y();
     }
-    draw_label(p, QPointF(hot.x(), topY - 6), s.shortName, 7, s.bitmapWidth - 2, art.rect());
+    if (label)
+        draw_label(p, QPointF(hot.x(), topY - 6), s.shortName, 7, s.bitmapWidth - 2, art.rect());
 }
 
-void infantryArt(QPainter& p, const ObjectSpec& s, QImage& art)
+void infantryArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
 {
     const double x = s.hotX, y = s.hotY;
     const double k = std::clamp(s.hotY / 33.0, 0.5, 3.0);
@@ -223,10 +226,11 @@ void infantryArt(QPainter& p, const ObjectSpec& s, QImage& art)
         p.setPen(QPen(QColor(30, 30, 30), std::max(1.0, 2 * k), Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(x + 2 * k, y - 12 * k), QPointF(x + 10 * k, y - 18 * k));
     }
-    draw_label(p, QPointF(x, 5), s.shortName, 7, s.bitmapWidth, art.rect());
+    if (label)
+        draw_label(p, QPointF(x, 5), s.shortName, 7, s.bitmapWidth, art.rect());
 }
 
-void aircraftArt(QPainter& p, const ObjectSpec& s, QImage& art)
+void aircraftArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
 {
     const QPointF hot(s.hotX, s.hotY);
     const QColor base = draw_ownerColor(s.owner);
@@ -278,7 +282,8 @@ void aircraftArt(QPainter& p, const ObjectSpec& s, QImage& art)
         p.setBrush(QColor(60, 80, 110));
         p.drawEllipse(c + u * 12 - QPointF(0, 1), 4, 2.5);
     }
-    draw_label(p, c + QPointF(0, 1), s.shortName, 7, s.bitmapWidth - 4, art.rect());
+    if (label)
+        draw_label(p, c + QPointF(0, 1), s.shortName, 7, s.bitmapWidth - 4, art.rect());
 }
 
 void treeAt(QPainter& p, QPointF foot, double height, int style, DrawRandom& rnd)
@@ -320,7 +325,7 @@ void treeAt(QPainter& p, QPointF foot, double height, int style, DrawRandom& rnd
     }
 }
 
-void terrainArt(QPainter& p, const ObjectSpec& s, QImage& art)
+void terrainArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
 {
     const int w = std::max(1, s.width), h = std::max(1, s.height);
     const QPointF hot(s.hotX, s.hotY);
@@ -357,7 +362,8 @@ void terrainArt(QPainter& p, const ObjectSpec& s, QImage& art)
         const double top = std::max(8.0, hot.y() - 2);
         for (const QPointF& f : feet)
             treeAt(p, f, std::min(top, f.y() - 2) * (feet.size() > 1 ? rnd.range(0.8, 1.0) : 1.0), treeStyle, rnd);
-        draw_label(p, QPointF(hot.x() - 24 * (w - h) / 2.0, hot.y() - top * 0.45), s.shortName, 7,
+        if (label)
+            draw_label(p, QPointF(hot.x() - 24 * (w - h) / 2.0, hot.y() - top * 0.45), s.shortName, 7,
                    s.bitmapWidth - 2, bounds);
         return;
     }
@@ -368,38 +374,25 @@ void terrainArt(QPainter& p, const ObjectSpec& s, QImage& art)
         p.setPen(QPen(QColor(90, 64, 40), 1));
         p.setBrush(QColor(196, 160, 110));
         p.drawEllipse((body[0] + body[2]) / 2 - QPointF(0, std::min(rise, 8.0)), 4, 2);
-        draw_label(p, mid + QPointF(0, 2), s.shortName, 7, s.bitmapWidth - 2, bounds);
+        if (label)
+            draw_label(p, mid + QPointF(0, 2), s.shortName, 7, s.bitmapWidth - 2, bounds);
         return;
     }
     if (nameHas(s.name, {"monolith", "obelisk", "pillar"})) {
         const QPolygonF body = draw_inset(quad, 0.4);
         draw_block(p, body, rise - 2, QColor(64, 68, 80));
-        draw_label(p, mid - QPointF(0, rise * 0.5), s.shortName, 7, s.bitmapWidth - 2, bounds);
+        if (label)
+            draw_label(p, mid - QPointF(0, rise * 0.5), s.shortName, 7, s.bitmapWidth - 2, bounds);
         return;
     }
-    // Rock: a lumpy block with a few cracks.
+    // Rock: the footprint's ellipse, as high as the picture allows.
+    const QPointF centre = hot + draw_iso((h - 1) / 2.0, (w - 1) / 2.0);
     const bool pebble = rise < 10;
     const QColor stone = nameHas(s.name, {"cliff"}) ? QColor(128, 110, 92) : QColor(132, 130, 124);
-    QPolygonF body = draw_inset(quad, pebble ? 0.5 : 0.86);
-    for (QPointF& pt : body)
-        pt += QPointF(rnd.range(-2, 2), rnd.range(-1, 1));
-    const double z = pebble ? rise - 1 : rise * 0.85;
-    draw_block(p, body, z, stone);
-    const QPolygonF lid = draw_raised(body, z);
-    // A boulder on top breaks the box outline.
-    if (!pebble) {
-        const QPointF top = (lid[0] + lid[2]) / 2;
-        const double rx = (lid[3].x() - lid[1].x()) * 0.22;
-        p.setPen(QPen(stone.darker(180), 1));
-        p.setBrush(stone.lighter(112));
-        p.drawChord(QRectF(top.x() - rx, top.y() - rx * 0.5, 2 * rx, rx), 0, 180 * 16);
-    }
-    p.setPen(QPen(stone.darker(160), 1));
-    for (int i = 0; i < w + h; ++i) {
-        const QPointF a = body[1] + (body[2] - body[1]) * rnd.range(0.2, 0.8) - QPointF(0, z * rnd.range(0.2, 0.7));
-        p.drawLine(a, a + QPointF(rnd.range(2, 6), rnd.range(-5, 5)));
-    }
-    draw_label(p, (lid[0] + lid[2]) / 2 + QPointF(0, pebble ? 4 : 2), s.shortName, 7, s.bitmapWidth - 2, bounds);
+    const double scale = pebble ? 0.25 : 0.45;
+    draw_rock(p, centre, h * scale, w * scale, pebble ? rise - 1 : rise * 0.9, stone, rnd);
+    if (label)
+        draw_label(p, centre - QPointF(0, pebble ? 0 : rise * 0.45), s.shortName, 7, s.bitmapWidth - 2, bounds);
 }
 
 } // namespace
@@ -428,18 +421,25 @@ Sprite sprite_object(const ObjectSpec& spec)
 {
     if (spec.bitmapWidth <= 0 || spec.bitmapHeight <= 0)
         return {};
-    QImage art = draw_canvas(spec.bitmapWidth, spec.bitmapHeight);
-    QPainter p;
-    draw_begin(p, art);
-    switch (spec.kind) {
-    case ObjectKind::Building: buildingArt(p, spec, art); break;
-    case ObjectKind::Unit: vehicleArt(p, spec, art); break;
-    case ObjectKind::Infantry: infantryArt(p, spec, art); break;
-    case ObjectKind::Aircraft: aircraftArt(p, spec, art); break;
-    case ObjectKind::Terrain: terrainArt(p, spec, art); break;
-    }
-    p.end();
-    return sprite_finish(art);
+    // Drawn twice: with the name plate for the map, without it for the icon
+    // (which writes the name at a readable size itself).
+    auto drawArt = [&](bool label) {
+        QImage art = draw_canvas(spec.bitmapWidth, spec.bitmapHeight);
+        QPainter p;
+        draw_begin(p, art);
+        switch (spec.kind) {
+        case ObjectKind::Building: buildingArt(p, spec, art, label); break;
+        case ObjectKind::Unit: vehicleArt(p, spec, art, label); break;
+        case ObjectKind::Infantry: infantryArt(p, spec, art, label); break;
+        case ObjectKind::Aircraft: aircraftArt(p, spec, art, label); break;
+        case ObjectKind::Terrain: terrainArt(p, spec, art, label); break;
+        }
+        p.end();
+        return art;
+    };
+    Sprite out = sprite_finish(drawArt(true));
+    out.art = drawArt(false);
+    return out;
 }
 
 } // namespace quib
