@@ -5,6 +5,7 @@
 #include "typedb/ObjectInfo.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -214,7 +215,10 @@ void readPowerup(std::string_view line)
         s.token(shortName, isUpperToken) && s.space() && s.token(building, isUpperToken);
     // The building is looked up as the line is read, so [Buildings] must
     // come first; otherwise the index lies outside the building table.
-    objectInfo_insertPowerup(name, 1, 1, shortName, objectInfo_getShortNamedBuilding(building));
+    // A line without a building name fits no building (an empty name would
+    // otherwise match a building whose own name did not parse).
+    const int index = building.empty() ? objectInfo_numBuildings() + 1 : objectInfo_getShortNamedBuilding(building);
+    objectInfo_insertPowerup(name, 1, 1, shortName, index);
 }
 
 void readTerrain(std::string_view line)
@@ -373,16 +377,22 @@ void parse(const InfText& text)
 
 void INF_loadInformationFrom(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec))
+        in.open(path, std::ios::binary);
+    if (!in.is_open() || !in)
         crash("Unable to find required file \"Quib.inf\".\nExiting.");
+    const auto size = std::filesystem::file_size(path, ec);
     std::string text;
     try {
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::bad_alloc&) {
         crash("Unable to load required file \"Quib.inf\".\nExiting.");
+    } catch (const std::exception&) {
+        crash("Unable to load entire required file \"Quib.inf\".\nExiting.");
     }
-    if (in.bad())
+    if (in.bad() || (!ec && text.size() < size))
         crash("Unable to load entire required file \"Quib.inf\".\nExiting.");
     parse(InfText(std::move(text)));
 }

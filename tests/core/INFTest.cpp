@@ -116,6 +116,10 @@ TEST_F(INFTest, PowerupsFindTheirBuildingOnlyWhenItCameFirst)
     load(powerups + buildings);
     EXPECT_EQ(objectInfo_getPowerupPowerups(0), 1) << "the empty building table answers capacity + 1";
     EXPECT_EQ(objectInfo_getBuildingName(objectInfo_getPowerupPowerups(0) + 3), "None");
+    // A building line whose short name did not parse must not catch a
+    // powerup line without a building name.
+    load("[Buildings]\r\nBroken, 1 1 1\r\n\r\n[Powerups]\r\nGun, 0 0 0 GUN\r\n\r\n");
+    EXPECT_EQ(objectInfo_getPowerupPowerups(0), 2);
 }
 
 TEST_F(INFTest, MalformedAndUnterminatedLinesStayOnTheirOwnLine)
@@ -154,4 +158,6 @@ TEST_F(INFTest, MissingFileIsFatalAndNothingIsCreated)
     ASSERT_EQ(shell.crashes.size(), 1u);
     EXPECT_EQ(shell.crashes[0], "Unable to find required file \"Quib.inf\".\nExiting.");
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_THROW(INF_loadInformationFrom(dir.path().string()), test::CrashCalled) << "a folder is no database";
+    EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"Quib.inf\".\nExiting.");
 }
