@@ -1,17 +1,209 @@
 #pragma once
-// Basic: the records of this section module. Its fields and line formats grow
-// with the sections it owns.
+// Basic settings: the scenario's global settings of [Basic] — flags,
+// numbers, the player's house, the movies and music theme, the carried-over
+// money and the scenario's name.
+#include "core/KeptLines.h"
+
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace quib {
 
+struct Map;
+
+// Every field of the record, in record order.
+enum class BasicField {
+    endOfGame,
+    skipScore,
+    oneTimeOnly,
+    skipMapSelect,
+    official,
+    ignoreGlobalAITriggers,
+    truckCrate,
+    trainCrate,
+    tiberiumGrowthEnabled,
+    veinGrowthEnabled,
+    iceGrowthEnabled,
+    tiberiumDeathToVisceroid,
+    freeRadar,
+    newINIFormat,
+    carryOverCap,
+    percent,
+    multiplayerOnly,
+    initTime,
+    homeCell,
+    altHomeCell,
+    player,
+    theme,
+    intro,
+    brief,
+    win,
+    lose,
+    action,
+    postScore,
+    preMapSelect,
+    startingDropships,
+    fillSilos,
+    timerInherit,
+    carryOverMoney,
+    name,
+};
+inline constexpr int kBasicFieldCount = 34;
+
 struct Basic {
+    // Flags (0 or 1 as read; setters store what they are given).
+    std::int16_t endOfGame = 0;
+    std::int16_t skipScore = 0;
+    std::int16_t oneTimeOnly = 0;
+    std::int16_t skipMapSelect = 0;
+    std::int16_t official = 0;
+    std::int16_t ignoreGlobalAITriggers = 0;
+    std::int16_t truckCrate = 0;
+    std::int16_t trainCrate = 0;
+    std::int16_t tiberiumGrowthEnabled = 0;
+    std::int16_t veinGrowthEnabled = 0;
+    std::int16_t iceGrowthEnabled = 0;
+    std::int16_t tiberiumDeathToVisceroid = 0;
+    std::int16_t freeRadar = 0;
+    // Numbers.
+    std::int16_t newINIFormat = 4;
+    std::int16_t carryOverCap = 0;
+    std::int16_t percent = 0;
+    std::int16_t multiplayerOnly = 0;
+    std::int16_t initTime = 10000;
+    std::int16_t homeCell = 0;
+    std::int16_t altHomeCell = 0;
+    // House index of the player's house; 17 (no house) after a reset.
+    std::int16_t player = 17;
+    // Theme and movie table indices; -1 (none) after a reset.
+    std::int16_t theme = -1;
+    std::int16_t intro = -1;
+    std::int16_t brief = -1;
+    std::int16_t win = -1;
+    std::int16_t lose = -1;
+    std::int16_t action = -1;
+    std::int16_t postScore = -1;
+    std::int16_t preMapSelect = -1;
+    std::int16_t startingDropships = 0;
+    std::int16_t fillSilos = 0;
+    std::int16_t timerInherit = 0;
+    double carryOverMoney = 0.0;
+    std::string name;
+
+    // The value text of a line whose value the record does not hold exactly
+    // (a movie the type database lacks, "InitTime=99999", "Official=true",
+    // a Player house without a slot yet), indexed by BasicField; written
+    // back instead of the field until the field is changed.
+    std::array<std::optional<std::string>, kBasicFieldCount> keptValues{};
+    // Lines of the section that no key here takes (GameMode, MaxPlayer ...).
+    KeptLines kept;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
 // memory for basic settings" through crash when that fails.
 std::unique_ptr<Basic> basic_create();
+// Every field to the values above, nothing kept. (Every field is reset, so
+// that no setting of the previous document leaks into the next one.)
 void basic_reset(Basic& r);
 void basic_destroy(std::unique_ptr<Basic>& r);
+
+// The key of a field ("EndOfGame", "Brief", "Name" ...).
+std::string_view basic_key(BasicField f);
+// The value text kept for a field, or nullopt.
+std::optional<std::string> basic_getKeptValue(const Basic& r, BasicField f);
+
+// One getter and one setter per field. A setter that changes the field's
+// value drops its kept text; storing the value the field already holds
+// keeps it.
+std::int16_t basic_getEndOfGame(const Basic& r);
+std::int16_t basic_getSkipScore(const Basic& r);
+std::int16_t basic_getOneTimeOnly(const Basic& r);
+std::int16_t basic_getSkipMapSelect(const Basic& r);
+std::int16_t basic_getOfficial(const Basic& r);
+std::int16_t basic_getIgnoreGlobalAITriggers(const Basic& r);
+std::int16_t basic_getTruckCrate(const Basic& r);
+std::int16_t basic_getTrainCrate(const Basic& r);
+std::int16_t basic_getTiberiumGrowthEnabled(const Basic& r);
+std::int16_t basic_getVeinGrowthEnabled(const Basic& r);
+std::int16_t basic_getIceGrowthEnabled(const Basic& r);
+std::int16_t basic_getTiberiumDeathToVisceroid(const Basic& r);
+std::int16_t basic_getFreeRadar(const Basic& r);
+std::int16_t basic_getNewINIFormat(const Basic& r);
+std::int16_t basic_getCarryOverCap(const Basic& r);
+std::int16_t basic_getPercent(const Basic& r);
+std::int16_t basic_getMultiplayerOnly(const Basic& r);
+std::int16_t basic_getInitTime(const Basic& r);
+std::int16_t basic_getHomeCell(const Basic& r);
+std::int16_t basic_getAltHomeCell(const Basic& r);
+std::int16_t basic_getPlayer(const Basic& r);
+std::int16_t basic_getTheme(const Basic& r);
+std::int16_t basic_getIntro(const Basic& r);
+std::int16_t basic_getBreif(const Basic& r);
+std::int16_t basic_getWin(const Basic& r);
+std::int16_t basic_getLose(const Basic& r);
+std::int16_t basic_getAction(const Basic& r);
+std::int16_t basic_getPostScore(const Basic& r);
+std::int16_t basic_getPreMapSelect(const Basic& r);
+std::int16_t basic_getStartingDropships(const Basic& r);
+std::int16_t basic_getFillSilos(const Basic& r);
+std::int16_t basic_getTimerInherit(const Basic& r);
+double basic_getCarryOverMoney(const Basic& r);
+std::string basic_getName(const Basic& r);
+
+void basic_setEndOfGame(Basic& r, std::int16_t v);
+void basic_setSkipScore(Basic& r, std::int16_t v);
+void basic_setOneTimeOnly(Basic& r, std::int16_t v);
+void basic_setSkipMapSelect(Basic& r, std::int16_t v);
+void basic_setOfficial(Basic& r, std::int16_t v);
+void basic_setIgnoreGlobalAITriggers(Basic& r, std::int16_t v);
+void basic_setTruckCrate(Basic& r, std::int16_t v);
+void basic_setTrainCrate(Basic& r, std::int16_t v);
+void basic_setTiberiumGrowthEnabled(Basic& r, std::int16_t v);
+void basic_setVeinGrowthEnabled(Basic& r, std::int16_t v);
+void basic_setIceGrowthEnabled(Basic& r, std::int16_t v);
+void basic_setTiberiumDeathToVisceroid(Basic& r, std::int16_t v);
+void basic_setFreeRadar(Basic& r, std::int16_t v);
+void basic_setNewINIFormat(Basic& r, std::int16_t v);
+void basic_setCarryOverCap(Basic& r, std::int16_t v);
+void basic_setPercent(Basic& r, std::int16_t v);
+void basic_setMultiplayerOnly(Basic& r, std::int16_t v);
+void basic_setInitTime(Basic& r, std::int16_t v);
+void basic_setHomeCell(Basic& r, std::int16_t v);
+void basic_setAltHomeCell(Basic& r, std::int16_t v);
+void basic_setPlayer(Basic& r, std::int16_t v);
+void basic_setTheme(Basic& r, std::int16_t v);
+void basic_setIntro(Basic& r, std::int16_t v);
+void basic_setBreif(Basic& r, std::int16_t v);
+void basic_setWin(Basic& r, std::int16_t v);
+void basic_setLose(Basic& r, std::int16_t v);
+void basic_setAction(Basic& r, std::int16_t v);
+void basic_setPostScore(Basic& r, std::int16_t v);
+void basic_setPreMapSelect(Basic& r, std::int16_t v);
+void basic_setStartingDropships(Basic& r, std::int16_t v);
+void basic_setFillSilos(Basic& r, std::int16_t v);
+void basic_setTimerInherit(Basic& r, std::int16_t v);
+void basic_setCarryOverMoney(Basic& r, double v);
+void basic_setName(Basic& r, std::string_view name);
+
+// One body line of [Basic] (without its line end). Name takes the whole
+// value. Player names a house: a house that already has a slot becomes the
+// player's house; a name without a slot yet is kept as text and resolved
+// when that house takes a slot later in the file (so that [Basic] standing
+// before [Houses] does not reorder the houses). Lines with other keys are
+// kept.
+void basic_readLine(Map& map, std::string_view line);
+// After the whole file is read: a Player house that nothing declared takes
+// the first free slot (undeclared), as a Player line does on its own.
+void basic_afterReading(Map& map);
+// Called by the house module when `name` takes slot `index` while a file is
+// read: a Player value waiting for that name now names the slot.
+void basic_resolvePlayerName(Basic& r, std::string_view name, std::int16_t index);
+// The section body in the fixed key order (Name, NewINIFormat, ...,
+// InitTime), then the kept lines; each line ends with CR LF.
+void basic_write(const Map& map, std::string& out);
 
 } // namespace quib

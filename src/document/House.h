@@ -1,17 +1,211 @@
 #pragma once
-// Houses: the records of this section module. Its fields and line formats grow
-// with the sections it owns.
+// Houses: the players and factions of a scenario. Sixteen editable slots
+// (the house index 0 to 15), each with its settings, plus the houses that a
+// file declares beyond the sixteenth slot, which are carried unchanged.
+//
+// A slot is in use when its name is not empty. A used slot is either
+// declared (listed in [Houses] and given a full section of its own) or only
+// named: multiplayer maps name the game's own houses (Neutral, Special,
+// Spawn1 ...) in objects and [Basic] Player without declaring them; such a
+// house takes a slot so that everything can refer to it, but it is written
+// to neither [Houses] nor a section of its own unless the file had its
+// section or the user gives it settings.
+//
+// A house has a section of its own when the file had one or the user gave
+// the house settings; a house that [Houses] lists without a section read
+// gets none written (its section may stand before [Houses] in the file and
+// then comes back as an unrecognised section).
+#include "core/KeptLines.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quib {
 
-struct Houses {
+struct Map;
+
+inline constexpr std::int16_t kHouseSlots = 16;
+// The "no house" index: no slot free, no house of that name. Every index
+// outside 0 to 15 reads back as the name "Neutral".
+inline constexpr std::int16_t kNoHouse = 17;
+
+// The keys of a house section that the record holds, in the order they are
+// written.
+enum class HouseKey {
+    credits,
+    edge,
+    actsLike,
+    techLevel,
+    iq,
+    playerControl,
+    allies,
+    color,
+    side,
+    percentBuilt,
+};
+inline constexpr int kHouseKeyCount = 10;
+
+struct House {
+    std::string name; // empty = slot free
+    std::int16_t color = 0;   // colour table index
+    std::int16_t credits = 0; // whole credits; the file carries credits / 100
+    std::int16_t edge = 0;    // 0 North, 1 East, 2 South, 3 West
+    std::int16_t actsLike = 0;
+    std::int16_t techLevel = 0;
+    std::int16_t iq = 0;
+    std::int16_t playerControl = 0;
+    std::array<std::int16_t, kHouseSlots> allies{}; // flag j: allied with slot j
+    std::int16_t side = 0; // 0 GDI, 1 Nod, 2 Civilian, 3 Mutant
+    std::int16_t percentBuild = 0;
+
+    // Position in the [Houses] list (declaration order); -1 when the house
+    // is not declared.
+    int listPos = -1;
+    // The house has a section of its own: the file had one, or the editing
+    // layer gave the house settings.
+    bool hasSection = false;
+    // Keys the file's section carried (bit per HouseKey); an undeclared
+    // house's section is written with these keys only.
+    unsigned presentKeys = 0;
+    // The value text of a key whose value the record does not hold exactly
+    // (Credits=500, Side=Neutral, an unknown colour, Allies in file order);
+    // written back instead of the field until the field is changed.
+    std::array<std::optional<std::string>, kHouseKeyCount> keptValues{};
+    // Names in the Allies list that name no slot (houses beyond the
+    // sixteenth, houses not known when the section was read).
+    std::vector<std::string> otherAllies;
+    // Lines of the section that no key here takes (base nodes included).
+    KeptLines kept;
 };
 
-// Allocates the record at its reset values; "Unable to allocate enough
-// memory for houses" through crash when that fails.
+// A house that [Houses] declares when all sixteen slots are taken. It is
+// not edited; its list entry and section come back as read.
+struct ExtraHouse {
+    std::string name;
+    int listPos = 0;
+    bool hasSection = false;
+    KeptLines lines; // the section's body as read
+};
+
+struct Houses {
+    std::array<House, kHouseSlots> slots;
+    std::vector<ExtraHouse> extra;
+    int nextListPos = 0;
+    // [Houses] lines that are not list entries.
+    KeptLines keptList;
+};
+
+// Allocates the table at its reset values; "Unable to allocate enough
+// memory for house information" through crash when that fails.
 std::unique_ptr<Houses> house_create();
+// All sixteen slots free with every field 0; no extra houses, nothing kept.
 void house_reset(Houses& r);
 void house_destroy(std::unique_ptr<Houses>& r);
+
+// Lowest free slot, or 17.
+std::int16_t house_getFree(const Houses& h);
+// 1 when the slot is free, 0 when it is used or the index is outside 0..15.
+std::int16_t house_isFree(const Houses& h, std::int16_t i);
+// The slot's name, or "Neutral" for an index outside 0 to 15.
+std::string house_getName(const Houses& h, std::int16_t i);
+// Lowest slot whose name equals `name` exactly, or 17. An empty name names
+// no house.
+std::int16_t house_getNamed(const Houses& h, std::string_view name);
+
+// The index of the house called `name`, giving the name the first free slot
+// when no slot has it yet (an undeclared house: not written to [Houses]).
+// 17 for an empty name, for a house declared beyond the sixteenth slot and
+// when no slot is free. For readers of lines that name a house.
+std::int16_t house_getNamedOrDeclare(Houses& h, std::string_view name);
+// The same; a [Basic] Player value that named no house yet is resolved when
+// the name takes its slot here.
+std::int16_t house_getNamedOrDeclare(Map& map, std::string_view name);
+
+// For a line that names a house and keeps the index: the text to keep with
+// the index so that the name is written back as read — the name when
+// house_getName(index) would not give it back (index 17 for a name without
+// a slot), else nullopt.
+std::optional<std::string> house_keepName(const Houses& h, std::int16_t index, std::string_view name);
+// The name to write for a kept index: the kept name when the index is
+// outside 0 to 15 and a name was kept, else house_getName(index).
+std::string house_writeName(const Houses& h, std::int16_t index, const std::optional<std::string>& kept);
+
+// 1 when the slot is used and declared (listed in [Houses]).
+std::int16_t house_isDeclared(const Houses& h, std::int16_t i);
+// true: declares a used slot (appends it to the list) and gives it a
+// section of its own, as any change of its settings does; false: takes it
+// off the list. Ignored for a free slot or an index outside 0 to 15.
+void house_setDeclared(Houses& h, std::int16_t i, bool declared);
+// 1 when the slot's section will be written.
+std::int16_t house_hasSection(const Houses& h, std::int16_t i);
+
+// Setters of the editing layer. An index outside 0 to 15 is ignored. A
+// setter that changes a field of a used slot drops that field's kept text,
+// declares the house and gives it a section; storing the value a field
+// already holds changes nothing. setName with an empty name frees the slot (its
+// kept texts and lines go with it); a new or changed name lets every Allies
+// line be rebuilt from the flags.
+void house_setName(Houses& h, std::int16_t i, std::string_view name);
+void house_setCredits(Houses& h, std::int16_t i, std::int16_t v);
+void house_setEdge(Houses& h, std::int16_t i, std::int16_t v);
+void house_setActsLike(Houses& h, std::int16_t i, std::int16_t v);
+void house_setTechLevel(Houses& h, std::int16_t i, std::int16_t v);
+void house_setIQ(Houses& h, std::int16_t i, std::int16_t v);
+void house_setPlayerControl(Houses& h, std::int16_t i, std::int16_t v);
+void house_setColor(Houses& h, std::int16_t i, std::int16_t v);
+void house_setSide(Houses& h, std::int16_t i, std::int16_t v);
+void house_setPercentBuild(Houses& h, std::int16_t i, std::int16_t v);
+// Stores `v` as flag `other` of house `i` and flag `i` of house `other`;
+// nothing unless both lie in 0 to 15.
+void house_setAllies(Houses& h, std::int16_t i, std::int16_t other, std::int16_t v);
+
+// Getters: the field, or 0 for an index outside 0 to 15.
+std::int16_t house_getCredits(const Houses& h, std::int16_t i);
+std::int16_t house_getEdge(const Houses& h, std::int16_t i);
+std::int16_t house_getActsLike(const Houses& h, std::int16_t i);
+std::int16_t house_getTechLevel(const Houses& h, std::int16_t i);
+std::int16_t house_getIQ(const Houses& h, std::int16_t i);
+std::int16_t house_getPlayerControl(const Houses& h, std::int16_t i);
+std::int16_t house_getColor(const Houses& h, std::int16_t i);
+std::int16_t house_getSide(const Houses& h, std::int16_t i);
+std::int16_t house_getPercentBuild(const Houses& h, std::int16_t i);
+// Flag `other` of house `i`; 0 when either index lies outside 0 to 15.
+std::int16_t house_isAlly(const Houses& h, std::int16_t i, std::int16_t other);
+// The value text kept for a key of house `i` (what will be written instead
+// of the field), or nullopt.
+std::optional<std::string> house_getKeptValue(const Houses& h, std::int16_t i, HouseKey key);
+
+// Houses declared beyond the sixteenth slot, in list order.
+int house_numExtra(const Houses& h);
+std::string house_getExtraName(const Houses& h, int k);
+
+// --- The file sections -----------------------------------------------------
+
+// One body line of [Houses] ("n=Name"): a name no slot has yet takes the
+// first free slot and is declared; a name already in a slot is declared
+// there; when no slot is left the house is carried as an extra house.
+void house_readHousesLine(Map& map, std::string_view line);
+// The [Houses] body: "%d=%s" for every declared house, extra houses
+// included, in list order, numbered from 0 without gaps; then kept lines.
+void house_writeHouses(const Map& map, std::string& out);
+
+// The handle of the house whose section is named `sectionName` (any slot in
+// use, declared or not, or an extra house), or -1. Handles are opaque.
+int house_findSection(const Map& map, std::string_view sectionName);
+// One body line of a house's section.
+void house_readSectionLine(Map& map, int section, std::string_view line);
+// Every house section, each starting with "\r\n[Name]\r\n": the declared
+// houses that have a section, in list order (a slot with all its keys, an
+// extra house with its lines as read), then the undeclared slots that the
+// file gave a section, in slot order, with the keys that section had. For every slot written, `extraLines` (may be
+// empty) is called after the keys and before the kept lines.
+void house_writeSections(const Map& map, std::string& out,
+                         const std::function<void(int house, std::string& out)>& extraLines);
 
 } // namespace quib

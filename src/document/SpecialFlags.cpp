@@ -1,13 +1,102 @@
 #include "document/SpecialFlags.h"
 
-#include "document/ModuleAlloc.h"
+#include "core/Shell.h"
+#include "core/Text.h"
+#include "document/Map.h"
+
+#include <new>
 
 namespace quib {
 
-std::unique_ptr<SpecialFlags> specialFlags_create() { return module_allocate<SpecialFlags>("special flags"); }
+namespace {
+
+constexpr std::array<std::string_view, kSpecialFlagCount> kKeys = {
+    "TiberiumGrows", "TiberiumSpreads", "TiberiumExplosive", "DestroyableBridges", "MCVDeploy",
+    "InitialVeteran", "FixedAlliance", "HarvesterImmune", "FogOfWar", "Inert",
+    "IonStorms", "Meteorites", "Visceroids",
+};
+
+int indexOf(SpecialFlag f) { return static_cast<int>(f); }
+
+} // namespace
+
+std::unique_ptr<SpecialFlags> specialFlags_create()
+{
+    try {
+        return std::make_unique<SpecialFlags>();
+    } catch (const std::bad_alloc&) {
+        crash("Unable to allocate memory for special flags");
+    }
+}
 
 void specialFlags_reset(SpecialFlags& r) { r = SpecialFlags{}; }
 
 void specialFlags_destroy(std::unique_ptr<SpecialFlags>& r) { r.reset(); }
+
+std::string_view specialFlags_key(SpecialFlag f) { return kKeys[static_cast<std::size_t>(indexOf(f))]; }
+
+std::int16_t specialFlags_get(const SpecialFlags& r, SpecialFlag f) { return r.flags[static_cast<std::size_t>(indexOf(f))]; }
+
+void specialFlags_set(SpecialFlags& r, SpecialFlag f, std::int16_t v)
+{
+    const auto i = static_cast<std::size_t>(indexOf(f));
+    if (r.flags[i] == v)
+        return;
+    r.flags[i] = v;
+    r.keptValues[i].reset();
+}
+
+#define QUIB_SPECIAL_FLAG(Name, field)                                                                          \
+    std::int16_t specialFlags_get##Name(const SpecialFlags& r) { return specialFlags_get(r, SpecialFlag::field); } \
+    void specialFlags_set##Name(SpecialFlags& r, std::int16_t v) { specialFlags_set(r, SpecialFlag::field, v); }
+
+QUIB_SPECIAL_FLAG(TiberiumGrows, tiberiumGrows)
+QUIB_SPECIAL_FLAG(TiberiumSpreads, tiberiumSpreads)
+QUIB_SPECIAL_FLAG(TiberiumExplosive, tiberiumExplosive)
+QUIB_SPECIAL_FLAG(DestroyableBridges, destroyableBridges)
+QUIB_SPECIAL_FLAG(MCVDeploy, mcvDeploy)
+QUIB_SPECIAL_FLAG(InitialVeteran, initialVeteran)
+QUIB_SPECIAL_FLAG(FixedAlliance, fixedAlliance)
+QUIB_SPECIAL_FLAG(HarvesterImmune, harvesterImmune)
+QUIB_SPECIAL_FLAG(FogOfWar, fogOfWar)
+QUIB_SPECIAL_FLAG(Inert, inert)
+QUIB_SPECIAL_FLAG(IonStorms, ionStorms)
+QUIB_SPECIAL_FLAG(Meteorites, meteorites)
+QUIB_SPECIAL_FLAG(Visceroids, visceroids)
+
+#undef QUIB_SPECIAL_FLAG
+
+void specialFlags_readLine(Map& map, std::string_view line)
+{
+    SpecialFlags& r = map_getSpecialFlags(map);
+    std::string_view key, value;
+    if (text_splitKeyValue(line, key, value)) {
+        for (std::size_t i = 0; i < kKeys.size(); ++i) {
+            if (key != kKeys[i])
+                continue;
+            r.flags[i] = value == "yes" ? 1 : 0;
+            if (value == "yes" || value == "no")
+                r.keptValues[i].reset();
+            else
+                r.keptValues[i] = std::string(value);
+            return;
+        }
+    }
+    keptLines_add(r.kept, line);
+}
+
+void specialFlags_write(const Map& map, std::string& out)
+{
+    const SpecialFlags& r = map_getSpecialFlags(map);
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        out.append(kKeys[i]);
+        out.push_back('=');
+        if (r.keptValues[i])
+            text_appendLine(out, *r.keptValues[i]);
+        else
+            text_appendLine(out, r.flags[i] ? "yes" : "no");
+    }
+    keptLines_write(r.kept, out);
+}
 
 } // namespace quib
