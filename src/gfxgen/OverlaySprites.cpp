@@ -102,8 +102,8 @@ void track(QPainter& p, QPointF c, int value)
 
 void wall(QPainter& p, QPointF c, double rise, QColor colour, bool bags)
 {
-    const QPolygonF base = draw_inset(draw_footprint(c, 1, 1), 0.6);
-    const double z = std::max(6.0, rise + 4);
+    const QPolygonF base = draw_inset(draw_footprint(c, 1, 1), 0.84);
+    const double z = std::max(6.0, rise + 2);
     draw_block(p, base, z, colour);
     p.setPen(QPen(colour.darker(150), 1));
     const int rows = bags ? 3 : 2;

@@ -2,6 +2,7 @@
 #include "gfxgen/Draw.h"
 #include "gfxgen/Sprites.h"
 
+#include <QFont>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -63,8 +64,16 @@ void buildingArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
             p.drawLine(quad[0] + draw_iso(j, 0), quad[1] + draw_iso(j, 0));
         draw_shape(p, draw_inset(quad, 0.55), concrete.lighter(112));
         const QPointF mid = (quad[0] + quad[2]) / 2;
-        if (label)
-            draw_label(p, mid, s.shortName, 8, quad[3].x() - quad[1].x() - 4, bounds);
+        if (label) {
+            // Plain small lettering: pavement is laid in fields, where plates
+            // on every slab would hide the map.
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(7);
+            p.setFont(font);
+            p.setPen(concrete.darker(220));
+            p.drawText(QRectF(quad[1].x(), mid.y() - 5, quad[3].x() - quad[1].x(), 10), Qt::AlignCenter,
+                       s.shortName);
+        }
         return;
     }
 
