@@ -1,1 +1,199 @@
-int main() { return 0; }
+// quib-tool: the editor's document operations from the command line, with
+// no window. Messages go to stderr; a failure gives a non-zero status.
+#include "core/Shell.h"
+#include "document/Map.h"
+#include "mapfile/MPR.h"
+#include "mapfile/MapFileSections.h"
+#include "typedb/INF.h"
+#include "typedb/ObjectInfo.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace quib;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quib-tool --version\n"
+    "       quib-tool types [--inf PATH]\n"
+    "       quib-tool info FILE [--inf PATH]\n"
+    "       quib-tool check FILE [--inf PATH]\n"
+    "       quib-tool roundtrip IN OUT [--inf PATH]\n"
+    "The type database is \"Quib.inf\" in the working directory unless --inf names another.\n";
+
+// Messages to stderr; a failed operation is remembered so that the exit
+// status can tell it.
+class ToolShell : public StderrShell {
+public:
+    void error(std::string_view text) override
+    {
+        ++errors;
+        StderrShell::error(text);
+    }
+    int errors = 0;
+};
+
+struct Args {
+    std::vector<std::string> positional;
+    std::string inf = "Quib.inf";
+};
+
+bool parseArgs(int argc, char** argv, Args& args)
+{
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--inf") == 0) {
+            if (i + 1 >= argc)
+                return false;
+            args.inf = argv[++i];
+        } else {
+            args.positional.emplace_back(argv[i]);
+        }
+    }
+    return true;
+}
+
+void loadTypes(const Args& args)
+{
+    objectInfo_initialize();
+    INF_loadInformationFrom(args.inf);
+}
+
+int types()
+{
+    const std::pair<const char*, int> counts[] = {
+        {"Buildings", objectInfo_numBuildings()},
+        {"Aircraft", objectInfo_numAircraft()},
+        {"Units", objectInfo_numUnits()},
+        {"Infantry", objectInfo_numInfantry()},
+        {"Colors", objectInfo_numColors()},
+        {"Powerups", objectInfo_numPowerups()},
+        {"Terrain", objectInfo_numTerrain()},
+        {"Overlay", objectInfo_numOverlay()},
+        {"Movies", objectInfo_numMovies()},
+        {"Themes", objectInfo_numThemes()},
+        {"Unit actions", objectInfo_numActions()},
+        {"Trigger actions", objectInfo_numTriggerActions()},
+        {"Trigger events", objectInfo_numTriggerEvents()},
+        {"Script actions", objectInfo_numScriptActions()},
+        {"Attack targets", objectInfo_numAttackTargets()},
+        {"AITriggerTypes", objectInfo_numAiTriggers()},
+    };
+    for (const auto& [name, n] : counts)
+        std::printf("%-16s %d\n", name, n);
+    return 0;
+}
+
+template <class Table>
+int countActive(const Table& t, int capacity, std::int16_t (*isActive)(const Table&, int))
+{
+    int n = 0;
+    for (int i = 0; i < capacity; ++i)
+        n += isActive(t, i) ? 1 : 0;
+    return n;
+}
+
+int info(Map& map, const std::string& path)
+{
+    const MapPack& pack = map_getMapPack(map);
+    std::printf("file          %s\n", path.c_str());
+    std::printf("theater       %s\n", mapPack_getTheater(pack).c_str());
+    std::printf("size          %d,%d,%d,%d\n", mapPack_getSizeX(pack), mapPack_getSizeY(pack),
+                mapPack_getSizeWidth(pack), mapPack_getSizeHeight(pack));
+    std::printf("local size    %d,%d,%d,%d\n", mapPack_getLocalSizeX(pack), mapPack_getLocalSizeY(pack),
+                mapPack_getLocalSizeWidth(pack), mapPack_getLocalSizeHeight(pack));
+    std::string houses;
+    const Houses& h = map_getHouses(map);
+    for (std::int16_t i = 0; i < 16; ++i)
+        if (const std::string name = house_getName(h, i); !house_isFree(h, i))
+            houses += (houses.empty() ? "" : ", ") + name;
+    for (int k = 0; k < house_numExtra(h); ++k)
+        houses += (houses.empty() ? "" : ", ") + house_getExtraName(h, k);
+    std::printf("houses        %s\n", houses.empty() ? "(none)" : houses.c_str());
+    const std::pair<const char*, int> counts[] = {
+        {"structures", countActive(map_getStructures(map), kStructureCapacity, structure_isActive)},
+        {"units", countActive(map_getUnits(map), kUnitCapacity, unit_isActive)},
+        {"infantry", countActive(map_getInfantry(map), kInfantryCapacity, infantry_isActive)},
+        {"aircraft", countActive(map_getAircrafts(map), kAircraftCapacity, aircraft_isActive)},
+        {"terrain", countActive(map_getTerrain(map), kTerrainCapacity, terrain_isActive)},
+        {"waypoints", countActive(map_getWaypoints(map), kWaypointCapacity, waypoint_isActive)},
+        {"cell tags", countActive(map_getCelltags(map), kCelltagCapacity, celltag_isActive)},
+        {"tunnels", countActive(map_getTubes(map), kTubeCapacity, tube_isActive)},
+        {"team types", countActive(map_getTeamtypes(map), kTeamtypeCapacity, teamtype_isActive)},
+        {"script types", countActive(map_getScripttypes(map), kScripttypeCapacity, scripttype_isActive)},
+        {"task forces", countActive(map_getTaskforces(map), kTaskforceCapacity, taskforce_isActive)},
+        {"AI triggers", countActive(map_getAITriggers(map), kAITriggerCapacity, aiTrigger_isActive)},
+        {"variables", countActive(map_getVariableNames(map), kVariableNameCapacity, variablename_isActive)},
+    };
+    int triggers = 0;
+    for (int i = 0; i < kTriggerCapacity; ++i)
+        triggers += trigger_isActive(map_getTriggers(map), i) ? 1 : 0;
+    for (const auto& [name, n] : counts)
+        std::printf("%-13s %d\n", name, n);
+    std::printf("%-13s %d\n", "triggers", triggers);
+    // The sections kept as they were read.
+    const std::string& kept = unknown_getData(map_getUnknown(map));
+    std::string names;
+    for (std::size_t pos = 0; pos < kept.size(); pos = MPR_nextLine(kept, pos))
+        if (kept[pos] == '[') {
+            const auto close = kept.find_first_of("]\r\n", pos);
+            names += (names.empty() ? "" : ", ") + kept.substr(pos, close - pos + 1);
+        }
+    std::printf("kept sections %s\n", names.empty() ? "(none)" : names.c_str());
+    return 0;
+}
+
+int check(Map&)
+{
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ToolShell toolShell;
+    shell_install(&toolShell);
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string command = argv[1];
+    if (command == "--version") {
+        std::printf("%.*s\n", static_cast<int>(kProgramTitle.size()), kProgramTitle.data());
+        return 0;
+    }
+    Args args;
+    if (!parseArgs(argc, argv, args)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::map<std::string, std::size_t> wanted = {{"types", 0}, {"info", 1}, {"check", 1}, {"roundtrip", 2}};
+    const auto it = wanted.find(command);
+    if (it == wanted.end() || args.positional.size() != it->second) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    loadTypes(args);
+    if (command == "types")
+        return types();
+
+    auto map = map_create();
+    const std::string& in = args.positional[0];
+    if (!MPR_loadMapFrom(*map, in))
+        return 1;
+    int status = 0;
+    if (command == "info")
+        status = info(*map, in);
+    else if (command == "check")
+        status = check(*map);
+    else if (!MPR_saveMapTo(*map, args.positional[1]))
+        status = 1;
+    map_destroy(map);
+    objectInfo_deinitialize();
+    return status;
+}

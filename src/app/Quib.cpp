@@ -1,0 +1,67 @@
+#include "app/Quib.h"
+
+#include "app/Resources.h"
+#include "app/Splash.h"
+#include "mapfile/MPR.h"
+#include "platform/QtShell.h"
+#include "typedb/INF.h"
+#include "typedb/ObjectInfo.h"
+#include "ui/MainWindow.h"
+#include "ui/Wins.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace quib {
+
+int quib_run(QtShell& shell, std::vector<std::string>* trace)
+{
+    auto step = [trace](const char* name) {
+        if (trace)
+            trace->emplace_back(name);
+    };
+    shell_install(&shell);
+
+    // 1-2: the splash shows until the main window is ready.
+    QImage picture;
+    picture.load(QStringLiteral("gfx/splash.bmp"));
+    auto splash = std::make_unique<Splash>(std::move(picture));
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    step("splash shown");
+
+    // 3-4: the type database and every bitmap it names.
+    objectInfo_initialize();
+    step("objectInfo_initialize");
+    INF_loadInformation();
+    step("INF_loadInformation");
+
+    // 5-7: the document, the windows, the file state and the scroll ranges.
+    wins_initialize(shell, resources_menuBar());
+    step("wins_initialize");
+    MPR_initialize();
+    step("MPR_initialize");
+    wins_calcMainWindowScrollBars();
+    step("wins_calcMainWindowScrollBars");
+
+    // 8-9: the splash goes, the main window comes.
+    splash.reset();
+    step("splash closed");
+    wins().mainWindow->showMaximized();
+    step("main window shown");
+
+    // 10: the message loop, until Exit or the close box.
+    QApplication::exec();
+    step("message loop ended");
+
+    wins_deinitialize();
+    step("wins_deinitialize");
+    objectInfo_deinitialize();
+    step("objectInfo_deinitialize");
+    shell.setMainWindow(nullptr);
+    shell_install(nullptr);
+    return 0;
+}
+
+} // namespace quib

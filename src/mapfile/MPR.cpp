@@ -1,0 +1,512 @@
+#include "mapfile/MPR.h"
+
+#include "core/Shell.h"
+#include "core/Text.h"
+#include "mapfile/MapFileSections.h"
+#include "mapfile/MapFileSections.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <system_error>
+
+namespace quib {
+
+namespace {
+
+FileState fileState{"", "Untitled", true, false};
+
+constexpr std::string_view kSaveFailed = "That file is write-protected or something - I was unable to save :(";
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+std::string bareName(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+std::size_t lineEnd(std::string_view text, std::size_t pos)
+{
+    while (pos < text.size() && !isLineEnd(text[pos]))
+        ++pos;
+    return pos;
+}
+
+// Calls `take` for every body line from `pos` up to the first empty line or
+// the end of the text; answers the position after the body.
+std::size_t eachBodyLine(std::string_view text, std::size_t pos, const std::function<void(std::string_view)>& take)
+{
+    while (pos < text.size() && !isLineEnd(text[pos])) {
+        const std::size_t end = lineEnd(text, pos);
+        take(text.substr(pos, end - pos));
+        pos = MPR_nextLine(text, pos);
+    }
+    return pos;
+}
+
+std::size_t skipBody(std::string_view text, std::size_t pos)
+{
+    return eachBodyLine(text, pos, [](std::string_view) {});
+}
+
+using LineReader = void (*)(Map&, std::string_view);
+
+struct LineSection {
+    std::string_view name;
+    LineReader read;
+};
+
+// Recognised sections whose body goes line by line to one module, in the
+// order of comparison.
+const LineSection kFirstSections[] = {
+    {"SpecialFlags", specialFlags_readLine},
+    {"Basic", basic_readLine},
+    {"VariableNames", variablename_readLine},
+    {"Lighting", lighting_readLine},
+    {"Houses", house_readHousesLine},
+    {"Preview", previewPack_readPreviewLine},
+};
+const LineSection kPlaceSections[] = {
+    {"Map", mapPack_readMapLine},
+    {"Waypoints", waypoint_readLine},
+    {"CellTags", celltag_readLine},
+};
+const LineSection kObjectSections[] = {
+    {"Terrain", terrain_readLine},
+    {"Units", unit_readLine},
+    {"Structures", structure_readLine},
+    {"Aircraft", aircraft_readLine},
+    {"Infantry", infantry_readLine},
+    {"Tubes", tube_readLine},
+    {"TeamTypes", teamtype_readListLine},
+    {"ScriptTypes", scripttype_readListLine},
+    {"TaskForces", taskforce_readListLine},
+};
+const LineSection kScriptingSections[] = {
+    {"Triggers", trigger_readTriggersLine},
+    {"Events", trigger_readEventsLine},
+    {"Actions", trigger_readActionsLine},
+    {"Tags", trigger_readTagsLine},
+    {"AITriggerTypes", aiTrigger_readLine},
+    {"AITriggerTypesEnable", aiTrigger_readEnableLine},
+};
+
+template <std::size_t N>
+const LineSection* find(const LineSection (&table)[N], std::string_view name)
+{
+    for (const auto& s : table)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+// The body of a section as raw text: from its first line up to the start of
+// the empty line that ends it, with the last line's break. A body that ends
+// at the end of the text gets a CR LF so that it stays a whole line.
+std::string rawBody(std::string_view text, std::size_t pos, std::size_t& end)
+{
+    end = skipBody(text, pos);
+    std::string body(text.substr(pos, end - pos));
+    if (!body.empty() && !isLineEnd(body.back()))
+        body += "\r\n";
+    return body;
+}
+
+// An ID-named section ("[0ABC1234]"): the team type, script type or task
+// force that holds that ID takes the body; false when none does.
+bool readIdSection(Map& map, std::string_view name, std::string_view text, std::size_t& pos)
+{
+    const auto id = text_toHex(name);
+    if (!id)
+        return false;
+    const auto key = static_cast<std::uint32_t>(*id);
+    std::function<void(std::string_view)> take;
+    if (const int t = teamtype_getIDd(map_getTeamtypes(map), key); t != kTeamtypeNone)
+        take = [&map, t](std::string_view line) { teamtype_readSectionLine(map, t, line); };
+    else if (const int s = scripttype_getIDd(map_getScripttypes(map), key); s != kScripttypeNone)
+        take = [&map, s](std::string_view line) { scripttype_readSectionLine(map, s, line); };
+    else if (const int f = taskforce_getIDd(map_getTaskforces(map), key); f != kTaskforceNone)
+        take = [&map, f](std::string_view line) { taskforce_readSectionLine(map, f, line); };
+    else
+        return false;
+    pos = eachBodyLine(text, pos, take);
+    return true;
+}
+
+bool readHouseSection(Map& map, std::string_view name, std::string_view text, std::size_t& pos)
+{
+    const int section = house_findSection(map, name);
+    if (section < 0)
+        return false;
+    // Base nodes belong to the sixteen editable houses.
+    const int house = house_getNamed(map_getHouses(map), name);
+    const bool editable = house >= 0 && house < 16;
+    pos = eachBodyLine(text, pos, [&](std::string_view line) {
+        if (editable && structure_readBaseNodeLine(map, house, line))
+            return;
+        house_readSectionLine(map, section, line);
+    });
+    return true;
+}
+
+// Keeps an unrecognised section whole, from its "[" up to and including the
+// empty line that ends it.
+std::size_t keepUnknown(Map& map, std::string_view text, std::size_t headerPos, std::size_t bodyPos)
+{
+    std::size_t end = skipBody(text, bodyPos);
+    std::string piece(text.substr(headerPos, end - headerPos));
+    if (!piece.empty() && !isLineEnd(piece.back()))
+        piece += "\r\n"; // the section ended at the end of the text
+    if (end < text.size()) {
+        const std::size_t after = MPR_nextLine(text, end);
+        piece.append(text.substr(end, after - end)); // the empty line
+        end = after;
+    } else {
+        piece += "\r\n";
+    }
+    unknown_addData(map_getUnknown(map), piece);
+    return end;
+}
+
+// One section starting at the "[" at `pos`; answers the position after it.
+std::size_t readSection(Map& map, std::string_view text, std::size_t pos)
+{
+    const std::size_t end = lineEnd(text, pos);
+    std::string_view header = text.substr(pos + 1, end - pos - 1);
+    const auto close = header.find(']');
+    const std::string_view name = close == std::string_view::npos ? header : header.substr(0, close);
+    const std::size_t body = MPR_nextLine(text, pos);
+
+    auto lineByLine = [&](LineReader read) {
+        return eachBodyLine(text, body, [&](std::string_view line) { read(map, line); });
+    };
+
+    if (const auto* s = find(kFirstSections, name))
+        return lineByLine(s->read);
+    if (name == "PreviewPack") {
+        std::size_t after;
+        previewPack_setPreviewPack(map_getPreviewPack(map), rawBody(text, body, after));
+        return after;
+    }
+    if (const auto* s = find(kPlaceSections, name))
+        return lineByLine(s->read);
+    if (name == "IsoMapPack5") {
+        std::size_t after;
+        mapPack_setIsoMapPack5(map_getMapPack(map), rawBody(text, body, after));
+        return after;
+    }
+    if (name == "OverlayPack") {
+        overlayPack_setOverlayPack(map_getOverlayPack(map), MPR_joinValues(text, body));
+        return skipBody(text, body);
+    }
+    if (name == "OverlayDataPack") {
+        overlayDataPack_setOverlayDataPack(map_getOverlayDataPack(map), MPR_joinValues(text, body));
+        return skipBody(text, body);
+    }
+    if (name == "Digest")
+        return body; // the body lines are dropped as stray lines
+    if (const auto* s = find(kObjectSections, name))
+        return lineByLine(s->read);
+    if (!name.empty() && name.front() == '0') {
+        std::size_t after = body;
+        if (readIdSection(map, name, text, after))
+            return after;
+    }
+    if (const auto* s = find(kScriptingSections, name))
+        return lineByLine(s->read);
+    {
+        std::size_t after = body;
+        if (readHouseSection(map, name, text, after))
+            return after;
+    }
+    return keepUnknown(map, text, pos, body);
+}
+
+// References are resolved only once everything is read, so sections may
+// name triggers, scripts and task forces that come later in the file.
+void afterReading(Map& map)
+{
+    basic_afterReading(map);
+    structure_afterReadBaseNodes(map);
+    unit_resolveTags(map);
+    structure_resolveTags(map);
+    infantry_resolveTags(map);
+    aircraft_resolveTags(map);
+    celltag_resolveTags(map);
+    teamtype_resolveRefs(map);
+    trigger_resolveLinks(map);
+}
+
+void header(std::string& out, std::string_view name)
+{
+    out += "\r\n[";
+    out += name;
+    out += "]\r\n";
+}
+
+void rawText(std::string& out, const std::string& text)
+{
+    out += text;
+    if (!text.empty() && !isLineEnd(text.back()))
+        out += "\r\n";
+}
+
+bool readWholeFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string systemReason(int err) { return err ? std::strerror(err) : "unknown error"; }
+
+} // namespace
+
+const FileState& MPR_getFileState() { return fileState; }
+
+void MPR_setModified(bool modified) { fileState.modified = modified; }
+
+void MPR_clearFile()
+{
+    fileState.pathName.clear();
+    fileState.fileName = "Untitled";
+    fileState.fileIsUntitled = true;
+    fileState.modified = false;
+    wins_setMainWindowTitle(fileState.fileName);
+}
+
+void MPR_initialize() { MPR_clearFile(); }
+
+std::size_t MPR_nextLine(std::string_view text, std::size_t pos)
+{
+    pos = lineEnd(text, pos);
+    if (pos < text.size() && text[pos] == '\r')
+        ++pos;
+    if (pos < text.size() && text[pos] == '\n')
+        ++pos;
+    return pos;
+}
+
+std::string MPR_joinValues(std::string_view text, std::size_t pos)
+{
+    std::string joined;
+    eachBodyLine(text, pos, [&](std::string_view line) {
+        const auto eq = line.find('=');
+        if (eq != std::string_view::npos)
+            joined.append(line.substr(eq + 1));
+    });
+    return joined;
+}
+
+void MPR_readMapText(Map& map, std::string_view text, std::string_view titleName)
+{
+    map_reset(map);
+    int lastShown = -1;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const int percent = static_cast<int>(100 * static_cast<unsigned long long>(pos) / text.size());
+        if (percent != lastShown) {
+            lastShown = percent;
+            wins_setMainWindowTitle(text_format("%.*s(%d%%)", static_cast<int>(titleName.size()), titleName.data(), percent));
+        }
+        if (text[pos] != '[')
+            pos = MPR_nextLine(text, pos);
+        else
+            pos = readSection(map, text, pos);
+    }
+    afterReading(map);
+}
+
+bool MPR_loadMapFrom(Map& map, const std::string& path)
+{
+    const std::string name = bareName(path);
+    std::string text;
+    if (!readWholeFile(path, text)) {
+        error(text_format("Unable to load file \"%s\" (\"%s\").", name.c_str(), path.c_str()));
+        return false;
+    }
+    fileState.fileName = name;
+    fileState.pathName = path;
+    fileState.fileIsUntitled = false;
+    fileState.modified = false;
+    MPR_readMapText(map, text, fileState.fileName);
+    wins_setMainWindowTitle(fileState.fileName);
+    return true;
+}
+
+void MPR_loadMap(Map& map)
+{
+    const auto path = shell().askOpenPath(FileQuestion{fileState.pathName, fileState.fileName});
+    if (!path)
+        return;
+    MPR_loadMapFrom(map, *path);
+}
+
+std::string MPR_writeMapText(const Map& map)
+{
+    std::string out = unknown_getData(map_getUnknown(map));
+    out += "[SpecialFlags]\r\n";
+    specialFlags_write(map, out);
+    header(out, "Basic");
+    basic_write(map, out);
+    header(out, "VariableNames");
+    variablename_write(map, out);
+    header(out, "Lighting");
+    lighting_write(map, out);
+    header(out, "Houses");
+    house_writeHouses(map, out);
+    house_writeSections(map, out, [&map](int house, std::string& o) { structure_writeBaseNodes(map, house, o); });
+    if (const std::string* preview = previewPack_getPreviewPack(map_getPreviewPack(map))) {
+        header(out, "Preview");
+        previewPack_writePreview(map, out);
+        header(out, "PreviewPack");
+        rawText(out, *preview);
+    }
+    header(out, "Map");
+    mapPack_writeMap(map, out);
+    header(out, "Waypoints");
+    waypoint_write(map, out);
+    header(out, "CellTags");
+    celltag_write(map, out);
+    if (const std::string* tiles = mapPack_getIsoMapPack5(map_getMapPack(map))) {
+        header(out, "IsoMapPack5");
+        rawText(out, *tiles);
+    }
+    header(out, "Terrain");
+    terrain_write(map, out);
+    header(out, "Units");
+    unit_write(map, out);
+    header(out, "Infantry");
+    infantry_write(map, out);
+    header(out, "Aircraft");
+    aircraft_write(map, out);
+    header(out, "Structures");
+    structure_write(map, out);
+    if (const std::string pack = overlayPack_getOverlayPack(map_getOverlayPack(map)); !pack.empty()) {
+        header(out, "OverlayPack");
+        overlayPack_writeLines(out, pack);
+    }
+    if (const std::string pack = overlayDataPack_getOverlayDataPack(map_getOverlayDataPack(map)); !pack.empty()) {
+        header(out, "OverlayDataPack");
+        overlayPack_writeLines(out, pack);
+    }
+    header(out, "Tubes");
+    tube_write(map, out);
+    header(out, "ScriptTypes");
+    scripttype_writeList(map, out);
+    scripttype_writeSections(map, out);
+    header(out, "TaskForces");
+    taskforce_writeList(map, out);
+    taskforce_writeSections(map, out);
+    header(out, "TeamTypes");
+    teamtype_writeList(map, out);
+    teamtype_writeSections(map, out);
+    header(out, "Triggers");
+    trigger_writeTriggers(map, out);
+    header(out, "Events");
+    trigger_writeEvents(map, out);
+    header(out, "Actions");
+    trigger_writeActions(map, out);
+    header(out, "Tags");
+    trigger_writeTags(map, out);
+    header(out, "AITriggerTypes");
+    aiTrigger_write(map, out);
+    header(out, "AITriggerTypesEnable");
+    aiTrigger_writeEnable(map, out);
+    out += "\r\n";
+    return out;
+}
+
+bool MPR_saveMapTo(const Map& map, const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const std::string text = MPR_writeMapText(map);
+    auto fail = [&](const std::string& reason) {
+        error(text_format("%.*s\n\n\"%s\": %s.", static_cast<int>(kSaveFailed.size()), kSaveFailed.data(),
+                          path.c_str(), reason.c_str()));
+        return false;
+    };
+
+    std::error_code ec;
+    fs::path target(path);
+    if (fs::is_symlink(target, ec)) {
+        const fs::path resolved = fs::canonical(target, ec);
+        if (!ec)
+            target = resolved;
+    }
+    if (fs::is_directory(target, ec))
+        return fail(systemReason(EISDIR));
+
+    // A temporary file beside the target, so that the final rename stays on
+    // one file system and replaces the old file in one step.
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::FILE* file = nullptr;
+    fs::path temp;
+    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+        temp = folder / text_format(".%s.%d.quib-save", target.filename().string().c_str(), attempt);
+        errno = 0;
+        file = std::fopen(temp.string().c_str(), "wbx");
+        if (!file && errno != EEXIST)
+            break;
+    }
+    if (!file)
+        return fail(systemReason(errno));
+
+    errno = 0;
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    int err = errno;
+    if (ok && std::fflush(file) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+        return fail(systemReason(err ? err : ENOSPC));
+    }
+    // Keep the permissions of the file being replaced.
+    const auto old = fs::status(target, ec);
+    if (!ec && fs::exists(old))
+        fs::permissions(temp, old.permissions(), ec);
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return fail(ec.message());
+    }
+    return true;
+}
+
+void MPR_saveMap(Map& map)
+{
+    if (fileState.fileIsUntitled) {
+        MPR_saveMapAs(map);
+        return;
+    }
+    const bool saved = MPR_saveMapTo(map, fileState.pathName);
+    wins_setMainWindowTitle(fileState.fileName);
+    if (saved)
+        fileState.modified = false;
+}
+
+void MPR_saveMapAs(Map& map)
+{
+    const auto path = shell().askSavePath(FileQuestion{fileState.pathName, fileState.fileName});
+    if (!path)
+        return;
+    fileState.fileIsUntitled = false;
+    fileState.pathName = *path;
+    fileState.fileName = bareName(*path);
+    MPR_saveMap(map);
+}
+
+} // namespace quib

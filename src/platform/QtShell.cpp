@@ -1,0 +1,97 @@
+#include "platform/QtShell.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+#include <cstdlib>
+
+namespace quib {
+
+namespace {
+QString qs(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
+std::string local8(const QString& s) { return s.toLocal8Bit().toStdString(); }
+} // namespace
+
+const QImage* qtBitmap_image(const Bitmap* bitmap)
+{
+    const auto* qt = dynamic_cast<const QtBitmap*>(bitmap);
+    return qt ? &qt->image() : nullptr;
+}
+
+void QtShell::showBox(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, mainWindow_);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.raise();
+    box.activateWindow();
+    box.exec();
+}
+
+void QtShell::exitProgram(int status)
+{
+    std::exit(status);
+}
+
+void QtShell::crash(std::string_view text)
+{
+    showBox(QStringLiteral("Quib fatal error"), qs(text));
+    exitProgram(1);
+    std::abort(); // exitProgram never returns
+}
+
+void QtShell::error(std::string_view text) { showBox(QStringLiteral("Quib error"), qs(text)); }
+
+void QtShell::setWindowTitle(std::string_view title)
+{
+    if (mainWindow_)
+        mainWindow_->setWindowTitle(qs(title));
+}
+
+void QtShell::closeNonMainWindows()
+{
+    if (onCloseNonMainWindows)
+        onCloseNonMainWindows();
+}
+
+QString QtShell::fileFilters()
+{
+    return QStringLiteral("Multiplayer map file (*.mpr);;Singleplayer map file(*.map);;All files (*.*)");
+}
+
+std::optional<std::string> QtShell::askOpenPath(const FileQuestion& q)
+{
+    const QString path = QFileDialog::getOpenFileName(mainWindow_, QString(), qs(q.currentPath), fileFilters(),
+                                                      &selectedFilter_);
+    if (path.isEmpty())
+        return std::nullopt;
+    return local8(path);
+}
+
+std::optional<std::string> QtShell::askSavePath(const FileQuestion& q)
+{
+    QFileDialog dialog(mainWindow_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(fileFilters().split(QStringLiteral(";;")));
+    if (!selectedFilter_.isEmpty())
+        dialog.selectNameFilter(selectedFilter_);
+    dialog.setDefaultSuffix(QString::fromLatin1(kDefaultSuffix));
+    if (!q.currentPath.empty())
+        dialog.selectFile(qs(q.currentPath));
+    // Qt asks before overwriting an existing file unless told not to.
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    selectedFilter_ = dialog.selectedNameFilter();
+    return local8(dialog.selectedFiles().front());
+}
+
+BitmapPtr QtShell::loadBitmap(const std::string& path)
+{
+    QImage image;
+    if (!QFileInfo::exists(qs(path)) || !image.load(qs(path)))
+        return nullptr;
+    return std::make_shared<QtBitmap>(std::move(image));
+}
+
+} // namespace quib
