@@ -82,12 +82,12 @@ void aircraft_setActive(Aircrafts& r, int i, std::int16_t flag)
 }
 
 void aircraft_setPos(Aircrafts& r, int i, Coordinate v) { set(r, i, [&](Record& u) { u.pos = v; }); }
-void aircraft_setOwner(Aircrafts& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.owner = v; u.keptOwner.reset(); }); }
-void aircraft_setType(Aircrafts& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.type = v; u.keptType.clear(); }); }
+void aircraft_setOwner(Aircrafts& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { if (u.owner != v) { u.owner = v; u.keptOwner.reset(); } }); }
+void aircraft_setType(Aircrafts& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { if (u.type != v) { u.type = v; u.keptType.clear(); } }); }
 void aircraft_setHealth(Aircrafts& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.health = v; }); }
 void aircraft_setRotation(Aircrafts& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.rotation = v; }); }
-void aircraft_setAction(Aircrafts& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.action = v; u.keptAction.clear(); }); }
-void aircraft_setTrigger(Aircrafts& r, int i, std::int32_t v) { set(r, i, [&](Record& u) { u.trigger = v; u.keptTag.clear(); }); }
+void aircraft_setAction(Aircrafts& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { if (u.action != v) { u.action = v; u.keptAction.clear(); } }); }
+void aircraft_setTrigger(Aircrafts& r, int i, std::int32_t v) { set(r, i, [&](Record& u) { if (u.trigger != v) { u.trigger = v; u.keptTag.clear(); } }); }
 void aircraft_setUnknown1(Aircrafts& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.unknown1 = v; }); }
 void aircraft_setUnknown2(Aircrafts& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.unknown2 = v; }); }
 void aircraft_setUnknown3(Aircrafts& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.unknown3 = v; }); }

@@ -66,8 +66,10 @@ int aircraft_getFree(const Aircrafts& r);
 std::int16_t aircraft_isActive(const Aircrafts& r, int i);
 void aircraft_setActive(Aircrafts& r, int i, std::int16_t flag);
 
-// Setters store the field, mark the slot active and forget the kept text of
-// that field; an index outside the table is ignored.
+// Setters store the field and mark the slot active; one that changes the
+// value forgets the kept text of that field (setting the value a field has
+// keeps it, so that writing back an unchanged window loses nothing). An
+// index outside the table is ignored.
 void aircraft_setPos(Aircrafts& r, int i, Coordinate pos);
 void aircraft_setOwner(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setType(Aircrafts& r, int i, std::int16_t v);

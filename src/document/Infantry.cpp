@@ -82,12 +82,12 @@ void infantry_setActive(Infantry& r, int i, std::int16_t flag)
 }
 
 void infantry_setPos(Infantry& r, int i, Coordinate v) { set(r, i, [&](Record& u) { u.pos = v; }); }
-void infantry_setOwner(Infantry& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.owner = v; u.keptOwner.reset(); }); }
-void infantry_setType(Infantry& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.type = v; u.keptType.clear(); }); }
+void infantry_setOwner(Infantry& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { if (u.owner != v) { u.owner = v; u.keptOwner.reset(); } }); }
+void infantry_setType(Infantry& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { if (u.type != v) { u.type = v; u.keptType.clear(); } }); }
 void infantry_setHealth(Infantry& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.health = v; }); }
 void infantry_setRotation(Infantry& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.rotation = v; }); }
-void infantry_setAction(Infantry& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.action = v; u.keptAction.clear(); }); }
-void infantry_setTrigger(Infantry& r, int i, std::int32_t v) { set(r, i, [&](Record& u) { u.trigger = v; u.keptTag.clear(); }); }
+void infantry_setAction(Infantry& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { if (u.action != v) { u.action = v; u.keptAction.clear(); } }); }
+void infantry_setTrigger(Infantry& r, int i, std::int32_t v) { set(r, i, [&](Record& u) { if (u.trigger != v) { u.trigger = v; u.keptTag.clear(); } }); }
 void infantry_setSubtile(Infantry& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.subtile = v; }); }
 void infantry_setUnknown2(Infantry& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.unknown2 = v; }); }
 void infantry_setUnknown3(Infantry& r, int i, std::int16_t v) { set(r, i, [&](Record& u) { u.unknown3 = v; }); }

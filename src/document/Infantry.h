@@ -69,8 +69,10 @@ int infantry_getFree(const Infantry& r);
 std::int16_t infantry_isActive(const Infantry& r, int i);
 void infantry_setActive(Infantry& r, int i, std::int16_t flag);
 
-// Setters store the field, mark the slot active and forget the kept text of
-// that field; an index outside the table is ignored.
+// Setters store the field and mark the slot active; one that changes the
+// value forgets the kept text of that field (setting the value a field has
+// keeps it, so that writing back an unchanged window loses nothing). An
+// index outside the table is ignored.
 void infantry_setPos(Infantry& r, int i, Coordinate pos);
 void infantry_setOwner(Infantry& r, int i, std::int16_t v);
 void infantry_setType(Infantry& r, int i, std::int16_t v);

@@ -73,8 +73,11 @@ std::int16_t ordinalOfPowerup(int p)
 void setUpgrade(Structures& r, int i, int k, std::int16_t v)
 {
     set(r, i, [&](Structure& s) {
-        s.upgrade[static_cast<std::size_t>(k)] = v;
-        s.keptUpgrade[static_cast<std::size_t>(k)].clear();
+        const auto ks = static_cast<std::size_t>(k);
+        if (s.upgrade[ks] == v)
+            return;
+        s.upgrade[ks] = v;
+        s.keptUpgrade[ks].clear();
         s.keptUpgradeCount.reset();
     });
 }
@@ -192,11 +195,11 @@ void structure_setBase(Structures& r, int i, std::int8_t v)
         s.base = v;
     });
 }
-void structure_setOwner(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.owner = v; s.keptOwner.reset(); }); }
-void structure_setType(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.type = v; s.keptType.clear(); }); }
+void structure_setOwner(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { if (s.owner != v) { s.owner = v; s.keptOwner.reset(); } }); }
+void structure_setType(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { if (s.type != v) { s.type = v; s.keptType.clear(); } }); }
 void structure_setHealth(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.health = v; }); }
 void structure_setRotation(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.rotation = v; }); }
-void structure_setTrigger(Structures& r, int i, std::int32_t v) { set(r, i, [&](Structure& s) { s.trigger = v; s.keptTag.clear(); }); }
+void structure_setTrigger(Structures& r, int i, std::int32_t v) { set(r, i, [&](Structure& s) { if (s.trigger != v) { s.trigger = v; s.keptTag.clear(); } }); }
 void structure_setUnknown1(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.unknown1 = v; }); }
 void structure_setRepair(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.repair = v; }); }
 void structure_setPowered(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.powered = v; }); }

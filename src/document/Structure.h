@@ -126,8 +126,10 @@ int structure_getFree(const Structures& r);
 std::int16_t structure_isActive(const Structures& r, int i);
 void structure_setActive(Structures& r, int i, std::int16_t flag);
 
-// Setters store the field, mark the slot active and forget the kept text of
-// that field; an index outside the table is ignored. setBase with a non-zero
+// Setters store the field and mark the slot active; one that changes the
+// value forgets the kept text of that field (setting the value a field has
+// keeps it, so that writing back an unchanged window loses nothing). An
+// index outside the table is ignored. setBase with a non-zero
 // value on a building that was not listed puts its node at the end of its
 // house's list. Upgrade setters take the ordinal (-1 none).
 void structure_setPos(Structures& r, int i, Coordinate pos);

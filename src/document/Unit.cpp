@@ -82,12 +82,12 @@ void unit_setActive(Units& r, int i, std::int16_t flag)
 }
 
 void unit_setPos(Units& r, int i, Coordinate v) { set(r, i, [&](Unit& u) { u.pos = v; }); }
-void unit_setOwner(Units& r, int i, std::int16_t v) { set(r, i, [&](Unit& u) { u.owner = v; u.keptOwner.reset(); }); }
-void unit_setType(Units& r, int i, std::int16_t v) { set(r, i, [&](Unit& u) { u.type = v; u.keptType.clear(); }); }
+void unit_setOwner(Units& r, int i, std::int16_t v) { set(r, i, [&](Unit& u) { if (u.owner != v) { u.owner = v; u.keptOwner.reset(); } }); }
+void unit_setType(Units& r, int i, std::int16_t v) { set(r, i, [&](Unit& u) { if (u.type != v) { u.type = v; u.keptType.clear(); } }); }
 void unit_setHealth(Units& r, int i, std::int16_t v) { set(r, i, [&](Unit& u) { u.health = v; }); }
 void unit_setRotation(Units& r, int i, std::int16_t v) { set(r, i, [&](Unit& u) { u.rotation = v; }); }
-void unit_setAction(Units& r, int i, std::int16_t v) { set(r, i, [&](Unit& u) { u.action = v; u.keptAction.clear(); }); }
-void unit_setTrigger(Units& r, int i, std::int32_t v) { set(r, i, [&](Unit& u) { u.trigger = v; u.keptTag.clear(); }); }
+void unit_setAction(Units& r, int i, std::int16_t v) { set(r, i, [&](Unit& u) { if (u.action != v) { u.action = v; u.keptAction.clear(); } }); }
+void unit_setTrigger(Units& r, int i, std::int32_t v) { set(r, i, [&](Unit& u) { if (u.trigger != v) { u.trigger = v; u.keptTag.clear(); } }); }
 void unit_setUnknown1(Units& r, int i, std::int16_t v) { set(r, i, [&](Unit& u) { u.unknown1 = v; }); }
 void unit_setUnknown2(Units& r, int i, std::int16_t v) { set(r, i, [&](Unit& u) { u.unknown2 = v; }); }
 void unit_setUnknown3(Units& r, int i, std::int16_t v) { set(r, i, [&](Unit& u) { u.unknown3 = v; }); }
@@ -273,7 +273,12 @@ std::int16_t objectLine_readOwner(Map& map, std::string_view name, std::optional
 
 std::string objectLine_ownerName(const Map& map, std::int16_t owner, const std::optional<std::string>& kept)
 {
-    return house_writeName(map_getHouses(map), owner, kept);
+    std::string name = house_writeName(map_getHouses(map), owner, kept);
+    // A slot without a name (a house the user removed) would leave the
+    // field empty and the line unreadable.
+    if (name.empty())
+        name = house_getName(map_getHouses(map), kNoHouse);
+    return name;
 }
 
 std::string objectLine_tagName(const Map& map, std::int32_t trigger, const std::string& kept)

@@ -87,8 +87,10 @@ int unit_getFree(const Units& r);
 std::int16_t unit_isActive(const Units& r, int i);
 void unit_setActive(Units& r, int i, std::int16_t flag);
 
-// Setters store the field, mark the slot active and forget the kept text of
-// that field; an index outside the table is ignored.
+// Setters store the field and mark the slot active; one that changes the
+// value forgets the kept text of that field (setting the value a field has
+// keeps it, so that writing back an unchanged window loses nothing). An
+// index outside the table is ignored.
 void unit_setPos(Units& r, int i, Coordinate pos);
 void unit_setOwner(Units& r, int i, std::int16_t v);
 void unit_setType(Units& r, int i, std::int16_t v);
