@@ -195,3 +195,23 @@ TEST_F(MPRTest, SaveAsAsksAndCancelChangesNothing)
     EXPECT_EQ(MPR_getFileState().fileName, "chosen.mpr");
     EXPECT_EQ(shell.titles.back(), "Quib 0.45(beta) - chosen.mpr");
 }
+
+TEST_F(MPRTest, IdNamedSectionsNeedTheirListFirstAndAWholeId)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool kept; // retained as an unrecognised section
+    } cases[] = {
+        {"after its list", "[TeamTypes]\r\n0=0ABCDEF0\r\n\r\n[0ABCDEF0]\r\nName=Alpha\r\n\r\n", false},
+        {"before its list", "[0ABCDEF0]\r\nName=Alpha\r\n\r\n[TeamTypes]\r\n0=0ABCDEF0\r\n\r\n", true},
+        {"not all digits", "[TeamTypes]\r\n0=0ABCDEF0\r\n\r\n[0ABCDEF0-G]\r\nName=Alpha\r\n\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MPR_readMapText(*map, c.text, "t.map");
+        const bool kept = unknown_getData(map_getUnknown(*map)).find("Name=Alpha") != std::string::npos;
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_NE(MPR_writeMapText(*map).find("Name=Alpha"), std::string::npos) << "the section survives";
+    }
+}
