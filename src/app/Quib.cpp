@@ -10,6 +10,7 @@
 #include "ui/Wins.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <memory>
 
 namespace quib {
@@ -48,6 +49,10 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace)
     // 8-9: the splash goes, the main window comes.
     splash.reset();
     step("splash closed");
+    // Without a window manager "maximised" alone does not size the window,
+    // so it is also given the whole available screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        wins().mainWindow->setGeometry(screen->availableGeometry());
     wins().mainWindow->showMaximized();
     step("main window shown");
 

@@ -2,6 +2,7 @@
 // with its title and menus, Exit and the close box, and the fatal path when
 // the type database is missing.
 #include "app/Quib.h"
+#include "app/Splash.h"
 #include "platform/QtShell.h"
 #include "ui/MainWindow.h"
 #include "ui/Wins.h"
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScreen>
 #include <QtTest>
 
 using namespace quib;
@@ -116,6 +118,19 @@ private Q_SLOTS:
         QCOMPARE(keys[104], QStringLiteral("Ctrl+Q"));
         QCOMPARE(keys[200], QStringLiteral("Ctrl+Z"));
         QCOMPARE(keys[600], QStringLiteral("Ctrl+A"));
+    }
+
+    void splashShowsItsPictureCentred()
+    {
+        QImage picture(QStringLiteral("gfx/splash.bmp"));
+        QCOMPARE(picture.size(), QSize(344, 136));
+        Splash splash(picture);
+        splash.show();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(splash.geometry(), QRect(screen.width() / 2 - 172, screen.height() / 2 - 68, 344, 136));
+        const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, picture.convertToFormat(QImage::Format_RGB32));
+        shown.save(QDir::temp().filePath(QStringLiteral("quib-splash.png")));
     }
 
     void missingTypeDatabaseIsFatal()
