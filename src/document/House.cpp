@@ -558,6 +558,17 @@ void house_writeSections(const Map& map, std::string& out,
         if (!r.name.empty() && r.listPos < 0 && r.hasSection)
             writeSlotSection(h, i, false, out, extraLines);
     }
+    // A house without a section of its own that has base nodes gets a
+    // section holding just the other module's lines.
+    for (std::int16_t i = 0; i < kHouseSlots; ++i) {
+        const House& r = h.slots[at(i)];
+        if (r.name.empty() || r.hasSection || !extraLines || !structure_houseHasBaseNodes(map, i))
+            continue;
+        out.append("\r\n[");
+        out.append(r.name);
+        out.append("]\r\n");
+        extraLines(i, out);
+    }
 }
 
 } // namespace quib

@@ -203,8 +203,10 @@ void house_readSectionLine(Map& map, int section, std::string_view line);
 // Every house section, each starting with "\r\n[Name]\r\n": the declared
 // houses that have a section, in list order (a slot with all its keys, an
 // extra house with its lines as read), then the undeclared slots that the
-// file gave a section, in slot order, with the keys that section had. For every slot written, `extraLines` (may be
-// empty) is called after the keys and before the kept lines.
+// file gave a section, in slot order, with the keys that section had; for
+// every slot written, `extraLines` (may be empty) is called after the keys
+// and before the kept lines. Last, every other used slot for which
+// structure_houseHasBaseNodes holds gets a section of just `extraLines`.
 void house_writeSections(const Map& map, std::string& out,
                          const std::function<void(int house, std::string& out)>& extraLines);
 

@@ -428,6 +428,19 @@ TEST_F(HouseSections, AListedHouseWithoutASectionGetsNone)
     EXPECT_TRUE(find(saved(), "GDI"));
 }
 
+TEST_F(HouseSections, AHouseWithoutASectionGetsOneForItsBaseNodes)
+{
+    house_readHousesLine(*map, "0=GDI");
+    house_readHousesLine(*map, "1=Nod");
+    Structures& s = map_getStructures(*map);
+    const int b = structure_getFree(s);
+    structure_setOwner(s, b, 1);
+    structure_setBase(s, b, 2);
+    std::string out;
+    house_writeSections(*map, out, [](int house, std::string& o) { o += "Nodes of " + std::to_string(house) + "\r\n"; });
+    EXPECT_EQ(out, "\r\n[Nod]\r\nNodes of 1\r\n");
+}
+
 // --- Houses named but not declared ------------------------------------------
 
 using HouseUndeclared = HouseTest;
