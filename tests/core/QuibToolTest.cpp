@@ -1,0 +1,95 @@
+// The command-line tool as a user runs it: its output, messages and exit
+// status.
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out; // stdout and stderr together
+};
+
+ToolRun runTool(const std::string& args, const fs::path& folder)
+{
+    const std::string command = "cd '" + folder.string() + "' && '" QUIB_TOOL "' " + args + " 2>&1";
+    ToolRun r{-1, {}};
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            r.out.append(buf, n);
+        const int raw = pclose(p);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    return r;
+}
+
+const std::string kInf = std::string(QUIB_SOURCE_DIR) + "/data/Quib.inf";
+
+} // namespace
+
+TEST(QuibTool, VersionAndUsage)
+{
+    quib::test::TempDir dir;
+    EXPECT_EQ(runTool("--version", dir.path()).out, "Quib 0.45(beta)\n");
+    const ToolRun bad = runTool("frobnicate", dir.path());
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("usage:"), std::string::npos);
+}
+
+TEST(QuibTool, TypesCountsEveryTable)
+{
+    quib::test::TempDir dir;
+    const ToolRun r = runTool("types --inf '" + kInf + "'", dir.path());
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char* table : {"Buildings", "Aircraft", "Units", "Infantry", "Colors", "Powerups", "Terrain", "Overlay",
+                              "Movies", "Themes", "Unit actions", "Trigger actions", "Trigger events",
+                              "Script actions", "Attack targets", "AITriggerTypes"})
+        EXPECT_NE(r.out.find(table), std::string::npos) << table;
+    // The working directory's Quib.inf is the default, as for the editor.
+    fs::copy_file(kInf, dir.file("Quib.inf"));
+    EXPECT_EQ(runTool("types", dir.path()).out, r.out);
+}
+
+TEST(QuibTool, MissingTypeDatabaseIsFatal)
+{
+    quib::test::TempDir dir;
+    const ToolRun r = runTool("types", dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Unable to find required file \"Quib.inf\".\nExiting.\n");
+    EXPECT_FALSE(fs::exists(dir.file("Quib.inf")));
+}
+
+TEST(QuibTool, RoundtripAndInfo)
+{
+    quib::test::TempDir dir;
+    quib::test::writeFile(dir.file("in.map"), "[Foo]\r\nx=1\r\n\r\n[Map]\r\nTheater=DESERT\r\nSize=0,0,64,32\r\n\r\n");
+    const std::string inf = " --inf '" + kInf + "'";
+    ToolRun r = runTool("roundtrip in.map out.map" + inf, dir.path());
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string saved = quib::test::readFile(dir.file("out.map"));
+    EXPECT_EQ(saved.rfind("[Foo]\r\nx=1\r\n\r\n[SpecialFlags]", 0), 0u);
+
+    r = runTool("info out.map" + inf, dir.path());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("theater       DESERT"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("size          0,0,64,32"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("kept sections [Foo]"), std::string::npos) << r.out;
+
+    r = runTool("roundtrip missing.map out2.map" + inf, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Unable to load file \"missing.map\""), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir.file("out2.map")));
+
+    r = runTool("roundtrip in.map no/such/folder/out.map" + inf, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("unable to save"), std::string::npos) << r.out;
+}
