@@ -1,0 +1,155 @@
+// File / Open, Save and Save As through the menus, with the file dialogs
+// answered by the test.
+#include "app/Quib.h"
+#include "document/Map.h"
+#include "mapfile/MPR.h"
+#include "platform/QtShell.h"
+#include "ui/MainWindow.h"
+#include "ui/Wins.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+
+using namespace quib;
+
+namespace {
+
+// Answers the dialogs from queues and records titles and boxes.
+class DialogShell : public QtShell {
+public:
+    std::deque<std::optional<std::string>> openAnswers, saveAnswers;
+    QStringList titles, boxes;
+    int saveQuestions = 0;
+
+    std::optional<std::string> askOpenPath(const FileQuestion&) override { return next(openAnswers); }
+    std::optional<std::string> askSavePath(const FileQuestion&) override
+    {
+        ++saveQuestions;
+        return next(saveAnswers);
+    }
+    void setWindowTitle(std::string_view title) override
+    {
+        titles << QString::fromStdString(std::string(title));
+        QtShell::setWindowTitle(title);
+    }
+
+protected:
+    void showBox(const QString& caption, const QString& text) override { boxes << caption + "|" + text; }
+
+private:
+    static std::optional<std::string> next(std::deque<std::optional<std::string>>& q)
+    {
+        if (q.empty())
+            return std::nullopt;
+        auto a = q.front();
+        q.pop_front();
+        return a;
+    }
+};
+
+void whenShown(std::function<void()> f)
+{
+    QTimer::singleShot(10, [f = std::move(f)]() mutable {
+        if (wins().mainWindow && wins().mainWindow->isVisible())
+            f();
+        else
+            whenShown(std::move(f));
+    });
+}
+
+void command(int c) { wins().mainWindow->action(c)->trigger(); }
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)); }
+
+    void openShowsProgressThenTheNameAndSaveWritesItBack()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath("mission.map");
+        {
+            QFile f(in);
+            f.open(QIODevice::WriteOnly);
+            f.write("[Kept]\r\nKey=Value\r\n\r\n[Map]\r\nTheater=SNOW\r\nSize=0,0,40,30\r\n\r\n");
+        }
+        DialogShell shell;
+        shell.openAnswers.push_back(in.toStdString());
+        QString titleAfterOpen, titleAfterSave;
+        QByteArray saved;
+        whenShown([&] {
+            command(101); // Open
+            titleAfterOpen = wins().mainWindow->windowTitle();
+            QCOMPARE(mapPack_getTheater(map_getMapPack(*wins().mainMap)), std::string("SNOW"));
+            command(102); // Save: the file is titled, so no question
+            titleAfterSave = wins().mainWindow->windowTitle();
+            saved = readAll(in);
+            command(104);
+        });
+        quib_run(shell);
+        QCOMPARE(titleAfterOpen, QStringLiteral("Quib 0.45(beta) - mission.map"));
+        QVERIFY(shell.titles.contains(QStringLiteral("Quib 0.45(beta) - mission.map(0%)")));
+        QVERIFY(shell.titles.contains(QStringLiteral("Quib 0.45(beta) - Packing (0%)")));
+        QCOMPARE(titleAfterSave, QStringLiteral("Quib 0.45(beta) - mission.map"));
+        QCOMPARE(shell.saveQuestions, 0);
+        QVERIFY(saved.startsWith("[Kept]\r\nKey=Value\r\n\r\n[SpecialFlags]\r\n"));
+        QVERIFY(saved.contains("Theater=SNOW\r\nSize=0,0,40,30\r\n"));
+        QVERIFY(shell.boxes.isEmpty());
+    }
+
+    void saveOfAnUntitledMapAsksAndCancelWritesNothing()
+    {
+        QTemporaryDir dir;
+        DialogShell shell;
+        shell.saveAnswers.push_back(std::nullopt);
+        shell.saveAnswers.push_back(dir.filePath("new.mpr").toStdString());
+        bool untitledAfterCancel = false;
+        QString title;
+        whenShown([&] {
+            command(102); // Save of "Untitled" asks; cancelled
+            untitledAfterCancel = MPR_getFileState().fileIsUntitled;
+            command(103); // Save As
+            title = wins().mainWindow->windowTitle();
+            command(104);
+        });
+        quib_run(shell);
+        QVERIFY(untitledAfterCancel);
+        QCOMPARE(shell.saveQuestions, 2);
+        QVERIFY(QFile::exists(dir.filePath("new.mpr")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QCOMPARE(title, QStringLiteral("Quib 0.45(beta) - new.mpr"));
+    }
+
+    void openOfAMissingFileReportsAndKeepsTheDocument()
+    {
+        DialogShell shell;
+        shell.openAnswers.push_back(std::string("/nonexistent/folder/x.map"));
+        QString title;
+        whenShown([&] {
+            command(101);
+            title = wins().mainWindow->windowTitle();
+            command(104);
+        });
+        quib_run(shell);
+        QCOMPARE(shell.boxes.size(), 1);
+        QVERIFY(shell.boxes[0].startsWith("Quib error|Unable to load file \"x.map\""));
+        QCOMPARE(title, QStringLiteral("Quib 0.45(beta) - Untitled"));
+    }
+};
+
+QTEST_MAIN(FileCommandsTest)
+#include "FileCommandsTest.moc"
