@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -90,12 +89,6 @@ std::string readFile(const std::string& path)
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
-}
-
-Lines sorted(Lines v)
-{
-    std::sort(v.begin(), v.end());
-    return v;
 }
 
 class TriggersTest : public ::testing::Test {
@@ -573,14 +566,19 @@ TEST_F(TriggersTest, DeletingATriggerReaimsEveryReference)
 
 TEST_F(TriggersTest, DeletingATeamTypeReaimsActions)
 {
-    for (int i = 0; i < 4; ++i)
-        teamtype_readListLine(*map, text_format("%d=%.8X", i, 0x0E000000 + i));
+    auto readTeams = [&](const std::vector<std::uint32_t>& ids) {
+        teamtype_reset(map_getTeamtypes(*map));
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            teamtype_readListLine(*map, text_format("%zu=%.8X", i, ids[i]));
+    };
+    readTeams({0x0E000000, 0x0E000001, 0x0E000002, 0x0E000003});
     read("Triggers", {"0000000A=GDI,<none>,T,0,1,1,1,0"});
     read("Actions", {"0000000A=3,4,1,0E000001,0,0,0,0,A,7,1,0E000003,0,0,0,0,A,80,1,0E000000,0,0,0,0,A"});
     trigger_resolveLinks(*map);
 
-    teamtype_delete(*map, 1);
+    // Team type 1 leaves the table; 2 and 3 move down.
     trigger_onTeamtypeDeleted(*map, 1);
+    readTeams({0x0E000000, 0x0E000002, 0x0E000003});
 
     EXPECT_EQ(trigger_getActionParam(t(), 0, 0, 2), kTeamtypeNone);
     EXPECT_EQ(trigger_getActionParam(t(), 0, 1, 2), 2);
