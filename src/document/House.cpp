@@ -75,6 +75,27 @@ const ExtraHouse* findExtra(const Houses& h, std::string_view name)
     return nullptr;
 }
 
+std::string alliesText(const Houses& h, const House& r);
+
+// Slot `f` has just been given its name: Allies lists read earlier that
+// named it without a slot now set their flag for it. A list keeps the text
+// it was read with.
+void adoptAllies(Houses& h, std::int16_t f)
+{
+    const std::string& name = h.slots[at(f)].name;
+    for (auto& r : h.slots) {
+        const auto it = std::find(r.otherAllies.begin(), r.otherAllies.end(), name);
+        if (it == r.otherAllies.end())
+            continue;
+        auto& kept = r.keptValues[keyIndex(HouseKey::allies)];
+        const std::string before = alliesText(h, r);
+        r.otherAllies.erase(it);
+        r.allies[at(f)] = 1;
+        if (!kept && alliesText(h, r) != before)
+            kept = before;
+    }
+}
+
 // A slot for a name no slot has; 17 when none is left or the name belongs
 // to an extra house. The house is not declared.
 std::int16_t takeSlot(Houses& h, std::string_view name)
@@ -82,8 +103,10 @@ std::int16_t takeSlot(Houses& h, std::string_view name)
     if (name.empty() || findExtra(h, name))
         return kNoHouse;
     const std::int16_t f = house_getFree(h);
-    if (f != kNoHouse)
+    if (f != kNoHouse) {
         h.slots[at(f)].name = std::string(name);
+        adoptAllies(h, f);
+    }
     return f;
 }
 
@@ -392,6 +415,8 @@ void house_setName(Houses& h, std::int16_t i, std::string_view name)
         edited(h, i);
     }
     dropKeptAllies(h);
+    if (!name.empty())
+        adoptAllies(h, i);
 }
 
 void house_setCredits(Houses& h, std::int16_t i, std::int16_t v) { setField(h, i, HouseKey::credits, &House::credits, v); }

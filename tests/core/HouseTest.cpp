@@ -364,6 +364,20 @@ TEST_F(HouseSections, AlliesAreReadOneSidedAsTheFileSaysThem)
     EXPECT_EQ(find(edited, "Special")->body.at(6), "Allies=Special");
 }
 
+TEST_F(HouseSections, AlliesNamedBeforeTheirHouseHasASlotAreAdoptedLater)
+{
+    // Objects before [Houses] name GDI; its section lists houses that only
+    // [Houses] gives slots.
+    house_getNamedOrDeclare(*map, "GDI");
+    readSection("GDI", {"Allies=GDI,GT,Neutral"});
+    for (const auto line : {"0=GDI", "1=Neutral", "2=GT"})
+        house_readHousesLine(*map, line);
+    EXPECT_EQ(house_isAlly(houses(), 0, 1), 1);
+    EXPECT_EQ(house_isAlly(houses(), 0, 2), 1);
+    EXPECT_EQ(house_isAlly(houses(), 1, 0), 0);
+    EXPECT_EQ(find(saved(), "GDI")->body.at(6), "Allies=GDI,GT,Neutral");
+}
+
 TEST_F(HouseSections, EmptyAlliesWithEverySlotUsedSetsNoAlliance)
 {
     for (int i = 0; i < kHouseSlots; ++i)
