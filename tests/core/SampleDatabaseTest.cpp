@@ -241,8 +241,9 @@ TEST_F(SampleDatabase, TriggerKindsCoverEveryParameterChoiceAndCaptionsAreComple
             << "a plain-number kind";
     }
     // The scenario file keeps the second parameter of these action types as
-    // a team type ID, so the trigger window must offer team types for them.
-    for (int type : {4, 7, 12, 22, 80}) {
+    // a team type ID, so the trigger window must offer team types for them
+    // (12 and 22 hold a trigger ID instead).
+    for (int type : {4, 7, 80}) {
         const int i = objectInfo_getIDdTriggerAction(type);
         ASSERT_LT(i, objectInfo_numTriggerActions()) << "action type " << type;
         EXPECT_EQ(objectInfo_getTriggerActionKind(i), 2) << "action type " << type;
