@@ -91,6 +91,7 @@ void scripttype_setName(Scripttypes& t, int index, std::string_view name)
 {
     if (Scripttype* r = record(t, index)) {
         r->name = std::string(name);
+        r->nameSeen = true;
         markActive(t, *r);
     }
 }
@@ -152,7 +153,7 @@ int scripttype_getNumLines(const Scripttypes& t, int index)
     return r ? r->numLines : kScriptLineNone;
 }
 
-void scripttype_setCommand(Scripttypes& t, int index, int position, std::int16_t v)
+void scripttype_setCommand(Scripttypes& t, int index, int position, std::int32_t v)
 {
     Scripttype* r = record(t, index);
     if (r && validPosition(position)) {
@@ -161,7 +162,7 @@ void scripttype_setCommand(Scripttypes& t, int index, int position, std::int16_t
     }
 }
 
-void scripttype_setParameter(Scripttypes& t, int index, int position, std::int16_t v)
+void scripttype_setParameter(Scripttypes& t, int index, int position, std::int32_t v)
 {
     Scripttype* r = record(t, index);
     if (r && validPosition(position)) {
@@ -170,13 +171,13 @@ void scripttype_setParameter(Scripttypes& t, int index, int position, std::int16
     }
 }
 
-std::int16_t scripttype_getCommand(const Scripttypes& t, int index, int position)
+std::int32_t scripttype_getCommand(const Scripttypes& t, int index, int position)
 {
     const Scripttype* r = activeRecord(t, index);
     return r && validPosition(position) ? r->lines[static_cast<std::size_t>(position)].command : 0;
 }
 
-std::int16_t scripttype_getParameter(const Scripttypes& t, int index, int position)
+std::int32_t scripttype_getParameter(const Scripttypes& t, int index, int position)
 {
     const Scripttype* r = activeRecord(t, index);
     return r && validPosition(position) ? r->lines[static_cast<std::size_t>(position)].parameter : 0;
@@ -195,26 +196,24 @@ void scripttype_deleteLine(Scripttypes& t, int index, int position)
 void scripttype_readListLine(Map& map, std::string_view line)
 {
     Scripttypes& t = map_getScripttypes(map);
-    std::string_view key, value;
-    std::optional<unsigned long long> id;
-    if (text_splitKeyValue(line, key, value) && text_toLong(key))
-        id = text_toHex(value);
-    const int index = id ? scripttype_getFree(t) : kScripttypeNone;
-    if (index == kScripttypeNone) {
-        keptLines_add(t.listOverflow, line);
+    const auto id = teamtype_listLineID(line);
+    const int index = scripttype_getFree(t);
+    if (!id || index == kScripttypeNone) {
+        teamtype_keepListLine(t.listKept, index == kScripttypeNone ? kScripttypeCapacity : index, line);
         return;
     }
-    scripttype_setID(t, index, static_cast<std::uint32_t>(*id));
+    scripttype_setID(t, index, *id);
+    t.records[static_cast<std::size_t>(index)].fromFile = true;
 }
 
 void scripttype_writeList(const Map& map, std::string& out)
 {
     const Scripttypes& t = map_getScripttypes(map);
-    int n = 0;
+    std::vector<std::uint32_t> ids;
     for (const auto& r : t.records)
         if (r.active)
-            text_appendLine(out, text_format("%d=%.8X", n++, r.id));
-    keptLines_write(t.listOverflow, out);
+            ids.push_back(r.id);
+    teamtype_writeListLines(t.listKept, ids, out);
 }
 
 void scripttype_readSectionLine(Map& map, int index, std::string_view line)
@@ -240,7 +239,6 @@ void scripttype_applySectionLine(Map& map, int index, std::string_view line)
             keptLines_add(r->kept, line);
             return;
         }
-        r->nameSeen = true;
         scripttype_setName(t, index, value);
         return;
     }
@@ -254,8 +252,8 @@ void scripttype_applySectionLine(Map& map, int index, std::string_view line)
     const auto fields = text_splitCommas(value);
     const auto command = text_toLong(fields[0]);
     const auto parameter = command && fields.size() > 1 ? text_toLong(fields[1]) : std::nullopt;
-    scripttype_setCommand(t, index, pos, command ? text_to16(*command) : 0);
-    scripttype_setParameter(t, index, pos, parameter ? text_to16(*parameter) : 0);
+    scripttype_setCommand(t, index, pos, command ? static_cast<std::int32_t>(*command) : 0);
+    scripttype_setParameter(t, index, pos, parameter ? static_cast<std::int32_t>(*parameter) : 0);
 }
 
 void scripttype_writeSections(const Map& map, std::string& out)
@@ -264,8 +262,11 @@ void scripttype_writeSections(const Map& map, std::string& out)
     for (const auto& r : t.records) {
         if (!r.active)
             continue;
-        out += text_format("\r\n[%.8X]\r\nName=", r.id);
-        text_appendLine(out, r.name);
+        out += text_format("\r\n[%.8X]\r\n", r.id);
+        if (!r.fromFile || r.nameSeen) {
+            out += "Name=";
+            text_appendLine(out, r.name);
+        }
         for (int i = 0; i < r.numLines; ++i) {
             const ScriptLine& l = r.lines[static_cast<std::size_t>(i)];
             text_appendLine(out, text_format("%d=%d,%d", i, l.command, l.parameter));

@@ -4,6 +4,7 @@
 // IDs; each script type has its own section named by its ID, holding its
 // name and one "position=command,parameter" line per command.
 #include "core/KeptLines.h"
+#include "document/TeamTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -28,8 +29,10 @@ inline constexpr int kScriptLineNone = kScriptLineCapacity + 1;
 struct ScriptLine {
     // The script action's number as the game numbers it; kept even when the
     // type database does not list it.
-    std::int16_t command = 0;
-    std::int16_t parameter = 0;
+    std::int32_t command = 0;
+    // Real files pack a kind into the upper half (131089 = 0x20011), so
+    // the parameter holds all 32 bits.
+    std::int32_t parameter = 0;
 };
 
 struct Scripttype {
@@ -42,13 +45,16 @@ struct Scripttype {
     // know, a second Name, lines beyond the line capacity), written back at
     // the end of the section.
     KeptLines kept;
+    // The section's Name (and Group) were read; a record declared by a file
+    // (fromFile) is written without a key its section lacked.
     bool nameSeen = false;
+    bool fromFile = false;
 };
 
 struct Scripttypes {
     std::vector<Scripttype> records = std::vector<Scripttype>(kScripttypeCapacity);
-    // [ScriptTypes] lines beyond the table, written back at the end of the list.
-    KeptLines listOverflow;
+    // List lines that declare no record.
+    KeptListLines listKept;
     // ID -> lowest index in use, rebuilt on demand.
     mutable std::unordered_map<std::uint32_t, int> byID;
     mutable bool byIDValid = false;
@@ -86,11 +92,11 @@ void scripttype_delete(Map& map, int index);
 int scripttype_getNewLine(Scripttypes& t, int index);
 // numLines, or kScriptLineNone for a free record.
 int scripttype_getNumLines(const Scripttypes& t, int index);
-void scripttype_setCommand(Scripttypes& t, int index, int position, std::int16_t v);
-void scripttype_setParameter(Scripttypes& t, int index, int position, std::int16_t v);
+void scripttype_setCommand(Scripttypes& t, int index, int position, std::int32_t v);
+void scripttype_setParameter(Scripttypes& t, int index, int position, std::int32_t v);
 // 0 for a free record or an invalid position.
-std::int16_t scripttype_getCommand(const Scripttypes& t, int index, int position);
-std::int16_t scripttype_getParameter(const Scripttypes& t, int index, int position);
+std::int32_t scripttype_getCommand(const Scripttypes& t, int index, int position);
+std::int32_t scripttype_getParameter(const Scripttypes& t, int index, int position);
 // Removes the line at a position below numLines; later lines move up.
 void scripttype_deleteLine(Scripttypes& t, int index, int position);
 

@@ -105,6 +105,7 @@ void taskforce_setName(Taskforces& t, int index, std::string_view name)
 {
     if (Taskforce* r = record(t, index)) {
         r->name = std::string(name);
+        r->nameSeen = true;
         markActive(t, *r);
     }
 }
@@ -223,6 +224,7 @@ void taskforce_setGroup(Taskforces& t, int index, std::int16_t v)
 {
     if (Taskforce* r = record(t, index)) {
         r->group = v;
+        r->groupSeen = true;
         markActive(t, *r);
     }
 }
@@ -271,26 +273,24 @@ int taskforce_kindOfShortName(std::string_view shortName)
 void taskforce_readListLine(Map& map, std::string_view line)
 {
     Taskforces& t = map_getTaskforces(map);
-    std::string_view key, value;
-    std::optional<unsigned long long> id;
-    if (text_splitKeyValue(line, key, value) && text_toLong(key))
-        id = text_toHex(value);
-    const int index = id ? taskforce_getFree(t) : kTaskforceNone;
-    if (index == kTaskforceNone) {
-        keptLines_add(t.listOverflow, line);
+    const auto id = teamtype_listLineID(line);
+    const int index = taskforce_getFree(t);
+    if (!id || index == kTaskforceNone) {
+        teamtype_keepListLine(t.listKept, index == kTaskforceNone ? kTaskforceCapacity : index, line);
         return;
     }
-    taskforce_setID(t, index, static_cast<std::uint32_t>(*id));
+    taskforce_setID(t, index, *id);
+    t.records[static_cast<std::size_t>(index)].fromFile = true;
 }
 
 void taskforce_writeList(const Map& map, std::string& out)
 {
     const Taskforces& t = map_getTaskforces(map);
-    int n = 0;
+    std::vector<std::uint32_t> ids;
     for (const auto& r : t.records)
         if (r.active)
-            text_appendLine(out, text_format("%d=%.8X", n++, r.id));
-    keptLines_write(t.listOverflow, out);
+            ids.push_back(r.id);
+    teamtype_writeListLines(t.listKept, ids, out);
 }
 
 void taskforce_readSectionLine(Map& map, int index, std::string_view line)
@@ -312,12 +312,10 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
         return;
     }
     if (key == "Name" || key == "Group") {
-        bool& seen = key == "Name" ? r->nameSeen : r->groupSeen;
-        if (seen) {
+        if (key == "Name" ? r->nameSeen : r->groupSeen) {
             keptLines_add(r->kept, line);
             return;
         }
-        seen = true;
         if (key == "Name") {
             taskforce_setName(t, index, value);
         } else {
@@ -352,8 +350,11 @@ void taskforce_writeSections(const Map& map, std::string& out)
     for (const auto& r : t.records) {
         if (!r.active)
             continue;
-        out += text_format("\r\n[%.8X]\r\nName=", r.id);
-        text_appendLine(out, r.name);
+        out += text_format("\r\n[%.8X]\r\n", r.id);
+        if (!r.fromFile || r.nameSeen) {
+            out += "Name=";
+            text_appendLine(out, r.name);
+        }
         for (int i = 0; i < r.numLines; ++i) {
             const TaskforceLine* l = lineAt(r, i);
             const std::int16_t count = l ? l->count : 0;
@@ -365,7 +366,8 @@ void taskforce_writeSections(const Map& map, std::string& out)
             out += text_format("%d=%d,", i, count);
             text_appendLine(out, name);
         }
-        text_appendLine(out, text_format("Group=%d", r.group));
+        if (!r.fromFile || r.groupSeen)
+            text_appendLine(out, text_format("Group=%d", r.group));
         keptLines_write(r.kept, out);
     }
 }

@@ -8,6 +8,7 @@
 // infantry type index k is (number of unit types) + k, an aircraft type index
 // k is (number of unit types) + (number of infantry types) + k.
 #include "core/KeptLines.h"
+#include "document/TeamTypes.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,14 +50,17 @@ struct Taskforce {
     // Lines of the section that the reader does not take, written back at
     // the end of the section.
     KeptLines kept;
+    // The section's Name (and Group) were read; a record declared by a file
+    // (fromFile) is written without a key its section lacked.
     bool nameSeen = false;
     bool groupSeen = false;
+    bool fromFile = false;
 };
 
 struct Taskforces {
     std::vector<Taskforce> records = std::vector<Taskforce>(kTaskforceCapacity);
-    // [TaskForces] lines beyond the table, written back at the end of the list.
-    KeptLines listOverflow;
+    // List lines that declare no record.
+    KeptListLines listKept;
     // ID -> lowest index in use, rebuilt on demand.
     mutable std::unordered_map<std::uint32_t, int> byID;
     mutable bool byIDValid = false;

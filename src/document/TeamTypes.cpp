@@ -80,7 +80,7 @@ static_assert(kKeyCount <= 32, "keysSeen holds one bit per key");
 
 // Writing position of a key, -1 for a key the reader does not take. The
 // older spelling "Agressive" is read as "Aggressive".
-int keyPosition(std::string_view key)
+constexpr int keyPosition(std::string_view key)
 {
     if (key == "Agressive")
         key = "Aggressive";
@@ -88,6 +88,14 @@ int keyPosition(std::string_view key)
         if (key == kKeys[i].name)
             return i;
     return -1;
+}
+
+// A setter's change: the record is in use and the key is written even when
+// the record's section as read lacked it.
+void edit(Teamtypes& t, Teamtype& r, int pos)
+{
+    markActive(t, r);
+    r.keysSeen |= 1u << pos;
 }
 
 bool isLetters(std::string_view s)
@@ -115,18 +123,6 @@ void keep(Teamtype& r, std::string_view line)
     r.keptAfter.push_back(static_cast<std::uint8_t>(r.lastKey + 1));
 }
 
-// House index of a name; the no-house index when no house declares it.
-constexpr std::int16_t kNoHouse = 17;
-std::int16_t houseNamed(const Map&, std::string_view) { return kNoHouse; }
-
-// Name of the house a team type belongs to, as the file writes it.
-std::string houseName(const Map&, const Teamtype& r)
-{
-    if (r.houseKept)
-        return r.houseText;
-    return "Neutral";
-}
-
 void writeKey(const Map& map, const Teamtype& r, int pos, std::string& out)
 {
     const Key& k = kKeys[pos];
@@ -143,7 +139,7 @@ void writeKey(const Map& map, const Teamtype& r, int pos, std::string& out)
         break;
     case KeyKind::House:
         out += "House=";
-        text_appendLine(out, houseName(map, r));
+        text_appendLine(out, house_writeName(map_getHouses(map), r.house, r.houseText));
         break;
     case KeyKind::Waypoint:
         out += "Waypoint=";
@@ -166,8 +162,9 @@ void writeKey(const Map& map, const Teamtype& r, int pos, std::string& out)
 
 // ---- list lines shared by the three modules' formats ---------------------
 
-// "%d=%X": the ID after the '='; nullopt when the line has none.
-std::optional<std::uint32_t> listLineID(std::string_view line)
+} // namespace
+
+std::optional<std::uint32_t> teamtype_listLineID(std::string_view line)
 {
     std::string_view key, value;
     if (!text_splitKeyValue(line, key, value) || !text_toLong(key))
@@ -177,6 +174,8 @@ std::optional<std::uint32_t> listLineID(std::string_view line)
         return std::nullopt;
     return static_cast<std::uint32_t>(*id);
 }
+
+namespace {
 
 // ---- sections whose ID more than one table holds ---------------------------
 
@@ -323,7 +322,7 @@ void teamtype_setName(Teamtypes& t, int index, std::string_view name)
 {
     if (Teamtype* r = record(t, index)) {
         r->name = std::string(name);
-        markActive(t, *r);
+        edit(t, *r, keyPosition("Name"));
     }
 }
 
@@ -359,7 +358,7 @@ void teamtype_delete(Map& map, int index)
 
 // ---- fields -----------------------------------------------------------------
 
-#define QUIB_TEAMTYPE_FIELD(Name, field)                                          \
+#define QUIB_TEAMTYPE_FIELD(Name, field, key)                                     \
     std::int16_t teamtype_get##Name(const Teamtypes& t, int index)               \
     {                                                                            \
         const Teamtype* r = record(t, index);                                    \
@@ -369,35 +368,35 @@ void teamtype_delete(Map& map, int index)
     {                                                                            \
         if (Teamtype* r = record(t, index)) {                                    \
             r->field = v;                                                        \
-            markActive(t, *r);                                                   \
+            edit(t, *r, keyPosition(key));                                       \
         }                                                                        \
     }
 
-QUIB_TEAMTYPE_FIELD(VeteranLevel, veteranLevel)
-QUIB_TEAMTYPE_FIELD(Loadable, loadable)
-QUIB_TEAMTYPE_FIELD(Full, full)
-QUIB_TEAMTYPE_FIELD(Annoyance, annoyance)
-QUIB_TEAMTYPE_FIELD(Guardslower, guardSlower)
-QUIB_TEAMTYPE_FIELD(Recruiter, recruiter)
-QUIB_TEAMTYPE_FIELD(Autocreate, autocreate)
-QUIB_TEAMTYPE_FIELD(Prebuild, prebuild)
-QUIB_TEAMTYPE_FIELD(Reinforce, reinforce)
-QUIB_TEAMTYPE_FIELD(Droppod, droppod)
-QUIB_TEAMTYPE_FIELD(Whiner, whiner)
-QUIB_TEAMTYPE_FIELD(Looserecruit, looseRecruit)
-QUIB_TEAMTYPE_FIELD(Aggressive, aggressive)
-QUIB_TEAMTYPE_FIELD(Suicide, suicide)
-QUIB_TEAMTYPE_FIELD(Priority, priority)
-QUIB_TEAMTYPE_FIELD(Max, max)
-QUIB_TEAMTYPE_FIELD(Techlevel, techlevel)
-QUIB_TEAMTYPE_FIELD(Group, group)
-QUIB_TEAMTYPE_FIELD(Ontransonly, onTransOnly)
-QUIB_TEAMTYPE_FIELD(Avoidthreats, avoidThreats)
-QUIB_TEAMTYPE_FIELD(Ionimmune, ionImmune)
-QUIB_TEAMTYPE_FIELD(Transportsreturnonunload, transportsReturnOnUnload)
-QUIB_TEAMTYPE_FIELD(Areteammembersrecruitable, areTeamMembersRecruitable)
-QUIB_TEAMTYPE_FIELD(Isbasedefence, isBaseDefence)
-QUIB_TEAMTYPE_FIELD(Onlytargethouseenemy, onlyTargetHouseEnemy)
+QUIB_TEAMTYPE_FIELD(VeteranLevel, veteranLevel, "VeteranLevel")
+QUIB_TEAMTYPE_FIELD(Loadable, loadable, "Loadable")
+QUIB_TEAMTYPE_FIELD(Full, full, "Full")
+QUIB_TEAMTYPE_FIELD(Annoyance, annoyance, "Annoyance")
+QUIB_TEAMTYPE_FIELD(Guardslower, guardSlower, "GuardSlower")
+QUIB_TEAMTYPE_FIELD(Recruiter, recruiter, "Recruiter")
+QUIB_TEAMTYPE_FIELD(Autocreate, autocreate, "Autocreate")
+QUIB_TEAMTYPE_FIELD(Prebuild, prebuild, "Prebuild")
+QUIB_TEAMTYPE_FIELD(Reinforce, reinforce, "Reinforce")
+QUIB_TEAMTYPE_FIELD(Droppod, droppod, "Droppod")
+QUIB_TEAMTYPE_FIELD(Whiner, whiner, "Whiner")
+QUIB_TEAMTYPE_FIELD(Looserecruit, looseRecruit, "LooseRecruit")
+QUIB_TEAMTYPE_FIELD(Aggressive, aggressive, "Aggressive")
+QUIB_TEAMTYPE_FIELD(Suicide, suicide, "Suicide")
+QUIB_TEAMTYPE_FIELD(Priority, priority, "Priority")
+QUIB_TEAMTYPE_FIELD(Max, max, "Max")
+QUIB_TEAMTYPE_FIELD(Techlevel, techlevel, "TechLevel")
+QUIB_TEAMTYPE_FIELD(Group, group, "Group")
+QUIB_TEAMTYPE_FIELD(Ontransonly, onTransOnly, "OnTransOnly")
+QUIB_TEAMTYPE_FIELD(Avoidthreats, avoidThreats, "AvoidThreats")
+QUIB_TEAMTYPE_FIELD(Ionimmune, ionImmune, "IonImmune")
+QUIB_TEAMTYPE_FIELD(Transportsreturnonunload, transportsReturnOnUnload, "TransportsReturnOnUnload")
+QUIB_TEAMTYPE_FIELD(Areteammembersrecruitable, areTeamMembersRecruitable, "AreTeamMembersRecruitable")
+QUIB_TEAMTYPE_FIELD(Isbasedefence, isBaseDefence, "IsBaseDefense")
+QUIB_TEAMTYPE_FIELD(Onlytargethouseenemy, onlyTargetHouseEnemy, "OnlyTargetHouseEnemy")
 
 #undef QUIB_TEAMTYPE_FIELD
 
@@ -411,22 +410,15 @@ void teamtype_setHouse(Teamtypes& t, int index, std::int16_t v)
 {
     if (Teamtype* r = record(t, index)) {
         r->house = v;
-        r->houseKept = false;
-        r->houseText.clear();
-        markActive(t, *r);
+        r->houseText.reset();
+        edit(t, *r, keyPosition("House"));
     }
 }
 
-bool teamtype_isHouseKept(const Teamtypes& t, int index)
+std::optional<std::string> teamtype_getHouseText(const Teamtypes& t, int index)
 {
     const Teamtype* r = record(t, index);
-    return r && r->houseKept;
-}
-
-std::string teamtype_getHouseText(const Teamtypes& t, int index)
-{
-    const Teamtype* r = record(t, index);
-    return r && r->houseKept ? r->houseText : std::string();
+    return r ? r->houseText : std::nullopt;
 }
 
 std::int16_t teamtype_getWaypoint(const Teamtypes& t, int index)
@@ -440,7 +432,7 @@ void teamtype_setWaypoint(Teamtypes& t, int index, std::int16_t v)
     if (Teamtype* r = record(t, index)) {
         r->waypoint = v;
         r->waypointText.clear();
-        markActive(t, *r);
+        edit(t, *r, keyPosition("Waypoint"));
     }
 }
 
@@ -461,7 +453,7 @@ void teamtype_setScript(Teamtypes& t, int index, std::int32_t v)
     if (Teamtype* r = record(t, index)) {
         r->script = v;
         r->scriptID = 0;
-        markActive(t, *r);
+        edit(t, *r, keyPosition("Script"));
     }
 }
 
@@ -476,7 +468,7 @@ void teamtype_setTaskforce(Teamtypes& t, int index, std::int32_t v)
     if (Teamtype* r = record(t, index)) {
         r->taskforce = v;
         r->taskforceID = 0;
-        markActive(t, *r);
+        edit(t, *r, keyPosition("TaskForce"));
     }
 }
 
@@ -485,23 +477,43 @@ void teamtype_setTaskforce(Teamtypes& t, int index, std::int32_t v)
 void teamtype_readListLine(Map& map, std::string_view line)
 {
     Teamtypes& t = map_getTeamtypes(map);
-    const auto id = listLineID(line);
-    const int index = id ? teamtype_getFree(t) : kTeamtypeNone;
-    if (index == kTeamtypeNone) {
-        keptLines_add(t.listOverflow, line);
+    const auto id = teamtype_listLineID(line);
+    const int index = teamtype_getFree(t);
+    if (!id || index == kTeamtypeNone) {
+        teamtype_keepListLine(t.listKept, index == kTeamtypeNone ? kTeamtypeCapacity : index, line);
         return;
     }
     teamtype_setID(t, index, *id);
+    t.records[static_cast<std::size_t>(index)].fromFile = true;
 }
 
 void teamtype_writeList(const Map& map, std::string& out)
 {
     const Teamtypes& t = map_getTeamtypes(map);
-    int n = 0;
+    std::vector<std::uint32_t> ids;
     for (const auto& r : t.records)
         if (r.active)
-            text_appendLine(out, text_format("%d=%.8X", n++, r.id));
-    keptLines_write(t.listOverflow, out);
+            ids.push_back(r.id);
+    teamtype_writeListLines(t.listKept, ids, out);
+}
+
+void teamtype_keepListLine(KeptListLines& k, int declared, std::string_view line)
+{
+    keptLines_add(k.lines, line);
+    k.before.push_back(declared);
+}
+
+void teamtype_writeListLines(const KeptListLines& k, const std::vector<std::uint32_t>& ids, std::string& out)
+{
+    int n = 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i <= ids.size(); ++i) {
+        for (; kept < k.lines.lines.size() && (static_cast<std::size_t>(k.before[kept]) <= i || i == ids.size());
+             ++kept, ++n)
+            text_appendLine(out, k.lines.lines[kept]);
+        if (i < ids.size())
+            text_appendLine(out, text_format("%d=%.8X", n++, ids[i]));
+    }
 }
 
 // ---- the per-ID sections ------------------------------------------------------------
@@ -555,10 +567,8 @@ void applyLine(Map& map, Teamtype* r, std::string_view line)
         r->*k.field = value == "yes" ? 1 : 0;
         break;
     case KeyKind::House: {
-        const auto h = houseNamed(map, value);
-        r->house = h;
-        r->houseKept = h == kNoHouse;
-        r->houseText = r->houseKept ? std::string(value) : std::string();
+        r->house = house_getNamedOrDeclare(map, value);
+        r->houseText = house_keepName(map_getHouses(map), r->house, value);
         break;
     }
     case KeyKind::Waypoint:
@@ -598,7 +608,7 @@ void teamtype_writeSections(const Map& map, std::string& out)
             for (std::size_t i = 0; i < r.kept.lines.size(); ++i)
                 if (r.keptAfter[i] == pos)
                     text_appendLine(out, r.kept.lines[i]);
-            if (pos < kKeyCount)
+            if (pos < kKeyCount && (!r.fromFile || (r.keysSeen & (1u << pos))))
                 writeKey(map, r, pos, out);
         }
     }

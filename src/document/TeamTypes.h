@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,10 +47,9 @@ struct Teamtype {
     std::int16_t annoyance = 0;
     std::int16_t guardSlower = 0;
     std::int16_t house = 0;
-    // A house name that no house declares, kept as read (house is then the
-    // no-house index) while houseKept is set.
-    std::string houseText;
-    bool houseKept = false;
+    // The house name as read when the house table cannot give it back from
+    // the index (no slot for it); written instead until setHouse is called.
+    std::optional<std::string> houseText;
     std::int16_t recruiter = 0;
     std::int16_t autocreate = 0;
     std::int16_t prebuild = 0;
@@ -79,11 +79,24 @@ struct Teamtype {
     // back where it stood among the known keys.
     KeptLines kept;
     std::vector<std::uint8_t> keptAfter;
-    // Known keys already read for this record (bit per key, writing order);
-    // a key read a second time is kept as a line instead of overwriting the
-    // first. lastKey is the writing position of the known key read last.
+    // Known keys read for this record or set since (bit per key, writing
+    // order). A key read a second time is kept as a line instead of
+    // overwriting the first. A record declared by a file is written with
+    // these keys only, so that a key its section lacked is not added with a
+    // value the file never gave; a record made in the editor has every key.
     std::uint32_t keysSeen = 0;
+    bool fromFile = false;
+    // Writing position of the known key read last (-1: none yet).
     std::int8_t lastKey = -1;
+};
+
+// Lines of a list section ([TeamTypes], [ScriptTypes], [TaskForces]) that
+// declare no record: lines that do not parse and lines beyond the table.
+// Each is written back where it stood among the records declared, and
+// takes up its number in the list.
+struct KeptListLines {
+    KeptLines lines;
+    std::vector<int> before; // records declared before each line
 };
 
 // One ID section's lines held back while a file is read because a team
@@ -97,8 +110,7 @@ struct TeamtypeSharedSection {
 
 struct Teamtypes {
     std::vector<Teamtype> records = std::vector<Teamtype>(kTeamtypeCapacity);
-    // [TeamTypes] lines beyond the table, written back at the end of the list.
-    KeptLines listOverflow;
+    KeptListLines listKept;
     // Sections of IDs held by more than one of the three tables.
     std::vector<TeamtypeSharedSection> shared;
     // The last held-back line continues the last shared section.
@@ -148,14 +160,12 @@ std::int16_t teamtype_getAnnoyance(const Teamtypes& t, int index);
 void teamtype_setAnnoyance(Teamtypes& t, int index, std::int16_t v);
 std::int16_t teamtype_getGuardslower(const Teamtypes& t, int index);
 void teamtype_setGuardslower(Teamtypes& t, int index, std::int16_t v);
-// House index; a name no house declares reads as the no-house index and is
-// written back as read until setHouse is called.
+// House index. A name that gets no house slot reads as the no-house index
+// and is written back as read until setHouse is called.
 std::int16_t teamtype_getHouse(const Teamtypes& t, int index);
 void teamtype_setHouse(Teamtypes& t, int index, std::int16_t v);
-// The house name as read when no house declares it (empty otherwise);
-// teamtype_isHouseKept tells whether there is one.
-bool teamtype_isHouseKept(const Teamtypes& t, int index);
-std::string teamtype_getHouseText(const Teamtypes& t, int index);
+// The house name kept as read for such a name, else nullopt.
+std::optional<std::string> teamtype_getHouseText(const Teamtypes& t, int index);
 std::int16_t teamtype_getRecruiter(const Teamtypes& t, int index);
 void teamtype_setRecruiter(Teamtypes& t, int index, std::int16_t v);
 std::int16_t teamtype_getAutocreate(const Teamtypes& t, int index);
@@ -214,6 +224,14 @@ void teamtype_setTaskforce(Teamtypes& t, int index, std::int32_t v);
 void teamtype_readListLine(Map& map, std::string_view line);
 // "%d=%.8X" per record in use, numbered from 0, then the kept lines.
 void teamtype_writeList(const Map& map, std::string& out);
+
+// For the three list sections: keeps a line that declares no record, after
+// `declared` records; writes "%d=%.8X" for each ID with the kept lines at
+// their places, numbering both from 0.
+// "%d=%X": the ID after '='; nullopt when the line declares none.
+std::optional<std::uint32_t> teamtype_listLineID(std::string_view line);
+void teamtype_keepListLine(KeptListLines& k, int declared, std::string_view line);
+void teamtype_writeListLines(const KeptListLines& k, const std::vector<std::uint32_t>& ids, std::string& out);
 
 // One body line of the section of the team type at `index`.
 void teamtype_readSectionLine(Map& map, int index, std::string_view line);
