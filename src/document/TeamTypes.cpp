@@ -354,6 +354,7 @@ void teamtype_delete(Map& map, int index)
     recs.back() = Teamtype{};
     t.byIDValid = false;
     t.freeHint = std::min(t.freeHint, index);
+    trigger_onTeamtypeDeleted(map, index);
 }
 
 // ---- fields -----------------------------------------------------------------

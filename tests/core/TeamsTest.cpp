@@ -538,9 +538,16 @@ TEST_F(TeamsTest, DeletingScriptOrTaskForceReaimsTeamTypes)
     EXPECT_EQ(valueIn(teamSection(2), "TaskForce"), "02000002");
 }
 
-TEST_F(TeamsTest, DeletingTeamTypeMovesLaterOnesDown)
+TEST_F(TeamsTest, DeletingTeamTypeMovesLaterOnesDownAndReaimsTriggerActions)
 {
     load("teams.map");
+    // Actions 4, 7 and 80 name team types 0, 1 and 2 by ID.
+    trigger_readTriggersLine(*map, "0000000A=GDI,<none>,T,0,1,1,1,0");
+    trigger_readActionsLine(*map, "0000000A=3,4,1,03000001,0,0,0,0,A,7,1,03000002,0,0,0,0,A,80,1,03000003,0,0,0,0,A");
+    trigger_resolveLinks(*map);
+    const Triggers& triggers = map_getTriggers(*map);
+    ASSERT_EQ(trigger_getActionParam(triggers, 0, 2, 2), 2);
+
     teamtype_delete(*map, 0);
     EXPECT_EQ(teamtype_getName(teams(), 0), "Old spelling");
     EXPECT_EQ(teamtype_getName(teams(), 1), "Odd waypoint");
@@ -548,6 +555,9 @@ TEST_F(TeamsTest, DeletingTeamTypeMovesLaterOnesDown)
     EXPECT_EQ(teamtype_getIDd(teams(), 0x03000001), kTeamtypeNone);
     EXPECT_EQ(teamtype_getIDd(teams(), 0x03000003), 1);
     EXPECT_EQ(teamtype_getFree(teams()), 2);
+    EXPECT_EQ(trigger_getActionParam(triggers, 0, 0, 2), kTeamtypeNone);
+    EXPECT_EQ(trigger_getActionParam(triggers, 0, 1, 2), 0);
+    EXPECT_EQ(trigger_getActionParam(triggers, 0, 2, 2), 1);
 }
 
 // ---- Full tables ----------------------------------------------------------------------
