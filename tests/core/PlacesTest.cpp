@@ -101,10 +101,8 @@ protected:
     // A trigger in use with the given tag ID.
     void addTrigger(int index, std::uint32_t tagID)
     {
-        Triggers& t = map_getTriggers(*map);
-        t.records[index].active = 1;
-        t.records[index].tagID = tagID;
-        t.lookupValid = false;
+        trigger_setTagID(map_getTriggers(*map), index, tagID);
+        ASSERT_TRUE(trigger_isActive(map_getTriggers(*map), index));
     }
 
     test::RecordingShell shell;
@@ -223,6 +221,17 @@ TEST_F(Places, TriggerDeletionReaimsCellTags)
     celltag_onTriggerDeleted(*map, 5);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(celltag_getTag(c, i), after[i]) << i;
+}
+
+TEST_F(Places, CellTagsFollowTheirTriggerThroughADelete)
+{
+    for (int i = 0; i < 3; ++i)
+        addTrigger(i, 0x0B000000u + static_cast<std::uint32_t>(i));
+    read(celltag_readLine, {"1=0B000000", "2=0B000001", "3=0B000002"});
+    celltag_resolveTags(*map);
+    trigger_delete(*map, 1);
+    EXPECT_EQ(celltag_getTag(map_getCelltags(*map), 1), kTriggerNone);
+    EXPECT_EQ(write(celltag_write), crlf({"1=0B000000", "2=00000000", "3=0B000002"}));
 }
 
 TEST_F(Places, ScenarioFragmentRoundTrips)
