@@ -79,6 +79,8 @@ void setUpgrade(Structures& r, int i, int k, std::int16_t v)
         s.upgrade[ks] = v;
         s.keptUpgrade[ks].clear();
         s.keptUpgradeCount.reset();
+        if (s.upgradeNodeOrder[ks] == kNoNode)
+            s.upgradeNodeOrder[ks] = kNodeAfterBuilding;
     });
 }
 
@@ -594,6 +596,17 @@ void structure_afterReadBaseNodes(Map& map)
             keep(u.house, u.number, true, std::move(u.value));
     }
 
+    // Upgrades that a listed building's line names but no node restates
+    // stay without a node.
+    for (const auto& [key, slots] : listed)
+        for (int i : slots) {
+            Structure& b = r.records[static_cast<std::size_t>(i)];
+            for (int k = 0; k < kUpgradeSlots; ++k)
+                if (!(confirmed[static_cast<std::size_t>(i)] & (1u << k)) &&
+                    structure_isValidUpgrade(b.type, b.upgrade[static_cast<std::size_t>(k)]))
+                    b.upgradeNodeOrder[static_cast<std::size_t>(k)] = kNoNode;
+        }
+
     for (PendingBaseNodes& p : r.pending)
         p = PendingBaseNodes{};
 }
@@ -615,7 +628,7 @@ void structure_writeBaseNodes(const Map& map, int house, std::string& out)
         entries.push_back({b.nodeOrder, 0, text_format("%s,%d,%d", typeShortName(b).c_str(), b.pos.u, b.pos.v)});
         for (int k = 0; k < kUpgradeSlots; ++k) {
             const auto ks = static_cast<std::size_t>(k);
-            if (!structure_isValidUpgrade(b.type, b.upgrade[ks]))
+            if (!structure_isValidUpgrade(b.type, b.upgrade[ks]) || b.upgradeNodeOrder[ks] == kNoNode)
                 continue;
             const Coordinate c = upgradeNodeCell(b, k);
             std::string value = text_format(

@@ -44,8 +44,10 @@ inline constexpr int kBaseNodeNumbers = 1000;
 // Upgrade slots of a building.
 inline constexpr int kUpgradeSlots = 3;
 // Node position of an upgrade slot whose node directly follows the
-// building's own node.
+// building's own node, and of one that has no node (a listed building
+// whose file named the upgrade on its [Structures] line only).
 inline constexpr std::int32_t kNodeAfterBuilding = -1;
+inline constexpr std::int32_t kNoNode = -2;
 
 struct Structure {
     Coordinate pos;
@@ -77,7 +79,7 @@ struct Structure {
     std::string tail;
     // Position of the building's node in its house's list (base != 0).
     std::int32_t nodeOrder = 0;
-    // Position of each upgrade slot's node, or kNodeAfterBuilding.
+    // Position of each upgrade slot's node, kNodeAfterBuilding or kNoNode.
     std::array<std::int32_t, kUpgradeSlots> upgradeNodeOrder{kNodeAfterBuilding, kNodeAfterBuilding,
                                                              kNodeAfterBuilding};
 };

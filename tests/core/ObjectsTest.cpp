@@ -473,6 +473,18 @@ TEST_F(BaseTest, NodeOrderIsKept)
     EXPECT_EQ(nodesOf(0), std::string(expected).replace(0, 11, "NodeCount=5") + "004=LONG,9,9\r\n");
 }
 
+// An upgrade on the line of a listed building that no node names gets no
+// node of its own until the user changes it.
+TEST_F(BaseTest, UpgradesWithoutNodesGetNone)
+{
+    readLines(*map, structure_readLine, "1=GDI,BIG,256,5,5,0,None,0,0,1,2,0,BIG_A,BIG_B,None,0,0");
+    readNodes(0, "NodeCount=2\r\n000=BIG,5,5\r\n001=BIG_B,6,5");
+    structure_afterReadBaseNodes(*map);
+    EXPECT_EQ(nodesOf(0), "NodeCount=2\r\n000=BIG,5,5\r\n001=BIG_B,6,5\r\n");
+    structure_setUpgrade1(table(), 0, 2);
+    EXPECT_EQ(nodesOf(0), "NodeCount=3\r\n000=BIG,5,5\r\n001=BIG_C,5,5\r\n002=BIG_B,6,5\r\n");
+}
+
 // Node lines that no building takes are written back in their place: an
 // upgrade that fits no listed building, a name the database lacks, a line
 // that does not parse; numbers beyond NodeCount stay beyond it. A name the
