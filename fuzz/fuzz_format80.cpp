@@ -1,18 +1,12 @@
-// format80 decoding of arbitrary command streams, the encode / decode round
-// trip of arbitrary bytes, and the overlay pack reader over arbitrary chunk
-// sequences and pack texts.
+// format80 decoding of arbitrary command streams and the encode / decode
+// round trip of arbitrary bytes.
 #include "FuzzShell.h"
-#include "document/OverlayPack.h"
-#include "mapfile/Base64.h"
 #include "mapfile/Format80.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
 using namespace quib;
@@ -92,20 +86,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // The pack reader over the input taken as a chunk sequence (through
-    // base64, which the pack text is) and as a pack text itself.
-    auto layer = std::make_unique<OverlayPack>();
-    overlayPack_reset(*layer);
-    overlayPack_setOverlayPack(*layer, base64_encode(input));
-    overlayPack_setOverlayPack(*layer, std::string_view(reinterpret_cast<const char*>(data), size));
-
-    // Whatever the layer holds now comes back unchanged through its text.
-    const std::string text = overlayPack_getOverlayPack(*layer);
-    auto again = std::make_unique<OverlayPack>();
-    overlayPack_reset(*again);
-    again->cells.fill(0x00);
-    overlayPack_setOverlayPack(*again, text);
-    if (again->cells != layer->cells)
-        fail("overlay pack round trip changed the layer");
     return 0;
 }

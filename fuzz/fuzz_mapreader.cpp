@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,10 +33,54 @@ void reportDifference(const std::string& a, const std::string& b)
     while (i < a.size() && i < b.size() && a[i] == b[i])
         ++i;
     const std::size_t from = i < 80 ? 0 : i - 80;
-    std::fprintf(stderr, "round trip: the second save differs from the first at byte %zu (sizes %zu and %zu)\n", i,
-                 a.size(), b.size());
+    // The section the difference lies in: the last header before it.
+    const std::size_t header = a.rfind("\n[", i);
+    const std::size_t close = header == std::string::npos ? std::string::npos : a.find(']', header);
+    const std::string section =
+        close == std::string::npos ? std::string("(top of file)") : a.substr(header + 1, close - header);
+    std::fprintf(stderr, "round trip: the second save differs from the first at byte %zu in %s (sizes %zu and %zu)\n",
+                 i, section.c_str(), a.size(), b.size());
     std::fprintf(stderr, "--- first save around there:\n%s\n", a.substr(from, 200).c_str());
     std::fprintf(stderr, "--- second save around there:\n%s\n", b.substr(from, 200).c_str());
+}
+
+// With QUIB_FUZZ_DUMP set to a folder, both saves are written there as
+// first.mpr and second.mpr (for looking at a failing input).
+void dump(const std::string& first, const std::string& second)
+{
+    const char* folder = std::getenv("QUIB_FUZZ_DUMP");
+    if (!folder)
+        return;
+    std::ofstream(std::string(folder) + "/first.mpr", std::ios::binary) << first;
+    std::ofstream(std::string(folder) + "/second.mpr", std::ios::binary) << second;
+}
+
+// With QUIB_FUZZ_SKIP set to a comma-separated list of section names, those
+// sections are left out of the comparison, so that fuzzing can go on past a
+// known fault while it waits for its fix.
+std::string withoutSkipped(const std::string& text)
+{
+    const char* list = std::getenv("QUIB_FUZZ_SKIP");
+    if (!list || !*list)
+        return text;
+    const std::string names = std::string(",") + list + ",";
+    std::string out;
+    bool skipping = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string_view line(text.data() + pos, end - pos);
+        if (!line.empty() && line.front() == '[') {
+            const std::size_t close = line.find(']');
+            const std::string name(line.substr(1, close == std::string_view::npos ? 0 : close - 1));
+            skipping = names.find("," + name + ",") != std::string::npos;
+        }
+        if (!skipping)
+            out.append(line);
+        pos = end;
+    }
+    return out;
 }
 
 } // namespace
@@ -63,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string first = MPR_writeMapText(*document);
         MPR_readMapText(*document, first, "fuzz.mpr");
         const std::string second = MPR_writeMapText(*document);
-        if (first != second) {
+        dump(first, second);
+        if (first != second && withoutSkipped(first) != withoutSkipped(second)) {
             reportDifference(first, second);
             std::abort();
         }

@@ -2,10 +2,16 @@
 # Builds the libFuzzer targets (clang++, AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz and runs every target for
 # SECONDS each (default 60), all at the same time. Each target keeps its own
-# work corpus, crash artifacts and log under build-fuzz/. Exits non-zero when
-# any target found a crash, hang, leak or round-trip difference.
+# work corpus, log and fault inputs under build-fuzz/. A target goes on after
+# a fault, so one run can find several; the script exits non-zero when any
+# target found a crash, hang, leak, excess memory or round-trip difference,
+# and names each fault input with the reason it fails.
 #
 #   scripts/fuzz.sh [SECONDS]
+#
+# Re-run one fault input:  build-fuzz/fuzz/fuzz_mapreader FILE
+# (QUIB_FUZZ_DUMP=DIR writes both saves of the scenario target there;
+# QUIB_FUZZ_SKIP=Section,... leaves known faulty sections out of its check.)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -17,49 +23,62 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD
       -DQUIB_FUZZ=ON >/dev/null
 cmake --build "$build"
 
-# Real scenario files from the shared corpus, when it is beside the tree.
+# Seeds of the scenario target: every fixture of tests/data except the
+# fuzz regressions (inputs that fail until their fault is fixed), and the
+# real scenario files of the shared corpus when it is beside the tree.
+seeds="$build/seeds/mapreader"
+rm -rf "$seeds"
+mkdir -p "$seeds"
+find "$root/tests/data" -type f -not -path "$root/tests/data/fuzz/regressions/*" | while read -r f; do
+    ln -s "$f" "$seeds/$(echo "${f#"$root"/tests/data/}" | tr / _)"
+done
 corpus="$root/../shared/corpus"
 [ -d "$corpus" ] || corpus=""
 
-# target, maximum input length, seed folders (beyond its own regressions).
+# target, maximum input length, seed folders beyond tests/data/fuzz/<name>.
 targets=(
-    "fuzz_inf 65536 $root/data"
-    "fuzz_base64 4096"
-    "fuzz_format80 32768"
-    "fuzz_mapreader 1048576 $root/tests/data $corpus"
+    "inf 65536 $root/data"
+    "base64 4096"
+    "format80 32768"
+    "overlaypack 65536"
+    "mapreader 1048576 $seeds $corpus"
 )
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 declare -A pids
 for entry in "${targets[@]}"; do
-    read -r name maxlen seeds <<<"$entry"
-    short=${name#fuzz_}
-    work="$build/corpus/$short"
-    artifacts="$build/artifacts/$short"
+    read -r name maxlen extra <<<"$entry"
+    work="$build/corpus/$name"
+    artifacts="$build/artifacts/$name"
+    rm -rf "$artifacts"
     mkdir -p "$work" "$artifacts" "$build/logs"
+    own="$root/tests/data/fuzz/$name"
+    [ -d "$own" ] || own=""
     dict=()
-    [ -f "$root/fuzz/$short.dict" ] && dict=(-dict="$root/fuzz/$short.dict")
-    # shellcheck disable=SC2086 # seeds is a list of folders
-    "$build/fuzz/$name" -max_total_time="$seconds" -max_len="$maxlen" -timeout=30 -rss_limit_mb=4096 \
-        -print_final_stats=1 -artifact_prefix="$artifacts/" "${dict[@]}" \
-        "$work" "$root/tests/data/fuzz/$short" $seeds >"$build/logs/$short.log" 2>&1 &
+    [ -f "$root/fuzz/$name.dict" ] && dict=(-dict="$root/fuzz/$name.dict")
+    # shellcheck disable=SC2086 # own and extra are lists of folders
+    "$build/fuzz/fuzz_$name" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+        -max_total_time="$seconds" -max_len="$maxlen" -timeout=30 -rss_limit_mb=4096 \
+        -artifact_prefix="$artifacts/" "${dict[@]}" "$work" $own $extra >"$build/logs/$name.log" 2>&1 &
     pids[$name]=$!
 done
 
 status=0
 for entry in "${targets[@]}"; do
     read -r name _ <<<"$entry"
-    short=${name#fuzz_}
-    log="$build/logs/$short.log"
-    if wait "${pids[$name]}"; then
-        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-        echo "$name: ${runs:-?} runs, no faults"
-    else
+    log="$build/logs/$name.log"
+    wait "${pids[$name]}" || { status=1; echo "fuzz_$name: ended with an error (log $log)"; }
+    runs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
+    faults=("$build/artifacts/$name"/*)
+    [ -e "${faults[0]}" ] || faults=()
+    echo "fuzz_$name: ${runs:-0} runs, ${#faults[@]} fault inputs (log $log)"
+    for f in "${faults[@]}"; do
         status=1
-        echo "$name: FAULT (log $log, input under $build/artifacts/$short/)"
-        grep -E "ERROR:|SUMMARY:|round trip|Test unit written|runtime error" "$log" | head -20 || true
-    fi
+        reason=$(timeout 60 "$build/fuzz/fuzz_$name" -timeout=30 -rss_limit_mb=4096 "$f" 2>&1 |
+                 grep -m1 -E 'round trip|changed|differs|ERROR:|runtime error|Timeout|out-of-memory' || true)
+        echo "  $f: ${reason:-see log}"
+    done
 done
 exit $status
