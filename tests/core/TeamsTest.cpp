@@ -213,8 +213,9 @@ TEST_P(TeamsCorpus, SectionsComeBackAsRead)
         ++compared;
     }
     for (const Section& w : written) {
-        if (!find(original, w.name))
+        if (!find(original, w.name)) {
             EXPECT_TRUE(w.lines.empty()) << "[" << w.name << "] was not in the file";
+        }
     }
     EXPECT_GT(compared, 5);
     EXPECT_TRUE(shell.errors.empty());

@@ -1,0 +1,195 @@
+// AI trigger types and variable names: the global entries from the type
+// database, the map's own lines kept whole, the enable section in both
+// forms, and the renumbering of variables.
+#include "support/RecordingShell.h"
+
+#include "core/Text.h"
+#include "document/Map.h"
+#include "typedb/ObjectInfo.h"
+
+#include <gtest/gtest.h>
+
+using namespace quib;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines linesOf(const std::string& body)
+{
+    Lines out;
+    std::size_t pos = 0;
+    while (pos < body.size()) {
+        const auto end = body.find("\r\n", pos);
+        out.push_back(body.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return out;
+}
+
+class AITriggersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        objectInfo_initialize();
+        objectInfo_createAiTriggers(2);
+        objectInfo_insertAiTrigger("Early scout party", 0x01000000);
+        objectInfo_insertAiTrigger("Night raid", 0x0C0FFEE0);
+        map = map_create();
+    }
+    void TearDown() override
+    {
+        map_destroy(map);
+        objectInfo_deinitialize();
+        EXPECT_TRUE(shell.errors.empty()) << "reading must never show a message";
+    }
+
+    void readTypes(const Lines& lines)
+    {
+        for (const auto& l : lines)
+            aiTrigger_readLine(*map, l);
+    }
+    void readEnable(const Lines& lines)
+    {
+        for (const auto& l : lines)
+            aiTrigger_readEnableLine(*map, l);
+    }
+    void readVariables(const Lines& lines)
+    {
+        for (const auto& l : lines)
+            variablename_readLine(*map, l);
+    }
+    Lines written(void (*write)(const Map&, std::string&))
+    {
+        std::string out;
+        write(*map, out);
+        return linesOf(out);
+    }
+    AITriggers& ai() { return map_getAITriggers(*map); }
+    VariableNames& vars() { return map_getVariableNames(*map); }
+
+    test::RecordingShell shell;
+    std::unique_ptr<Map> map;
+};
+
+const std::string kRefinery = "090C7D80=Refinery built,090B9F50,<all>,2,0,PROC,"
+                              "0000000004000000000000000000000000000000000000000000000000000000,"
+                              "50.000000,30.000000,60.000000,0,0,0,0,<none>,1,1,1";
+
+} // namespace
+
+// ---- AI trigger types ---------------------------------------------------------
+
+TEST_F(AITriggersTest, ResetHoldsTheDatabaseEntriesEnabled)
+{
+    readTypes({kRefinery});
+    map_reset(*map);
+    EXPECT_EQ(aiTrigger_getFree(ai()), 2);
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0x0C0FFEE0), 1);
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0x090C7D80), kAITriggerNone);
+    EXPECT_EQ(aiTrigger_getName(ai(), 0), "Early scout party (Global)");
+    EXPECT_EQ(aiTrigger_getGlobal(ai(), 1), 1);
+    EXPECT_EQ(aiTrigger_getEnabled(ai(), 1), 1);
+    EXPECT_EQ(written(aiTrigger_write), Lines{});
+    // A scenario without [AITriggerTypesEnable] still lists every global one.
+    EXPECT_EQ(written(aiTrigger_writeEnable), (Lines{"01000000-G=yes", "0C0FFEE0-G=yes"}));
+}
+
+TEST_F(AITriggersTest, MapLinesAreKeptWholeAndGiveIDAndName)
+{
+    const std::string bytes = "0A000001=\xDD\xDD name \xDD,0A000002,<all>";
+    readTypes({kRefinery, "0A000003=No comma at all", bytes, "not an entry"});
+    const struct {
+        int index;
+        std::uint32_t tag;
+        const char* name;
+    } cases[] = {{2, 0x090C7D80, "Refinery built"},
+                 {3, 0x0A000003, "No comma at all"},
+                 {4, 0x0A000001, "\xDD\xDD name \xDD"},
+                 {5, 0, ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(aiTrigger_getTag(ai(), c.index), c.tag) << c.index;
+        EXPECT_EQ(aiTrigger_getName(ai(), c.index), c.name) << c.index;
+        EXPECT_EQ(aiTrigger_getGlobal(ai(), c.index), 0) << c.index;
+    }
+    EXPECT_EQ(aiTrigger_getTrigger(ai(), 4), bytes);
+    EXPECT_EQ(written(aiTrigger_write), (Lines{kRefinery, "0A000003=No comma at all", bytes, "not an entry"}));
+}
+
+TEST_F(AITriggersTest, EnableLinesInBothForms)
+{
+    readTypes({kRefinery});
+    readEnable({
+        "0DEAD000=yes",     // a map entry that names no AI trigger type
+        "01000000-G=no",    // a global one of the database
+        "0BADF00D-G=yes",   // a global one the database does not list
+        "090C7D80=no",      // the map's own
+        "0C0FFEE0-G=Yes",   // only the exact text "yes" enables
+        "no equals sign",
+    });
+    EXPECT_EQ(aiTrigger_getEnabled(ai(), 0), 0);
+    EXPECT_EQ(aiTrigger_getEnabled(ai(), 1), 0);
+    EXPECT_EQ(aiTrigger_getEnabled(ai(), 2), 0);
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0x0BADF00D), 3);
+    EXPECT_EQ(aiTrigger_getGlobal(ai(), 3), 1);
+    EXPECT_EQ(aiTrigger_getEnabled(ai(), 3), 1);
+    EXPECT_EQ(written(aiTrigger_writeEnable),
+              (Lines{"01000000-G=no", "0C0FFEE0-G=no", "0BADF00D-G=yes", "090C7D80=no", "0DEAD000=yes",
+                     "no equals sign"}));
+
+    aiTrigger_setEnabled(ai(), 2, 1);
+    EXPECT_EQ(written(aiTrigger_writeEnable)[3], "090C7D80=yes");
+}
+
+TEST_F(AITriggersTest, LinesBeyondTheTableAreKept)
+{
+    const int room = aiTrigger_getFree(ai());
+    for (int i = room; i <= kAITriggerCapacity; ++i)
+        aiTrigger_readLine(*map, text_format("%.8X=T%d,0", 0x02000000 + i, i));
+    aiTrigger_readEnableLine(*map, "0BADF00D-G=yes");
+    EXPECT_EQ(aiTrigger_getFree(ai()), kAITriggerNone);
+    const Lines types = written(aiTrigger_write);
+    ASSERT_EQ(types.size(), static_cast<std::size_t>(kAITriggerCapacity - room + 1));
+    EXPECT_EQ(types.back(), text_format("%.8X=T%d,0", 0x02000000 + kAITriggerCapacity, kAITriggerCapacity));
+    EXPECT_EQ(written(aiTrigger_writeEnable).back(), "0BADF00D-G=yes");
+}
+
+// ---- Variable names -------------------------------------------------------------
+
+TEST_F(AITriggersTest, VariablesAreRenumberedByPosition)
+{
+    readVariables({"0=Tratos escaped,0", "1=Win,1", "5=Lose,0"});
+    EXPECT_EQ(written(variablename_write), (Lines{"0=Tratos escaped,0", "1=Win,1", "2=Lose,0"}));
+    variablename_setActive(vars(), 1, 0);
+    EXPECT_EQ(variablename_getName(vars(), 1), "No name");
+    EXPECT_EQ(written(variablename_write), (Lines{"0=Tratos escaped,0", "1=Lose,0"}));
+    EXPECT_EQ(variablename_getFree(vars()), 1);
+    variablename_setID(vars(), 1, 0);
+    EXPECT_EQ(variablename_getName(vars(), 1), "Win") << "the old name comes back";
+}
+
+TEST_F(AITriggersTest, VariableLinesPartialOrForeign)
+{
+    readVariables({"0=Full,1", "1=No number", "2=,1", "3=Name,x", "Key=Not a variable,1", "4=Fine,0"});
+    const struct {
+        int index;
+        const char* name;
+        int id;
+    } cases[] = {{0, "Full", 1}, {1, "No number", 0}, {2, "", 0}, {3, "Name", 0}, {4, "Fine", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(variablename_getName(vars(), c.index), c.name) << c.index;
+        EXPECT_EQ(variablename_getID(vars(), c.index), c.id) << c.index;
+    }
+    EXPECT_EQ(written(variablename_write),
+              (Lines{"0=Full,1", "1=No number,0", "2=,0", "3=Name,0", "4=Fine,0", "Key=Not a variable,1"}));
+}
+
+TEST_F(AITriggersTest, VariableLinesBeyondTheTableAreKept)
+{
+    for (int i = 0; i <= kVariableNameCapacity; ++i)
+        variablename_readLine(*map, text_format("%d=V%d,0", i, i));
+    EXPECT_EQ(variablename_getFree(vars()), kVariableNameNone);
+    const Lines lines = written(variablename_write);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kVariableNameCapacity + 1));
+    EXPECT_EQ(lines.back(), text_format("%d=V%d,0", kVariableNameCapacity, kVariableNameCapacity));
+}
