@@ -130,7 +130,12 @@ void celltag_readLine(Map& map, std::string_view line)
     celltag_setPos(r, i, coordinate_fromCellNumber(static_cast<long>(*cell)));
     // A missing tag ID leaves the reset ID 0: no trigger.
     const auto id = hasValue ? text_toHex(value) : std::nullopt;
-    r.records[i].readID = static_cast<std::uint32_t>(id.value_or(0));
+    Celltag& c = r.records[i];
+    c.readID = static_cast<std::uint32_t>(id.value_or(0));
+    if (value != text_format("%.8X", static_cast<unsigned>(*c.readID))) {
+        c.keptValue = std::string(value);
+        c.keptID = *c.readID;
+    }
 }
 
 void celltag_resolveTags(Map& map)
@@ -159,7 +164,10 @@ void celltag_write(const Map& map, std::string& out)
             id = *c.readID;
         else if (isTriggerIndex(c.tag))
             id = trigger_getTagID(triggers, c.tag);
-        text_appendLine(out, text_format("%ld=%.8X", coordinate_toCellNumber(c.pos), static_cast<unsigned>(id)));
+        if (c.keptValue && c.keptID == id)
+            text_appendLine(out, std::to_string(coordinate_toCellNumber(c.pos)) + "=" + *c.keptValue);
+        else
+            text_appendLine(out, text_format("%ld=%.8X", coordinate_toCellNumber(c.pos), static_cast<unsigned>(id)));
     }
     keptLines_write(r.kept, out);
 }

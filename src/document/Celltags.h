@@ -32,6 +32,11 @@ struct Celltag {
     // an ID that no trigger has stays and is written back until the tag is
     // set anew.
     std::optional<std::uint32_t> readID;
+    // The file's text after "=" when it is not just the eight digits of
+    // the tag ID (a comment after it, or no ID at all); written back while
+    // the cell tag is written with keptID.
+    std::optional<std::string> keptValue;
+    std::uint32_t keptID = 0;
 };
 
 struct Celltags {

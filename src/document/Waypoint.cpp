@@ -65,8 +65,10 @@ void waypoint_setActive(Waypoints& r, int i, std::int16_t flag)
     if (!inTable(i))
         return;
     r.records[i].active = flag;
-    if (!flag)
+    if (!flag) {
+        r.records[i].keptValue.reset();
         r.freeHint = std::min(r.freeHint, i);
+    }
 }
 
 Coordinate waypoint_getPos(const Waypoints& r, int i) { return inTable(i) ? r.records[i].pos : Coordinate{}; }
@@ -127,15 +129,27 @@ void waypoint_readLine(Map& map, std::string_view line)
     }
     // A missing or unreadable cell number leaves the reset cell.
     const auto cell = hasValue ? text_toLong(value) : std::nullopt;
-    waypoint_setPos(r, static_cast<int>(*number),
-                    cell ? coordinate_fromCellNumber(static_cast<long>(*cell)) : Coordinate{});
+    const int i = static_cast<int>(*number);
+    const Coordinate pos = cell ? coordinate_fromCellNumber(static_cast<long>(*cell)) : Coordinate{};
+    waypoint_setPos(r, i, pos);
+    Waypoint& w = r.records[i];
+    w.keptValue.reset();
+    if (value != std::to_string(coordinate_toCellNumber(pos))) {
+        w.keptValue = std::string(value);
+        w.keptPos = pos;
+    }
 }
 
 void waypoint_write(const Map& map, std::string& out)
 {
     const Waypoints& r = map_getWaypoints(map);
-    for (int i = waypoint_nextActive(r, -1); i != kWaypointNone; i = waypoint_nextActive(r, i))
-        text_appendLine(out, text_format("%d=%ld", i, coordinate_toCellNumber(r.records[i].pos)));
+    for (int i = waypoint_nextActive(r, -1); i != kWaypointNone; i = waypoint_nextActive(r, i)) {
+        const Waypoint& w = r.records[i];
+        if (w.keptValue && w.keptPos == w.pos)
+            text_appendLine(out, std::to_string(i) + "=" + *w.keptValue);
+        else
+            text_appendLine(out, text_format("%d=%ld", i, coordinate_toCellNumber(w.pos)));
+    }
     keptLines_write(r.kept, out);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ inline constexpr int kWaypointNone = kWaypointCapacity + 1;
 struct Waypoint {
     std::int16_t active = 0;
     Coordinate pos;
+    // The file's text after "=" when it is not just the cell number (a
+    // comment after it, or no number at all); written back while the
+    // waypoint stays at keptPos. Forgotten when the waypoint is deleted.
+    std::optional<std::string> keptValue;
+    Coordinate keptPos;
 };
 
 struct Waypoints {

@@ -145,13 +145,24 @@ TEST(PlacesLetterCode, EmptyMeansNoneAndInvalidIsFlagged)
 
 TEST_F(Places, WaypointLines)
 {
-    read(waypoint_readLine, {"7=12034", "104=81090", "3=1", "3=2", "701=5", "0=", "702=1", "-1=4", "x=5", ""});
-    EXPECT_EQ(waypoint_getPos(map_getWaypoints(*map), 7), coordinate_make(34, 12));
-    // A later line replaces an earlier one; a line without its cell number
-    // gives the reset cell; numbers the table cannot hold and lines that do
-    // not parse follow, as read.
-    EXPECT_EQ(write(waypoint_write),
-              crlf({"0=0", "3=2", "7=12034", "104=81090", "701=5", "702=1", "-1=4", "x=5", ""}));
+    read(waypoint_readLine, {"7=12034", "104=81090", "3=1", "3=2", "33=116268\t;116266", "9=5x", "701=5", "0=",
+                             "702=1", "-1=4", "x=5", ""});
+    Waypoints& w = map_getWaypoints(*map);
+    EXPECT_EQ(waypoint_getPos(w, 7), coordinate_make(34, 12));
+    EXPECT_EQ(waypoint_getPos(w, 33), coordinate_make(268, 116));
+    EXPECT_EQ(waypoint_getPos(w, 9), coordinate_make(5, 0));
+    EXPECT_EQ(waypoint_getPos(w, 0), coordinate_make(0, 0));
+    // A later line replaces an earlier one; what follows a cell number, or
+    // stands in for it, is written back while the waypoint stays; numbers
+    // the table cannot hold and lines that do not parse follow, as read.
+    EXPECT_EQ(write(waypoint_write), crlf({"0=", "3=2", "7=12034", "9=5x", "33=116268\t;116266", "104=81090",
+                                           "701=5", "702=1", "-1=4", "x=5", ""}));
+    waypoint_setPos(w, 33, coordinate_make(1, 2));
+    waypoint_setPos(w, 0, coordinate_make(1, 2));
+    waypoint_setActive(w, 9, 0);
+    waypoint_setPos(w, 9, coordinate_make(5, 0));
+    const std::string moved = crlf({"0=2001", "3=2", "7=12034", "9=5", "33=2001"});
+    EXPECT_EQ(write(waypoint_write).substr(0, moved.size()), moved);
 }
 
 TEST_F(Places, TerrainLinesKeepNamesTheDatabaseDoesNotKnow)
@@ -177,7 +188,8 @@ TEST_F(Places, TerrainLinesKeepNamesTheDatabaseDoesNotKnow)
 TEST_F(Places, CellTagLinesKeepTagIDsNoTriggerHas)
 {
     addTrigger(4, 0x01000002);
-    read(celltag_readLine, {"60061=01000002", "60062=0100000F", "60063=", "x=01000002", "60064=00000000"});
+    read(celltag_readLine,
+         {"60061=01000002", "60062=0100000F", "60063=", "x=01000002", "60064=00000000", "60065=01000002 ;gate"});
     celltag_resolveTags(*map);
     const Celltags& c = map_getCelltags(*map);
     EXPECT_EQ(celltag_getTag(c, 0), 4);
@@ -187,8 +199,11 @@ TEST_F(Places, CellTagLinesKeepTagIDsNoTriggerHas)
     EXPECT_EQ(celltag_getUnresolvedTagID(c, 1), 0x0100000Fu);
     EXPECT_EQ(celltag_getTag(c, 2), kTriggerNone);
     EXPECT_FALSE(celltag_hasUnresolvedTag(c, 2));
-    EXPECT_EQ(write(celltag_write),
-              crlf({"60061=01000002", "60062=0100000F", "60063=00000000", "60064=00000000", "x=01000002"}));
+    EXPECT_EQ(celltag_getTag(c, 4), 4);
+    // Written as read: the tag ID no trigger has, the missing ID, the
+    // comment after an ID.
+    EXPECT_EQ(write(celltag_write), crlf({"60061=01000002", "60062=0100000F", "60063=", "60064=00000000",
+                                          "60065=01000002 ;gate", "x=01000002"}));
 
     // Choosing a trigger (or none) replaces the kept ID.
     celltag_setTag(map_getCelltags(*map), 1, -1);
