@@ -67,7 +67,6 @@ const LineSection kFirstSections[] = {
     {"Basic", basic_readLine},
     {"VariableNames", variablename_readLine},
     {"Lighting", lighting_readLine},
-    {"Houses", house_readHousesLine},
     {"Preview", previewPack_readPreviewLine},
 };
 const LineSection kPlaceSections[] = {
@@ -191,6 +190,8 @@ std::size_t readSection(Map& map, std::string_view text, std::size_t pos)
 
     if (const auto* s = find(kFirstSections, name))
         return lineByLine(s->read);
+    if (name == "Houses")
+        return skipBody(text, body); // read before the walk
     if (name == "PreviewPack") {
         std::size_t after;
         previewPack_setPreviewPack(map_getPreviewPack(map), rawBody(text, body, after));
@@ -308,9 +309,33 @@ std::string MPR_joinValues(std::string_view text, std::size_t pos)
     return joined;
 }
 
+namespace {
+
+// [Houses] is read before everything else, wherever it stands: the house
+// sections and object lines that name a house then find it, and the houses
+// take their slots in list order.
+void readHouseLists(Map& map, std::string_view text)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (text[pos] != '[') {
+            pos = MPR_nextLine(text, pos);
+            continue;
+        }
+        const std::size_t body = MPR_nextLine(text, pos);
+        const std::string_view header = text.substr(pos, body - pos);
+        if (header.rfind("[Houses]", 0) == 0)
+            pos = eachBodyLine(text, body, [&map](std::string_view line) { house_readHousesLine(map, line); });
+        else
+            pos = skipBody(text, body);
+    }
+}
+
+} // namespace
+
 void MPR_readMapText(Map& map, std::string_view text, std::string_view titleName)
 {
     map_reset(map);
+    readHouseLists(map, text);
     int lastShown = -1;
     std::size_t pos = 0;
     while (pos < text.size()) {

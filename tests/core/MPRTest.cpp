@@ -215,3 +215,16 @@ TEST_F(MPRTest, IdNamedSectionsNeedTheirListFirstAndAWholeId)
         EXPECT_NE(MPR_writeMapText(*map).find("Name=Alpha"), std::string::npos) << "the section survives";
     }
 }
+
+TEST_F(MPRTest, HouseSectionsBeforeTheHouseListAreStillTheHouses)
+{
+    MPR_readMapText(*map, "[GoodGuys]\r\nCredits=50\r\n\r\n[Houses]\r\n0=BadGuys\r\n1=GoodGuys\r\n\r\n", "t.map");
+    EXPECT_EQ(unknown_getDataSize(map_getUnknown(*map)), 0u) << "not kept as an unknown section";
+    const Houses& houses = map_getHouses(*map);
+    EXPECT_EQ(house_getNamed(houses, "BadGuys"), 0) << "houses take their slots in list order";
+    EXPECT_EQ(house_getNamed(houses, "GoodGuys"), 1);
+    const std::string out = MPR_writeMapText(*map);
+    EXPECT_NE(out.find("[Houses]\r\n0=BadGuys\r\n1=GoodGuys\r\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[GoodGuys]"), out.rfind("[GoodGuys]")) << "one section per house";
+    EXPECT_NE(out.find("Credits=50"), std::string::npos);
+}
