@@ -81,9 +81,6 @@ const LineSection kObjectSections[] = {
     {"Aircraft", aircraft_readLine},
     {"Infantry", infantry_readLine},
     {"Tubes", tube_readLine},
-    {"TeamTypes", teamtype_readListLine},
-    {"ScriptTypes", scripttype_readListLine},
-    {"TaskForces", taskforce_readListLine},
 };
 const LineSection kScriptingSections[] = {
     {"Triggers", trigger_readTriggersLine},
@@ -190,7 +187,7 @@ std::size_t readSection(Map& map, std::string_view text, std::size_t pos)
 
     if (const auto* s = find(kFirstSections, name))
         return lineByLine(s->read);
-    if (name == "Houses")
+    if (name == "Houses" || name == "TeamTypes" || name == "ScriptTypes" || name == "TaskForces")
         return skipBody(text, body); // read before the walk
     if (name == "PreviewPack") {
         std::size_t after;
@@ -311,20 +308,35 @@ std::string MPR_joinValues(std::string_view text, std::size_t pos)
 
 namespace {
 
-// [Houses] is read before everything else, wherever it stands: the house
-// sections and object lines that name a house then find it, and the houses
-// take their slots in list order.
-void readHouseLists(Map& map, std::string_view text)
+// The list sections are read before everything else, wherever they stand:
+// [Houses], so that house sections and object lines find their houses and
+// the houses take their slots in list order; [TeamTypes], [ScriptTypes] and
+// [TaskForces], so that the sections named by their IDs are read into their
+// records even in files whose sections are sorted by name (the ID sections,
+// beginning with "0", then come first).
+void readLists(Map& map, std::string_view text)
 {
+    const LineSection lists[] = {
+        {"Houses", house_readHousesLine},
+        {"TeamTypes", teamtype_readListLine},
+        {"ScriptTypes", scripttype_readListLine},
+        {"TaskForces", taskforce_readListLine},
+    };
     for (std::size_t pos = 0; pos < text.size();) {
         if (text[pos] != '[') {
             pos = MPR_nextLine(text, pos);
             continue;
         }
         const std::size_t body = MPR_nextLine(text, pos);
-        const std::string_view header = text.substr(pos, body - pos);
-        if (header.rfind("[Houses]", 0) == 0)
-            pos = eachBodyLine(text, body, [&map](std::string_view line) { house_readHousesLine(map, line); });
+        const std::size_t end = lineEnd(text, pos);
+        const std::string_view header = text.substr(pos + 1, end - pos - 1);
+        const std::string_view name = header.substr(0, header.find(']'));
+        const LineSection* list = nullptr;
+        for (const auto& l : lists)
+            if (l.name == name && header.size() > name.size())
+                list = &l;
+        if (list)
+            pos = eachBodyLine(text, body, [&map, list](std::string_view line) { list->read(map, line); });
         else
             pos = skipBody(text, body);
     }
@@ -335,7 +347,7 @@ void readHouseLists(Map& map, std::string_view text)
 void MPR_readMapText(Map& map, std::string_view text, std::string_view titleName)
 {
     map_reset(map);
-    readHouseLists(map, text);
+    readLists(map, text);
     int lastShown = -1;
     std::size_t pos = 0;
     while (pos < text.size()) {

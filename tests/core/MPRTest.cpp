@@ -196,7 +196,7 @@ TEST_F(MPRTest, SaveAsAsksAndCancelChangesNothing)
     EXPECT_EQ(shell.titles.back(), "Quib 0.45(beta) - chosen.mpr");
 }
 
-TEST_F(MPRTest, IdNamedSectionsNeedTheirListFirstAndAWholeId)
+TEST_F(MPRTest, IdNamedSectionsNeedAListEntryAndAWholeId)
 {
     struct Case {
         const char* name;
@@ -204,7 +204,8 @@ TEST_F(MPRTest, IdNamedSectionsNeedTheirListFirstAndAWholeId)
         bool kept; // retained as an unrecognised section
     } cases[] = {
         {"after its list", "[TeamTypes]\r\n0=0ABCDEF0\r\n\r\n[0ABCDEF0]\r\nName=Alpha\r\n\r\n", false},
-        {"before its list", "[0ABCDEF0]\r\nName=Alpha\r\n\r\n[TeamTypes]\r\n0=0ABCDEF0\r\n\r\n", true},
+        {"before its list", "[0ABCDEF0]\r\nName=Alpha\r\n\r\n[TeamTypes]\r\n0=0ABCDEF0\r\n\r\n", false},
+        {"in no list", "[0ABCDEF0]\r\nName=Alpha\r\n\r\n[TeamTypes]\r\n0=01111111\r\n\r\n", true},
         {"not all digits", "[TeamTypes]\r\n0=0ABCDEF0\r\n\r\n[0ABCDEF0-G]\r\nName=Alpha\r\n\r\n", true},
     };
     for (const auto& c : cases) {
@@ -212,7 +213,9 @@ TEST_F(MPRTest, IdNamedSectionsNeedTheirListFirstAndAWholeId)
         MPR_readMapText(*map, c.text, "t.map");
         const bool kept = unknown_getData(map_getUnknown(*map)).find("Name=Alpha") != std::string::npos;
         EXPECT_EQ(kept, c.kept);
-        EXPECT_NE(MPR_writeMapText(*map).find("Name=Alpha"), std::string::npos) << "the section survives";
+        const std::string out = MPR_writeMapText(*map);
+        EXPECT_NE(out.find("Name=Alpha"), std::string::npos) << "the section survives";
+        EXPECT_EQ(out.find("[0ABCDEF0]"), out.rfind("[0ABCDEF0]")) << "written once";
     }
 }
 
