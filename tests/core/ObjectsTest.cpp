@@ -180,7 +180,7 @@ TEST_F(ObjectsTest, PartialLinesGiveResetValues)
         const char* expected;
     };
     const Case cases[] = {
-        {unit_readLine, unit_write, "0=GDI,MMCH,200,51,101,9,Guard,None,7,7,7,7,7,7", "1=GDI,MMCH,12x,5",
+        {unit_readLine, unit_write, "0=GDI,MMCH,200,51,101,9,Guard,None,7,7,7,7,7,7", "1=GDI,MMCH,65548x,5",
          "1=GDI,MMCH,12,0,0,0,None,None,0,-1,0,-1,1,1\r\n"},
         {infantry_readLine, infantry_write, "0=GDI,E1,200,1,2,3,Guard,4,None,7,7,7,7,7", "1=Nod",
          "1=Nod,None,256,0,0,0,None,0,None,0,-1,0,1,1\r\n"},
@@ -345,7 +345,7 @@ namespace {
 
 // Buildings of 1x1, 2x3 (width 2, height 3) and 3x3 cells, each with three
 // upgrade slots and three powerups, plus a building without upgrades.
-struct BaseTest : ObjectsTest {
+struct ObjectsBaseTest : ObjectsTest {
     void SetUp() override
     {
         ObjectsTest::SetUp();
@@ -399,7 +399,7 @@ struct BaseTest : ObjectsTest {
 
 } // namespace
 
-TEST_F(BaseTest, UpgradesOnTheStructureLine)
+TEST_F(ObjectsBaseTest, UpgradesOnTheStructureLine)
 {
     readLines(*map, structure_readLine,
               "1=GDI,BIG,256,5,5,0,None,0,0,1,2,0,BIG_C,BIG_A,None,0,0\r\n"
@@ -420,6 +420,8 @@ TEST_F(BaseTest, UpgradesOnTheStructureLine)
               "1000003=GDI,PLAIN,256,1,1,0,None,0,0,1,1,0,BIG_A,None,None,0,0\r\n");
 
     // Changing an upgrade computes the count from the slots.
+    structure_setType(table(), 3, 2);
+    structure_setUpgrade1(table(), 3, 1);
     structure_setUpgrade3(table(), 1, 0);
     structure_setUpgrade1(table(), 0, -1);
     structure_setUpgrade2(table(), 0, -1);
@@ -427,9 +429,11 @@ TEST_F(BaseTest, UpgradesOnTheStructureLine)
     EXPECT_NE(out.find("1000001=GDI,BIG,256,5,5,0,None,0,0,1,0,0,None,None,None,0,0\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("1000002=GDI,BIG,256,9,9,0,None,0,0,1,3,0,SMALL_A,BIG_B,BIG_A,0,0\r\n"), std::string::npos)
         << out;
+    EXPECT_NE(out.find("1000004=GDI,BIG,256,0,0,0,None,0,0,1,1,0,BIG_B,None,None,0,0\r\n"), std::string::npos)
+        << out;
 }
 
-TEST_F(BaseTest, BuildingNodesMarkPlacedBuildingsOrBecomeBuildings)
+TEST_F(ObjectsBaseTest, BuildingNodesMarkPlacedBuildingsOrBecomeBuildings)
 {
     readLines(*map, structure_readLine, "7=GDI,SMALL,200,10,20,0,None,0,0,1,0,0,None,None,None,0,0");
     readNodes(0, "NodeCount=2\r\n000=SMALL,10,20\r\n001=BIG,30,40");
@@ -456,7 +460,7 @@ TEST_F(BaseTest, BuildingNodesMarkPlacedBuildingsOrBecomeBuildings)
 
 // The house's list keeps the order read (the order the house builds in),
 // not the order of the slots; nodes the editing layer adds go last.
-TEST_F(BaseTest, NodeOrderIsKept)
+TEST_F(ObjectsBaseTest, NodeOrderIsKept)
 {
     readLines(*map, structure_readLine,
               "1=GDI,SMALL,256,1,1,0,None,0,0,1,0,0,None,None,None,0,0\r\n"
@@ -475,7 +479,7 @@ TEST_F(BaseTest, NodeOrderIsKept)
 
 // An upgrade on the line of a listed building that no node names gets no
 // node of its own until the user changes it.
-TEST_F(BaseTest, UpgradesWithoutNodesGetNone)
+TEST_F(ObjectsBaseTest, UpgradesWithoutNodesGetNone)
 {
     readLines(*map, structure_readLine, "1=GDI,BIG,256,5,5,0,None,0,0,1,2,0,BIG_A,BIG_B,None,0,0");
     readNodes(0, "NodeCount=2\r\n000=BIG,5,5\r\n001=BIG_B,6,5");
@@ -489,7 +493,7 @@ TEST_F(BaseTest, UpgradesWithoutNodesGetNone)
 // upgrade that fits no listed building, a name the database lacks, a line
 // that does not parse; numbers beyond NodeCount stay beyond it. A name the
 // database lacks marks a building of that kept type at its cell.
-TEST_F(BaseTest, NodesNoBuildingTakesAreKept)
+TEST_F(ObjectsBaseTest, NodesNoBuildingTakesAreKept)
 {
     readLines(*map, structure_readLine, "1=GDI,GAPOWR,256,3,3,0,None,0,0,1,0,0,None,None,None,0,0");
     readNodes(0,
@@ -513,7 +517,7 @@ TEST_F(BaseTest, NodesNoBuildingTakesAreKept)
 // and a load. A building only listed (base 2) carries its upgrades in the
 // nodes alone; footprints of three cells or more name the slot by the
 // node's cell, smaller ones by order, which closes a gap before a used slot.
-TEST_F(BaseTest, UpgradesInEverySlotSurvive)
+TEST_F(ObjectsBaseTest, UpgradesInEverySlotSurvive)
 {
     struct Case {
         std::int16_t type;
