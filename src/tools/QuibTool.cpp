@@ -3,6 +3,7 @@
 #include "core/Shell.h"
 #include "document/Map.h"
 #include "mapfile/MPR.h"
+#include "mapfile/MapCheck.h"
 #include "mapfile/MapFileSections.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
@@ -147,9 +148,15 @@ int info(Map& map, const std::string& path)
     return 0;
 }
 
-int check(Map&)
+// One line per finding; status 1 when there is any.
+int check(const Map& map)
 {
-    return 0;
+    const std::vector<Finding> findings = mapCheck_findings(map);
+    for (const Finding& f : findings)
+        std::printf("%s\n", mapCheck_formatFinding(f).c_str());
+    if (findings.empty())
+        std::printf("no findings\n");
+    return findings.empty() ? 0 : 1;
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// MapCheck: a read-only look over a loaded document for the problems a map
+// maker can act on: references that name nothing (tags, linked triggers,
+// team types' scripts and task forces, team types and triggers named by
+// trigger actions, waypoints), objects and cell tags outside the map, IDs
+// given to more than one record, and tables so full that lines were kept
+// as read beyond them.
+//
+// Each finding names the section and key under which the editor writes the
+// thing at fault: objects by their number in a saved file (units, infantry
+// and aircraft from 0, structures from 1000001), terrain objects and cell
+// tags by their cell number, team types, script types and task forces by
+// their ID section, triggers by their ID. Events and actions are counted
+// from 1 in the messages.
+//
+// Not findings: type names the type database does not know (it is often
+// incomplete), and houses that objects name without [Houses] declaring them
+// (multiplayer maps do that).
+#include "document/Map.h"
+
+#include <string>
+#include <vector>
+
+namespace quib {
+
+struct Finding {
+    std::string section;
+    std::string key;
+    std::string message;
+};
+
+// Every finding, in the order of the sections in a saved file.
+std::vector<Finding> mapCheck_findings(const Map& map);
+
+// "[Section] key: message".
+std::string mapCheck_formatFinding(const Finding& f);
+
+} // namespace quib
