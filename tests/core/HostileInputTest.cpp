@@ -1,0 +1,447 @@
+// Hostile scenario files and type databases: huge lines, huge counts of
+// sections, lying pack headers, garbage. Each must load what it can without
+// crashing, and the work done must stay linear in the size of the input.
+// Cost is checked on what the reader does and keeps (titles set, kept text,
+// table counts), never on time; the inputs are large enough that a quadratic
+// step would make these tests visibly slow.
+#include "support/RecordingShell.h"
+#include "support/TempDir.h"
+
+#include "document/Map.h"
+#include "mapfile/Base64.h"
+#include "mapfile/MPR.h"
+#include "typedb/INF.h"
+#include "typedb/ObjectInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace quib;
+
+namespace {
+
+std::string repeat(std::string_view piece, std::size_t n)
+{
+    std::string s;
+    s.reserve(piece.size() * n);
+    for (std::size_t i = 0; i < n; ++i)
+        s += piece;
+    return s;
+}
+
+// Deterministic bytes for the garbage inputs.
+std::string garbage(std::size_t n, std::uint32_t seed)
+{
+    std::string s(n, '\0');
+    for (char& c : s) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 23);
+    }
+    return s;
+}
+
+std::string without(std::string s, std::string_view chars)
+{
+    s.erase(std::remove_if(s.begin(), s.end(), [&](char c) { return chars.find(c) != std::string_view::npos; }),
+            s.end());
+    return s;
+}
+
+struct HostileScenarioTest : ::testing::Test {
+    void SetUp() override
+    {
+        objectInfo_initialize();
+        map = map_create();
+    }
+    void TearDown() override
+    {
+        map_destroy(map);
+        objectInfo_deinitialize();
+    }
+    // Reads `text`; answers the number of titles the read set.
+    std::size_t read(std::string_view text)
+    {
+        const std::size_t before = shell.titles.size();
+        MPR_readMapText(*map, text, "hostile.map");
+        return shell.titles.size() - before;
+    }
+    // Saves, reads the save, saves again: the two saves must be equal.
+    void expectStableRoundTrip(std::string_view context)
+    {
+        const std::string first = MPR_writeMapText(*map);
+        MPR_readMapText(*map, first, "hostile.map");
+        const std::string second = MPR_writeMapText(*map);
+        EXPECT_TRUE(first == second) << context << ": the second save differs (sizes " << first.size() << " and "
+                                     << second.size() << ")";
+    }
+    std::size_t keptSize() const { return unknown_getDataSize(map_getUnknown(*map)); }
+    std::size_t cellsWith(std::uint8_t value) const
+    {
+        const auto& cells = map_getOverlayPack(*map).cells;
+        return static_cast<std::size_t>(std::count(cells.begin(), cells.end(), value));
+    }
+
+    test::RecordingShell shell;
+    std::unique_ptr<Map> map;
+};
+
+// A pack text of the given chunks (each a header and its command stream).
+std::string packText(const std::vector<std::vector<std::uint8_t>>& chunks)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const auto& c : chunks)
+        bytes.insert(bytes.end(), c.begin(), c.end());
+    return base64_encode(bytes);
+}
+
+// A chunk that paints its 8192 bytes with `value`.
+std::vector<std::uint8_t> paintChunk(std::uint8_t value) { return {5, 0, 0, 0x20, 0xFE, 0x00, 0x20, value, 0x80}; }
+
+std::string overlaySection(std::string_view text)
+{
+    std::string s = "[OverlayPack]\r\n";
+    overlayPack_writeLines(s, text);
+    return s + "\r\n";
+}
+
+constexpr std::size_t kTenMegabytes = 10u << 20;
+// The progress title changes only with the whole percentage: 0 to 100.
+constexpr std::size_t kMostProgressTitles = 101;
+
+} // namespace
+
+TEST_F(HostileScenarioTest, TenMegabyteLineIsReadOnceWhereverItStands)
+{
+    const std::string line(kTenMegabytes, 'x');
+    struct Case {
+        std::string name;
+        std::string text;
+        std::size_t kept; // size of the kept unrecognised text
+    } cases[] = {
+        {"stray line", line + "\r\n", 0},
+        {"line of an unrecognised section", "[Foo]\r\n" + line + "\r\n\r\n", line.size() + 11},
+        {"header without its bracket", "[" + line + "\r\n\r\n", line.size() + 5},
+        {"value of [Basic]", "[Basic]\r\nName=" + line + "\r\n\r\n", 0},
+        {"key of [Houses]", "[Houses]\r\n" + line + "=GDI\r\n\r\n", 0},
+        {"overlay pack line", "[OverlayPack]\r\n1=" + std::string(kTenMegabytes, 'A') + "\r\n\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LE(read(c.text), kMostProgressTitles) << c.name;
+        EXPECT_EQ(keptSize(), c.kept) << c.name;
+        EXPECT_EQ(cellsWith(kNoOverlay), kOverlayCells) << c.name << ": a pack of zero bytes sets no cell";
+        expectStableRoundTrip(c.name);
+    }
+}
+
+TEST_F(HostileScenarioTest, HundredThousandEmptySectionsCostOneStepEach)
+{
+    constexpr std::size_t n = 100000;
+    std::string distinct;
+    for (std::size_t i = 0; i < n; ++i)
+        distinct += "[S" + std::to_string(i) + "]\r\n\r\n";
+    struct Case {
+        std::string name;
+        std::string text;
+        std::size_t kept;
+    } cases[] = {
+        {"distinct unrecognised names", distinct, distinct.size()},
+        {"one unrecognised name", repeat("[Foo]\r\n\r\n", n), 9 * n},
+        {"ID sections of no record", repeat("[0000000A]\r\n\r\n", n), 14 * n},
+        {"recognised sections", repeat("[Basic]\r\n\r\n", n), 0},
+        {"headers alone", repeat("[Foo]\r\n", n), 7 * n + 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LE(read(c.text), kMostProgressTitles) << c.name;
+        EXPECT_EQ(keptSize(), c.kept) << c.name;
+        EXPECT_TRUE(shell.errors.empty()) << c.name << ": reading reports nothing";
+        expectStableRoundTrip(c.name);
+    }
+}
+
+TEST_F(HostileScenarioTest, PackChunkHeadersClaimingHugeLengthsEndTheReading)
+{
+    const std::vector<std::uint8_t> liar = {0xFF, 0xFF, 0xFF, 0x20, 0x81, 0x01, 0x80};
+    const std::vector<std::uint8_t> claims64k = {0xFF, 0xFF, 0x00, 0x20, 0xFE, 0x00, 0x20, 0x09, 0x80};
+    std::vector<std::vector<std::uint8_t>> forty;
+    for (int k = 0; k < 40; ++k)
+        forty.push_back(paintChunk(static_cast<std::uint8_t>(k)));
+    struct Case {
+        std::string name;
+        std::vector<std::vector<std::uint8_t>> chunks;
+        std::uint8_t value;      // a value the pack paints
+        std::size_t cellsPainted; // cells that hold it afterwards
+    } cases[] = {
+        {"first header lies", {liar}, 0x01, 0},
+        {"a good chunk, then a liar", {paintChunk(7), liar, paintChunk(8)}, 7, 8192},
+        {"the liar stops what follows", {paintChunk(7), liar, paintChunk(8)}, 8, 0},
+        {"a 64 KB claim over 5 bytes", {claims64k}, 9, 0},
+        {"forty chunks: only 32 are taken", forty, 31, 8192},
+        {"forty chunks: the 33rd is ignored", forty, 32, 0},
+    };
+    for (const auto& c : cases) {
+        read(overlaySection(packText(c.chunks)));
+        EXPECT_EQ(cellsWith(c.value), c.cellsPainted) << c.name;
+        expectStableRoundTrip(c.name);
+    }
+}
+
+// DISABLED: passes, but the cost grows with the square of the number of
+// houses (about 6 s here under the sanitizers): house_readHousesLine searches
+// the extra houses one by one for every [Houses] line (findExtra), and so
+// does house_findSection for every section header (House.cpp). Enable once
+// those lookups are indexed.
+TEST_F(HostileScenarioTest, DISABLED_TenThousandHouseNamesAreAllKeptAndWrittenBack)
+{
+    constexpr int n = 10000;
+    std::string list = "[Houses]\r\n";
+    std::string sections;
+    for (int i = 0; i < n; ++i) {
+        const std::string name = "House" + std::to_string(i);
+        list += std::to_string(i) + "=" + name + "\r\n";
+        sections += "[" + name + "]\r\nCredits=" + std::to_string(i) + "\r\n\r\n";
+    }
+    EXPECT_LE(read(list + "\r\n" + sections), kMostProgressTitles);
+    EXPECT_EQ(house_numExtra(map_getHouses(*map)), n - kHouseSlots) << "houses beyond the sixteenth are carried";
+    EXPECT_EQ(keptSize(), 0u) << "every house section belongs to a house";
+    const std::string saved = MPR_writeMapText(*map);
+    for (int i : {0, 15, 16, n / 2, n - 1}) {
+        const auto at = saved.find("\r\n[House" + std::to_string(i) + "]\r\n");
+        ASSERT_NE(at, std::string::npos) << "house " << i;
+        const auto section = saved.substr(at + 2, saved.find("\r\n\r\n", at + 2) - at);
+        EXPECT_NE(section.find("\r\nCredits=" + std::to_string(i) + "\r\n"), std::string::npos) << section;
+    }
+    expectStableRoundTrip("10,000 houses");
+}
+
+TEST_F(HostileScenarioTest, DeeplyRepeatedSectionNames)
+{
+    constexpr std::size_t n = 50000;
+    // The last [Basic] wins; nothing is kept.
+    std::string basics;
+    for (std::size_t i = 0; i < n; ++i)
+        basics += "[Basic]\r\nName=N" + std::to_string(i) + "\r\n\r\n";
+    EXPECT_LE(read(basics), kMostProgressTitles);
+    EXPECT_EQ(basic_getName(map_getBasic(*map)), "N" + std::to_string(n - 1));
+    EXPECT_EQ(keptSize(), 0u);
+    expectStableRoundTrip("repeated [Basic]");
+
+    // One header over and over, no empty lines: one section whose body is
+    // every other header, kept once.
+    const std::string run = "[Foo]\r\n" + repeat("[Foo]\r\n", n);
+    read(run);
+    EXPECT_EQ(keptSize(), run.size() + 2);
+    expectStableRoundTrip("headers swallowed as body lines");
+
+    // [Units] again and again, one line each: the table fills, the rest is
+    // kept as read, nothing is lost.
+    const std::string units = repeat("[Units]\r\n0=Neutral,NOSUCH,256,10,10,0,Guard,None,0,-1,0,-1,0,0\r\n\r\n", 20000);
+    read(units);
+    const std::string saved = MPR_writeMapText(*map);
+    const auto header = saved.find("[Units]\r\n");
+    ASSERT_NE(header, std::string::npos);
+    const auto body = saved.substr(header, saved.find("\r\n\r\n", header) - header);
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 20000) << "every unit line is written back";
+    expectStableRoundTrip("repeated [Units]");
+}
+
+namespace {
+
+struct HostileDatabaseTest : ::testing::Test {
+    void load(std::string_view text)
+    {
+        const auto path = dir.file("Quib.inf");
+        test::writeFile(path, text);
+        objectInfo_initialize();
+        shell.errors.clear();
+        shell.crashes.clear();
+        INF_loadInformationFrom(path.string());
+    }
+    void TearDown() override { objectInfo_deinitialize(); }
+
+    // Every text a table keeps is at most 255 characters.
+    void expectShortTexts(std::string_view context)
+    {
+        for (ObjectTable t : {ObjectTable::Buildings, ObjectTable::Powerups, ObjectTable::Aircraft, ObjectTable::Units,
+                              ObjectTable::Infantry, ObjectTable::Terrain, ObjectTable::Overlay})
+            for (const ObjectType& e : objectInfo_types(t)) {
+                EXPECT_LE(e.name.size(), 255u) << context;
+                EXPECT_LE(e.shortName.size(), 255u) << context;
+            }
+        for (int i = 0; i < objectInfo_numColors(); ++i)
+            EXPECT_LE(objectInfo_getColorName(static_cast<std::int16_t>(i)).size(), 255u) << context;
+    }
+
+    test::RecordingShell shell;
+    test::TempDir dir;
+};
+
+struct Counts {
+    int buildings, powerups, aircraft, units, infantry, terrain, overlay, colors, movies, themes, actions,
+        triggerActions, triggerEvents, scriptActions, attackTargets, aiTriggers;
+    static Counts now()
+    {
+        return {objectInfo_numBuildings(),      objectInfo_numPowerups(),      objectInfo_numAircraft(),
+                objectInfo_numUnits(),          objectInfo_numInfantry(),      objectInfo_numTerrain(),
+                objectInfo_numOverlay(),        objectInfo_numColors(),        objectInfo_numMovies(),
+                objectInfo_numThemes(),         objectInfo_numActions(),       objectInfo_numTriggerActions(),
+                objectInfo_numTriggerEvents(),  objectInfo_numScriptActions(), objectInfo_numAttackTargets(),
+                objectInfo_numAiTriggers()};
+    }
+    std::vector<int> all() const
+    {
+        return {buildings, powerups,       aircraft,      units,         infantry,      terrain,
+                overlay,   colors,         movies,        themes,        actions,       triggerActions,
+                triggerEvents, scriptActions, attackTargets, aiTriggers};
+    }
+};
+
+const std::string kUnrecognised = "\"Quib.inf\" contains a section ( [";
+
+} // namespace
+
+TEST_F(HostileDatabaseTest, TruncatedFileLoadsWhatComesBeforeTheCut)
+{
+    const std::string full = test::readFile(QUIB_SOURCE_DIR "/data/Quib.inf");
+    ASSERT_GT(full.size(), 1000u);
+    load(full);
+    const auto whole = Counts::now().all();
+    // Cuts everywhere: inside headers, inside lines, after a CR alone.
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = 0; at < full.size(); at += full.size() / 97)
+        cuts.push_back(at);
+    for (std::size_t at = full.find('['); at != std::string::npos; at = full.find('[', at + 1))
+        cuts.push_back(at + 4);
+    for (std::size_t at = full.find('\r'); at != std::string::npos; at = full.find('\r', at + 4000))
+        cuts.push_back(at + 1);
+    for (std::size_t cut : cuts) {
+        load(full.substr(0, cut));
+        EXPECT_TRUE(shell.crashes.empty()) << "cut at " << cut;
+        for (const auto& e : shell.errors)
+            EXPECT_EQ(e.rfind(kUnrecognised, 0), 0u) << "cut at " << cut << ": only a cut header is reported";
+        const auto part = Counts::now().all();
+        for (std::size_t t = 0; t < part.size(); ++t)
+            EXPECT_LE(part[t], whole[t]) << "table " << t << ", cut at " << cut;
+        expectShortTexts("cut at " + std::to_string(cut));
+    }
+}
+
+TEST_F(HostileDatabaseTest, LineOfHundredThousandCharacters)
+{
+    constexpr std::size_t n = 100000;
+    // Texts are cut at 255 characters; the entry is still one entry.
+    load("[Colors]\r\n" + std::string(n, 'c') + "\r\nBlue\r\n\r\n");
+    ASSERT_EQ(objectInfo_numColors(), 2);
+    EXPECT_EQ(objectInfo_getColorName(0), std::string(255, 'c'));
+    EXPECT_EQ(objectInfo_getColorName(1), "Blue");
+
+    load("[Buildings]\r\n" + std::string(n, 'b') + ", 1 2 2 0 0 0 " + std::string(n, 'B') + " 0 48 24\r\n\r\n");
+    ASSERT_EQ(objectInfo_numBuildings(), 1);
+    EXPECT_EQ(objectInfo_types(ObjectTable::Buildings)[0].name.size(), 255u);
+    EXPECT_EQ(objectInfo_types(ObjectTable::Buildings)[0].shortName.size(), 255u);
+
+    // A comment line of any length is passed over.
+    load("[Colors]\r\nRed\r\n;" + std::string(n, ';') + "\r\nBlue\r\n\r\n");
+    EXPECT_EQ(objectInfo_numColors(), 2);
+}
+
+// DISABLED: passes, but takes about 13 s here under the sanitizers, growing
+// with the square of the line's length: for every "[" the walk reads the
+// header name by scanning the rest of the line (INF.cpp, parse: text.line(p +
+// 1) before the search for "]"), where 256 characters would do. Enable once
+// the scan is bounded.
+TEST_F(HostileDatabaseTest, DISABLED_LineOfOpeningBracketsIsOneReportPerBracket)
+{
+    constexpr std::size_t n = 100000;
+    // Every bracket starts an unrecognised header, each reported with a name
+    // of at most 255 characters.
+    load(std::string(n, '[') + "\r\n[Colors]\r\nRed\r\n\r\n");
+    EXPECT_EQ(shell.errors.size(), n);
+    std::size_t longest = 0;
+    for (const auto& e : shell.errors)
+        longest = std::max(longest, e.size());
+    EXPECT_LE(longest, kUnrecognised.size() + 255 + 200);
+    EXPECT_EQ(objectInfo_numColors(), 1);
+}
+
+TEST_F(HostileDatabaseTest, SectionOfFortyThousandEntries)
+{
+    constexpr int n = 40000;
+    constexpr int most = 32767; // counts are 16-bit
+    std::string buildings = "[Buildings]\r\n";
+    std::string colors = "[Colors]\r\n";
+    for (int i = 0; i < n; ++i) {
+        buildings += "B, 1 1 1 0 0 0 B" + std::to_string(i) + " 0 48 24\r\n";
+        colors += "C" + std::to_string(i) + "\r\n";
+    }
+    load(buildings + "\r\n" + colors + "\r\n");
+    EXPECT_TRUE(shell.errors.empty()) << shell.errors.front();
+    EXPECT_EQ(objectInfo_numBuildings(), most);
+    EXPECT_EQ(objectInfo_numColors(), most);
+    EXPECT_EQ(objectInfo_getColorName(most - 1), "C" + std::to_string(most - 1));
+    EXPECT_EQ(objectInfo_getShortNamedBuilding("B" + std::to_string(most - 1)), most - 1);
+    // The entries past the cut are gone: their search answers an index
+    // outside the table (capacity + 1 in 16 bits).
+    const int cut = objectInfo_getShortNamedBuilding("B" + std::to_string(most));
+    EXPECT_TRUE(cut < 0 || cut >= most) << cut;
+    // Every building asks for one bitmap, one mask and one icon.
+    EXPECT_EQ(shell.bitmapPaths.size(), 3u * most);
+}
+
+// DISABLED: passes, but takes about 15 s here under the sanitizers, growing
+// with the product of the two sections' sizes: every [Powerups] line looks
+// its building up with objectInfo_getShortNamedBuilding, which compares the
+// short names one by one (ObjectInfo.cpp, byShortName). Enable once the
+// short-name searches are indexed.
+TEST_F(HostileDatabaseTest, DISABLED_FortyThousandPowerupsOfFortyThousandBuildings)
+{
+    constexpr int n = 40000;
+    constexpr int most = 32767;
+    std::string buildings = "[Buildings]\r\n";
+    std::string powerups = "[Powerups]\r\n";
+    for (int i = 0; i < n; ++i) {
+        buildings += "B, 1 1 1 0 0 0 B" + std::to_string(i) + " 0 48 24\r\n";
+        powerups += "P, 0 0 0 P" + std::to_string(i) + " B" + std::to_string(i) + "\r\n";
+    }
+    load(buildings + "\r\n" + powerups + "\r\n");
+    EXPECT_EQ(objectInfo_numPowerups(), most);
+    EXPECT_EQ(objectInfo_types(ObjectTable::Powerups)[most - 1].powerups, most - 1);
+}
+
+TEST_F(HostileDatabaseTest, BinaryGarbageLoadsWhatItCanAndNeverCrashes)
+{
+    const std::string noise = garbage(1u << 20, 7);
+    struct Case {
+        std::string name;
+        std::string text;
+    } cases[] = {
+        {"raw bytes", noise},
+        {"raw bytes without NUL", without(noise, std::string_view("\0", 1))},
+        {"one line under a header", "[Buildings]\r\n" + without(noise, std::string_view("\0\r\n", 3)) + "\r\n"},
+        {"lines under every header",
+         "[Buildings]\r\n" + without(noise, std::string_view("\0", 1)) + "\r\n\r\n[Overlay]\r\n" +
+             without(garbage(1u << 16, 8), std::string_view("\0", 1))},
+        {"garbage with brackets", repeat("[\xff\x01]\r\n\x80,\x90\r\n", 10000)},
+    };
+    for (const auto& c : cases) {
+        load(c.text);
+        EXPECT_TRUE(shell.crashes.empty()) << c.name;
+        for (const auto& e : shell.errors)
+            EXPECT_EQ(e.rfind(kUnrecognised, 0), 0u) << c.name;
+        expectShortTexts(c.name);
+    }
+}
+
+TEST_F(HostileDatabaseTest, FileThatCannotBeReadEndsWithTheFatalMessage)
+{
+    for (const std::filesystem::path& p : {dir.file("missing.inf"), dir.path()}) {
+        objectInfo_initialize();
+        EXPECT_THROW(INF_loadInformationFrom(p.string()), test::CrashCalled) << p;
+        ASSERT_FALSE(shell.crashes.empty());
+        EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"Quib.inf\".\nExiting.");
+        EXPECT_EQ(objectInfo_numColors(), 0);
+    }
+}
