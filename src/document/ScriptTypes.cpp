@@ -138,13 +138,39 @@ void scripttype_delete(Map& map, int index)
     }
 }
 
+namespace {
+// Appends a line without touching the numbering as read.
+int appendLine(Scripttypes& t, Scripttype& r)
+{
+    if (r.numLines < 0 || r.numLines >= kScriptLineCapacity)
+        return kScriptLineNone;
+    markActive(t, r);
+    return r.numLines++;
+}
+
+// The lines are numbered by position from now on; comments stay.
+void renumber(Scripttype& r)
+{
+    for (auto& l : r.lineText)
+        l.key.clear();
+}
+
+void dropTail(Scripttype& r, int position)
+{
+    if (static_cast<std::size_t>(position) < r.lineText.size())
+        r.lineText[static_cast<std::size_t>(position)].tail.clear();
+}
+} // namespace
+
 int scripttype_getNewLine(Scripttypes& t, int index)
 {
     Scripttype* r = record(t, index);
-    if (!r || r->numLines < 0 || r->numLines >= kScriptLineCapacity)
+    if (!r)
         return kScriptLineNone;
-    markActive(t, *r);
-    return r->numLines++;
+    const int pos = appendLine(t, *r);
+    if (pos != kScriptLineNone)
+        renumber(*r);
+    return pos;
 }
 
 int scripttype_getNumLines(const Scripttypes& t, int index)
@@ -158,6 +184,7 @@ void scripttype_setCommand(Scripttypes& t, int index, int position, std::int32_t
     Scripttype* r = record(t, index);
     if (r && validPosition(position)) {
         r->lines[static_cast<std::size_t>(position)].command = v;
+        dropTail(*r, position);
         markActive(t, *r);
     }
 }
@@ -167,6 +194,7 @@ void scripttype_setParameter(Scripttypes& t, int index, int position, std::int32
     Scripttype* r = record(t, index);
     if (r && validPosition(position)) {
         r->lines[static_cast<std::size_t>(position)].parameter = v;
+        dropTail(*r, position);
         markActive(t, *r);
     }
 }
@@ -191,6 +219,9 @@ void scripttype_deleteLine(Scripttypes& t, int index, int position)
     std::move(r->lines.begin() + position + 1, r->lines.end(), r->lines.begin() + position);
     r->lines.back() = ScriptLine{};
     --r->numLines;
+    if (static_cast<std::size_t>(position) < r->lineText.size())
+        r->lineText.erase(r->lineText.begin() + position);
+    renumber(*r);
 }
 
 void scripttype_readListLine(Map& map, std::string_view line)
@@ -229,31 +260,55 @@ void scripttype_applySectionLine(Map& map, int index, std::string_view line)
     Scripttype* r = record(t, index);
     if (!r)
         return;
+    auto keep = [r](std::string_view l) {
+        keptLines_add(r->kept, l);
+        r->keptAt.push_back(r->numLines);
+    };
     std::string_view key, value;
     if (!text_splitKeyValue(line, key, value) || !isKey(key)) {
-        keptLines_add(r->kept, line);
+        keep(line);
         return;
     }
     if (key == "Name") {
         if (r->nameSeen) {
-            keptLines_add(r->kept, line);
+            keep(line);
             return;
         }
+        r->nameAt = r->numLines;
+        r->keptBeforeName = r->kept.lines.size();
         scripttype_setName(t, index, value);
         return;
     }
-    // Any other key is a script line, placed in file order; "command,
-    // parameter", a part that is missing or unreadable stays 0.
-    const int pos = scripttype_getNewLine(t, index);
+    // Any other key is a script line, placed in file order: "command,
+    // parameter"; a part that is missing or unreadable stays 0, text after
+    // the parameter is kept.
+    const int pos = appendLine(t, *r);
     if (pos == kScriptLineNone) {
-        keptLines_add(r->kept, line);
+        keep(line);
         return;
     }
-    const auto fields = text_splitCommas(value);
-    const auto command = text_toLong(fields[0]);
-    const auto parameter = command && fields.size() > 1 ? text_toLong(fields[1]) : std::nullopt;
-    scripttype_setCommand(t, index, pos, command ? static_cast<std::int32_t>(*command) : 0);
-    scripttype_setParameter(t, index, pos, parameter ? static_cast<std::int32_t>(*parameter) : 0);
+    const auto comma = value.find(',');
+    const auto command = text_toLong(value.substr(0, comma));
+    std::optional<long long> parameter;
+    std::string_view tail;
+    if (command && comma != std::string_view::npos) {
+        const std::string_view rest = value.substr(comma + 1);
+        parameter = text_toLong(rest);
+        std::size_t end = 0;
+        while (end < rest.size() && (rest[end] == ' ' || rest[end] == '\t'))
+            ++end;
+        if (end < rest.size() && (rest[end] == '-' || rest[end] == '+'))
+            ++end;
+        while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9')
+            ++end;
+        if (parameter)
+            tail = rest.substr(end);
+    }
+    ScriptLine& l = r->lines[static_cast<std::size_t>(pos)];
+    l.command = command ? static_cast<std::int32_t>(*command) : 0;
+    l.parameter = parameter ? static_cast<std::int32_t>(*parameter) : 0;
+    r->lineText.resize(static_cast<std::size_t>(pos) + 1);
+    r->lineText.back() = ScriptLineText{std::string(key), std::string(tail)};
 }
 
 void scripttype_writeSections(const Map& map, std::string& out)
@@ -262,16 +317,41 @@ void scripttype_writeSections(const Map& map, std::string& out)
     for (const auto& r : t.records) {
         if (!r.active)
             continue;
+        // A record the file declared but gave no section has none to write.
+        if (r.fromFile && !r.nameSeen && r.numLines == 0 && r.kept.lines.empty())
+            continue;
         out += text_format("\r\n[%.8X]\r\n", r.id);
-        if (!r.fromFile || r.nameSeen) {
+        const int nameAt = std::min<int>(r.nameAt, r.numLines);
+        bool namePending = !r.fromFile || r.nameSeen;
+        auto writeName = [&] {
             out += "Name=";
             text_appendLine(out, r.name);
-        }
-        for (int i = 0; i < r.numLines; ++i) {
+            namePending = false;
+        };
+        for (int i = 0; i <= r.numLines; ++i) {
+            for (std::size_t k = 0; k < r.kept.lines.size(); ++k) {
+                if (r.keptAt[k] != i && !(i == r.numLines && r.keptAt[k] > i))
+                    continue;
+                if (namePending && i == nameAt && k >= r.keptBeforeName)
+                    writeName();
+                text_appendLine(out, r.kept.lines[k]);
+            }
+            if (namePending && i == nameAt)
+                writeName();
+            if (i == r.numLines)
+                break;
             const ScriptLine& l = r.lines[static_cast<std::size_t>(i)];
-            text_appendLine(out, text_format("%d=%d,%d", i, l.command, l.parameter));
+            const ScriptLineText* text =
+                static_cast<std::size_t>(i) < r.lineText.size() ? &r.lineText[static_cast<std::size_t>(i)] : nullptr;
+            if (text && !text->key.empty())
+                out += text->key + "=";
+            else
+                out += text_format("%d=", i);
+            out += text_format("%d,%d", l.command, l.parameter);
+            if (text)
+                out += text->tail;
+            out += "\r\n";
         }
-        keptLines_write(r.kept, out);
     }
 }
 

@@ -35,18 +35,33 @@ struct ScriptLine {
     std::int32_t parameter = 0;
 };
 
+// How a line stood in the file: its key ("8" where line 7 was left out) and
+// any text after the parameter (a comment such as "\t;24"). Written back
+// until the line list or the line is changed.
+struct ScriptLineText {
+    std::string key;
+    std::string tail;
+};
+
 struct Scripttype {
     std::int16_t active = 0;
     std::string name;
     std::uint32_t id = 0;
     std::int16_t numLines = 0;
     std::array<ScriptLine, kScriptLineCapacity> lines{};
+    // Per line as read (empty when the lines are numbered by position).
+    std::vector<ScriptLineText> lineText;
     // Lines of the section that the reader does not take (keys it does not
-    // know, a second Name, lines beyond the line capacity), written back at
-    // the end of the section.
+    // know, a second Name, lines beyond the line capacity). keptAt[i] and
+    // nameAt count the script lines read before the kept line / Name, so
+    // that each is written back where it stood.
     KeptLines kept;
-    // The section's Name (and Group) were read; a record declared by a file
-    // (fromFile) is written without a key its section lacked.
+    std::vector<int> keptAt;
+    int nameAt = 0;
+    std::size_t keptBeforeName = 0;
+    // The section's Name was read (or set); a record declared by a file
+    // (fromFile) is written without a key its section lacked, and not at
+    // all when the file gave it no section.
     bool nameSeen = false;
     bool fromFile = false;
 };
@@ -88,10 +103,12 @@ std::string scripttype_getName(const Scripttypes& t, int index);
 void scripttype_delete(Map& map, int index);
 
 // Appends a line: returns its position, or kScriptLineNone when the record
-// is full or the index invalid.
+// is full or the index invalid. Changing the line list numbers the lines by
+// position from then on.
 int scripttype_getNewLine(Scripttypes& t, int index);
 // numLines, or kScriptLineNone for a free record.
 int scripttype_getNumLines(const Scripttypes& t, int index);
+// Setting a line's field drops the text kept after its parameter.
 void scripttype_setCommand(Scripttypes& t, int index, int position, std::int32_t v);
 void scripttype_setParameter(Scripttypes& t, int index, int position, std::int32_t v);
 // 0 for a free record or an invalid position.

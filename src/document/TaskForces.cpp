@@ -152,13 +152,33 @@ void taskforce_delete(Map& map, int index)
     }
 }
 
+namespace {
+// Appends a line without touching the numbering as read.
+int appendLine(Taskforces& t, Taskforce& r)
+{
+    if (r.numLines < 0 || r.numLines >= kTaskforceLineCapacity)
+        return kTaskforceLineNone;
+    markActive(t, r);
+    return r.numLines++;
+}
+
+// The lines are numbered by position from now on.
+void renumber(Taskforce& r)
+{
+    for (auto& l : r.lines)
+        l.key.clear();
+}
+} // namespace
+
 int taskforce_getNewLine(Taskforces& t, int index)
 {
     Taskforce* r = record(t, index);
-    if (!r || r->numLines < 0 || r->numLines >= kTaskforceLineCapacity)
+    if (!r)
         return kTaskforceLineNone;
-    markActive(t, *r);
-    return r->numLines++;
+    const int pos = appendLine(t, *r);
+    if (pos != kTaskforceLineNone)
+        renumber(*r);
+    return pos;
 }
 
 int taskforce_getNumLines(const Taskforces& t, int index)
@@ -175,6 +195,7 @@ void taskforce_deleteLine(Taskforces& t, int index, int position)
     if (static_cast<std::size_t>(position) < r->lines.size())
         r->lines.erase(r->lines.begin() + position);
     --r->numLines;
+    renumber(*r);
 }
 
 void taskforce_setCount(Taskforces& t, int index, int position, std::int16_t v)
@@ -306,19 +327,28 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
     Taskforce* r = record(t, index);
     if (!r)
         return;
+    auto keep = [r](std::string_view l) {
+        keptLines_add(r->kept, l);
+        r->keptAt.push_back(r->numLines);
+    };
     std::string_view key, value;
     if (!text_splitKeyValue(line, key, value) || !isKey(key)) {
-        keptLines_add(r->kept, line);
+        keep(line);
         return;
     }
     if (key == "Name" || key == "Group") {
         if (key == "Name" ? r->nameSeen : r->groupSeen) {
-            keptLines_add(r->kept, line);
+            keep(line);
             return;
         }
         if (key == "Name") {
+            r->nameAt = r->numLines;
+            r->keptBeforeName = r->kept.lines.size();
             taskforce_setName(t, index, value);
         } else {
+            r->groupAt = r->numLines;
+            r->keptBeforeGroup = r->kept.lines.size();
+            r->groupBeforeName = !r->nameSeen;
             const auto g = text_toLong(value);
             taskforce_setGroup(t, index, g ? text_to16(*g) : -1);
         }
@@ -327,21 +357,23 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
     // Any other key is a line "count,short name", placed in file order. A
     // short name that no type table knows is kept as read; a missing count
     // or name leaves the cleared value.
-    const int pos = taskforce_getNewLine(t, index);
+    const int pos = appendLine(t, *r);
     if (pos == kTaskforceLineNone) {
-        keptLines_add(r->kept, line);
+        keep(line);
         return;
     }
+    TaskforceLine& l = lineAt(*r, pos);
+    l.key = std::string(key);
     const auto comma = value.find(',');
     const auto count = text_toLong(value.substr(0, comma));
-    taskforce_setCount(t, index, pos, count ? text_to16(*count) : 0);
+    l.count = count ? text_to16(*count) : 0;
     if (comma == std::string_view::npos)
         return;
     const std::string_view name = value.substr(comma + 1);
     const int kind = taskforce_kindOfShortName(name);
-    taskforce_setKind(t, index, pos, kind < 0 ? 0 : text_to16(kind));
+    l.kind = kind < 0 ? 0 : text_to16(kind);
     if (kind < 0)
-        lineAt(*r, pos).typeName = std::string(name);
+        l.typeName = std::string(name);
 }
 
 void taskforce_writeSections(const Map& map, std::string& out)
@@ -350,25 +382,60 @@ void taskforce_writeSections(const Map& map, std::string& out)
     for (const auto& r : t.records) {
         if (!r.active)
             continue;
+        // A record the file declared but gave no section has none to write.
+        if (r.fromFile && !r.nameSeen && !r.groupSeen && r.numLines == 0 && r.kept.lines.empty())
+            continue;
         out += text_format("\r\n[%.8X]\r\n", r.id);
-        if (!r.fromFile || r.nameSeen) {
+        // Name and Group stand where they were read; in a record made in the
+        // editor Name comes first and Group last.
+        const int nameAt = std::min<int>(r.nameAt, r.numLines);
+        const int groupAt = std::min<int>(r.groupAt, r.numLines);
+        bool namePending = !r.fromFile || r.nameSeen;
+        bool groupPending = !r.fromFile || r.groupSeen;
+        auto writeName = [&] {
             out += "Name=";
             text_appendLine(out, r.name);
-        }
-        for (int i = 0; i < r.numLines; ++i) {
+            namePending = false;
+        };
+        auto writeGroup = [&] {
+            text_appendLine(out, text_format("Group=%d", r.group));
+            groupPending = false;
+        };
+        // Writes Name and Group when they are due at line count i after
+        // keptSoFar kept lines.
+        auto writeNamed = [&](int i, std::size_t keptSoFar) {
+            const bool nameDue = namePending && i == nameAt && keptSoFar >= r.keptBeforeName;
+            const bool groupDue = groupPending && i == groupAt && keptSoFar >= r.keptBeforeGroup;
+            if (groupDue && (r.groupBeforeName || !nameDue))
+                writeGroup();
+            if (nameDue)
+                writeName();
+            if (groupDue && groupPending)
+                writeGroup();
+        };
+        for (int i = 0; i <= r.numLines; ++i) {
+            for (std::size_t k = 0; k < r.kept.lines.size(); ++k) {
+                if (r.keptAt[k] != i && !(i == r.numLines && r.keptAt[k] > i))
+                    continue;
+                writeNamed(i, k);
+                text_appendLine(out, r.kept.lines[k]);
+            }
+            writeNamed(i, r.kept.lines.size());
+            if (i == r.numLines)
+                break;
             const TaskforceLine* l = lineAt(r, i);
-            const std::int16_t count = l ? l->count : 0;
             const bool kept = l && l->typeName;
             const std::string name = kept ? *l->typeName : taskforce_kindShortName(l ? l->kind : 0);
             // A kind beyond every type table names nothing: no line.
             if (!kept && name.empty())
                 continue;
-            out += text_format("%d=%d,", i, count);
+            if (l && !l->key.empty())
+                out += l->key + "=";
+            else
+                out += text_format("%d=", i);
+            out += text_format("%d,", l ? l->count : 0);
             text_appendLine(out, name);
         }
-        if (!r.fromFile || r.groupSeen)
-            text_appendLine(out, text_format("Group=%d", r.group));
-        keptLines_write(r.kept, out);
     }
 }
 

@@ -36,6 +36,9 @@ struct TaskforceLine {
     // A short name that no type table knows, kept as read and written back
     // until the kind is set.
     std::optional<std::string> typeName;
+    // The line's key as read ("8" where line 7 was left out); empty when
+    // the lines are numbered by position, as after any change of the list.
+    std::string key;
 };
 
 struct Taskforce {
@@ -47,11 +50,21 @@ struct Taskforce {
     // Grown on demand up to kTaskforceLineCapacity; positions beyond its
     // size hold the cleared line.
     std::vector<TaskforceLine> lines;
-    // Lines of the section that the reader does not take, written back at
-    // the end of the section.
+    // Lines of the section that the reader does not take (keys it does not
+    // know, a second Name or Group, lines beyond the line capacity). Each
+    // kept line, Name and Group remember how many task force lines were read
+    // before them, and how many kept lines before Name and Group, so that
+    // everything is written back where it stood.
     KeptLines kept;
-    // The section's Name (and Group) were read; a record declared by a file
-    // (fromFile) is written without a key its section lacked.
+    std::vector<int> keptAt;
+    int nameAt = 0;
+    int groupAt = kTaskforceLineCapacity;
+    std::size_t keptBeforeName = 0;
+    std::size_t keptBeforeGroup = 0;
+    bool groupBeforeName = false;
+    // The section's Name / Group were read (or set); a record declared by a
+    // file (fromFile) is written without a key its section lacked, and not
+    // at all when the file gave it no section.
     bool nameSeen = false;
     bool groupSeen = false;
     bool fromFile = false;
@@ -94,7 +107,8 @@ std::string taskforce_getName(const Taskforces& t, int index);
 void taskforce_delete(Map& map, int index);
 
 // Appends a line: returns its position, or kTaskforceLineNone when the
-// record is full or the index invalid.
+// record is full or the index invalid. Changing the line list numbers the
+// lines by position from then on.
 int taskforce_getNewLine(Taskforces& t, int index);
 // numLines, or kTaskforceLineNone for a free record.
 int taskforce_getNumLines(const Taskforces& t, int index);

@@ -111,16 +111,10 @@ std::int16_t readNumber(std::string_view value, std::int16_t resetValue)
     return v ? text_to16(*v) : resetValue;
 }
 
-std::uint32_t readID(std::string_view value)
-{
-    const auto v = text_toHex(value);
-    return v ? static_cast<std::uint32_t>(*v) : 0;
-}
-
 void keep(Teamtype& r, std::string_view line)
 {
     keptLines_add(r.kept, line);
-    r.keptAfter.push_back(static_cast<std::uint8_t>(r.lastKey + 1));
+    r.keptAfter.push_back(static_cast<std::uint8_t>(r.keyOrder.size()));
 }
 
 void writeKey(const Map& map, const Teamtype& r, int pos, std::string& out)
@@ -148,13 +142,13 @@ void writeKey(const Map& map, const Teamtype& r, int pos, std::string& out)
     case KeyKind::Script: {
         const Scripttypes& s = map_getScripttypes(map);
         const std::uint32_t id = scripttype_isActive(s, r.script) ? scripttype_getID(s, r.script) : r.scriptID;
-        text_appendLine(out, text_format("Script=%.8X", id));
+        text_appendLine(out, r.scriptText ? "Script=" + *r.scriptText : text_format("Script=%.8X", id));
         break;
     }
     case KeyKind::Taskforce: {
         const Taskforces& f = map_getTaskforces(map);
         const std::uint32_t id = taskforce_isActive(f, r.taskforce) ? taskforce_getID(f, r.taskforce) : r.taskforceID;
-        text_appendLine(out, text_format("TaskForce=%.8X", id));
+        text_appendLine(out, r.taskforceText ? "TaskForce=" + *r.taskforceText : text_format("TaskForce=%.8X", id));
         break;
     }
     }
@@ -164,15 +158,28 @@ void writeKey(const Map& map, const Teamtype& r, int pos, std::string& out)
 
 } // namespace
 
+std::optional<std::uint32_t> teamtype_parseID(std::string_view text)
+{
+    if (text.size() != 8)
+        return std::nullopt;
+    std::uint32_t id = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            id = id * 16 + static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            id = id * 16 + static_cast<std::uint32_t>(c - 'A' + 10);
+        else
+            return std::nullopt;
+    }
+    return id;
+}
+
 std::optional<std::uint32_t> teamtype_listLineID(std::string_view line)
 {
     std::string_view key, value;
     if (!text_splitKeyValue(line, key, value) || !text_toLong(key))
         return std::nullopt;
-    const auto id = text_toHex(value);
-    if (!id)
-        return std::nullopt;
-    return static_cast<std::uint32_t>(*id);
+    return teamtype_parseID(value);
 }
 
 namespace {
@@ -454,6 +461,7 @@ void teamtype_setScript(Teamtypes& t, int index, std::int32_t v)
     if (Teamtype* r = record(t, index)) {
         r->script = v;
         r->scriptID = 0;
+        r->scriptText.reset();
         edit(t, *r, keyPosition("Script"));
     }
 }
@@ -469,6 +477,7 @@ void teamtype_setTaskforce(Teamtypes& t, int index, std::int32_t v)
     if (Teamtype* r = record(t, index)) {
         r->taskforce = v;
         r->taskforceID = 0;
+        r->taskforceText.reset();
         edit(t, *r, keyPosition("TaskForce"));
     }
 }
@@ -554,7 +563,7 @@ void applyLine(Map& map, Teamtype* r, std::string_view line)
         return;
     }
     r->keysSeen |= 1u << pos;
-    r->lastKey = static_cast<std::int8_t>(pos);
+    r->keyOrder.push_back(static_cast<std::uint8_t>(pos));
     markActive(t, *r);
     const Key& k = kKeys[pos];
     switch (k.kind) {
@@ -582,11 +591,16 @@ void applyLine(Map& map, Teamtype* r, std::string_view line)
         }
         break;
     case KeyKind::Script:
-        r->scriptID = readID(value);
+    case KeyKind::Taskforce: {
+        // An ID not written as eight upper-case digits names no section the
+        // editor can tell; it is kept as read.
+        const auto id = teamtype_parseID(value);
+        const bool script = k.kind == KeyKind::Script;
+        (script ? r->scriptID : r->taskforceID) = id.value_or(0);
+        (script ? r->scriptText : r->taskforceText) =
+            id ? std::nullopt : std::optional<std::string>(std::string(value));
         break;
-    case KeyKind::Taskforce:
-        r->taskforceID = readID(value);
-        break;
+    }
     }
 }
 } // namespace
@@ -604,14 +618,23 @@ void teamtype_writeSections(const Map& map, std::string& out)
     for (const auto& r : t.records) {
         if (!r.active)
             continue;
+        // A record the file declared but gave no section has none to write.
+        if (r.fromFile && r.keysSeen == 0 && r.kept.lines.empty())
+            continue;
         out += text_format("\r\n[%.8X]\r\n", r.id);
-        for (int pos = 0; pos <= kKeyCount; ++pos) {
+        std::uint32_t written = 0;
+        for (std::size_t j = 0; j <= r.keyOrder.size(); ++j) {
             for (std::size_t i = 0; i < r.kept.lines.size(); ++i)
-                if (r.keptAfter[i] == pos)
+                if (r.keptAfter[i] == j)
                     text_appendLine(out, r.kept.lines[i]);
-            if (pos < kKeyCount && (!r.fromFile || (r.keysSeen & (1u << pos))))
-                writeKey(map, r, pos, out);
+            if (j < r.keyOrder.size()) {
+                writeKey(map, r, r.keyOrder[j], out);
+                written |= 1u << r.keyOrder[j];
+            }
         }
+        for (int pos = 0; pos < kKeyCount; ++pos)
+            if (!(written & (1u << pos)) && (!r.fromFile || (r.keysSeen & (1u << pos))))
+                writeKey(map, r, pos, out);
     }
 }
 
@@ -624,10 +647,10 @@ void teamtype_resolveRefs(Map& map)
     for (auto& r : t.records) {
         if (!r.active)
             continue;
-        r.script = scripttype_getIDd(s, r.scriptID);
+        r.script = r.scriptText ? kScripttypeNone : scripttype_getIDd(s, r.scriptID);
         if (r.script != kScripttypeNone)
             r.scriptID = 0;
-        r.taskforce = taskforce_getIDd(f, r.taskforceID);
+        r.taskforce = r.taskforceText ? kTaskforceNone : taskforce_getIDd(f, r.taskforceID);
         if (r.taskforce != kTaskforceNone)
             r.taskforceID = 0;
     }

@@ -41,6 +41,10 @@ struct Teamtype {
     // until the user changes the reference.
     std::uint32_t scriptID = 0;
     std::uint32_t taskforceID = 0;
+    // A Script / TaskForce value that is not an ID in eight upper-case
+    // base-16 digits, kept as read (the reference then names nothing).
+    std::optional<std::string> scriptText;
+    std::optional<std::string> taskforceText;
     std::int16_t veteranLevel = 1;
     std::int16_t loadable = 0;
     std::int16_t full = 0;
@@ -74,20 +78,20 @@ struct Teamtype {
     // A waypoint code that is not a valid letter code, kept as read.
     std::string waypointText;
     // Lines of the record's section that no key of the reader takes (a real
-    // team type carries "Tag=..."). keptAfter[i] is the number of known keys,
-    // in writing order, that precede kept line i, so that each is written
-    // back where it stood among the known keys.
+    // team type carries "Tag=..."). keptAfter[i] is the number of known keys
+    // read before kept line i, so that each is written back where it stood.
     KeptLines kept;
     std::vector<std::uint8_t> keptAfter;
     // Known keys read for this record or set since (bit per key, writing
     // order). A key read a second time is kept as a line instead of
     // overwriting the first. A record declared by a file is written with
-    // these keys only, so that a key its section lacked is not added with a
-    // value the file never gave; a record made in the editor has every key.
+    // these keys only, in the order it read them (keyOrder; keys set later
+    // follow), so that a key its section lacked is not added with a value
+    // the file never gave; a record made in the editor has every key in
+    // the writer's order.
     std::uint32_t keysSeen = 0;
+    std::vector<std::uint8_t> keyOrder;
     bool fromFile = false;
-    // Writing position of the known key read last (-1: none yet).
-    std::int8_t lastKey = -1;
 };
 
 // Lines of a list section ([TeamTypes], [ScriptTypes], [TaskForces]) that
@@ -228,7 +232,11 @@ void teamtype_writeList(const Map& map, std::string& out);
 // For the three list sections: keeps a line that declares no record, after
 // `declared` records; writes "%d=%.8X" for each ID with the kept lines at
 // their places, numbering both from 0.
-// "%d=%X": the ID after '='; nullopt when the line declares none.
+// An ID as the writer prints it ("%.8X"): exactly eight digits 0-9, A-F.
+// Anything else (fewer digits, lower case, "0786DA60-G") is no ID the
+// editor can write back unchanged, so callers keep such text as read.
+std::optional<std::uint32_t> teamtype_parseID(std::string_view text);
+// "%d=%.8X": the ID after '='; nullopt when the line declares none.
 std::optional<std::uint32_t> teamtype_listLineID(std::string_view line);
 void teamtype_keepListLine(KeptListLines& k, int declared, std::string_view line);
 void teamtype_writeListLines(const KeptListLines& k, const std::vector<std::uint32_t>& ids, std::string& out);
