@@ -14,3 +14,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
+
+# Fuzz smoke run: every libFuzzer target for about 20 seconds.
+"$root/scripts/fuzz.sh" 20
