@@ -3,17 +3,11 @@
 //
 // A unit's index is only its slot. Slots become active through any setter;
 // deleting a unit clears its active flag. Change `active` only through these
-// operations: the free-slot search relies on it.
-//
-// Names that the type database or the house table cannot resolve (a type,
-// a mission, an owner that gets no house slot, a tag that names no trigger)
-// are kept as read and written back unchanged until a setter changes that
-// field. The record then holds the not-found index of its table.
-//
-// This header also holds the small line scanner that the unit, infantry,
-// aircraft and structure readers share (objectLine_...).
+// operations: the free-slot search relies on it. Names the type database or
+// the house table cannot resolve are kept as read (document/ObjectLine.h).
 #include "core/KeptLines.h"
 #include "document/Coordinate.h"
+#include "document/ObjectLine.h"
 #include "document/Triggers.h"
 
 #include <cstdint>
@@ -56,23 +50,7 @@ struct Unit {
     std::string tail;
 };
 
-// One body line that the table does not hold as a record: a line beyond the
-// table's capacity (`renumber`: only the text after "=" is kept, the line is
-// written with the next running number) or a line without a decimal key
-// (kept whole).
-struct ObjectKeptLine {
-    bool renumber = false;
-    std::string text;
-};
-
-struct Units {
-    // Slots 0 .. size-1; every slot beyond is free and at its reset values.
-    std::vector<Unit> records;
-    // Every index below it is in use (a cache of unit_getFree).
-    mutable int freeHint = 0;
-    // Lines kept in the order read, written after the units.
-    std::vector<ObjectKeptLine> kept;
-};
+struct Units : ObjectRecords<Unit> {};
 
 // Allocates the record at its reset values; "Unable to allocate enough
 // memory for units" through crash when that fails.
@@ -141,43 +119,5 @@ void unit_resolveTags(Map& map);
 // Trigger `index` was deleted: later indices move down by one, references
 // to it become none.
 void unit_onTriggerDeleted(Map& map, std::int32_t index);
-
-// ---------------------------------------------------------------------------
-// Line pieces shared by the four object tables.
-
-// Walks a line the way a formatted-input pattern does; once a piece does not
-// match, every later piece fails too.
-struct ObjectLineScan {
-    std::string_view line;
-    std::size_t pos = 0;
-    bool ok = true;
-};
-
-// "%[0-9]=": the decimal key and its "=". False (and nothing consumed) when
-// the line does not start that way.
-bool objectLine_key(ObjectLineScan& s);
-// "%[^,]": a non-empty run of characters other than ",".
-bool objectLine_text(ObjectLineScan& s, std::string& out);
-// "%d": a whole number (leading white space, optional sign, digits).
-bool objectLine_number(ObjectLineScan& s, long long& out);
-// ",".
-bool objectLine_comma(ObjectLineScan& s);
-// The text after the last piece matched.
-std::string_view objectLine_rest(const ObjectLineScan& s);
-
-// Owner of a line: the house's index (the house is declared when no house
-// has the name yet); `kept` receives the name when it gets no house slot.
-std::int16_t objectLine_readOwner(Map& map, std::string_view name, std::optional<std::string>& kept);
-std::string objectLine_ownerName(const Map& map, std::int16_t owner, const std::optional<std::string>& kept);
-// Tag text of a line as the file writes it for a trigger index.
-std::string objectLine_tagName(const Map& map, std::int32_t trigger, const std::string& kept);
-// Turns a kept tag text into the index of the trigger whose tag has that ID
-// (and forgets the text); a text that names no tag stays kept.
-void objectLine_resolveTag(const Map& map, std::int32_t& trigger, std::string& kept);
-// The trigger reference after trigger `index` was deleted.
-std::int32_t objectLine_afterTriggerDeleted(std::int32_t trigger, std::int32_t index);
-// Writes the kept lines after a table's records; `next` is the next running
-// number.
-void objectLine_writeKept(const std::vector<ObjectKeptLine>& kept, long next, std::string& out);
 
 } // namespace quib

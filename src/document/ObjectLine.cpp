@@ -1,0 +1,182 @@
+#include "document/ObjectLine.h"
+
+#include "core/Text.h"
+#include "document/Map.h"
+#include "typedb/ObjectInfo.h"
+
+#include <algorithm>
+
+namespace quib {
+
+namespace {
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+} // namespace
+
+bool objectLine_key(ObjectLineScan& s)
+{
+    std::size_t i = s.pos;
+    while (i < s.line.size() && isDigit(s.line[i]))
+        ++i;
+    if (i == s.pos || i >= s.line.size() || s.line[i] != '=') {
+        s.ok = false;
+        return false;
+    }
+    s.pos = i + 1;
+    return true;
+}
+
+bool objectLine_text(ObjectLineScan& s, std::string& out)
+{
+    if (!s.ok)
+        return false;
+    const std::size_t end = std::min(s.line.find(',', s.pos), s.line.size());
+    if (end == s.pos)
+        return s.ok = false;
+    out.assign(s.line.substr(s.pos, end - s.pos));
+    s.pos = end;
+    return true;
+}
+
+bool objectLine_number(ObjectLineScan& s, long long& out)
+{
+    if (!s.ok)
+        return false;
+    std::size_t i = s.pos;
+    while (i < s.line.size() && isSpace(s.line[i]))
+        ++i;
+    const std::size_t start = i;
+    if (i < s.line.size() && (s.line[i] == '+' || s.line[i] == '-'))
+        ++i;
+    const std::size_t digits = i;
+    while (i < s.line.size() && isDigit(s.line[i]))
+        ++i;
+    if (i == digits)
+        return s.ok = false;
+    out = text_toLong(s.line.substr(start, i - start)).value_or(0);
+    s.pos = i;
+    return true;
+}
+
+bool objectLine_comma(ObjectLineScan& s)
+{
+    if (!s.ok)
+        return false;
+    if (s.pos >= s.line.size() || s.line[s.pos] != ',')
+        return s.ok = false;
+    ++s.pos;
+    return true;
+}
+
+std::string_view objectLine_rest(const ObjectLineScan& s) { return s.line.substr(std::min(s.pos, s.line.size())); }
+
+void objectLine_readNumber(ObjectLineScan& s, std::int16_t& field)
+{
+    long long n = 0;
+    if (objectLine_comma(s) && objectLine_number(s, n))
+        field = text_to16(n);
+}
+
+void objectLine_readNumbers(ObjectLineScan& s, std::initializer_list<std::int16_t*> fields)
+{
+    for (std::int16_t* f : fields)
+        objectLine_readNumber(s, *f);
+}
+
+void objectLine_readAction(ObjectLineScan& s, std::int16_t& action, std::string& kept)
+{
+    std::string text;
+    if (!(objectLine_comma(s) && objectLine_text(s, text)))
+        return;
+    action = objectInfo_getShortNamedAction(text);
+    if (!(action >= 0 && action < objectInfo_numActions()))
+        kept = text;
+}
+
+void objectLine_readTag(ObjectLineScan& s, std::string& kept)
+{
+    std::string text;
+    if (objectLine_comma(s) && objectLine_text(s, text) && text != "None")
+        kept = text;
+}
+
+void objectLine_readTail(const ObjectLineScan& s, std::string& tail)
+{
+    if (s.ok)
+        tail = std::string(objectLine_rest(s));
+}
+
+std::int16_t objectLine_readOwner(Map& map, std::string_view name, std::optional<std::string>& kept)
+{
+    const std::int16_t owner = house_getNamedOrDeclare(map, name);
+    kept = house_keepName(map_getHouses(map), owner, name);
+    return owner;
+}
+
+std::string objectLine_ownerName(const Map& map, std::int16_t owner, const std::optional<std::string>& kept)
+{
+    std::string name = house_writeName(map_getHouses(map), owner, kept);
+    // A slot without a name (a house the user removed) would leave the
+    // field empty and the line unreadable.
+    if (name.empty())
+        name = house_getName(map_getHouses(map), kNoHouse);
+    return name;
+}
+
+std::string objectLine_typeName(std::int16_t type, const std::string& kept, std::string (*shortName)(int))
+{
+    return kept.empty() ? shortName(type) : kept;
+}
+
+std::string objectLine_actionName(std::int16_t action, const std::string& kept)
+{
+    return kept.empty() ? objectInfo_getActionShortName(action) : kept;
+}
+
+std::string objectLine_tagName(const Map& map, std::int32_t trigger, const std::string& kept)
+{
+    if (trigger >= 0 && trigger < kTriggerCapacity) {
+        // A trigger without a tag cannot be named in the file.
+        const std::uint32_t id = trigger_getTagID(map_getTriggers(map), trigger);
+        if (id != 0)
+            return text_format("%.8X", static_cast<unsigned>(id));
+        return "None";
+    }
+    return kept.empty() ? std::string("None") : kept;
+}
+
+void objectLine_resolveTag(const Map& map, std::int32_t& trigger, std::string& kept)
+{
+    if (kept.empty())
+        return;
+    const auto hex = text_toHex(kept);
+    if (!hex)
+        return;
+    const auto id = static_cast<std::uint32_t>(*hex);
+    // Tag ID 0 is what a trigger without a tag carries; it names nothing.
+    if (id == 0)
+        return;
+    const std::int32_t t = trigger_getTagIDd(map_getTriggers(map), id);
+    if (t >= 0 && t < kTriggerCapacity) {
+        trigger = t;
+        kept.clear();
+    }
+}
+
+std::int32_t objectLine_afterTriggerDeleted(std::int32_t trigger, std::int32_t index)
+{
+    if (trigger < 0 || trigger >= kTriggerCapacity || trigger < index)
+        return trigger;
+    return trigger == index ? kTriggerNone : trigger - 1;
+}
+
+void objectLine_writeKept(const std::vector<ObjectKeptLine>& kept, long next, std::string& out)
+{
+    for (const ObjectKeptLine& k : kept) {
+        if (k.renumber)
+            out += text_format("%ld=", next++);
+        text_appendLine(out, k.text);
+    }
+}
+
+} // namespace quib
