@@ -129,6 +129,7 @@ void aiTrigger_setEnabled(AITriggers& t, int index, std::int16_t v)
 {
     if (AITrigger* r = record(t, index)) {
         r->enabled = v;
+        r->enabledText.reset();
         markActive(t, *r);
     }
 }
@@ -157,6 +158,17 @@ void aiTrigger_setTrigger(AITriggers& t, int index, std::string_view line)
     t.byTagValid = false;
 }
 
+namespace {
+void setEnabledAsRead(AITriggers& t, int index, std::string_view value)
+{
+    aiTrigger_setEnabled(t, index, value == "yes" ? 1 : 0);
+    if (value != "yes" && value != "no")
+        t.records[static_cast<std::size_t>(index)].enabledText = std::string(value);
+}
+
+const char* enabledValue(const AITrigger& r) { return r.enabled ? "yes" : "no"; }
+} // namespace
+
 void aiTrigger_readLine(Map& map, std::string_view line)
 {
     AITriggers& t = map_getAITriggers(map);
@@ -183,7 +195,6 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
         return;
     }
     const auto tag = static_cast<std::uint32_t>(*id);
-    const std::int16_t enabled = value == "yes" ? 1 : 0;
     int index = aiTrigger_getIDd(t, tag);
     if (global) {
         if (index == kAITriggerNone)
@@ -194,7 +205,7 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
         }
         aiTrigger_setTag(t, index, tag);
         aiTrigger_setGlobal(t, index, 1);
-        aiTrigger_setEnabled(t, index, enabled);
+        setEnabledAsRead(t, index, value);
         return;
     }
     // A map entry needs its [AITriggerTypes] line first; one that names no
@@ -203,7 +214,7 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
         keptLines_add(t.keptEnable, line);
         return;
     }
-    aiTrigger_setEnabled(t, index, enabled);
+    setEnabledAsRead(t, index, value);
 }
 
 void aiTrigger_write(const Map& map, std::string& out)
@@ -220,10 +231,10 @@ void aiTrigger_writeEnable(const Map& map, std::string& out)
     const AITriggers& t = map_getAITriggers(map);
     for (const auto& r : t.records)
         if (r.active && r.global)
-            text_appendLine(out, text_format("%.8X-G=%s", r.tag, r.enabled ? "yes" : "no"));
+            text_appendLine(out, text_format("%.8X-G=", r.tag) + r.enabledText.value_or(enabledValue(r)));
     for (const auto& r : t.records)
         if (r.active && !r.global)
-            text_appendLine(out, text_format("%.8X=%s", r.tag, r.enabled ? "yes" : "no"));
+            text_appendLine(out, text_format("%.8X=", r.tag) + r.enabledText.value_or(enabledValue(r)));
     keptLines_write(t.keptEnable, out);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,9 @@ inline constexpr int kAITriggerNone = kAITriggerCapacity + 1;
 struct AITrigger {
     std::int16_t active = 0;
     std::int16_t enabled = 0;
+    // An enable value other than "yes" / "no" (only "yes" enables), written
+    // back as read until enabled is set.
+    std::optional<std::string> enabledText;
     // 1: a global AI trigger type (type database or a "-G" entry); 0: the
     // map's own.
     std::int16_t global = 0;

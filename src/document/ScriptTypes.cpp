@@ -78,6 +78,9 @@ int scripttype_getIDd(const Scripttypes& t, std::uint32_t id)
     return it == t.byID.end() ? kScripttypeNone : it->second;
 }
 
+// The three tables share one name space of IDs.
+std::uint32_t scripttype_getNewID(const Map& map) { return teamtype_getNewID(map); }
+
 void scripttype_setID(Scripttypes& t, int index, std::uint32_t id)
 {
     if (Scripttype* r = record(t, index)) {

@@ -92,6 +92,9 @@ int taskforce_getIDd(const Taskforces& t, std::uint32_t id)
     return it == t.byID.end() ? kTaskforceNone : it->second;
 }
 
+// The three tables share one name space of IDs.
+std::uint32_t taskforce_getNewID(const Map& map) { return teamtype_getNewID(map); }
+
 void taskforce_setID(Taskforces& t, int index, std::uint32_t id)
 {
     if (Taskforce* r = record(t, index)) {
@@ -245,6 +248,7 @@ void taskforce_setGroup(Taskforces& t, int index, std::int16_t v)
 {
     if (Taskforce* r = record(t, index)) {
         r->group = v;
+        r->groupText.reset();
         r->groupSeen = true;
         markActive(t, *r);
     }
@@ -351,6 +355,8 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
             r->groupBeforeName = !r->nameSeen;
             const auto g = text_toLong(value);
             taskforce_setGroup(t, index, g ? text_to16(*g) : -1);
+            if (value != text_format("%d", r->group))
+                r->groupText = std::string(value);
         }
         return;
     }
@@ -398,7 +404,7 @@ void taskforce_writeSections(const Map& map, std::string& out)
             namePending = false;
         };
         auto writeGroup = [&] {
-            text_appendLine(out, text_format("Group=%d", r.group));
+            text_appendLine(out, r.groupText ? "Group=" + *r.groupText : text_format("Group=%d", r.group));
             groupPending = false;
         };
         // Writes Name and Group when they are due at line count i after

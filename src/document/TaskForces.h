@@ -44,6 +44,9 @@ struct TaskforceLine {
 struct Taskforce {
     std::int16_t active = 0;
     std::int16_t group = -1;
+    // A Group value the writer would not give back as read, written instead
+    // until the group is set.
+    std::optional<std::string> groupText;
     std::string name;
     std::uint32_t id = 0;
     std::int16_t numLines = 0;

@@ -96,7 +96,18 @@ void edit(Teamtypes& t, Teamtype& r, int pos)
 {
     markActive(t, r);
     r.keysSeen |= 1u << pos;
+    std::erase_if(r.valueText, [pos](const auto& v) { return v.first == pos; });
 }
+
+const std::string* valueTextOf(const Teamtype& r, int pos)
+{
+    for (const auto& v : r.valueText)
+        if (v.first == pos)
+            return &v.second;
+    return nullptr;
+}
+
+const Teamtype kResetTeamtype{};
 
 bool isLetters(std::string_view s)
 {
@@ -120,6 +131,10 @@ void keep(Teamtype& r, std::string_view line)
 void writeKey(const Map& map, const Teamtype& r, int pos, std::string& out)
 {
     const Key& k = kKeys[pos];
+    if (const std::string* text = valueTextOf(r, pos)) {
+        text_appendLine(out, std::string(k.name) + "=" + *text);
+        return;
+    }
     switch (k.kind) {
     case KeyKind::Name:
         out += "Name=";
@@ -313,8 +328,6 @@ std::uint32_t teamtype_getNewID(const Map& map)
     }
 }
 
-std::uint32_t scripttype_getNewID(const Map& map) { return teamtype_getNewID(map); }
-std::uint32_t taskforce_getNewID(const Map& map) { return teamtype_getNewID(map); }
 
 void teamtype_setID(Teamtypes& t, int index, std::uint32_t id)
 {
@@ -571,10 +584,14 @@ void applyLine(Map& map, Teamtype* r, std::string_view line)
         r->name = std::string(value);
         break;
     case KeyKind::Number:
-        r->*k.field = readNumber(value, Teamtype{}.*k.field);
+        r->*k.field = readNumber(value, kResetTeamtype.*k.field);
+        if (value != text_format("%d", r->*k.field))
+            r->valueText.emplace_back(static_cast<std::uint8_t>(pos), std::string(value));
         break;
     case KeyKind::Flag:
         r->*k.field = value == "yes" ? 1 : 0;
+        if (value != "yes" && value != "no")
+            r->valueText.emplace_back(static_cast<std::uint8_t>(pos), std::string(value));
         break;
     case KeyKind::House: {
         r->house = house_getNamedOrDeclare(map, value);

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quib {
@@ -77,6 +78,10 @@ struct Teamtype {
     std::int16_t waypoint = 0;
     // A waypoint code that is not a valid letter code, kept as read.
     std::string waypointText;
+    // Number and flag values that the writer would not give back as read
+    // ("Priority=05", "Loadable=Yes"), by writing position of their key;
+    // written instead of the field until the field is set.
+    std::vector<std::pair<std::uint8_t, std::string>> valueText;
     // Lines of the record's section that no key of the reader takes (a real
     // team type carries "Tag=..."). keptAfter[i] is the number of known keys
     // read before kept line i, so that each is written back where it stood.

@@ -63,6 +63,7 @@ void variablename_setID(VariableNames& t, int index, std::int32_t id)
 {
     if (VariableName* r = record(t, index)) {
         r->id = id;
+        r->valueTail.reset();
         r->active = 1;
     }
 }
@@ -100,6 +101,9 @@ void variablename_readLine(Map& map, std::string_view line)
     const auto id = comma == std::string_view::npos || comma == 0 ? std::nullopt : text_toLong(value.substr(comma + 1));
     variablename_setName(t, index, value.substr(0, comma));
     variablename_setID(t, index, id ? static_cast<std::int32_t>(*id) : 0);
+    const std::string_view tail = comma == std::string_view::npos ? std::string_view() : value.substr(comma);
+    if (tail != text_format(",%d", t.records[static_cast<std::size_t>(index)].id))
+        t.records[static_cast<std::size_t>(index)].valueTail = std::string(tail);
 }
 
 void variablename_write(const Map& map, std::string& out)
@@ -111,7 +115,7 @@ void variablename_write(const Map& map, std::string& out)
             continue;
         out += text_format("%d=", n++);
         out += r.name;
-        text_appendLine(out, text_format(",%d", r.id));
+        text_appendLine(out, r.valueTail ? *r.valueTail : text_format(",%d", r.id));
     }
     keptLines_write(t.kept, out);
 }

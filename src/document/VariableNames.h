@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ struct VariableName {
     std::string name;
     // The number after the name (the variables window's "Initially set").
     std::int32_t id = 0;
+    // What followed the name in the file when it was not ",number" (no
+    // comma, ",x", ",1,extra"), written back as read until the number is set.
+    std::optional<std::string> valueTail;
 };
 
 struct VariableNames {

@@ -134,10 +134,13 @@ TEST_F(AITriggersTest, EnableLinesInBothForms)
     EXPECT_EQ(aiTrigger_getGlobal(ai(), 3), 1);
     EXPECT_EQ(aiTrigger_getEnabled(ai(), 3), 1);
     EXPECT_EQ(written(aiTrigger_writeEnable),
-              (Lines{"01000000-G=no", "0C0FFEE0-G=no", "0BADF00D-G=yes", "090C7D80=no", "0DEAD000=yes",
-                     "no equals sign"}));
+              (Lines{"01000000-G=no", "0C0FFEE0-G=Yes", "0BADF00D-G=yes", "090C7D80=no", "0DEAD000=yes",
+                     "no equals sign"}))
+        << "a value other than yes or no comes back as read";
 
     aiTrigger_setEnabled(ai(), 2, 1);
+    aiTrigger_setEnabled(ai(), 1, 1);
+    EXPECT_EQ(written(aiTrigger_writeEnable)[1], "0C0FFEE0-G=yes");
     EXPECT_EQ(written(aiTrigger_writeEnable)[3], "090C7D80=yes");
 }
 
@@ -180,8 +183,11 @@ TEST_F(AITriggersTest, VariableLinesPartialOrForeign)
         EXPECT_EQ(variablename_getName(vars(), c.index), c.name) << c.index;
         EXPECT_EQ(variablename_getID(vars(), c.index), c.id) << c.index;
     }
+    // What the fields cannot hold comes back as read until it is changed.
     EXPECT_EQ(written(variablename_write),
-              (Lines{"0=Full,1", "1=No number,0", "2=,0", "3=Name,0", "4=Fine,0", "Key=Not a variable,1"}));
+              (Lines{"0=Full,1", "1=No number", "2=,1", "3=Name,x", "4=Fine,0", "Key=Not a variable,1"}));
+    variablename_setID(vars(), 3, 1);
+    EXPECT_EQ(written(variablename_write)[3], "3=Name,1");
 }
 
 TEST_F(AITriggersTest, VariableLinesBeyondTheTableAreKept)

@@ -319,6 +319,31 @@ TEST_F(TeamsTest, WrittenValuesFollowEditsAndKeptTextsUntilChanged)
     EXPECT_EQ(valueIn(teamSection(1), "Waypoint"), "");
 }
 
+// Values the fields hold but the writer would spell differently come back
+// as read until the field is set.
+TEST_F(TeamsTest, ValuesInAnotherSpellingComeBackAsRead)
+{
+    teamtype_readListLine(*map, "0=05000001");
+    taskforce_readListLine(*map, "0=02000001");
+    const std::vector<std::string> team{"Name=Odd", "Loadable=Yes", "Priority=05", "Max=x", "Full=no"};
+    for (const auto& l : team)
+        teamtype_readSectionLine(*map, 0, l);
+    taskforce_readSectionLine(*map, 0, "Group=none");
+    teamtype_resolveRefs(*map);
+    EXPECT_EQ(teamtype_getLoadable(teams(), 0), 0) << "only the exact text yes sets a flag";
+    EXPECT_EQ(teamtype_getPriority(teams(), 0), 5);
+    EXPECT_EQ(teamtype_getMax(teams(), 0), 0);
+    EXPECT_EQ(taskforce_getGroup(forces(), 0), -1);
+    EXPECT_EQ(teamSection(0), team);
+    EXPECT_EQ(find(sectionsOf(writeScenario(*map)), "02000001")->lines, std::vector<std::string>{"Group=none"});
+
+    teamtype_setLoadable(teams(), 0, 1);
+    teamtype_setMax(teams(), 0, 2);
+    taskforce_setGroup(forces(), 0, 3);
+    EXPECT_EQ(teamSection(0), (std::vector<std::string>{"Name=Odd", "Loadable=yes", "Priority=05", "Max=2", "Full=no"}));
+    EXPECT_EQ(find(sectionsOf(writeScenario(*map)), "02000001")->lines, std::vector<std::string>{"Group=3"});
+}
+
 TEST_F(TeamsTest, RepeatedKeyIsKeptNotOverwritten)
 {
     teamtype_readListLine(*map, "0=05000001");
