@@ -356,7 +356,9 @@ void parse(const InfText& text)
                               "minor problem, which probably won't affect editing, but you should contact the "
                               "author about it.",
                               static_cast<int>(name.size()), name.data()));
-            p = p + 1;
+            // The rest of the header line is passed over too: a line of many
+            // brackets is one unrecognised header, not one per bracket.
+            p = text.next(p);
             continue;
         }
         const std::size_t first = text.next(p);

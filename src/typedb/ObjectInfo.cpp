@@ -4,6 +4,7 @@
 #include "core/Text.h"
 
 #include <new>
+#include <unordered_map>
 
 namespace quib {
 
@@ -15,6 +16,10 @@ struct Table {
     std::int16_t capacity = 0;
     const char* allocMessage;
     const char* fullMessage;
+
+    // First index of each short name, so that a search by name costs the
+    // same for any table size (powerups look up their building per line).
+    std::unordered_map<std::string, std::int16_t> byShortName;
 
     std::int16_t count() const { return static_cast<std::int16_t>(entries.size()); }
     const Entry* at(int index) const
@@ -55,6 +60,7 @@ void create(Table<Entry>& t, int n)
 {
     t.entries.clear();
     t.entries.shrink_to_fit();
+    t.byShortName.clear();
     if (n < 0)
         n = 0;
     try {
@@ -109,6 +115,7 @@ ObjectType* insertObject(Table<ObjectType>& t, ObjectTable kind, std::string_vie
         return nullptr;
     e->name = cut(name);
     e->shortName = cut(shortName);
+    t.byShortName.emplace(e->shortName, static_cast<std::int16_t>(t.entries.size() - 1)); // the first one wins
     e->width = text_to16(width);
     e->height = text_to16(height);
     e->powerups = text_to16(powerups);
@@ -151,7 +158,8 @@ std::int16_t search(const Table<Entry>& t, Pred pred)
 
 std::int16_t byShortName(const Table<ObjectType>& t, std::string_view s)
 {
-    return search(t, [s](const ObjectType& e) { return e.shortName == s; });
+    const auto it = t.byShortName.find(std::string(s));
+    return it == t.byShortName.end() ? t.notFound() : it->second;
 }
 std::int16_t byShortWord(const Table<VocabularyEntry>& t, std::string_view s)
 {
