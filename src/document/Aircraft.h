@@ -4,11 +4,11 @@
 // An aircraft's index is only its slot. Slots become active through any
 // setter; deleting one clears its active flag. Change `active` only through
 // these operations: the free-slot search relies on it. Names the type
-// database or the house table cannot resolve are kept as read, as for units
-// (document/Unit.h).
+// database or the house table cannot resolve are kept as read
+// (document/ObjectLine.h).
 #include "document/Coordinate.h"
+#include "document/ObjectLine.h"
 #include "document/Triggers.h"
-#include "document/Unit.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,14 +45,7 @@ struct Aircraft {
     std::string tail;
 };
 
-struct Aircrafts {
-    // Slots 0 .. size-1; every slot beyond is free and at its reset values.
-    std::vector<Aircraft> records;
-    // Every index below it is in use (a cache of aircraft_getFree).
-    mutable int freeHint = 0;
-    // Lines kept in the order read, written after the records.
-    std::vector<ObjectKeptLine> kept;
-};
+struct Aircrafts : ObjectRecords<Aircraft> {};
 
 // Allocates the record at its reset values; "Unable to allocate enough
 // memory for aircrafts" through crash when that fails.
