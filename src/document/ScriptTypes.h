@@ -126,7 +126,10 @@ void scripttype_readSectionLine(Map& map, int index, std::string_view line);
 // The same without the check for an ID shared with another table (the
 // team type module hands held-back lines here).
 void scripttype_applySectionLine(Map& map, int index, std::string_view line);
-// Every record in use, in index order: "\r\n[%.8X]\r\n", Name, the lines.
+// Every record in use, in index order: "\r\n[%.8X]\r\n", Name, one
+// "%d=%d,%d" per line, the kept lines; a record the file declared is
+// written the way its section stood (see Scripttype), and not at all when
+// the file gave it no section.
 void scripttype_writeSections(const Map& map, std::string& out);
 
 } // namespace quib

@@ -144,8 +144,10 @@ void taskforce_readSectionLine(Map& map, int index, std::string_view line);
 // The same without the check for an ID shared with another table (the
 // team type module hands held-back lines here).
 void taskforce_applySectionLine(Map& map, int index, std::string_view line);
-// Every record in use, in index order: "\r\n[%.8X]\r\n", Name, the lines,
-// Group.
+// Every record in use, in index order: "\r\n[%.8X]\r\n", Name, one
+// "%d=%d,%s" per line, Group, the kept lines; a record the file declared is
+// written the way its section stood (see Taskforce), and not at all when
+// the file gave it no section.
 void taskforce_writeSections(const Map& map, std::string& out);
 
 } // namespace quib

@@ -248,7 +248,10 @@ void teamtype_writeListLines(const KeptListLines& k, const std::vector<std::uint
 
 // One body line of the section of the team type at `index`.
 void teamtype_readSectionLine(Map& map, int index, std::string_view line);
-// Every record in use, in index order: "\r\n[%.8X]\r\n" and its keys.
+// Every record in use, in index order: "\r\n[%.8X]\r\n" and its keys in
+// the writer's order ("Aggressive" spelled so); a record the file declared
+// gets the keys its section had, in its order, with the kept lines where
+// they stood, and no section when the file gave it none.
 void teamtype_writeSections(const Map& map, std::string& out);
 
 // Called by the three section readers for every ID section line: when the
