@@ -12,32 +12,7 @@ namespace quib {
 
 namespace {
 
-const Structure kResetStructure;
-
-bool inTable(int i) { return i >= 0 && i < kStructureCapacity; }
-
-const Structure& slot(const Structures& r, int i)
-{
-    if (i >= 0 && static_cast<std::size_t>(i) < r.records.size())
-        return r.records[static_cast<std::size_t>(i)];
-    return kResetStructure;
-}
-
-Structure& use(Structures& r, int i)
-{
-    if (static_cast<std::size_t>(i) >= r.records.size())
-        r.records.resize(static_cast<std::size_t>(i) + 1);
-    Structure& s = r.records[static_cast<std::size_t>(i)];
-    s.active = 1;
-    return s;
-}
-
-template <class F>
-void set(Structures& r, int i, F f)
-{
-    if (inTable(i))
-        f(use(r, i));
-}
+constexpr int kCap = kStructureCapacity;
 
 bool validType(std::int16_t t) { return t >= 0 && t < objectInfo_numBuildings(); }
 
@@ -72,7 +47,7 @@ std::int16_t ordinalOfPowerup(int p)
 
 void setUpgrade(Structures& r, int i, int k, std::int16_t v)
 {
-    set(r, i, [&](Structure& s) {
+    recordTable_change<kCap>(r, i, [&](Structure& s) {
         const auto ks = static_cast<std::size_t>(k);
         if (s.upgrade[ks] == v)
             return;
@@ -86,7 +61,7 @@ void setUpgrade(Structures& r, int i, int k, std::int16_t v)
 
 std::string typeShortName(const Structure& s)
 {
-    return s.keptType.empty() ? objectInfo_getBuildingShortName(s.type) : s.keptType;
+    return objectLine_typeName(s.type, s.keptType, objectInfo_getBuildingShortName);
 }
 
 std::string upgradeName(const Structure& s, int k)
@@ -153,43 +128,18 @@ void structure_reset(Structures& r) { r = Structures{}; }
 
 void structure_destroy(std::unique_ptr<Structures>& r) { r.reset(); }
 
-void structure_resetSpecific(Structures& r, int i)
-{
-    if (!inTable(i) || static_cast<std::size_t>(i) >= r.records.size())
-        return;
-    r.records[static_cast<std::size_t>(i)] = Structure{};
-    if (i < r.freeHint)
-        r.freeHint = i;
-}
+void structure_resetSpecific(Structures& r, int i) { recordTable_resetSpecific<kCap>(r, i); }
 
-int structure_getFree(const Structures& r)
-{
-    int i = r.freeHint;
-    while (i < kStructureCapacity && slot(r, i).active)
-        ++i;
-    r.freeHint = i;
-    return i < kStructureCapacity ? i : kStructureNone;
-}
+int structure_getFree(const Structures& r) { return recordTable_getFree<kCap>(r); }
 
-std::int16_t structure_isActive(const Structures& r, int i) { return inTable(i) ? slot(r, i).active : 0; }
+std::int16_t structure_isActive(const Structures& r, int i) { return recordTable_isActive<kCap>(r, i); }
 
-void structure_setActive(Structures& r, int i, std::int16_t flag)
-{
-    if (!inTable(i))
-        return;
-    if (flag) {
-        use(r, i).active = flag;
-    } else if (static_cast<std::size_t>(i) < r.records.size()) {
-        r.records[static_cast<std::size_t>(i)].active = 0;
-        if (i < r.freeHint)
-            r.freeHint = i;
-    }
-}
+void structure_setActive(Structures& r, int i, std::int16_t flag) { recordTable_setActive<kCap>(r, i, flag); }
 
-void structure_setPos(Structures& r, int i, Coordinate v) { set(r, i, [&](Structure& s) { s.pos = v; }); }
+void structure_setPos(Structures& r, int i, Coordinate v) { recordTable_set<kCap>(r, i, &Structure::pos, v); }
 void structure_setBase(Structures& r, int i, std::int8_t v)
 {
-    set(r, i, [&](Structure& s) {
+    recordTable_change<kCap>(r, i, [&](Structure& s) {
         if (v != 0 && s.base == 0) {
             s.nodeOrder = r.nextNodeOrder++;
             s.upgradeNodeOrder.fill(kNodeAfterBuilding);
@@ -197,48 +147,48 @@ void structure_setBase(Structures& r, int i, std::int8_t v)
         s.base = v;
     });
 }
-void structure_setOwner(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { if (s.owner != v) { s.owner = v; s.keptOwner.reset(); } }); }
-void structure_setType(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { if (s.type != v) { s.type = v; s.keptType.clear(); } }); }
-void structure_setHealth(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.health = v; }); }
-void structure_setRotation(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.rotation = v; }); }
-void structure_setTrigger(Structures& r, int i, std::int32_t v) { set(r, i, [&](Structure& s) { if (s.trigger != v) { s.trigger = v; s.keptTag.clear(); } }); }
-void structure_setUnknown1(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.unknown1 = v; }); }
-void structure_setRepair(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.repair = v; }); }
-void structure_setPowered(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.powered = v; }); }
-void structure_setSpotlight(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.spotlight = v; }); }
-void structure_setUnknown6(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.unknown6 = v; }); }
-void structure_setUnknown7(Structures& r, int i, std::int16_t v) { set(r, i, [&](Structure& s) { s.unknown7 = v; }); }
+void structure_setOwner(Structures& r, int i, std::int16_t v) { objectLine_setOwner<kCap>(r, i, v); }
+void structure_setType(Structures& r, int i, std::int16_t v) { objectLine_setType<kCap>(r, i, v); }
+void structure_setHealth(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::health, v); }
+void structure_setRotation(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::rotation, v); }
+void structure_setTrigger(Structures& r, int i, std::int32_t v) { objectLine_setTrigger<kCap>(r, i, v); }
+void structure_setUnknown1(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::unknown1, v); }
+void structure_setRepair(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::repair, v); }
+void structure_setPowered(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::powered, v); }
+void structure_setSpotlight(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::spotlight, v); }
+void structure_setUnknown6(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::unknown6, v); }
+void structure_setUnknown7(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::unknown7, v); }
 void structure_setUpgrade1(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 0, v); }
 void structure_setUpgrade2(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 1, v); }
 void structure_setUpgrade3(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 2, v); }
 
-Coordinate structure_getPos(const Structures& r, int i) { return inTable(i) ? slot(r, i).pos : Coordinate{}; }
-std::int8_t structure_getBase(const Structures& r, int i) { return inTable(i) ? slot(r, i).base : 0; }
-std::int16_t structure_getOwner(const Structures& r, int i) { return inTable(i) ? slot(r, i).owner : 0; }
-std::int16_t structure_getType(const Structures& r, int i) { return inTable(i) ? slot(r, i).type : 0; }
-std::int16_t structure_getHealth(const Structures& r, int i) { return inTable(i) ? slot(r, i).health : 0; }
-std::int16_t structure_getRotation(const Structures& r, int i) { return inTable(i) ? slot(r, i).rotation : 0; }
-std::int32_t structure_getTrigger(const Structures& r, int i) { return inTable(i) ? slot(r, i).trigger : kTriggerNone; }
-std::int16_t structure_getUnknown1(const Structures& r, int i) { return inTable(i) ? slot(r, i).unknown1 : 0; }
-std::int16_t structure_getRepair(const Structures& r, int i) { return inTable(i) ? slot(r, i).repair : 0; }
-std::int16_t structure_getPowered(const Structures& r, int i) { return inTable(i) ? slot(r, i).powered : 0; }
-std::int16_t structure_getSpotlight(const Structures& r, int i) { return inTable(i) ? slot(r, i).spotlight : 0; }
-std::int16_t structure_getUnknown6(const Structures& r, int i) { return inTable(i) ? slot(r, i).unknown6 : 0; }
-std::int16_t structure_getUnknown7(const Structures& r, int i) { return inTable(i) ? slot(r, i).unknown7 : 0; }
-std::int16_t structure_getUpgrade1(const Structures& r, int i) { return inTable(i) ? slot(r, i).upgrade[0] : 0; }
-std::int16_t structure_getUpgrade2(const Structures& r, int i) { return inTable(i) ? slot(r, i).upgrade[1] : 0; }
-std::int16_t structure_getUpgrade3(const Structures& r, int i) { return inTable(i) ? slot(r, i).upgrade[2] : 0; }
+Coordinate structure_getPos(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::pos); }
+std::int8_t structure_getBase(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::base); }
+std::int16_t structure_getOwner(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::owner); }
+std::int16_t structure_getType(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::type); }
+std::int16_t structure_getHealth(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::health); }
+std::int16_t structure_getRotation(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::rotation); }
+std::int32_t structure_getTrigger(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::trigger, kTriggerNone); }
+std::int16_t structure_getUnknown1(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::unknown1); }
+std::int16_t structure_getRepair(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::repair); }
+std::int16_t structure_getPowered(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::powered); }
+std::int16_t structure_getSpotlight(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::spotlight); }
+std::int16_t structure_getUnknown6(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::unknown6); }
+std::int16_t structure_getUnknown7(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::unknown7); }
+std::int16_t structure_getUpgrade1(const Structures& r, int i) { return recordTable_inTable<kCap>(i) ? recordTable_slot(r, i).upgrade[0] : 0; }
+std::int16_t structure_getUpgrade2(const Structures& r, int i) { return recordTable_inTable<kCap>(i) ? recordTable_slot(r, i).upgrade[1] : 0; }
+std::int16_t structure_getUpgrade3(const Structures& r, int i) { return recordTable_inTable<kCap>(i) ? recordTable_slot(r, i).upgrade[2] : 0; }
 
-std::string structure_getKeptOwner(const Structures& r, int i) { return slot(r, i).keptOwner.value_or(std::string()); }
-std::string structure_getKeptType(const Structures& r, int i) { return slot(r, i).keptType; }
-std::string structure_getKeptTag(const Structures& r, int i) { return slot(r, i).keptTag; }
+std::string structure_getKeptOwner(const Structures& r, int i) { return objectLine_keptOwner(r, i); }
+std::string structure_getKeptType(const Structures& r, int i) { return recordTable_slot(r, i).keptType; }
+std::string structure_getKeptTag(const Structures& r, int i) { return recordTable_slot(r, i).keptTag; }
 std::string structure_getKeptUpgrade(const Structures& r, int i, int k)
 {
     if (k < 1 || k > kUpgradeSlots)
         return {};
-    return slot(r, i).keptUpgrade[static_cast<std::size_t>(k - 1)];
+    return recordTable_slot(r, i).keptUpgrade[static_cast<std::size_t>(k - 1)];
 }
-std::string structure_getTypeShortName(const Structures& r, int i) { return typeShortName(slot(r, i)); }
+std::string structure_getTypeShortName(const Structures& r, int i) { return typeShortName(recordTable_slot(r, i)); }
 
 bool structure_isValidUpgrade(std::int16_t type, std::int16_t upgrade)
 {
@@ -265,44 +215,20 @@ void structure_readLine(Map& map, std::string_view line)
 {
     Structures& r = map_getStructures(map);
     ObjectLineScan s{line};
-    if (!objectLine_key(s)) {
-        r.kept.push_back({false, std::string(line)});
+    const int i = objectLine_takeSlot<kCap>(r, s);
+    if (i < 0)
         return;
-    }
-    const int i = structure_getFree(r);
-    if (i == kStructureNone) {
-        r.kept.push_back({true, std::string(objectLine_rest(s))});
-        return;
-    }
     Structure b;
     b.active = 1;
     std::string text;
     long long n = 0;
-    if (objectLine_text(s, text))
-        b.owner = objectLine_readOwner(map, text, b.keptOwner);
-    if (objectLine_comma(s) && objectLine_text(s, text)) {
-        b.type = objectInfo_getShortNamedBuilding(text);
-        if (!validType(b.type))
-            b.keptType = text;
-    }
-    if (objectLine_comma(s) && objectLine_number(s, n))
-        b.health = text_to16(n);
-    if (objectLine_comma(s) && objectLine_number(s, n))
-        b.pos.u = static_cast<std::int32_t>(n);
-    if (objectLine_comma(s) && objectLine_number(s, n))
-        b.pos.v = static_cast<std::int32_t>(n);
-    if (objectLine_comma(s) && objectLine_number(s, n))
-        b.rotation = text_to16(n);
-    if (objectLine_comma(s) && objectLine_text(s, text) && text != "None")
-        b.keptTag = text;
-    std::int16_t* const numbers[] = {&b.unknown1, &b.repair, &b.powered};
-    for (std::int16_t* f : numbers)
-        if (objectLine_comma(s) && objectLine_number(s, n))
-            *f = text_to16(n);
+    objectLine_readHead(map, s, b, objectInfo_getShortNamedBuilding, objectInfo_numBuildings);
+    objectLine_readNumber(s, b.rotation);
+    objectLine_readTag(s, b.keptTag);
+    objectLine_readNumbers(s, {&b.unknown1, &b.repair, &b.powered});
     if (objectLine_comma(s) && objectLine_number(s, n))
         b.keptUpgradeCount = text_to16(n);
-    if (objectLine_comma(s) && objectLine_number(s, n))
-        b.spotlight = text_to16(n);
+    objectLine_readNumber(s, b.spotlight);
     for (std::size_t k = 0; k < kUpgradeSlots; ++k) {
         if (!(objectLine_comma(s) && objectLine_text(s, text)) || text == "None")
             continue;
@@ -312,44 +238,32 @@ void structure_readLine(Map& map, std::string_view line)
         else
             b.keptUpgrade[k] = text;
     }
-    if (objectLine_comma(s) && objectLine_number(s, n))
-        b.unknown6 = text_to16(n);
-    if (objectLine_comma(s) && objectLine_number(s, n))
-        b.unknown7 = text_to16(n);
-    if (s.ok)
-        b.tail = std::string(objectLine_rest(s));
-    use(r, i) = std::move(b);
+    objectLine_readNumbers(s, {&b.unknown6, &b.unknown7});
+    objectLine_readTail(s, b.tail);
+    recordTable_use(r, i) = std::move(b);
 }
 
 void structure_write(const Map& map, std::string& out)
 {
-    const Structures& r = map_getStructures(map);
-    long number = 1000001;
-    for (const Structure& b : r.records) {
-        if (!b.active || b.base == 2)
-            continue;
-        out += text_format("%ld=%s,%s,%d,%d,%d,%d,%s,%d,%d,%d,%d,%d,%s,%s,%s,%d,%d", number++,
-                           objectLine_ownerName(map, b.owner, b.keptOwner).c_str(), typeShortName(b).c_str(),
-                           b.health, b.pos.u, b.pos.v, b.rotation,
-                           objectLine_tagName(map, b.trigger, b.keptTag).c_str(), b.unknown1, b.repair, b.powered,
-                           upgradeCount(b), b.spotlight, upgradeName(b, 0).c_str(), upgradeName(b, 1).c_str(),
-                           upgradeName(b, 2).c_str(), b.unknown6, b.unknown7);
-        text_appendLine(out, b.tail);
-    }
-    objectLine_writeKept(r.kept, number, out);
+    // Buildings that exist only as base nodes (base 2) stand in their house section alone.
+    objectLine_writeTable(
+        map_getStructures(map), 1000001, out,
+        [&](const Structure& b, long number) {
+            return text_format("%ld=%s,%s,%d,%d,%d,%d,%s,%d,%d,%d,%d,%d,%s,%s,%s,%d,%d", number,
+                               objectLine_ownerName(map, b.owner, b.keptOwner).c_str(), typeShortName(b).c_str(),
+                               b.health, b.pos.u, b.pos.v, b.rotation,
+                               objectLine_tagName(map, b.trigger, b.keptTag).c_str(), b.unknown1, b.repair,
+                               b.powered, upgradeCount(b), b.spotlight, upgradeName(b, 0).c_str(),
+                               upgradeName(b, 1).c_str(), upgradeName(b, 2).c_str(), b.unknown6, b.unknown7);
+        },
+        [](const Structure& b) { return b.base != 2; });
 }
 
-void structure_resolveTags(Map& map)
-{
-    for (Structure& b : map_getStructures(map).records)
-        if (b.active)
-            objectLine_resolveTag(map, b.trigger, b.keptTag);
-}
+void structure_resolveTags(Map& map) { objectLine_resolveTags(map, map_getStructures(map)); }
 
 void structure_onTriggerDeleted(Map& map, std::int32_t index)
 {
-    for (Structure& b : map_getStructures(map).records)
-        b.trigger = objectLine_afterTriggerDeleted(b.trigger, index);
+    objectLine_onTriggerDeleted(map_getStructures(map), index);
 }
 
 // ---------------------------------------------------------------------------
@@ -537,7 +451,7 @@ void structure_afterReadBaseNodes(Map& map)
                     b.type = type;
                     b.pos = node->cell;
                     b.base = 2;
-                    use(r, i) = std::move(b);
+                    recordTable_use(r, i) = std::move(b);
                 }
                 r.records[static_cast<std::size_t>(i)].nodeOrder = n;
                 list(i);

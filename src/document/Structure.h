@@ -7,7 +7,7 @@
 // setter; deleting a building clears its active flag. Change `active` only
 // through these operations: the free-slot search relies on it. Names the
 // type database or the house table cannot resolve (building type, upgrade
-// names, owner, tag) are kept as read, as for units (document/Unit.h).
+// names, owner, tag) are kept as read (document/ObjectLine.h).
 //
 // Base nodes. `base` 1 marks a placed building that its house rebuilds, 2 a
 // building that exists only as a node (to be built; not written to
@@ -19,8 +19,8 @@
 // height, dx along x < height, dy along y < width) is the slot's number
 // (0 to 2), or the last cell of a smaller footprint.
 #include "document/Coordinate.h"
+#include "document/ObjectLine.h"
 #include "document/Triggers.h"
-#include "document/Unit.h"
 
 #include <array>
 #include <cstdint>
@@ -102,13 +102,7 @@ struct PendingBaseNodes {
     std::vector<std::optional<std::string>> nodes; // by node number
 };
 
-struct Structures {
-    // Slots 0 .. size-1; every slot beyond is free and at its reset values.
-    std::vector<Structure> records;
-    // Every index below it is in use (a cache of structure_getFree).
-    mutable int freeHint = 0;
-    // Lines kept in the order read, written after the structures.
-    std::vector<ObjectKeptLine> kept;
+struct Structures : ObjectRecords<Structure> {
     std::vector<KeptBaseNode> keptNodes;
     // Node position given to the next building or upgrade the editing layer
     // lists (above every node number a file can carry).
