@@ -178,6 +178,17 @@ void aiTrigger_readLine(Map& map, std::string_view line)
         return;
     }
     aiTrigger_setTrigger(t, index, line);
+    if (t.enableWaiting.empty())
+        return;
+    const auto waiting = t.enableWaiting.find(t.records[static_cast<std::size_t>(index)].tag);
+    if (waiting == t.enableWaiting.end())
+        return;
+    std::string_view key, value;
+    text_splitKeyValue(t.keptEnable.lines[waiting->second], key, value);
+    setEnabledAsRead(t, index, value);
+    t.keptEnableTaken.resize(t.keptEnable.lines.size());
+    t.keptEnableTaken[waiting->second] = true;
+    t.enableWaiting.erase(waiting);
 }
 
 void aiTrigger_readEnableLine(Map& map, std::string_view line)
@@ -208,9 +219,10 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
         setEnabledAsRead(t, index, value);
         return;
     }
-    // A map entry needs its [AITriggerTypes] line first; one that names no
-    // record is kept as read.
+    // A map entry that names no record yet is kept as read; the
+    // [AITriggerTypes] line of its ID, should one follow, takes its value.
     if (index == kAITriggerNone) {
+        t.enableWaiting.try_emplace(tag, t.keptEnable.lines.size());
         keptLines_add(t.keptEnable, line);
         return;
     }
@@ -235,7 +247,9 @@ void aiTrigger_writeEnable(const Map& map, std::string& out)
     for (const auto& r : t.records)
         if (r.active && !r.global)
             text_appendLine(out, text_format("%.8X=", r.tag) + r.enabledText.value_or(enabledValue(r)));
-    keptLines_write(t.keptEnable, out);
+    for (std::size_t i = 0; i < t.keptEnable.lines.size(); ++i)
+        if (i >= t.keptEnableTaken.size() || !t.keptEnableTaken[i])
+            text_appendLine(out, t.keptEnable.lines[i]);
 }
 
 } // namespace quib

@@ -46,6 +46,11 @@ struct AITriggers {
     // [AITriggerTypesEnable] lines that name no record (or beyond the table)
     // or that do not parse; written back at the end of that section.
     KeptLines keptEnable;
+    // A map entry read before the [AITriggerTypes] line of its ID waits
+    // among the kept lines (tag -> its position); the line that defines the
+    // ID takes its value, and the kept line is then no longer written.
+    std::unordered_map<std::uint32_t, std::size_t> enableWaiting;
+    std::vector<bool> keptEnableTaken;
     // tag -> lowest index in use, rebuilt on demand.
     mutable std::unordered_map<std::uint32_t, int> byTag;
     mutable bool byTagValid = false;

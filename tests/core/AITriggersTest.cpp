@@ -144,6 +144,18 @@ TEST_F(AITriggersTest, EnableLinesInBothForms)
     EXPECT_EQ(written(aiTrigger_writeEnable)[3], "090C7D80=yes");
 }
 
+// A map entry read before the line that defines its AI trigger type gives
+// that type its value; nothing is written twice.
+TEST_F(AITriggersTest, EnableLineBeforeItsTypeLine)
+{
+    readEnable({"090C7D80=yes", "0DEAD000=Yes"});
+    readTypes({kRefinery, "0DEAD000=Other,0"});
+    EXPECT_EQ(aiTrigger_getEnabled(ai(), 2), 1);
+    EXPECT_EQ(aiTrigger_getEnabled(ai(), 3), 0);
+    EXPECT_EQ(written(aiTrigger_writeEnable),
+              (Lines{"01000000-G=yes", "0C0FFEE0-G=yes", "090C7D80=yes", "0DEAD000=Yes"}));
+}
+
 TEST_F(AITriggersTest, LinesBeyondTheTableAreKept)
 {
     const int room = aiTrigger_getFree(ai());
