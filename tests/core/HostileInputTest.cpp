@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -190,7 +191,7 @@ TEST_F(HostileScenarioTest, PackChunkHeadersClaimingHugeLengthsEndTheReading)
 }
 
 // DISABLED: passes, but the cost grows with the square of the number of
-// houses (about 6 s here under the sanitizers): house_readHousesLine searches
+// houses (4 to 6 s here under the sanitizers): house_readHousesLine searches
 // the extra houses one by one for every [Houses] line (findExtra), and so
 // does house_findSection for every section header (House.cpp). Enable once
 // those lookups are indexed.
@@ -348,18 +349,13 @@ TEST_F(HostileDatabaseTest, LineOfHundredThousandCharacters)
     EXPECT_EQ(objectInfo_numColors(), 2);
 }
 
-// DISABLED: passes, but takes about 13 s here under the sanitizers, growing
-// with the square of the line's length: for every "[" the walk reads the
-// header name by scanning the rest of the line (INF.cpp, parse: text.line(p +
-// 1) before the search for "]"), where 256 characters would do. Enable once
-// the scan is bounded.
-TEST_F(HostileDatabaseTest, DISABLED_LineOfOpeningBracketsIsOneReportPerBracket)
+TEST_F(HostileDatabaseTest, LineOfOpeningBracketsIsOneReport)
 {
     constexpr std::size_t n = 100000;
-    // Every bracket starts an unrecognised header, each reported with a name
-    // of at most 255 characters.
+    // An unrecognised header line is reported once, its name cut at 255
+    // characters, and the walk goes on at the next line.
     load(std::string(n, '[') + "\r\n[Colors]\r\nRed\r\n\r\n");
-    EXPECT_EQ(shell.errors.size(), n);
+    EXPECT_EQ(shell.errors.size(), 1u);
     std::size_t longest = 0;
     for (const auto& e : shell.errors)
         longest = std::max(longest, e.size());
@@ -391,12 +387,9 @@ TEST_F(HostileDatabaseTest, SectionOfFortyThousandEntries)
     EXPECT_EQ(shell.bitmapPaths.size(), 3u * most);
 }
 
-// DISABLED: passes, but takes about 15 s here under the sanitizers, growing
-// with the product of the two sections' sizes: every [Powerups] line looks
-// its building up with objectInfo_getShortNamedBuilding, which compares the
-// short names one by one (ObjectInfo.cpp, byShortName). Enable once the
-// short-name searches are indexed.
-TEST_F(HostileDatabaseTest, DISABLED_FortyThousandPowerupsOfFortyThousandBuildings)
+// Every upgrade looks its building up as it is read: the lookups must not
+// walk the building table one by one.
+TEST_F(HostileDatabaseTest, FortyThousandPowerupsOfFortyThousandBuildings)
 {
     constexpr int n = 40000;
     constexpr int most = 32767;
@@ -443,5 +436,124 @@ TEST_F(HostileDatabaseTest, FileThatCannotBeReadEndsWithTheFatalMessage)
         ASSERT_FALSE(shell.crashes.empty());
         EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"Quib.inf\".\nExiting.");
         EXPECT_EQ(objectInfo_numColors(), 0);
+    }
+}
+
+// ---- Inputs the fuzzers found ----------------------------------------------
+//
+// Each file under tests/data/fuzz/regressions is a small scenario on which a
+// load, save, load, save gave two different saves: something was lost or
+// changed on the way. They are read with the sample type database, as the
+// fuzz target reads them.
+
+namespace {
+
+struct FuzzRegressionTest : ::testing::Test {
+    void SetUp() override
+    {
+        objectInfo_initialize();
+        INF_loadInformationFrom(QUIB_SOURCE_DIR "/data/Quib.inf");
+        map = map_create();
+    }
+    void TearDown() override
+    {
+        map_destroy(map);
+        objectInfo_deinitialize();
+    }
+    std::string save(std::string_view text)
+    {
+        MPR_readMapText(*map, text, "fuzz.map");
+        return MPR_writeMapText(*map);
+    }
+    void expectStable(const std::string& name)
+    {
+        const std::string text = test::readFile(std::string(QUIB_TEST_DATA "/fuzz/regressions/") + name);
+        ASSERT_FALSE(text.empty()) << name;
+        const std::string first = save(text);
+        const std::string second = save(first);
+        EXPECT_EQ(first, second) << name;
+    }
+
+    test::RecordingShell shell;
+    std::unique_ptr<Map> map;
+};
+
+} // namespace
+
+TEST_F(FuzzRegressionTest, SeedsSurviveTwoRoundTrips)
+{
+    for (const auto& e : std::filesystem::directory_iterator(QUIB_TEST_DATA "/fuzz/mapreader")) {
+        const std::string text = test::readFile(e.path());
+        const std::string first = save(text);
+        EXPECT_EQ(first, save(first)) << e.path();
+    }
+}
+
+// DISABLED until fixed (AITriggers.cpp): an [AITriggerTypesEnable] line read
+// before the [AITriggerTypes] line of its ID is kept as read by
+// aiTrigger_readEnableLine, and aiTrigger_writeEnable then writes a second,
+// contradicting line for the same ID ("01000040=no" and the kept
+// "01000040=yes"); the next load takes the last one.
+TEST_F(FuzzRegressionTest, DISABLED_AiTriggerEnableLineBeforeItsType)
+{
+    expectStable("aitrigger_enable_before_types.map");
+}
+
+// A list line may declare an ID that does not begin with 0 ("0=1000030E");
+// its record must not come back as a section that the next load cannot take
+// as an ID section.
+TEST_F(FuzzRegressionTest, ListIdsThatDoNotBeginWithZero) { expectStable("ids_not_starting_with_0.map"); }
+
+// DISABLED until fixed (House.cpp, house_writeHouses / house_writeSections):
+// a house known only as an object's owner ("Mutants" in [Infantry]) whose
+// section comes after that object is saved with its section but without a
+// [Houses] entry, before [Infantry]; the next load cannot place the section
+// and keeps it at the top of the file, with the "NodeCount=0" the writer
+// added frozen into it.
+TEST_F(FuzzRegressionTest, DISABLED_SectionOfAHouseKnownOnlyAsOwner)
+{
+    expectStable("house_section_of_undeclared_owner.map");
+}
+
+// DISABLED until fixed (Triggers.cpp, trigger_resolveLinks): of two [Actions]
+// lines for one trigger known only from [Tags], the repeated one is kept in
+// read order when [Tags] comes first, but after every other kept line when
+// [Actions] comes first (as the writer orders them), because it waits as a
+// pending line until the links are resolved: the kept lines change order.
+TEST_F(FuzzRegressionTest, DISABLED_RepeatedActionLineOfATriggerKnownFromTags)
+{
+    expectStable("trigger_repeated_action_line_before_tag.map");
+}
+
+// A team type key given twice with an empty value ("IonImmune=" twice) once
+// saved as "IonImmune=" and "IonImmune=no", and then as "IonImmune=no"
+// twice: the empty value was lost.
+TEST_F(FuzzRegressionTest, TeamTypeKeyRepeatedWithEmptyValue)
+{
+    expectStable("teamtype_repeated_empty_key.map");
+}
+
+// DISABLED until fixed (Infantry.cpp, infantry_write; the other object
+// writers format their kept texts the same way): a kept type name holding a
+// NUL byte is written through "%s" and cut at the NUL, so the name is lost.
+TEST_F(FuzzRegressionTest, DISABLED_InfantryTypeNameWithNulByte) { expectStable("infantry_nul_type.map"); }
+
+// DISABLED until fixed (ObjectLine.cpp, objectLine_text, as the unit,
+// infantry, aircraft and structure readers use it): an empty type field
+// ("0=GDI,,256,51,101,...") ends the scan of the line, so the object comes
+// back with the first type of the database and every later field at its
+// default: cell 51,101 becomes 0,0. Nothing of it differs between two saves,
+// so the round trip does not show it; the first save already lost it.
+TEST_F(FuzzRegressionTest, DISABLED_EmptyTypeFieldKeepsTheRestOfTheLine)
+{
+    struct Case {
+        std::string_view section, line;
+    } cases[] = {
+        {"Units", "0=GDI,,256,51,101,0,Guard,None,0,-1,0,-1,1,1"},
+        {"Infantry", "0=GDI,,256,51,101,0,Guard,0,None,0,-1,0,1,1"},
+    };
+    for (const auto& c : cases) {
+        const std::string saved = save("[" + std::string(c.section) + "]\r\n" + std::string(c.line) + "\r\n");
+        EXPECT_NE(saved.find("\r\n" + std::string(c.line) + "\r\n"), std::string::npos) << c.section;
     }
 }
