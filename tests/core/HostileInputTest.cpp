@@ -505,24 +505,28 @@ TEST_F(FuzzRegressionTest, DISABLED_AiTriggerEnableLineBeforeItsType)
 TEST_F(FuzzRegressionTest, ListIdsThatDoNotBeginWithZero) { expectStable("ids_not_starting_with_0.map"); }
 
 // DISABLED until fixed (House.cpp, house_writeHouses / house_writeSections):
-// a house known only as an object's owner ("Mutants" in [Infantry]) whose
-// section comes after that object is saved with its section but without a
-// [Houses] entry, before [Infantry]; the next load cannot place the section
-// and keeps it at the top of the file, with the "NodeCount=0" the writer
-// added frozen into it.
-TEST_F(FuzzRegressionTest, DISABLED_SectionOfAHouseKnownOnlyAsOwner)
+// a house known only from an object's owner or a trigger's house
+// ("Mutants"), whose section comes after that line, is saved with its
+// section but without a [Houses] entry, ahead of the line that names it; the
+// next load cannot place the section and keeps it at the top of the file,
+// with the "NodeCount=0" the writer added frozen into it.
+TEST_F(FuzzRegressionTest, DISABLED_SectionOfAHouseKnownOnlyFromALine)
 {
-    expectStable("house_section_of_undeclared_owner.map");
+    for (const char* name : {"house_section_of_undeclared_owner.map", "house_section_of_undeclared_trigger_house.map"})
+        expectStable(name);
 }
 
-// DISABLED until fixed (Triggers.cpp, trigger_resolveLinks): of two [Actions]
-// lines for one trigger known only from [Tags], the repeated one is kept in
-// read order when [Tags] comes first, but after every other kept line when
-// [Actions] comes first (as the writer orders them), because it waits as a
-// pending line until the links are resolved: the kept lines change order.
-TEST_F(FuzzRegressionTest, DISABLED_RepeatedActionLineOfATriggerKnownFromTags)
+// DISABLED until fixed (Triggers.cpp, trigger_resolveLinks): [Events] and
+// [Actions] lines read before the line that declares their trigger wait as
+// pending lines; when the links are resolved, those that no record takes (a
+// repeated line, an ID without a trigger) are put after every line kept
+// while reading. The order of the kept lines therefore depends on whether
+// [Triggers] / [Tags] came first, and the writer puts them first: the kept
+// lines change order on the next load.
+TEST_F(FuzzRegressionTest, DISABLED_KeptEventAndActionLinesKeepTheirOrder)
 {
-    expectStable("trigger_repeated_action_line_before_tag.map");
+    for (const char* name : {"trigger_events_before_triggers.map", "trigger_repeated_action_line_before_tag.map"})
+        expectStable(name);
 }
 
 // A team type key given twice with an empty value ("IonImmune=" twice) once
@@ -533,10 +537,15 @@ TEST_F(FuzzRegressionTest, TeamTypeKeyRepeatedWithEmptyValue)
     expectStable("teamtype_repeated_empty_key.map");
 }
 
-// DISABLED until fixed (Infantry.cpp, infantry_write; the other object
-// writers format their kept texts the same way): a kept type name holding a
-// NUL byte is written through "%s" and cut at the NUL, so the name is lost.
-TEST_F(FuzzRegressionTest, DISABLED_InfantryTypeNameWithNulByte) { expectStable("infantry_nul_type.map"); }
+// DISABLED until fixed (Infantry.cpp infantry_write, Aircraft.cpp
+// aircraft_write; the other object writers format their kept texts the same
+// way): a kept owner or type name holding a NUL byte is written through "%s"
+// and cut at the NUL, so the name is lost.
+TEST_F(FuzzRegressionTest, DISABLED_KeptNamesWithNulBytes)
+{
+    for (const char* name : {"infantry_nul_type.map", "aircraft_nul_owner.map"})
+        expectStable(name);
+}
 
 // DISABLED until fixed (ObjectLine.cpp, objectLine_text, as the unit,
 // infantry, aircraft and structure readers use it): an empty type field
