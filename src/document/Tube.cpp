@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "document/Map.h"
 #include "document/ModuleAlloc.h"
+#include "document/PlaceLine.h"
 
 #include <algorithm>
 
@@ -10,7 +11,9 @@ namespace quib {
 
 namespace {
 
-bool inTable(int i) { return i >= 0 && i < kTubeCapacity; }
+constexpr int kCap = kTubeCapacity;
+
+bool inTable(int i) { return recordTable_inTable<kCap>(i); }
 bool inPath(int k) { return k >= 0 && k < kTubeSteps; }
 
 // The path changed: the end cell the file gave no longer holds.
@@ -37,18 +40,9 @@ struct FieldReader {
         if (done)
             return std::nullopt;
         const std::size_t end = std::min(text.find(',', pos), text.size());
-        const std::string_view field = text.substr(pos, end - pos);
-        std::size_t i = 0;
-        while (i < field.size() && (field[i] == ' ' || field[i] == '\t'))
-            ++i;
-        if (i < field.size() && (field[i] == '+' || field[i] == '-'))
-            ++i;
-        const std::size_t digits = i;
-        while (i < field.size() && field[i] >= '0' && field[i] <= '9')
-            ++i;
-        if (i == digits || i != field.size())
+        const auto v = placeLine_wholeNumber(text.substr(pos, end - pos));
+        if (!v)
             return std::nullopt;
-        const auto v = text_toLong(field);
         if (end == text.size())
             done = true;
         else
@@ -76,65 +70,33 @@ std::unique_ptr<Tubes> tube_create()
 
 void tube_reset(Tubes& r)
 {
-    r.records.assign(kTubeCapacity, Tube{});
+    recordTable_fill<kCap>(r);
     keptLines_clear(r.kept);
-    r.freeHint = 0;
 }
 
 void tube_destroy(std::unique_ptr<Tubes>& r) { r.reset(); }
 
-void tube_resetSpecific(Tubes& r, int i)
-{
-    if (!inTable(i))
-        return;
-    r.records[i] = Tube{};
-    r.freeHint = std::min(r.freeHint, i);
-}
+void tube_resetSpecific(Tubes& r, int i) { recordTable_resetSpecific<kCap>(r, i); }
 
-int tube_getFree(const Tubes& r)
-{
-    for (int i = r.freeHint; i < kTubeCapacity; ++i) {
-        if (!r.records[i].active) {
-            r.freeHint = i;
-            return i;
-        }
-    }
-    r.freeHint = kTubeCapacity;
-    return kTubeNone;
-}
+int tube_getFree(const Tubes& r) { return recordTable_getFree<kCap>(r); }
 
-std::int16_t tube_isActive(const Tubes& r, int i) { return inTable(i) ? r.records[i].active : 0; }
+std::int16_t tube_isActive(const Tubes& r, int i) { return recordTable_isActive<kCap>(r, i); }
 
-void tube_setActive(Tubes& r, int i, std::int16_t flag)
-{
-    if (!inTable(i))
-        return;
-    r.records[i].active = flag;
-    if (!flag)
-        r.freeHint = std::min(r.freeHint, i);
-}
+void tube_setActive(Tubes& r, int i, std::int16_t flag) { recordTable_setActive<kCap>(r, i, flag); }
 
-int tube_nextActive(const Tubes& r, int after)
-{
-    for (int i = std::max(after + 1, 0); i < kTubeCapacity; ++i)
-        if (r.records[i].active)
-            return i;
-    return kTubeNone;
-}
+int tube_nextActive(const Tubes& r, int after) { return recordTable_nextActive<kCap>(r, after); }
 
-Coordinate tube_getStart(const Tubes& r, int i) { return inTable(i) ? r.records[i].start : Coordinate{}; }
+Coordinate tube_getStart(const Tubes& r, int i) { return recordTable_get<kCap>(r, i, &Tube::start); }
 
 void tube_setStart(Tubes& r, int i, Coordinate start)
 {
-    if (!inTable(i))
-        return;
-    Tube& t = r.records[i];
-    t.active = 1;
-    t.start = start;
-    pathChanged(t);
+    recordTable_change<kCap>(r, i, [&](Tube& t) {
+        t.start = start;
+        pathChanged(t);
+    });
 }
 
-std::int16_t tube_getExitDirection(const Tubes& r, int i) { return inTable(i) ? r.records[i].exitDirection : 0; }
+std::int16_t tube_getExitDirection(const Tubes& r, int i) { return recordTable_get<kCap>(r, i, &Tube::exitDirection); }
 
 void tube_setExitDirection(Tubes& r, int i, std::int16_t direction)
 {
@@ -274,8 +236,7 @@ void tube_write(const Map& map, std::string& out)
     const Tubes& r = map_getTubes(map);
     int number = 0;
     std::string line;
-    for (int i = tube_nextActive(r, -1); i != kTubeNone; i = tube_nextActive(r, i)) {
-        const Tube& t = r.records[i];
+    recordTable_forEachActive<kCap>(r, [&](int i, const Tube& t) {
         const Coordinate end = t.keptEnd ? *t.keptEnd : tube_getTubePos(r, i, kTubeSteps);
         line = text_format("%d=%d,%d,%d,%d,%d", number++, t.start.u, t.start.v, t.exitDirection, end.u, end.v);
         for (const auto d : t.directions) {
@@ -284,7 +245,7 @@ void tube_write(const Map& map, std::string& out)
         }
         line += t.keptTail;
         text_appendLine(out, line);
-    }
+    });
     keptLines_write(r.kept, out);
 }
 

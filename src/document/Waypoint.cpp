@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "document/Map.h"
 #include "document/ModuleAlloc.h"
+#include "document/PlaceLine.h"
 
 #include <algorithm>
 
@@ -10,23 +11,7 @@ namespace quib {
 
 namespace {
 
-bool inTable(int i) { return i >= 0 && i < kWaypointCapacity; }
-
-// A number as "%d" reads it, but only when nothing follows its digits.
-std::optional<long long> wholeNumber(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
-        ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    const std::size_t digits = i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-        ++i;
-    if (i == digits || i != s.size())
-        return std::nullopt;
-    return text_toLong(s);
-}
+constexpr int kCap = kWaypointCapacity;
 
 } // namespace
 
@@ -39,55 +24,29 @@ std::unique_ptr<Waypoints> waypoint_create()
 
 void waypoint_reset(Waypoints& r)
 {
-    r.records.assign(kWaypointCapacity, Waypoint{});
+    recordTable_fill<kCap>(r);
     keptLines_clear(r.kept);
-    r.freeHint = 0;
 }
 
 void waypoint_destroy(std::unique_ptr<Waypoints>& r) { r.reset(); }
 
-int waypoint_getFree(const Waypoints& r)
-{
-    for (int i = r.freeHint; i < kWaypointCapacity; ++i) {
-        if (!r.records[i].active) {
-            r.freeHint = i;
-            return i;
-        }
-    }
-    r.freeHint = kWaypointCapacity;
-    return kWaypointNone;
-}
+int waypoint_getFree(const Waypoints& r) { return recordTable_getFree<kCap>(r); }
 
-std::int16_t waypoint_isActive(const Waypoints& r, int i) { return inTable(i) ? r.records[i].active : 0; }
+std::int16_t waypoint_isActive(const Waypoints& r, int i) { return recordTable_isActive<kCap>(r, i); }
 
 void waypoint_setActive(Waypoints& r, int i, std::int16_t flag)
 {
-    if (!inTable(i))
-        return;
-    r.records[i].active = flag;
-    if (!flag) {
+    recordTable_setActive<kCap>(r, i, flag);
+    // A deleted waypoint forgets the file's text.
+    if (!flag && recordTable_inTable<kCap>(i))
         r.records[i].keptValue.reset();
-        r.freeHint = std::min(r.freeHint, i);
-    }
 }
 
-Coordinate waypoint_getPos(const Waypoints& r, int i) { return inTable(i) ? r.records[i].pos : Coordinate{}; }
+Coordinate waypoint_getPos(const Waypoints& r, int i) { return recordTable_get<kCap>(r, i, &Waypoint::pos); }
 
-void waypoint_setPos(Waypoints& r, int i, Coordinate pos)
-{
-    if (!inTable(i))
-        return;
-    r.records[i].active = 1;
-    r.records[i].pos = pos;
-}
+void waypoint_setPos(Waypoints& r, int i, Coordinate pos) { recordTable_set<kCap>(r, i, &Waypoint::pos, pos); }
 
-int waypoint_nextActive(const Waypoints& r, int after)
-{
-    for (int i = std::max(after + 1, 0); i < kWaypointCapacity; ++i)
-        if (r.records[i].active)
-            return i;
-    return kWaypointNone;
-}
+int waypoint_nextActive(const Waypoints& r, int after) { return recordTable_nextActive<kCap>(r, after); }
 
 std::string waypoint_toLetterCode(int n)
 {
@@ -121,14 +80,14 @@ void waypoint_readLine(Map& map, std::string_view line)
 {
     Waypoints& r = map_getWaypoints(map);
     std::string_view key = line, value;
-    const bool hasValue = text_splitKeyValue(line, key, value);
-    const auto number = wholeNumber(key);
+    text_splitKeyValue(line, key, value);
+    const auto number = placeLine_wholeNumber(key);
     if (!number || *number < 0 || *number >= kWaypointCapacity) {
         keptLines_add(r.kept, line);
         return;
     }
     // A missing or unreadable cell number leaves the reset cell.
-    const auto cell = hasValue ? text_toLong(value) : std::nullopt;
+    const auto cell = text_toLong(value);
     const int i = static_cast<int>(*number);
     const Coordinate pos = cell ? coordinate_fromCellNumber(static_cast<long>(*cell)) : Coordinate{};
     waypoint_setPos(r, i, pos);
@@ -143,13 +102,12 @@ void waypoint_readLine(Map& map, std::string_view line)
 void waypoint_write(const Map& map, std::string& out)
 {
     const Waypoints& r = map_getWaypoints(map);
-    for (int i = waypoint_nextActive(r, -1); i != kWaypointNone; i = waypoint_nextActive(r, i)) {
-        const Waypoint& w = r.records[i];
+    recordTable_forEachActive<kCap>(r, [&](int i, const Waypoint& w) {
         if (w.keptValue && w.keptPos == w.pos)
             text_appendLine(out, std::to_string(i) + "=" + *w.keptValue);
         else
             text_appendLine(out, text_format("%d=%ld", i, coordinate_toCellNumber(w.pos)));
-    }
+    });
     keptLines_write(r.kept, out);
 }
 
