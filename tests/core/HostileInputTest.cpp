@@ -489,12 +489,10 @@ TEST_F(FuzzRegressionTest, SeedsSurviveTwoRoundTrips)
     }
 }
 
-// DISABLED until fixed (AITriggers.cpp): an [AITriggerTypesEnable] line read
-// before the [AITriggerTypes] line of its ID is kept as read by
-// aiTrigger_readEnableLine, and aiTrigger_writeEnable then writes a second,
-// contradicting line for the same ID ("01000040=no" and the kept
-// "01000040=yes"); the next load takes the last one.
-TEST_F(FuzzRegressionTest, DISABLED_AiTriggerEnableLineBeforeItsType)
+// An [AITriggerTypesEnable] line read before the [AITriggerTypes] line of
+// its ID was once kept as read, and the writer then added a second,
+// contradicting line for the same ID; the next load took the last one.
+TEST_F(FuzzRegressionTest, AiTriggerEnableLineBeforeItsType)
 {
     expectStable("aitrigger_enable_before_types.map");
 }
