@@ -7,6 +7,7 @@
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -102,7 +103,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string input(reinterpret_cast<const char*>(data), size);
+    // With QUIB_FUZZ_NO_NUL set, NUL bytes become spaces (to look past the
+    // known loss of names that hold one).
+    if (std::getenv("QUIB_FUZZ_NO_NUL"))
+        std::replace(input.begin(), input.end(), '\0', ' ');
+    const std::string_view text(input);
     try {
         MPR_readMapText(*document, text, "fuzz.mpr");
         const std::string first = MPR_writeMapText(*document);

@@ -11,7 +11,8 @@
 #
 # Re-run one fault input:  build-fuzz/fuzz/fuzz_mapreader FILE
 # (QUIB_FUZZ_DUMP=DIR writes both saves of the scenario target there;
-# QUIB_FUZZ_SKIP=Section,... leaves known faulty sections out of its check.)
+# QUIB_FUZZ_SKIP=Section,... leaves known faulty sections out of its check,
+# QUIB_FUZZ_NO_NUL=1 turns NUL bytes of its inputs into spaces.)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
