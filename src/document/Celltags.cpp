@@ -2,7 +2,6 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
-#include "document/ModuleAlloc.h"
 #include "document/PlaceLine.h"
 
 namespace quib {
@@ -16,18 +15,9 @@ bool isTriggerIndex(std::int32_t t) { return t >= 0 && t < kTriggerCapacity; }
 
 } // namespace
 
-std::unique_ptr<Celltags> celltag_create()
-{
-    auto r = module_allocate<Celltags>("celltags");
-    celltag_reset(*r);
-    return r;
-}
+std::unique_ptr<Celltags> celltag_create() { return placeLine_create<kCap, Celltags>("celltags"); }
 
-void celltag_reset(Celltags& r)
-{
-    recordTable_fill<kCap>(r);
-    keptLines_clear(r.kept);
-}
+void celltag_reset(Celltags& r) { placeLine_reset<kCap>(r); }
 
 void celltag_destroy(std::unique_ptr<Celltags>& r) { r.reset(); }
 

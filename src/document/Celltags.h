@@ -4,8 +4,8 @@
 // the trigger's tag ID. The index of a cell tag is only its slot. Change
 // `active` only through these operations: the free-slot search relies on
 // it.
-#include "core/KeptLines.h"
 #include "document/Coordinate.h"
+#include "document/PlaceLine.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,14 +39,9 @@ struct Celltag {
     std::uint32_t keptID = 0;
 };
 
-struct Celltags {
-    std::vector<Celltag> records; // kCelltagCapacity entries
-    // Body lines beyond the table's capacity or without a numeric cell
-    // number; written back after the cell tags.
-    KeptLines kept;
-    // Every slot below it is in use (a cache of celltag_getFree).
-    mutable int freeHint = 0;
-};
+// Kept lines: those beyond the table's capacity or without a numeric cell
+// number.
+struct Celltags : PlaceRecords<Celltag> {};
 
 // Allocates the record at its reset values; "Unable to allocate enough
 // memory for celltags" through crash when that fails.

@@ -1,16 +1,47 @@
 #pragma once
-// Pieces of the body lines that the place tables (terrain objects, cell
-// tags, waypoints, tunnels) share: whole numbers and the
-// "cell number=value" lines.
+// What the place tables (terrain objects, cell tags, waypoints, tunnels)
+// share: their table layout, whole numbers and the "cell number=value"
+// lines.
 #include "core/KeptLines.h"
 #include "core/Text.h"
 #include "document/Coordinate.h"
+#include "document/ModuleAlloc.h"
 #include "document/RecordTable.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace quib {
+
+// The table of one place kind; it holds every slot from the start.
+template <class R>
+struct PlaceRecords {
+    std::vector<R> records;
+    // Body lines no record takes; written back after the records.
+    KeptLines kept;
+    // Every slot below it is in use (a cache of the table's getFree).
+    mutable int freeHint = 0;
+};
+
+// Every slot free at its reset values, no kept lines.
+template <int Capacity, class Table>
+void placeLine_reset(Table& r)
+{
+    recordTable_fill<Capacity>(r);
+    keptLines_clear(r.kept);
+}
+
+// Allocates a table at its reset values; `what` names it in the message of
+// a failure.
+template <int Capacity, class Table>
+std::unique_ptr<Table> placeLine_create(const char* what)
+{
+    auto r = module_allocate<Table>(what);
+    placeLine_reset<Capacity>(*r);
+    return r;
+}
 
 // A number as "%d" reads it (spaces or tabs, optional sign, digits), but only
 // when nothing follows its digits.

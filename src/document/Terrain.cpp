@@ -2,7 +2,6 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
-#include "document/ModuleAlloc.h"
 #include "document/PlaceLine.h"
 #include "typedb/ObjectInfo.h"
 
@@ -25,18 +24,9 @@ std::string_view shortNamePrefix(std::string_view value)
 
 } // namespace
 
-std::unique_ptr<Terrain> terrain_create()
-{
-    auto r = module_allocate<Terrain>("terrain");
-    terrain_reset(*r);
-    return r;
-}
+std::unique_ptr<Terrain> terrain_create() { return placeLine_create<kCap, Terrain>("terrain"); }
 
-void terrain_reset(Terrain& r)
-{
-    recordTable_fill<kCap>(r);
-    keptLines_clear(r.kept);
-}
+void terrain_reset(Terrain& r) { placeLine_reset<kCap>(r); }
 
 void terrain_destroy(std::unique_ptr<Terrain>& r) { r.reset(); }
 

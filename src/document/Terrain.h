@@ -2,8 +2,8 @@
 // Terrain: the placed terrain objects (trees and the like) and the [Terrain]
 // section. The index of an object is only its slot. Change `active` only
 // through these operations: the free-slot search relies on it.
-#include "core/KeptLines.h"
 #include "document/Coordinate.h"
+#include "document/PlaceLine.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,14 +29,9 @@ struct TerrainObject {
     std::optional<std::string> keptName;
 };
 
-struct Terrain {
-    std::vector<TerrainObject> records; // kTerrainCapacity entries
-    // Body lines beyond the table's capacity or without a numeric cell
-    // number; written back after the objects.
-    KeptLines kept;
-    // Every slot below it is in use (a cache of terrain_getFree).
-    mutable int freeHint = 0;
-};
+// Kept lines: those beyond the table's capacity or without a numeric cell
+// number.
+struct Terrain : PlaceRecords<TerrainObject> {};
 
 // Allocates the record at its reset values; "Unable to allocate enough
 // memory for terrain" through crash when that fails.

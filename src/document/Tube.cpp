@@ -2,7 +2,6 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
-#include "document/ModuleAlloc.h"
 #include "document/PlaceLine.h"
 
 #include <algorithm>
@@ -61,18 +60,9 @@ bool allDigits(std::string_view s)
 
 } // namespace
 
-std::unique_ptr<Tubes> tube_create()
-{
-    auto r = module_allocate<Tubes>("tunnels");
-    tube_reset(*r);
-    return r;
-}
+std::unique_ptr<Tubes> tube_create() { return placeLine_create<kCap, Tubes>("tunnels"); }
 
-void tube_reset(Tubes& r)
-{
-    recordTable_fill<kCap>(r);
-    keptLines_clear(r.kept);
-}
+void tube_reset(Tubes& r) { placeLine_reset<kCap>(r); }
 
 void tube_destroy(std::unique_ptr<Tubes>& r) { r.reset(); }
 

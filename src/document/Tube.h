@@ -4,8 +4,8 @@
 // from "up and right"; -1 for an entry not in use). The index of a tunnel is
 // only its slot. Change `active` only through these operations: the
 // free-slot search relies on it.
-#include "core/KeptLines.h"
 #include "document/Coordinate.h"
+#include "document/PlaceLine.h"
 
 #include <array>
 #include <cstdint>
@@ -48,14 +48,8 @@ struct Tube {
     std::string keptTail;
 };
 
-struct Tubes {
-    std::vector<Tube> records; // kTubeCapacity entries
-    // Body lines beyond the table's capacity or without a numeric key;
-    // written back after the tunnels.
-    KeptLines kept;
-    // Every slot below it is in use (a cache of tube_getFree).
-    mutable int freeHint = 0;
-};
+// Kept lines: those beyond the table's capacity or without a numeric key.
+struct Tubes : PlaceRecords<Tube> {};
 
 // Allocates the record at its reset values; "Unable to allocate enough
 // memory for tunnels" through crash when that fails.

@@ -2,7 +2,6 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
-#include "document/ModuleAlloc.h"
 #include "document/PlaceLine.h"
 
 #include <algorithm>
@@ -15,18 +14,9 @@ constexpr int kCap = kWaypointCapacity;
 
 } // namespace
 
-std::unique_ptr<Waypoints> waypoint_create()
-{
-    auto r = module_allocate<Waypoints>("waypoints");
-    waypoint_reset(*r);
-    return r;
-}
+std::unique_ptr<Waypoints> waypoint_create() { return placeLine_create<kCap, Waypoints>("waypoints"); }
 
-void waypoint_reset(Waypoints& r)
-{
-    recordTable_fill<kCap>(r);
-    keptLines_clear(r.kept);
-}
+void waypoint_reset(Waypoints& r) { placeLine_reset<kCap>(r); }
 
 void waypoint_destroy(std::unique_ptr<Waypoints>& r) { r.reset(); }
 

@@ -5,8 +5,8 @@
 // A waypoint's index is its number (0 to 701, the range of the one- and
 // two-letter codes). Change `active` only through these operations: the
 // free-slot search relies on it.
-#include "core/KeptLines.h"
 #include "document/Coordinate.h"
+#include "document/PlaceLine.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,14 +33,9 @@ struct Waypoint {
     Coordinate keptPos;
 };
 
-struct Waypoints {
-    std::vector<Waypoint> records; // kWaypointCapacity entries
-    // Body lines that name no waypoint the table can hold, or that do not
-    // parse; written back after the waypoints.
-    KeptLines kept;
-    // Every index below it is in use (a cache of waypoint_getFree).
-    mutable int freeHint = 0;
-};
+// Kept lines: those that name no waypoint the table can hold, or that do
+// not parse.
+struct Waypoints : PlaceRecords<Waypoint> {};
 
 // Allocates the record at its reset values; "Unable to allocate enough
 // memory for waypoints" through crash when that fails.
