@@ -172,6 +172,18 @@ const char* enabledValue(const AITrigger& r) { return r.enabled ? "yes" : "no"; 
 void aiTrigger_readLine(Map& map, std::string_view line)
 {
     AITriggers& t = map_getAITriggers(map);
+    // A second line for an ID that a map AI trigger already has is kept as
+    // read: two records of one ID could not take their enable lines apart.
+    std::string_view key, value;
+    if (text_splitKeyValue(line, key, value)) {
+        if (const auto id = text_toHex(key)) {
+            const int same = aiTrigger_getIDd(t, static_cast<std::uint32_t>(*id));
+            if (same != kAITriggerNone && !t.records[static_cast<std::size_t>(same)].global) {
+                keptLines_add(t.keptTypes, line);
+                return;
+            }
+        }
+    }
     const int index = aiTrigger_getFree(t);
     if (index == kAITriggerNone) {
         keptLines_add(t.keptTypes, line);
@@ -183,9 +195,10 @@ void aiTrigger_readLine(Map& map, std::string_view line)
     const auto waiting = t.enableWaiting.find(t.records[static_cast<std::size_t>(index)].tag);
     if (waiting == t.enableWaiting.end())
         return;
-    std::string_view key, value;
-    text_splitKeyValue(t.keptEnable.lines[waiting->second], key, value);
-    setEnabledAsRead(t, index, value);
+    std::string_view waitingKey, waitingValue;
+    text_splitKeyValue(t.keptEnable.lines[waiting->second], waitingKey, waitingValue);
+    setEnabledAsRead(t, index, waitingValue);
+    t.records[static_cast<std::size_t>(index)].enableRead = true;
     t.keptEnableTaken.resize(t.keptEnable.lines.size());
     t.keptEnableTaken[waiting->second] = true;
     t.enableWaiting.erase(waiting);
@@ -214,9 +227,14 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
             keptLines_add(t.keptEnable, line);
             return;
         }
+        if (t.records[static_cast<std::size_t>(index)].enableRead) {
+            keptLines_add(t.keptEnable, line);
+            return;
+        }
         aiTrigger_setTag(t, index, tag);
         aiTrigger_setGlobal(t, index, 1);
         setEnabledAsRead(t, index, value);
+        t.records[static_cast<std::size_t>(index)].enableRead = true;
         return;
     }
     // A map entry that names no record yet is kept as read; the
@@ -226,7 +244,12 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
         keptLines_add(t.keptEnable, line);
         return;
     }
+    if (t.records[static_cast<std::size_t>(index)].enableRead) {
+        keptLines_add(t.keptEnable, line);
+        return;
+    }
     setEnabledAsRead(t, index, value);
+    t.records[static_cast<std::size_t>(index)].enableRead = true;
 }
 
 void aiTrigger_write(const Map& map, std::string& out)

@@ -37,6 +37,9 @@ struct AITrigger {
     std::string text;
     // A map AI trigger's name, taken from its line.
     std::string name;
+    // An [AITriggerTypesEnable] line has given this record its value; a
+    // second line for the same ID is kept as read instead of overriding it.
+    bool enableRead = false;
 };
 
 struct AITriggers {

@@ -156,6 +156,19 @@ TEST_F(AITriggersTest, EnableLineBeforeItsTypeLine)
               (Lines{"01000000-G=yes", "0C0FFEE0-G=yes", "090C7D80=yes", "0DEAD000=Yes"}));
 }
 
+// Two lines for one ID, of types or of enable values, come back as read:
+// they cannot both belong to one record.
+TEST_F(AITriggersTest, RepeatedIDsAreKeptAsRead)
+{
+    const std::string second = "090C7D80=Refinery again,090B9F50,<all>,2,0,PROC";
+    readTypes({kRefinery, second});
+    readEnable({"090C7D80=yes", "090C7D80=no", "01000000-G=no", "01000000-G=yes"});
+    EXPECT_EQ(written(aiTrigger_write), (Lines{kRefinery, second}));
+    EXPECT_EQ(aiTrigger_getEnabled(ai(), 2), 1);
+    EXPECT_EQ(written(aiTrigger_writeEnable),
+              (Lines{"01000000-G=no", "0C0FFEE0-G=yes", "090C7D80=yes", "090C7D80=no", "01000000-G=yes"}));
+}
+
 TEST_F(AITriggersTest, LinesBeyondTheTableAreKept)
 {
     const int room = aiTrigger_getFree(ai());
