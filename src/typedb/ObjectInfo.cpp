@@ -12,6 +12,8 @@ namespace {
 
 template <class Entry>
 struct Table {
+    Table(const char* alloc, const char* full) : allocMessage(alloc), fullMessage(full) {}
+
     std::vector<Entry> entries;   // count = entries.size()
     std::int16_t capacity = 0;
     const char* allocMessage;
@@ -31,22 +33,22 @@ struct Table {
 };
 
 struct Tables {
-    Table<ObjectType> buildings{{}, 0, "Unable to allocate memory for building types", "OOPS! Tried to add too many buildings"};
-    Table<ObjectType> powerups{{}, 0, "Unable to allocate memory for building types", "OOPS! Tried to add too many powerups"};
-    Table<ObjectType> aircraft{{}, 0, "Unable to allocate memory for aircraft types", "OOPS! Tried to add too many aircraft"};
-    Table<ObjectType> units{{}, 0, "Unable to allocate memory for unit types", "OOPS! Tried to add too many units"};
-    Table<ObjectType> infantry{{}, 0, "Unable to allocate memory for infantry types", "OOPS! Tried to add too many infantry"};
-    Table<ObjectType> terrain{{}, 0, "Unable to allocate memory for terrain types", "OOPS! Tried to add too many terrain types"};
-    Table<ObjectType> overlay{{}, 0, "Unable to allocate memory for overlay types", "OOPS! Tried to add too many overlay types"};
-    Table<VocabularyEntry> colors{{}, 0, "Unable to allocate memory for color names", "OOPS! Tried to add too many colors"};
-    Table<VocabularyEntry> movies{{}, 0, "Unable to allocate memory for movie information", "OOPS! Tried to add too many movies"};
-    Table<VocabularyEntry> themes{{}, 0, "Unable to allocate memory for music information", "OOPS! Tried to add too many music scores"};
-    Table<VocabularyEntry> actions{{}, 0, "Unable to allocate memory for action information", "OOPS! Tried to add too many unit actions"};
-    Table<VocabularyEntry> triggerActions{{}, 0, "Unable to allocate memory for trigger action information", "OOPS! Tried to add too many trigger actions"};
-    Table<VocabularyEntry> triggerEvents{{}, 0, "Unable to allocate memory for trigger event information", "OOPS! Tried to add too many trigger events"};
-    Table<VocabularyEntry> scriptActions{{}, 0, "Unable to allocate memory for script action information", "OOPS! Tried to add too many script actions"};
-    Table<VocabularyEntry> attackTargets{{}, 0, "Unable to allocate memory for target attack information", "OOPS! Tried to add too many attack targets"};
-    Table<VocabularyEntry> aiTriggers{{}, 0, "Unable to allocate memory for AITriggerTypes information", "OOPS! Tried to add too many ai triggers"};
+    Table<ObjectType> buildings{"Unable to allocate memory for building types", "OOPS! Tried to add too many buildings"};
+    Table<ObjectType> powerups{"Unable to allocate memory for building types", "OOPS! Tried to add too many powerups"};
+    Table<ObjectType> aircraft{"Unable to allocate memory for aircraft types", "OOPS! Tried to add too many aircraft"};
+    Table<ObjectType> units{"Unable to allocate memory for unit types", "OOPS! Tried to add too many units"};
+    Table<ObjectType> infantry{"Unable to allocate memory for infantry types", "OOPS! Tried to add too many infantry"};
+    Table<ObjectType> terrain{"Unable to allocate memory for terrain types", "OOPS! Tried to add too many terrain types"};
+    Table<ObjectType> overlay{"Unable to allocate memory for overlay types", "OOPS! Tried to add too many overlay types"};
+    Table<VocabularyEntry> colors{"Unable to allocate memory for color names", "OOPS! Tried to add too many colors"};
+    Table<VocabularyEntry> movies{"Unable to allocate memory for movie information", "OOPS! Tried to add too many movies"};
+    Table<VocabularyEntry> themes{"Unable to allocate memory for music information", "OOPS! Tried to add too many music scores"};
+    Table<VocabularyEntry> actions{"Unable to allocate memory for action information", "OOPS! Tried to add too many unit actions"};
+    Table<VocabularyEntry> triggerActions{"Unable to allocate memory for trigger action information", "OOPS! Tried to add too many trigger actions"};
+    Table<VocabularyEntry> triggerEvents{"Unable to allocate memory for trigger event information", "OOPS! Tried to add too many trigger events"};
+    Table<VocabularyEntry> scriptActions{"Unable to allocate memory for script action information", "OOPS! Tried to add too many script actions"};
+    Table<VocabularyEntry> attackTargets{"Unable to allocate memory for target attack information", "OOPS! Tried to add too many attack targets"};
+    Table<VocabularyEntry> aiTriggers{"Unable to allocate memory for AITriggerTypes information", "OOPS! Tried to add too many ai triggers"};
 };
 
 Tables tables;
