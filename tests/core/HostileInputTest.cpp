@@ -502,12 +502,10 @@ TEST_F(FuzzRegressionTest, AiTriggerEnableLineBeforeItsType)
 // as an ID section.
 TEST_F(FuzzRegressionTest, ListIdsThatDoNotBeginWithZero) { expectStable("ids_not_starting_with_0.map"); }
 
-// DISABLED until fixed (AITriggers.cpp): two [AITriggerTypes] lines with one
-// ID make two records, and aiTrigger_writeEnable writes an enable line for
-// each ("01000040=yes", "01000040=no"); aiTrigger_readEnableLine gives every
-// line of that ID to the first record, so the next load ends with "no" for
-// both.
-TEST_F(FuzzRegressionTest, DISABLED_AiTriggerTypesWithOneId) { expectStable("aitrigger_repeated_id.map"); }
+// Two [AITriggerTypes] lines with one ID once made two records with an
+// enable line each, and every enable line of that ID then went to the first
+// record, so the next load ended with "no" for both.
+TEST_F(FuzzRegressionTest, AiTriggerTypesWithOneId) { expectStable("aitrigger_repeated_id.map"); }
 
 // DISABLED until fixed (House.cpp, house_writeHouses / house_writeSections):
 // a house known only from an object's owner or a trigger's house
