@@ -321,6 +321,41 @@ Applied applyListLine(Triggers& t, std::string_view line, std::uint8_t lineBit, 
     return Applied::Done;
 }
 
+// Keeps a whole [Events] / [Actions] line read as the section's line number
+// `order`; lines are read in increasing order.
+void keepListLine(KeptLines& kept, std::vector<std::int32_t>& keptOrder, std::string_view line, std::int32_t order)
+{
+    keptLines_add(kept, line);
+    keptOrder.push_back(order);
+}
+
+// Merges `more` (in increasing order) into the kept lines so that all of
+// them stand in the order of their places in the file.
+void mergeKeptLines(KeptLines& kept, std::vector<std::int32_t>& keptOrder, std::vector<TriggerPendingLine>& more)
+{
+    if (more.empty())
+        return;
+    // Lines kept without a place (none while only the readers keep lines)
+    // stay first.
+    keptOrder.resize(kept.lines.size(), -1);
+    std::vector<std::string> lines;
+    std::vector<std::int32_t> orders;
+    lines.reserve(kept.lines.size() + more.size());
+    orders.reserve(lines.capacity());
+    std::size_t a = 0, b = 0;
+    while (a < kept.lines.size() || b < more.size()) {
+        if (b == more.size() || (a < kept.lines.size() && keptOrder[a] <= more[b].order)) {
+            lines.push_back(std::move(kept.lines[a]));
+            orders.push_back(keptOrder[a++]);
+        } else {
+            lines.push_back(std::move(more[b].line));
+            orders.push_back(more[b++].order);
+        }
+    }
+    kept.lines = std::move(lines);
+    keptOrder = std::move(orders);
+}
+
 // ---- Writing ---------------------------------------------------------------
 
 void writeKept(const KeptLines& kept, std::string& out) { keptLines_write(kept, out); }
@@ -965,7 +1000,7 @@ void trigger_readEventsLine(Map& map, std::string_view line)
     switch (applyListLine(t, line, kTriggerLineEvents, order)) {
     case Applied::Done: break;
     case Applied::Pending: t.pendingEvents.push_back({std::string(line), order}); break;
-    case Applied::Kept: keptLines_add(t.keptEvents, line); break;
+    case Applied::Kept: keepListLine(t.keptEvents, t.keptEventsOrder, line, order); break;
     }
 }
 
@@ -976,7 +1011,7 @@ void trigger_readActionsLine(Map& map, std::string_view line)
     switch (applyListLine(t, line, kTriggerLineActions, order)) {
     case Applied::Done: break;
     case Applied::Pending: t.pendingActions.push_back({std::string(line), order}); break;
-    case Applied::Kept: keptLines_add(t.keptActions, line); break;
+    case Applied::Kept: keepListLine(t.keptActions, t.keptActionsOrder, line, order); break;
     }
 }
 
@@ -1022,14 +1057,19 @@ void trigger_readTagsLine(Map& map, std::string_view line)
 void trigger_resolveLinks(Map& map)
 {
     Triggers& t = map_getTriggers(map);
-    auto drain = [&](std::vector<TriggerPendingLine>& pending, std::uint8_t bit, KeptLines& kept) {
-        for (const TriggerPendingLine& p : pending)
+    // Waiting lines that no record takes join the kept lines at their place
+    // in the file.
+    auto drain = [&](std::vector<TriggerPendingLine>& pending, std::uint8_t bit, KeptLines& kept,
+                     std::vector<std::int32_t>& keptOrder) {
+        std::vector<TriggerPendingLine> left;
+        for (TriggerPendingLine& p : pending)
             if (applyListLine(t, p.line, bit, p.order) != Applied::Done)
-                keptLines_add(kept, p.line);
+                left.push_back(std::move(p));
         pending.clear();
+        mergeKeptLines(kept, keptOrder, left);
     };
-    drain(t.pendingEvents, kTriggerLineEvents, t.keptEvents);
-    drain(t.pendingActions, kTriggerLineActions, t.keptActions);
+    drain(t.pendingEvents, kTriggerLineEvents, t.keptEvents, t.keptEventsOrder);
+    drain(t.pendingActions, kTriggerLineActions, t.keptActions, t.keptActionsOrder);
 
     const Teamtypes& teams = map_getTeamtypes(map);
     for (Trigger& r : t.records) {

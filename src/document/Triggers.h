@@ -138,11 +138,17 @@ struct TriggerPendingLine {
 
 struct Triggers {
     std::vector<Trigger> records = std::vector<Trigger>(kTriggerCapacity);
-    // Whole lines no record takes, per section, in the order read.
+    // Whole lines no record takes, per section, in the order of the file.
     KeptLines keptTriggers;
     KeptLines keptEvents;
     KeptLines keptActions;
     KeptLines keptTags;
+    // The place among the section's lines of each kept [Events] / [Actions]
+    // line (parallel to its lines): a waiting line that no record takes
+    // joins the kept lines at its place in the file, so that their order
+    // does not depend on the order of the sections.
+    std::vector<std::int32_t> keptEventsOrder;
+    std::vector<std::int32_t> keptActionsOrder;
     // [Events] / [Actions] lines read before any line declared their
     // trigger; trigger_resolveLinks applies them.
     std::vector<TriggerPendingLine> pendingEvents;
@@ -284,8 +290,9 @@ void trigger_readTagsLine(Map& map, std::string_view line);
 // is then kept and written back as read).
 void trigger_resolveLinks(Map& map);
 
-// Section bodies: the records in index order, then the kept lines, each
-// line ended by CR LF. [Tags] has a line for every record with a tag.
+// Section bodies: the records in the order the file had their lines (the
+// others after them in index order), then the kept lines in file order,
+// each line ended by CR LF. [Tags] has a line for every record with a tag.
 void trigger_writeTriggers(const Map& map, std::string& out);
 void trigger_writeEvents(const Map& map, std::string& out);
 void trigger_writeActions(const Map& map, std::string& out);

@@ -390,6 +390,57 @@ TEST_F(TriggersTest, UnplaceableLinesAreKeptWhole)
                                       "0A00000A=1,T,0000000A"}));
 }
 
+// [Events] and [Actions] lines that no record takes (a second line of one
+// ID, an ID without a trigger, no ID at all) are written after the records'
+// lines in the order of the file, whether they were read before or after
+// the line that declares their trigger; so a save reads back to the same
+// lines in the same order.
+TEST_F(TriggersTest, KeptListLinesKeepFileOrderWhateverTheSectionOrder)
+{
+    struct Case {
+        const char* name;
+        const char* section;  // Events or Actions
+        const char* declares; // Triggers or Tags
+        Lines lines, declaring, written;
+    };
+    const Case cases[] = {
+        {"repeated event line after an unknown ID",
+         "Events",
+         "Triggers",
+         {"01000001=1,47,0,0", "00000003=1,13,0,0", "01000001=1,13,0,0"},
+         {"01000001=GDI,<none>,Reveal,0,1,1,1,0"},
+         {"01000001=1,47,0,0", "00000003=1,13,0,0", "01000001=1,13,0,0"}},
+        {"repeated action line before a line without an ID",
+         "Actions",
+         "Tags",
+         {"01000001=0", "01000001=0", "N"},
+         {"01000002=0,T,01000001"},
+         {"01000001=0", "01000001=0", "N"}},
+        {"kept lines on both sides of the record's line",
+         "Events",
+         "Tags",
+         {"N", "00000003=1,13,0,0", "01000001=0", "01000001=1,13,0,0", "00000004=0", "M"},
+         {"01000002=0,T,01000001"},
+         {"01000001=0", "N", "00000003=1,13,0,0", "01000001=1,13,0,0", "00000004=0", "M"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Section> secs = {{c.section, c.lines}, {c.declares, c.declaring}};
+        for (const bool listFirst : {true, false}) {
+            SCOPED_TRACE(listFirst ? "list section first" : "declaring section first");
+            if (listFirst)
+                load(secs, {c.section, c.declares});
+            else
+                load(secs, {c.declares, c.section});
+            const Lines first = written(c.section);
+            EXPECT_EQ(first, c.written);
+            // Read back in the order the writer puts the sections.
+            load({{c.section, first}, {c.declares, written(c.declares)}}, {"Triggers", "Events", "Actions", "Tags"});
+            EXPECT_EQ(written(c.section), first);
+        }
+    }
+}
+
 TEST_F(TriggersTest, ReferenceTypesWriteTheThirdFieldInBase16)
 {
     // Team type 1 has ID 0A9425A0; trigger 1 has ID 0AD77F80.
