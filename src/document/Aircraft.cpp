@@ -51,9 +51,9 @@ std::int16_t aircraft_getUnknown3(const Aircrafts& r, int i) { return recordTabl
 std::int16_t aircraft_getUnknown4(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown4); }
 
 std::string aircraft_getKeptOwner(const Aircrafts& r, int i) { return objectLine_keptOwner(r, i); }
-std::string aircraft_getKeptType(const Aircrafts& r, int i) { return recordTable_slot(r, i).keptType; }
-std::string aircraft_getKeptAction(const Aircrafts& r, int i) { return recordTable_slot(r, i).keptAction; }
-std::string aircraft_getKeptTag(const Aircrafts& r, int i) { return recordTable_slot(r, i).keptTag; }
+std::string aircraft_getKeptType(const Aircrafts& r, int i) { return objectLine_kept(r, i, &Record::keptType); }
+std::string aircraft_getKeptAction(const Aircrafts& r, int i) { return objectLine_kept(r, i, &Record::keptAction); }
+std::string aircraft_getKeptTag(const Aircrafts& r, int i) { return objectLine_kept(r, i, &Record::keptTag); }
 
 std::string aircraft_getTypeShortName(const Aircrafts& r, int i)
 {
@@ -82,13 +82,12 @@ void aircraft_readLine(Map& map, std::string_view line)
 void aircraft_write(const Map& map, std::string& out)
 {
     objectLine_writeTable(map_getAircrafts(map), 0, out, [&](const Record& u, long number) {
-        return text_format("%ld=%s,%s,%d,%d,%d,%d,%s,%s,%d,%d,%d,%d", number,
-                           objectLine_ownerName(map, u.owner, u.keptOwner).c_str(),
-                           objectLine_typeName(u.type, u.keptType, objectInfo_getAircraftShortName).c_str(),
-                           u.health, u.pos.u, u.pos.v, u.rotation,
-                           objectLine_actionName(u.action, u.keptAction).c_str(),
-                           objectLine_tagName(map, u.trigger, u.keptTag).c_str(), u.unknown1, u.unknown2,
-                           u.unknown3, u.unknown4);
+        return objectLine_format(number, {objectLine_ownerName(map, u.owner, u.keptOwner),
+                                          objectLine_typeName(u.type, u.keptType, objectInfo_getAircraftShortName),
+                                          u.health, u.pos.u, u.pos.v, u.rotation,
+                                          objectLine_actionName(u.action, u.keptAction),
+                                          objectLine_tagName(map, u.trigger, u.keptTag), u.unknown1, u.unknown2,
+                                          u.unknown3, u.unknown4});
     });
 }
 

@@ -55,9 +55,9 @@ std::int16_t infantry_getUnknown5(const Infantry& r, int i) { return recordTable
 std::int16_t infantry_getUnknown6(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown6); }
 
 std::string infantry_getKeptOwner(const Infantry& r, int i) { return objectLine_keptOwner(r, i); }
-std::string infantry_getKeptType(const Infantry& r, int i) { return recordTable_slot(r, i).keptType; }
-std::string infantry_getKeptAction(const Infantry& r, int i) { return recordTable_slot(r, i).keptAction; }
-std::string infantry_getKeptTag(const Infantry& r, int i) { return recordTable_slot(r, i).keptTag; }
+std::string infantry_getKeptType(const Infantry& r, int i) { return objectLine_kept(r, i, &Record::keptType); }
+std::string infantry_getKeptAction(const Infantry& r, int i) { return objectLine_kept(r, i, &Record::keptAction); }
+std::string infantry_getKeptTag(const Infantry& r, int i) { return objectLine_kept(r, i, &Record::keptTag); }
 
 std::string infantry_getTypeShortName(const Infantry& r, int i)
 {
@@ -87,13 +87,12 @@ void infantry_readLine(Map& map, std::string_view line)
 void infantry_write(const Map& map, std::string& out)
 {
     objectLine_writeTable(map_getInfantry(map), 0, out, [&](const Record& u, long number) {
-        return text_format("%ld=%s,%s,%d,%d,%d,%d,%s,%d,%s,%d,%d,%d,%d,%d", number,
-                           objectLine_ownerName(map, u.owner, u.keptOwner).c_str(),
-                           objectLine_typeName(u.type, u.keptType, objectInfo_getInfantryShortName).c_str(),
-                           u.health, u.pos.u, u.pos.v, u.subtile,
-                           objectLine_actionName(u.action, u.keptAction).c_str(), u.rotation,
-                           objectLine_tagName(map, u.trigger, u.keptTag).c_str(), u.unknown2, u.unknown3,
-                           u.unknown4, u.unknown5, u.unknown6);
+        return objectLine_format(number, {objectLine_ownerName(map, u.owner, u.keptOwner),
+                                          objectLine_typeName(u.type, u.keptType, objectInfo_getInfantryShortName),
+                                          u.health, u.pos.u, u.pos.v, u.subtile,
+                                          objectLine_actionName(u.action, u.keptAction), u.rotation,
+                                          objectLine_tagName(map, u.trigger, u.keptTag), u.unknown2, u.unknown3,
+                                          u.unknown4, u.unknown5, u.unknown6});
     });
 }
 

@@ -42,9 +42,9 @@ struct InfantryRecord {
     std::int16_t unknown6 = 1;
     std::int32_t trigger = kTriggerNone;
     std::optional<std::string> keptOwner;
-    std::string keptType;
-    std::string keptAction;
-    std::string keptTag;
+    std::optional<std::string> keptType;
+    std::optional<std::string> keptAction;
+    std::optional<std::string> keptTag;
     std::string tail;
 };
 

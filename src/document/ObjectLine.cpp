@@ -31,8 +31,6 @@ bool objectLine_text(ObjectLineScan& s, std::string& out)
     if (!s.ok)
         return false;
     const std::size_t end = std::min(s.line.find(',', s.pos), s.line.size());
-    if (end == s.pos)
-        return s.ok = false;
     out.assign(s.line.substr(s.pos, end - s.pos));
     s.pos = end;
     return true;
@@ -83,21 +81,21 @@ void objectLine_readNumbers(ObjectLineScan& s, std::initializer_list<std::int16_
         objectLine_readNumber(s, *f);
 }
 
-void objectLine_readAction(ObjectLineScan& s, std::int16_t& action, std::string& kept)
+void objectLine_readAction(ObjectLineScan& s, std::int16_t& action, std::optional<std::string>& kept)
 {
     std::string text;
     if (!(objectLine_comma(s) && objectLine_text(s, text)))
         return;
     action = objectInfo_getShortNamedAction(text);
     if (!(action >= 0 && action < objectInfo_numActions()))
-        kept = text;
+        kept = std::move(text);
 }
 
-void objectLine_readTag(ObjectLineScan& s, std::string& kept)
+void objectLine_readTag(ObjectLineScan& s, std::optional<std::string>& kept)
 {
     std::string text;
     if (objectLine_comma(s) && objectLine_text(s, text) && text != "None")
-        kept = text;
+        kept = std::move(text);
 }
 
 void objectLine_readTail(const ObjectLineScan& s, std::string& tail)
@@ -115,25 +113,27 @@ std::int16_t objectLine_readOwner(Map& map, std::string_view name, std::optional
 
 std::string objectLine_ownerName(const Map& map, std::int16_t owner, const std::optional<std::string>& kept)
 {
+    const bool keptWritten = kept && !(owner >= 0 && owner < kHouseSlots);
     std::string name = house_writeName(map_getHouses(map), owner, kept);
     // A slot without a name (a house the user removed) would leave the
-    // field empty and the line unreadable.
-    if (name.empty())
+    // field empty; an empty owner kept as read is written back empty.
+    if (name.empty() && !keptWritten)
         name = house_getName(map_getHouses(map), kNoHouse);
     return name;
 }
 
-std::string objectLine_typeName(std::int16_t type, const std::string& kept, std::string (*shortName)(int))
+std::string objectLine_typeName(std::int16_t type, const std::optional<std::string>& kept,
+                                std::string (*shortName)(int))
 {
-    return kept.empty() ? shortName(type) : kept;
+    return kept ? *kept : shortName(type);
 }
 
-std::string objectLine_actionName(std::int16_t action, const std::string& kept)
+std::string objectLine_actionName(std::int16_t action, const std::optional<std::string>& kept)
 {
-    return kept.empty() ? objectInfo_getActionShortName(action) : kept;
+    return kept ? *kept : objectInfo_getActionShortName(action);
 }
 
-std::string objectLine_tagName(const Map& map, std::int32_t trigger, const std::string& kept)
+std::string objectLine_tagName(const Map& map, std::int32_t trigger, const std::optional<std::string>& kept)
 {
     if (trigger >= 0 && trigger < kTriggerCapacity) {
         // A trigger without a tag cannot be named in the file.
@@ -142,14 +142,14 @@ std::string objectLine_tagName(const Map& map, std::int32_t trigger, const std::
             return text_format("%.8X", static_cast<unsigned>(id));
         return "None";
     }
-    return kept.empty() ? std::string("None") : kept;
+    return kept ? *kept : std::string("None");
 }
 
-void objectLine_resolveTag(const Map& map, std::int32_t& trigger, std::string& kept)
+void objectLine_resolveTag(const Map& map, std::int32_t& trigger, std::optional<std::string>& kept)
 {
-    if (kept.empty())
+    if (!kept)
         return;
-    const auto hex = text_toHex(kept);
+    const auto hex = text_toHex(*kept);
     if (!hex)
         return;
     const auto id = static_cast<std::uint32_t>(*hex);
@@ -159,7 +159,7 @@ void objectLine_resolveTag(const Map& map, std::int32_t& trigger, std::string& k
     const std::int32_t t = trigger_getTagIDd(map_getTriggers(map), id);
     if (t >= 0 && t < kTriggerCapacity) {
         trigger = t;
-        kept.clear();
+        kept.reset();
     }
 }
 
@@ -177,6 +177,28 @@ void objectLine_writeKept(const std::vector<ObjectKeptLine>& kept, long next, st
             out += text_format("%ld=", next++);
         text_appendLine(out, k.text);
     }
+}
+
+void ObjectLineField::appendTo(std::string& out) const
+{
+    if (isNumber_)
+        out += std::to_string(number_);
+    else
+        out.append(text_.data(), text_.size());
+}
+
+std::string objectLine_format(long number, std::initializer_list<ObjectLineField> fields)
+{
+    std::string out = std::to_string(number);
+    out.push_back('=');
+    bool first = true;
+    for (const ObjectLineField& f : fields) {
+        if (!first)
+            out.push_back(',');
+        first = false;
+        f.appendTo(out);
+    }
+    return out;
 }
 
 } // namespace quib

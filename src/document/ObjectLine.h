@@ -6,7 +6,9 @@
 // Names that the type database or the house table cannot resolve (a type,
 // a mission, an owner that gets no house slot, a tag that names no trigger)
 // are kept as read and written back unchanged until a setter changes that
-// field. The record then holds the not-found index of its table.
+// field. The record then holds the not-found index of its table. An empty
+// field is such a name too: it is kept (as an empty text, which differs
+// from no kept text) and written back empty.
 //
 // The templates work on any record with the fields of these names: pos,
 // active, owner, keptOwner, type, keptType, health, trigger, keptTag, tail
@@ -19,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace quib {
@@ -56,7 +59,8 @@ struct ObjectLineScan {
 // "%[0-9]=": the decimal key and its "=". False (and nothing consumed) when
 // the line does not start that way.
 bool objectLine_key(ObjectLineScan& s);
-// "%[^,]": a non-empty run of characters other than ",".
+// A run of characters other than ",", which may be empty (",," holds an
+// empty field, and the fields after it are still read).
 bool objectLine_text(ObjectLineScan& s, std::string& out);
 // "%d": a whole number (leading white space, optional sign, digits).
 bool objectLine_number(ObjectLineScan& s, long long& out);
@@ -71,10 +75,10 @@ void objectLine_readNumber(ObjectLineScan& s, std::int16_t& field);
 void objectLine_readNumbers(ObjectLineScan& s, std::initializer_list<std::int16_t*> fields);
 // ",mission": the action's index; `kept` receives a name the type database
 // does not know.
-void objectLine_readAction(ObjectLineScan& s, std::int16_t& action, std::string& kept);
+void objectLine_readAction(ObjectLineScan& s, std::int16_t& action, std::optional<std::string>& kept);
 // ",tag": `kept` receives the tag text unless it is "None" (resolved after
 // the whole file is read).
-void objectLine_readTag(ObjectLineScan& s, std::string& kept);
+void objectLine_readTag(ObjectLineScan& s, std::optional<std::string>& kept);
 // Whatever follows the last field, when every piece matched.
 void objectLine_readTail(const ObjectLineScan& s, std::string& tail);
 
@@ -84,18 +88,40 @@ std::int16_t objectLine_readOwner(Map& map, std::string_view name, std::optional
 std::string objectLine_ownerName(const Map& map, std::int16_t owner, const std::optional<std::string>& kept);
 // Type and mission names as the file writes them: the kept text, else the
 // type database's short name.
-std::string objectLine_typeName(std::int16_t type, const std::string& kept, std::string (*shortName)(int));
-std::string objectLine_actionName(std::int16_t action, const std::string& kept);
+std::string objectLine_typeName(std::int16_t type, const std::optional<std::string>& kept,
+                                std::string (*shortName)(int));
+std::string objectLine_actionName(std::int16_t action, const std::optional<std::string>& kept);
 // Tag text of a line as the file writes it for a trigger index.
-std::string objectLine_tagName(const Map& map, std::int32_t trigger, const std::string& kept);
+std::string objectLine_tagName(const Map& map, std::int32_t trigger, const std::optional<std::string>& kept);
 // Turns a kept tag text into the index of the trigger whose tag has that ID
 // (and forgets the text); a text that names no tag stays kept.
-void objectLine_resolveTag(const Map& map, std::int32_t& trigger, std::string& kept);
+void objectLine_resolveTag(const Map& map, std::int32_t& trigger, std::optional<std::string>& kept);
 // The trigger reference after trigger `index` was deleted.
 std::int32_t objectLine_afterTriggerDeleted(std::int32_t trigger, std::int32_t index);
 // Writes the kept lines after a table's records; `next` is the next running
 // number.
 void objectLine_writeKept(const std::vector<ObjectKeptLine>& kept, long next, std::string& out);
+
+// One field of a written line: a text, appended whole (a kept name may hold
+// any byte, a NUL among them, so it is never passed through "%s"), or a
+// whole number in decimal. A text field refers to its string, which must
+// outlive the line being built (a temporary of the same full expression
+// does).
+class ObjectLineField {
+public:
+    ObjectLineField(const std::string& text) : text_(text) {}
+    ObjectLineField(const char* text) : text_(text) {}
+    ObjectLineField(long long number) : number_(number), isNumber_(true) {}
+    void appendTo(std::string& out) const;
+
+private:
+    std::string_view text_;
+    long long number_ = 0;
+    bool isNumber_ = false;
+};
+
+// "number=field,field,...": the body of one object line (without CR LF).
+std::string objectLine_format(long number, std::initializer_list<ObjectLineField> fields);
 
 // Start of a body line: the free slot that receives the record, or -1 when
 // the line is kept instead (no decimal key: kept whole; the table is full:
@@ -129,7 +155,7 @@ void objectLine_readHead(Map& map, ObjectLineScan& s, R& u, std::int16_t (*named
     if (objectLine_comma(s) && objectLine_text(s, text)) {
         u.type = named(text);
         if (!(u.type >= 0 && u.type < count()))
-            u.keptType = text;
+            u.keptType = std::move(text);
     }
     objectLine_readNumber(s, u.health);
     if (objectLine_comma(s) && objectLine_number(s, n))
@@ -200,11 +226,20 @@ void objectLine_setTrigger(Table& r, int i, std::int32_t v)
     recordTable_setKeeping<Capacity>(r, i, &RecordOf<Table>::trigger, v, &RecordOf<Table>::keptTag);
 }
 
+// Kept text of a field of slot i ("" when the field is resolved, as for an
+// empty field kept as read).
+template <class Table, class R>
+std::string objectLine_kept(const Table& r, int i, std::optional<std::string> R::*field)
+{
+    static_assert(std::is_same_v<R, RecordOf<Table>>);
+    return (recordTable_slot(r, i).*field).value_or(std::string());
+}
+
 // Kept owner text of slot i ("" when the owner is resolved).
 template <class Table>
 std::string objectLine_keptOwner(const Table& r, int i)
 {
-    return recordTable_slot(r, i).keptOwner.value_or(std::string());
+    return objectLine_kept(r, i, &RecordOf<Table>::keptOwner);
 }
 
 } // namespace quib

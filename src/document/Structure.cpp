@@ -52,7 +52,7 @@ void setUpgrade(Structures& r, int i, int k, std::int16_t v)
         if (s.upgrade[ks] == v)
             return;
         s.upgrade[ks] = v;
-        s.keptUpgrade[ks].clear();
+        s.keptUpgrade[ks].reset();
         s.keptUpgradeCount.reset();
         if (s.upgradeNodeOrder[ks] == kNoNode)
             s.upgradeNodeOrder[ks] = kNodeAfterBuilding;
@@ -67,8 +67,8 @@ std::string typeShortName(const Structure& s)
 std::string upgradeName(const Structure& s, int k)
 {
     const auto ks = static_cast<std::size_t>(k);
-    if (!s.keptUpgrade[ks].empty())
-        return s.keptUpgrade[ks];
+    if (s.keptUpgrade[ks])
+        return *s.keptUpgrade[ks];
     if (structure_isValidUpgrade(s.type, s.upgrade[ks]))
         return objectInfo_getPowerupShortName(structure_powerupOfUpgrade(s.type, s.upgrade[ks]));
     return "None";
@@ -78,7 +78,7 @@ std::string upgradeName(const Structure& s, int k)
 bool slotUsed(const Structure& s, int k)
 {
     const auto ks = static_cast<std::size_t>(k);
-    return !s.keptUpgrade[ks].empty() || structure_isValidUpgrade(s.type, s.upgrade[ks]);
+    return s.keptUpgrade[ks].has_value() || structure_isValidUpgrade(s.type, s.upgrade[ks]);
 }
 
 std::int16_t upgradeCount(const Structure& s)
@@ -180,13 +180,13 @@ std::int16_t structure_getUpgrade2(const Structures& r, int i) { return recordTa
 std::int16_t structure_getUpgrade3(const Structures& r, int i) { return recordTable_inTable<kCap>(i) ? recordTable_slot(r, i).upgrade[2] : 0; }
 
 std::string structure_getKeptOwner(const Structures& r, int i) { return objectLine_keptOwner(r, i); }
-std::string structure_getKeptType(const Structures& r, int i) { return recordTable_slot(r, i).keptType; }
-std::string structure_getKeptTag(const Structures& r, int i) { return recordTable_slot(r, i).keptTag; }
+std::string structure_getKeptType(const Structures& r, int i) { return objectLine_kept(r, i, &Structure::keptType); }
+std::string structure_getKeptTag(const Structures& r, int i) { return objectLine_kept(r, i, &Structure::keptTag); }
 std::string structure_getKeptUpgrade(const Structures& r, int i, int k)
 {
     if (k < 1 || k > kUpgradeSlots)
         return {};
-    return recordTable_slot(r, i).keptUpgrade[static_cast<std::size_t>(k - 1)];
+    return recordTable_slot(r, i).keptUpgrade[static_cast<std::size_t>(k - 1)].value_or(std::string());
 }
 std::string structure_getTypeShortName(const Structures& r, int i) { return typeShortName(recordTable_slot(r, i)); }
 
@@ -236,7 +236,7 @@ void structure_readLine(Map& map, std::string_view line)
         if (structure_isValidUpgrade(b.type, u))
             b.upgrade[k] = u;
         else
-            b.keptUpgrade[k] = text;
+            b.keptUpgrade[k] = std::move(text);
     }
     objectLine_readNumbers(s, {&b.unknown6, &b.unknown7});
     objectLine_readTail(s, b.tail);
@@ -249,12 +249,11 @@ void structure_write(const Map& map, std::string& out)
     objectLine_writeTable(
         map_getStructures(map), 1000001, out,
         [&](const Structure& b, long number) {
-            return text_format("%ld=%s,%s,%d,%d,%d,%d,%s,%d,%d,%d,%d,%d,%s,%s,%s,%d,%d", number,
-                               objectLine_ownerName(map, b.owner, b.keptOwner).c_str(), typeShortName(b).c_str(),
-                               b.health, b.pos.u, b.pos.v, b.rotation,
-                               objectLine_tagName(map, b.trigger, b.keptTag).c_str(), b.unknown1, b.repair,
-                               b.powered, upgradeCount(b), b.spotlight, upgradeName(b, 0).c_str(),
-                               upgradeName(b, 1).c_str(), upgradeName(b, 2).c_str(), b.unknown6, b.unknown7);
+            return objectLine_format(number, {objectLine_ownerName(map, b.owner, b.keptOwner), typeShortName(b),
+                                              b.health, b.pos.u, b.pos.v, b.rotation,
+                                              objectLine_tagName(map, b.trigger, b.keptTag), b.unknown1, b.repair,
+                                              b.powered, upgradeCount(b), b.spotlight, upgradeName(b, 0),
+                                              upgradeName(b, 1), upgradeName(b, 2), b.unknown6, b.unknown7});
         },
         [](const Structure& b) { return b.base != 2; });
 }
@@ -308,8 +307,8 @@ std::optional<std::string> structureKey(const Structure& b)
 {
     if (validType(b.type))
         return placeKey(b.owner, b.pos, text_format("#%d", b.type));
-    if (!b.keptType.empty())
-        return placeKey(b.owner, b.pos, "=" + b.keptType);
+    if (b.keptType)
+        return placeKey(b.owner, b.pos, "=" + *b.keptType);
     return std::nullopt;
 }
 
@@ -333,7 +332,7 @@ bool assignUpgrade(Structure& b, std::uint8_t& confirmed, std::int16_t ordinal, 
         b.upgradeNodeOrder[static_cast<std::size_t>(k)] = number;
     };
     auto unconfirmedSame = [&](int k) {
-        return !(confirmed & (1u << k)) && b.keptUpgrade[static_cast<std::size_t>(k)].empty() &&
+        return !(confirmed & (1u << k)) && !b.keptUpgrade[static_cast<std::size_t>(k)] &&
                b.upgrade[static_cast<std::size_t>(k)] == ordinal;
     };
     auto empty = [&](int k) { return !slotUsed(b, k); };
@@ -539,15 +538,15 @@ void structure_writeBaseNodes(const Map& map, int house, std::string& out)
     for (const Structure& b : r.records) {
         if (!b.active || b.base == 0 || b.owner != house)
             continue;
-        entries.push_back({b.nodeOrder, 0, text_format("%s,%d,%d", typeShortName(b).c_str(), b.pos.u, b.pos.v)});
+        // Names are appended whole: a kept type name may hold a NUL.
+        entries.push_back({b.nodeOrder, 0, typeShortName(b) + text_format(",%d,%d", b.pos.u, b.pos.v)});
         for (int k = 0; k < kUpgradeSlots; ++k) {
             const auto ks = static_cast<std::size_t>(k);
             if (!structure_isValidUpgrade(b.type, b.upgrade[ks]) || b.upgradeNodeOrder[ks] == kNoNode)
                 continue;
             const Coordinate c = upgradeNodeCell(b, k);
-            std::string value = text_format(
-                "%s,%d,%d", objectInfo_getPowerupShortName(structure_powerupOfUpgrade(b.type, b.upgrade[ks])).c_str(),
-                c.u, c.v);
+            std::string value = objectInfo_getPowerupShortName(structure_powerupOfUpgrade(b.type, b.upgrade[ks])) +
+                                text_format(",%d,%d", c.u, c.v);
             if (b.upgradeNodeOrder[ks] == kNodeAfterBuilding)
                 entries.push_back({b.nodeOrder, k + 1, std::move(value)});
             else

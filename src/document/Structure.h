@@ -69,10 +69,10 @@ struct Structure {
     std::array<std::int16_t, kUpgradeSlots> upgrade{-1, -1, -1};
     std::int32_t trigger = kTriggerNone;
     std::optional<std::string> keptOwner;
-    std::string keptType;
-    std::string keptTag;
+    std::optional<std::string> keptType;
+    std::optional<std::string> keptTag;
     // Upgrade names that name no valid upgrade of the type, kept as read.
-    std::array<std::string, kUpgradeSlots> keptUpgrade;
+    std::array<std::optional<std::string>, kUpgradeSlots> keptUpgrade;
     // The upgrade count as the line gave it; written until an upgrade
     // changes (then it is computed from the slots).
     std::optional<std::int16_t> keptUpgradeCount;

@@ -54,9 +54,9 @@ std::int16_t unit_getUnknown5(const Units& r, int i) { return recordTable_get<kC
 std::int16_t unit_getUnknown6(const Units& r, int i) { return recordTable_get<kCap>(r, i, &Unit::unknown6); }
 
 std::string unit_getKeptOwner(const Units& r, int i) { return objectLine_keptOwner(r, i); }
-std::string unit_getKeptType(const Units& r, int i) { return recordTable_slot(r, i).keptType; }
-std::string unit_getKeptAction(const Units& r, int i) { return recordTable_slot(r, i).keptAction; }
-std::string unit_getKeptTag(const Units& r, int i) { return recordTable_slot(r, i).keptTag; }
+std::string unit_getKeptType(const Units& r, int i) { return objectLine_kept(r, i, &Unit::keptType); }
+std::string unit_getKeptAction(const Units& r, int i) { return objectLine_kept(r, i, &Unit::keptAction); }
+std::string unit_getKeptTag(const Units& r, int i) { return objectLine_kept(r, i, &Unit::keptTag); }
 
 std::string unit_getTypeShortName(const Units& r, int i)
 {
@@ -85,12 +85,12 @@ void unit_readLine(Map& map, std::string_view line)
 void unit_write(const Map& map, std::string& out)
 {
     objectLine_writeTable(map_getUnits(map), 0, out, [&](const Unit& u, long number) {
-        return text_format("%ld=%s,%s,%d,%d,%d,%d,%s,%s,%d,%d,%d,%d,%d,%d", number,
-                           objectLine_ownerName(map, u.owner, u.keptOwner).c_str(),
-                           objectLine_typeName(u.type, u.keptType, objectInfo_getUnitShortName).c_str(), u.health,
-                           u.pos.u, u.pos.v, u.rotation, objectLine_actionName(u.action, u.keptAction).c_str(),
-                           objectLine_tagName(map, u.trigger, u.keptTag).c_str(), u.unknown1, u.unknown2,
-                           u.unknown3, u.unknown4, u.unknown5, u.unknown6);
+        return objectLine_format(number, {objectLine_ownerName(map, u.owner, u.keptOwner),
+                                          objectLine_typeName(u.type, u.keptType, objectInfo_getUnitShortName),
+                                          u.health, u.pos.u, u.pos.v, u.rotation,
+                                          objectLine_actionName(u.action, u.keptAction),
+                                          objectLine_tagName(map, u.trigger, u.keptTag), u.unknown1, u.unknown2,
+                                          u.unknown3, u.unknown4, u.unknown5, u.unknown6});
     });
 }
 

@@ -43,9 +43,9 @@ struct Unit {
     std::int32_t trigger = kTriggerNone;
     // Texts kept as read (empty: the field's value is written).
     std::optional<std::string> keptOwner;
-    std::string keptType;
-    std::string keptAction;
-    std::string keptTag;
+    std::optional<std::string> keptType;
+    std::optional<std::string> keptAction;
+    std::optional<std::string> keptTag;
     // Whatever followed the last field of a fully matched line.
     std::string tail;
 };
