@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace quib;
 
@@ -169,7 +172,8 @@ TEST_F(ObjectsTest, NamesTheDatabaseKnowsBecomeIndices)
 }
 
 // A line that stops matching gives reset values for the rest of its fields,
-// whatever the line before it held.
+// whatever the line before it held. Empty text fields (",,") still match:
+// they are kept as read and the scan goes on.
 TEST_F(ObjectsTest, PartialLinesGiveResetValues)
 {
     struct Case {
@@ -185,6 +189,8 @@ TEST_F(ObjectsTest, PartialLinesGiveResetValues)
         {infantry_readLine, infantry_write, "0=GDI,E1,200,1,2,3,Guard,4,None,7,7,7,7,7", "1=Nod",
          "1=Nod,None,256,0,0,0,None,0,None,0,-1,0,1,1\r\n"},
         {aircraft_readLine, aircraft_write, "0=GDI,ORCA,200,1,2,3,Guard,None,7,7,7,7", "1=GDI,ORCA,5,6,7,8,,",
+         "1=GDI,ORCA,5,6,7,8,,,0,-1,1,1\r\n"},
+        {aircraft_readLine, aircraft_write, "0=GDI,ORCA,200,1,2,3,Guard,None,7,7,7,7", "1=GDI,ORCA,5,6,7,8",
          "1=GDI,ORCA,5,6,7,8,None,None,0,-1,1,1\r\n"},
         {structure_readLine, structure_write, "0=GDI,GAPOWR,200,1,2,3,None,7,7,0,2,2,X,Y,None,7,7",
          "1=GDI,GAPOWR,9,1,2,3,None,1,0",
@@ -198,6 +204,159 @@ TEST_F(ObjectsTest, PartialLinesGiveResetValues)
         const std::string out = written(*map, c.write);
         const std::string second = out.substr(out.find("\r\n") + 2);
         EXPECT_EQ(second.substr(second.find('=')), std::string(c.expected).substr(std::string(c.expected).find('=')));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Text fields that are empty or hold a NUL byte, with a type database that
+// knows every name of the lines below.
+
+namespace {
+
+struct ObjectsTextTest : ObjectsTest {
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        objectInfo_createUnits(1);
+        objectInfo_insertUnit("Tank", 1, 1, "MTNK", 0, 0, 0, 0, 0, 1);
+        objectInfo_createInfantry(1);
+        objectInfo_insertInfantry("Rifle", 1, 1, "E1", 0, 0, 0, 0, 0, 1);
+        objectInfo_createAircraft(1);
+        objectInfo_insertAircraft("Orca", 1, 1, "ORCA", 0, 0, 0, 0, 0, 1);
+        objectInfo_createBuildings(1);
+        objectInfo_insertBuilding("Power", 2, 2, "GAPOWR", 1, 0, 0, 1);
+        objectInfo_createPowerups(1);
+        objectInfo_insertPowerup("Turbine", 1, 1, "GAPOWRUP", 0);
+        objectInfo_createActions(1);
+        objectInfo_insertAction("Guard", "Guard");
+    }
+};
+
+// Each kind's line with every number away from its reset value, and the
+// positions (after the key, from 0) of its text fields.
+struct TextFieldLine {
+    const char* name;
+    ReadLine read;
+    WriteBody write;
+    const char* line;
+    std::vector<int> textFields;
+};
+
+const TextFieldLine kTextFieldLines[] = {
+    {"units", unit_readLine, unit_write, "0=GDI,MTNK,200,51,101,64,Guard,None,7,-7,7,-7,7,7", {0, 1, 6, 7}},
+    {"infantry", infantry_readLine, infantry_write, "0=GDI,E1,200,51,101,4,Guard,64,None,7,-7,7,7,7", {0, 1, 6, 8}},
+    {"aircraft", aircraft_readLine, aircraft_write, "0=GDI,ORCA,200,51,101,64,Guard,None,7,-7,7,7", {0, 1, 6, 7}},
+    {"structures", structure_readLine, structure_write,
+     "1000001=GDI,GAPOWR,200,51,101,64,None,7,1,0,2,2,GAPOWRUP,GAPOWRUP,None,7,-7", {0, 1, 6, 12, 13, 14}},
+};
+
+// `line` with the fields at `positions` (after the key) replaced by `text`.
+std::string withFields(std::string_view line, const std::vector<int>& positions, const std::string& text)
+{
+    const std::size_t eq = line.find('=');
+    std::string out(line.substr(0, eq + 1));
+    const auto fields = text_splitCommas(line.substr(eq + 1));
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (f > 0)
+            out += ',';
+        const bool replaced =
+            std::find(positions.begin(), positions.end(), static_cast<int>(f)) != positions.end();
+        out += replaced ? text : std::string(fields[f]);
+    }
+    return out;
+}
+
+} // namespace
+
+// An empty text field is read as an empty text, kept and written back
+// empty, and the fields after it are read: it once ended the scan, so the
+// object came back with the database's first type and every later field at
+// its reset value. Each text field alone, then all of them at once.
+TEST_F(ObjectsTextTest, EmptyTextFieldsAreKeptAndTheRestOfTheLineIsRead)
+{
+    for (const TextFieldLine& k : kTextFieldLines) {
+        std::vector<std::vector<int>> cases;
+        for (int f : k.textFields)
+            cases.push_back({f});
+        cases.push_back(k.textFields);
+        for (const auto& fields : cases) {
+            const std::string line = withFields(k.line, fields, "");
+            SCOPED_TRACE(std::string(k.name) + ": " + line);
+            map_reset(*map);
+            house_getNamedOrDeclare(*map, "GDI");
+            const std::int16_t freeHouse = house_getFree(map_getHouses(*map));
+            k.read(*map, line);
+            // An empty owner declares no house.
+            EXPECT_EQ(house_getFree(map_getHouses(*map)), freeHouse);
+            EXPECT_EQ(written(*map, k.write), line + "\r\n");
+        }
+    }
+
+    // The line the fuzzer found: the cell and the kept empty type survive.
+    map_reset(*map);
+    unit_readLine(*map, "0=GDI,,256,51,101,0,Guard,None,0,-1,0,-1,1,1");
+    const Units& u = map_getUnits(*map);
+    EXPECT_EQ(unit_getPos(u, 0), (Coordinate{51, 101}));
+    EXPECT_NE(unit_getType(u, 0), 0);
+    EXPECT_EQ(unit_getTypeShortName(u, 0), "");
+    EXPECT_EQ(unit_getAction(u, 0), 0);
+    EXPECT_EQ(unit_getUnknown2(u, 0), -1);
+
+    // Setting a type forgets the kept empty text.
+    unit_setType(map_getUnits(*map), 0, 0);
+    EXPECT_EQ(written(*map, unit_write), "0=GDI,MTNK,256,51,101,0,Guard,None,0,-1,0,-1,1,1\r\n");
+}
+
+// Kept texts are written whole, whatever bytes they hold: a NUL once cut the
+// name short, as the writers passed it through "%s". Owners get no house slot
+// here (all sixteen are taken), so the owner is kept too.
+TEST_F(ObjectsTextTest, KeptTextsWithNulBytesAreWrittenWhole)
+{
+    const std::string nul("A\0B", 3);
+    for (const TextFieldLine& k : kTextFieldLines) {
+        std::vector<std::vector<int>> cases;
+        for (int f : k.textFields)
+            cases.push_back({f});
+        cases.push_back(k.textFields);
+        for (const auto& fields : cases) {
+            const std::string line = withFields(k.line, fields, nul);
+            SCOPED_TRACE(std::string(k.name) + " fields " + std::to_string(fields.front()) + " .. " +
+                         std::to_string(fields.back()));
+            map_reset(*map);
+            for (int h = 0; h < 16; ++h)
+                house_getNamedOrDeclare(*map, text_format("House%d", h));
+            k.read(*map, line);
+            EXPECT_EQ(written(*map, k.write), line + "\r\n");
+        }
+    }
+
+    // An owner that takes a house slot is written with the house's name,
+    // whole as well.
+    map_reset(*map);
+    const std::string line = withFields(kTextFieldLines[2].line, {0}, nul);
+    aircraft_readLine(*map, line);
+    EXPECT_EQ(written(*map, aircraft_write), line + "\r\n");
+}
+
+// A base node names a building of a kept type (empty, or holding a NUL) at
+// its cell: the building is listed, and its node is written back as read.
+TEST_F(ObjectsTextTest, NodesOfBuildingsWithKeptTypes)
+{
+    for (const std::string& type : {std::string(), std::string("X\0Y", 3)}) {
+        SCOPED_TRACE(type.size());
+        map_reset(*map);
+        house_getNamedOrDeclare(*map, "GDI");
+        const std::string line = "1000001=GDI," + type + ",256,51,101,0,None,0,0,1,0,0,None,None,None,0,0";
+        structure_readLine(*map, line);
+        const std::string node = "000=" + type + ",51,101";
+        EXPECT_TRUE(structure_readBaseNodeLine(*map, 0, "NodeCount=1"));
+        EXPECT_TRUE(structure_readBaseNodeLine(*map, 0, node));
+        structure_afterReadBaseNodes(*map);
+        EXPECT_EQ(structure_getBase(map_getStructures(*map), 0), 1);
+        std::string nodes;
+        structure_writeBaseNodes(*map, 0, nodes);
+        EXPECT_EQ(nodes, "NodeCount=1\r\n" + node + "\r\n");
+        EXPECT_EQ(written(*map, structure_write), line + "\r\n");
     }
 }
 
