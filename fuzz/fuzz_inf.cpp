@@ -25,6 +25,39 @@ std::string memPath;
     std::abort();
 }
 
+constexpr ObjectTable kObjectTables[] = {ObjectTable::Buildings, ObjectTable::Powerups, ObjectTable::Aircraft,
+                                         ObjectTable::Units,     ObjectTable::Infantry, ObjectTable::Terrain,
+                                         ObjectTable::Overlay};
+
+// What one load left in the tables, to compare two loads of one file.
+std::string snapshot()
+{
+    std::string s;
+    for (ObjectTable t : kObjectTables)
+        for (const ObjectType& e : objectInfo_types(t))
+            s += e.name + '\x01' + e.shortName + '\x01' + std::to_string(e.width) + ',' + std::to_string(e.height) +
+                 ',' + std::to_string(e.value) + ',' + std::to_string(e.powerups) + ',' + std::to_string(e.owner) +
+                 '\x02';
+    for (int n : {objectInfo_numColors(), objectInfo_numMovies(), objectInfo_numThemes(), objectInfo_numActions(),
+                  objectInfo_numTriggerActions(), objectInfo_numTriggerEvents(), objectInfo_numScriptActions(),
+                  objectInfo_numAttackTargets(), objectInfo_numAiTriggers()})
+        s += std::to_string(n) + ';';
+    return s;
+}
+
+bool load()
+{
+    objectInfo_initialize();
+    try {
+        INF_loadInformationFrom(memPath);
+        return true;
+    } catch (const fuzz::CrashCalled&) {
+        // The loader's fatal path: the program would end here with its
+        // message; the fuzzer goes on with the next input.
+        return false;
+    }
+}
+
 void checkTexts(ObjectTable table)
 {
     for (const ObjectType& t : objectInfo_types(table))
@@ -49,20 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ftruncate(memFile, 0) != 0 || pwrite(memFile, data, size, 0) != static_cast<ssize_t>(size))
         fail("writing the in-memory file failed");
 
-    objectInfo_initialize();
-    try {
-        INF_loadInformationFrom(memPath);
-    } catch (const fuzz::CrashCalled&) {
-        // The loader's fatal path: the program would end here with its
-        // message; the fuzzer goes on with the next input.
-    }
-
-    for (ObjectTable t : {ObjectTable::Buildings, ObjectTable::Powerups, ObjectTable::Aircraft, ObjectTable::Units,
-                          ObjectTable::Infantry, ObjectTable::Terrain, ObjectTable::Overlay})
+    const bool loaded = load();
+    const std::string first = snapshot();
+    for (ObjectTable t : kObjectTables)
         checkTexts(t);
     if (objectInfo_numBuildings() < 0 || objectInfo_numColors() < 0 || objectInfo_numAiTriggers() < 0 ||
         objectInfo_numTriggerActions() < 0)
         fail("type database: a table count went negative");
+    // Emptying the tables and loading the same file again gives the same
+    // tables: nothing of one load survives into the next.
+    if (load() != loaded || snapshot() != first)
+        fail("type database: a second load of the same file gives other tables");
     objectInfo_deinitialize();
     return 0;
 }
