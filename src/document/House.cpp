@@ -6,6 +6,7 @@
 #include "typedb/ObjectInfo.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace quib {
@@ -67,12 +68,11 @@ std::int16_t getField(const Houses& h, std::int16_t i, std::int16_t House::*fiel
     return inRange(i) ? h.slots[at(i)].*field : std::int16_t{0};
 }
 
-const ExtraHouse* findExtra(const Houses& h, std::string_view name)
+// The index into h.extra of the extra house called `name`, or -1.
+int findExtra(const Houses& h, std::string_view name)
 {
-    for (const auto& e : h.extra)
-        if (e.name == name)
-            return &e;
-    return nullptr;
+    const auto it = h.extraByName.find(name);
+    return it == h.extraByName.end() ? -1 : static_cast<int>(it->second);
 }
 
 std::string alliesText(const Houses& h, const House& r);
@@ -100,7 +100,7 @@ void adoptAllies(Houses& h, std::int16_t f)
 // to an extra house. The house is not declared.
 std::int16_t takeSlot(Houses& h, std::string_view name)
 {
-    if (name.empty() || findExtra(h, name))
+    if (name.empty() || findExtra(h, name) >= 0)
         return kNoHouse;
     const std::int16_t f = house_getFree(h);
     if (f != kNoHouse) {
@@ -113,24 +113,19 @@ std::int16_t takeSlot(Houses& h, std::string_view name)
 std::string alliesText(const Houses& h, const House& r)
 {
     std::string out;
-    std::vector<std::string_view> written;
-    for (std::size_t j = 0; j < r.allies.size(); ++j) {
-        const std::string& name = h.slots[j].name;
-        if (!r.allies[j] || name.empty())
-            continue;
+    std::unordered_set<std::string_view> written;
+    auto add = [&](std::string_view name) {
+        if (!written.insert(name).second)
+            return;
         if (!out.empty())
             out.push_back(',');
         out.append(name);
-        written.push_back(name);
-    }
-    for (const auto& name : r.otherAllies) {
-        if (std::find(written.begin(), written.end(), name) != written.end())
-            continue;
-        if (!out.empty())
-            out.push_back(',');
-        out.append(name);
-        written.push_back(name);
-    }
+    };
+    for (std::size_t j = 0; j < r.allies.size(); ++j)
+        if (r.allies[j] && !h.slots[j].name.empty())
+            add(h.slots[j].name);
+    for (const auto& name : r.otherAllies)
+        add(name);
     return out;
 }
 
@@ -238,13 +233,14 @@ void readSlotLine(Houses& h, House& r, std::string_view line)
         // Only this house's own list is set: the file may hold one-sided
         // alliances, which the game honours.
         if (!value.empty()) {
+            std::unordered_set<std::string> others(r.otherAllies.begin(), r.otherAllies.end());
             for (const auto piece : text_splitCommas(value)) {
                 if (piece.empty())
                     continue;
                 const std::int16_t j = house_getNamed(h, piece);
                 if (j != kNoHouse)
                     r.allies[at(j)] = 1;
-                else if (std::find(r.otherAllies.begin(), r.otherAllies.end(), piece) == r.otherAllies.end())
+                else if (others.emplace(piece).second)
                     r.otherAllies.emplace_back(piece);
             }
         }
@@ -406,6 +402,7 @@ void house_setName(Houses& h, std::int16_t i, std::string_view name)
         r.name.clear();
         r.listPos = -1;
         r.hasSection = false;
+        r.sectionPos = -1;
         r.presentKeys = 0;
         r.keptValues = {};
         r.otherAllies.clear();
@@ -501,7 +498,7 @@ void house_readHousesLine(Map& map, std::string_view line)
         declare(h, h.slots[at(i)]);
         return;
     }
-    if (findExtra(h, value))
+    if (findExtra(h, value) >= 0)
         return;
     const std::int16_t f = takeSlot(h, value);
     if (f != kNoHouse) {
@@ -512,6 +509,7 @@ void house_readHousesLine(Map& map, std::string_view line)
     ExtraHouse e;
     e.name = std::string(value);
     e.listPos = h.nextListPos++;
+    h.extraByName.emplace(e.name, h.extra.size());
     h.extra.push_back(std::move(e));
 }
 
@@ -535,10 +533,8 @@ int house_findSection(const Map& map, std::string_view sectionName)
     const std::int16_t i = house_getNamed(h, sectionName);
     if (i != kNoHouse)
         return i;
-    for (std::size_t k = 0; k < h.extra.size(); ++k)
-        if (h.extra[k].name == sectionName)
-            return kExtraHandleBase + static_cast<int>(k);
-    return -1;
+    const int k = findExtra(h, sectionName);
+    return k >= 0 ? kExtraHandleBase + k : -1;
 }
 
 void house_readSectionLine(Map& map, int section, std::string_view line)
@@ -549,6 +545,8 @@ void house_readSectionLine(Map& map, int section, std::string_view line)
         if (r.name.empty())
             return;
         r.hasSection = true;
+        if (r.sectionPos < 0)
+            r.sectionPos = h.nextSectionPos++;
         readSlotLine(h, r, line);
         return;
     }
@@ -578,19 +576,47 @@ void house_writeSections(const Map& map, std::string& out,
         out.append("]\r\n");
         keptLines_write(e.lines, out);
     }
+    // Undeclared houses take their slots in the order of the lines that
+    // name them, which a save changes: their sections go in the order the
+    // file had them (those the editor gave one after them), so that a saved
+    // file is written again the same.
+    std::vector<std::int16_t> undeclared;
     for (std::int16_t i = 0; i < kHouseSlots; ++i) {
         const House& r = h.slots[at(i)];
         if (!r.name.empty() && r.listPos < 0 && r.hasSection)
-            writeSlotSection(h, i, false, out, extraLines);
+            undeclared.push_back(i);
     }
+    const auto sectionKey = [&](std::int16_t i) {
+        const int pos = h.slots[at(i)].sectionPos;
+        return pos < 0 ? std::pair{1, static_cast<int>(i)} : std::pair{0, pos};
+    };
+    std::stable_sort(undeclared.begin(), undeclared.end(),
+                     [&](std::int16_t a, std::int16_t b) { return sectionKey(a) < sectionKey(b); });
+    for (const std::int16_t i : undeclared)
+        writeSlotSection(h, i, false, out, extraLines);
+
     // A house without a section of its own that has base nodes gets a
-    // section holding just the other module's lines.
+    // section holding just the other module's lines: declared houses in
+    // list order, then the others by name (not by slot, for the same
+    // reason).
+    if (!extraLines)
+        return;
+    std::vector<std::int16_t> nodesOnly;
     for (std::int16_t i = 0; i < kHouseSlots; ++i) {
         const House& r = h.slots[at(i)];
-        if (r.name.empty() || r.hasSection || !extraLines || !structure_houseHasBaseNodes(map, i))
-            continue;
+        if (!r.name.empty() && !r.hasSection && structure_houseHasBaseNodes(map, i))
+            nodesOnly.push_back(i);
+    }
+    std::stable_sort(nodesOnly.begin(), nodesOnly.end(), [&](std::int16_t a, std::int16_t b) {
+        const House& x = h.slots[at(a)];
+        const House& y = h.slots[at(b)];
+        if ((x.listPos < 0) != (y.listPos < 0))
+            return x.listPos >= 0;
+        return x.listPos >= 0 ? x.listPos < y.listPos : x.name < y.name;
+    });
+    for (const std::int16_t i : nodesOnly) {
         out.append("\r\n[");
-        out.append(r.name);
+        out.append(h.slots[at(i)].name);
         out.append("]\r\n");
         extraLines(i, out);
     }

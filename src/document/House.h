@@ -14,7 +14,10 @@
 // A house has a section of its own when the file had one or the user gave
 // the house settings; a house that [Houses] lists without a section read
 // gets none written (its section may stand before [Houses] in the file and
-// then comes back as an unrecognised section).
+// then comes back as an unrecognised section). The sections of undeclared
+// houses are written in the order the file had them, not in slot order:
+// their slots follow the order of the lines that name them, which a save
+// changes.
 #include "core/KeptLines.h"
 
 #include <array>
@@ -24,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quib {
@@ -70,6 +74,9 @@ struct House {
     // The house has a section of its own: the file had one, or the editing
     // layer gave the house settings.
     bool hasSection = false;
+    // Place of the file's section among the house sections read; -1 when
+    // the file had none.
+    int sectionPos = -1;
     // Keys the file's section carried (bit per HouseKey); an undeclared
     // house's section is written with these keys only.
     unsigned presentKeys = 0;
@@ -93,10 +100,20 @@ struct ExtraHouse {
     KeptLines lines; // the section's body as read
 };
 
+// Hash of house names that also takes a string_view.
+struct HouseNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 struct Houses {
     std::array<House, kHouseSlots> slots;
     std::vector<ExtraHouse> extra;
+    // Index into `extra` by name, so that a file with thousands of houses
+    // is read in linear time.
+    std::unordered_map<std::string, std::size_t, HouseNameHash, std::equal_to<>> extraByName;
     int nextListPos = 0;
+    int nextSectionPos = 0;
     // [Houses] lines that are not list entries.
     KeptLines keptList;
 };
@@ -203,10 +220,11 @@ void house_readSectionLine(Map& map, int section, std::string_view line);
 // Every house section, each starting with "\r\n[Name]\r\n": the declared
 // houses that have a section, in list order (a slot with all its keys, an
 // extra house with its lines as read), then the undeclared slots that the
-// file gave a section, in slot order, with the keys that section had; for
-// every slot written, `extraLines` (may be empty) is called after the keys
-// and before the kept lines. Last, every other used slot for which
-// structure_houseHasBaseNodes holds gets a section of just `extraLines`.
+// file gave a section, in the order the file had them, with the keys that
+// section had; for every slot written, `extraLines` (may be empty) is called
+// after the keys and before the kept lines. Last, every other used slot for
+// which structure_houseHasBaseNodes holds gets a section of just
+// `extraLines`: the declared ones in list order, then the others by name.
 void house_writeSections(const Map& map, std::string& out,
                          const std::function<void(int house, std::string& out)>& extraLines);
 

@@ -264,6 +264,28 @@ TEST_F(HouseList, HousesBeyondTheSixteenthComeBackUnchanged)
     EXPECT_FALSE(find(out, "GDI"));
 }
 
+TEST_F(HouseList, EveryHouseBeyondTheSixteenthFindsItsOwnSection)
+{
+    // Repeated names among the extra houses are one house each.
+    for (int i = 0; i < 40; ++i)
+        house_readHousesLine(*map, std::to_string(i) + "=H" + std::to_string(i % 30));
+    EXPECT_EQ(house_numExtra(houses()), 30 - kHouseSlots);
+    for (int i = kHouseSlots; i < 30; ++i) {
+        const std::string name = "H" + std::to_string(i);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(house_getExtraName(houses(), i - kHouseSlots), name);
+        readSection(name, {"Credits=" + std::to_string(i)});
+    }
+    EXPECT_EQ(house_findSection(*map, "H30"), -1);
+    const auto out = saved();
+    EXPECT_EQ(find(out, "Houses")->body.size(), 30u);
+    for (int i = kHouseSlots; i < 30; ++i) {
+        const Section* sec = find(out, "H" + std::to_string(i));
+        ASSERT_TRUE(sec) << i;
+        EXPECT_EQ(sec->body, std::vector<std::string>{"Credits=" + std::to_string(i)});
+    }
+}
+
 // --- House sections -----------------------------------------------------------
 
 using HouseSections = HouseTest;
@@ -484,6 +506,57 @@ TEST_F(HouseUndeclared, ItsSectionInTheFileIsWrittenBackWithItsOwnKeys)
     ASSERT_TRUE(find(out, "Neutral"));
     EXPECT_EQ(find(out, "Neutral")->body,
               (std::vector<std::string>{"Allies=Neutral,Special", "Color=Grey", "MaxBuilding=2"}));
+}
+
+// Undeclared houses take their slots in the order of the lines that name
+// them, and a save puts those lines in another order than the file had.
+// Their sections must not follow the slots, or the next save would write
+// them in another order again.
+TEST_F(HouseUndeclared, SectionsKeepTheFileOrderWhateverTheSlotOrder)
+{
+    const std::vector<std::vector<std::string>> namingOrders = {{"Mutants", "Spawn"}, {"Spawn", "Mutants"}};
+    std::vector<std::string> saves;
+    for (const auto& names : namingOrders) {
+        SCOPED_TRACE(names.front() + " named first");
+        map_reset(*map);
+        for (const auto& name : names)
+            house_getNamedOrDeclare(*map, name);
+        readSection("Spawn", {"Credits=6"});
+        readSection("Mutants", {"Credits=5"});
+        const std::string out = save();
+        const auto spawn = out.find("\r\n[Spawn]\r\n");
+        const auto mutants = out.find("\r\n[Mutants]\r\n");
+        ASSERT_NE(spawn, std::string::npos);
+        ASSERT_NE(mutants, std::string::npos);
+        EXPECT_LT(spawn, mutants);
+        saves.push_back(out);
+    }
+    EXPECT_EQ(saves[0], saves[1]);
+}
+
+TEST_F(HouseUndeclared, SectionsForBaseNodesOnlyDoNotFollowTheSlotOrder)
+{
+    const auto nodes = [](int, std::string& o) { o += "Nodes\r\n"; };
+    const std::vector<std::vector<std::string>> namingOrders = {{"Spawn2", "Spawn1"}, {"Spawn1", "Spawn2"}};
+    std::vector<std::string> saves;
+    for (const auto& names : namingOrders) {
+        SCOPED_TRACE(names.front() + " named first");
+        map_reset(*map);
+        house_readHousesLine(*map, "0=Nod");
+        for (const auto& name : names)
+            house_getNamedOrDeclare(*map, name);
+        Structures& s = map_getStructures(*map);
+        for (const std::int16_t owner : {std::int16_t(2), std::int16_t(1), std::int16_t(0)}) {
+            const int b = structure_getFree(s);
+            structure_setOwner(s, b, owner);
+            structure_setBase(s, b, 1);
+        }
+        std::string out;
+        house_writeSections(*map, out, nodes);
+        EXPECT_EQ(out, "\r\n[Nod]\r\nNodes\r\n\r\n[Spawn1]\r\nNodes\r\n\r\n[Spawn2]\r\nNodes\r\n");
+        saves.push_back(out);
+    }
+    EXPECT_EQ(saves[0], saves[1]);
 }
 
 TEST_F(HouseUndeclared, GivingItSettingsDeclaresIt)
