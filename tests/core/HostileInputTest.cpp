@@ -507,6 +507,12 @@ TEST_F(FuzzRegressionTest, ListIdsThatDoNotBeginWithZero) { expectStable("ids_no
 // record, so the next load ended with "no" for both.
 TEST_F(FuzzRegressionTest, AiTriggerTypesWithOneId) { expectStable("aitrigger_repeated_id.map"); }
 
+// DISABLED until fixed (AITriggers.cpp, aiTrigger_readLine /
+// aiTrigger_writeEnable): two [AITriggerTypes] lines without a readable ID
+// ("x=A", "y=B") save without an enable line, but the next save adds
+// "00000000=no" to [AITriggerTypesEnable].
+TEST_F(FuzzRegressionTest, DISABLED_AiTriggerLinesWithoutAnId) { expectStable("aitrigger_lines_without_id.map"); }
+
 // DISABLED until fixed (House.cpp, house_writeHouses / house_writeSections):
 // a house known only from an object's owner or a trigger's house
 // ("Mutants"), whose section comes after that line, is saved with its
