@@ -115,17 +115,18 @@ std::string alliesText(const Houses& h, const House& r)
     std::string out;
     std::unordered_set<std::string_view> written;
     auto add = [&](std::string_view name) {
-        if (!written.insert(name).second)
-            return;
         if (!out.empty())
             out.push_back(',');
         out.append(name);
+        written.insert(name);
     };
+    // Every allied slot; then the names without a slot that no slot wrote.
     for (std::size_t j = 0; j < r.allies.size(); ++j)
         if (r.allies[j] && !h.slots[j].name.empty())
             add(h.slots[j].name);
     for (const auto& name : r.otherAllies)
-        add(name);
+        if (!written.count(name))
+            add(name);
     return out;
 }
 
