@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace quib {
 
@@ -172,13 +173,30 @@ std::size_t keepUnknown(Map& map, std::string_view text, std::size_t headerPos, 
     return end;
 }
 
-// One section starting at the "[" at `pos`; answers the position after it.
-std::size_t readSection(Map& map, std::string_view text, std::size_t pos)
+// The name of the section whose "[" is at `pos`.
+std::string_view sectionName(std::string_view text, std::size_t pos)
 {
     const std::size_t end = lineEnd(text, pos);
-    std::string_view header = text.substr(pos + 1, end - pos - 1);
+    const std::string_view header = text.substr(pos + 1, end - pos - 1);
     const auto close = header.find(']');
-    const std::string_view name = close == std::string_view::npos ? header : header.substr(0, close);
+    return close == std::string_view::npos ? header : header.substr(0, close);
+}
+
+// The position after an unrecognised section whose body starts at `bodyPos`:
+// after the empty line that ends it, as keepUnknown keeps it.
+std::size_t unknownEnd(std::string_view text, std::size_t bodyPos)
+{
+    const std::size_t end = skipBody(text, bodyPos);
+    return end < text.size() ? MPR_nextLine(text, end) : end;
+}
+
+// One section starting at the "[" at `pos`; answers the position after it.
+// A section that nothing takes is noted in `later` (by the position of its
+// "[") and skipped: it may be the section of a house that only a line
+// further on names.
+std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::vector<std::size_t>& later)
+{
+    const std::string_view name = sectionName(text, pos);
     const std::size_t body = MPR_nextLine(text, pos);
 
     auto lineByLine = [&](LineReader read) {
@@ -225,7 +243,8 @@ std::size_t readSection(Map& map, std::string_view text, std::size_t pos)
         if (readHouseSection(map, name, text, after))
             return after;
     }
-    return keepUnknown(map, text, pos, body);
+    later.push_back(pos);
+    return unknownEnd(text, body);
 }
 
 // References are resolved only once everything is read, so sections may
@@ -348,6 +367,7 @@ void MPR_readMapText(Map& map, std::string_view text, std::string_view titleName
 {
     map_reset(map);
     readLists(map, text);
+    std::vector<std::size_t> later;
     int lastShown = -1;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -359,7 +379,16 @@ void MPR_readMapText(Map& map, std::string_view text, std::string_view titleName
         if (text[pos] != '[')
             pos = MPR_nextLine(text, pos);
         else
-            pos = readSection(map, text, pos);
+            pos = readSection(map, text, pos, later);
+    }
+    // Every line has been read: a section that nothing took is the section
+    // of a house that a line after it named, or else is kept whole; in file
+    // order either way.
+    for (const std::size_t at : later) {
+        const std::size_t body = MPR_nextLine(text, at);
+        std::size_t after = body;
+        if (!readHouseSection(map, sectionName(text, at), text, after))
+            keepUnknown(map, text, at, body);
     }
     afterReading(map);
 }
