@@ -174,14 +174,20 @@ void aiTrigger_readLine(Map& map, std::string_view line)
     AITriggers& t = map_getAITriggers(map);
     // A second line for an ID that a map AI trigger already has is kept as
     // read: two records of one ID could not take their enable lines apart.
+    // A line without an ID of base-16 digits is no AI trigger type either:
+    // it is kept as read and gets no enable line.
     std::string_view key, value;
-    if (text_splitKeyValue(line, key, value)) {
-        if (const auto id = text_toHex(key)) {
-            const int same = aiTrigger_getIDd(t, static_cast<std::uint32_t>(*id));
-            if (same != kAITriggerNone && !t.records[static_cast<std::size_t>(same)].global) {
-                keptLines_add(t.keptTypes, line);
-                return;
-            }
+    const bool hasId = text_splitKeyValue(line, key, value) && !key.empty() &&
+                       key.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos;
+    if (!hasId) {
+        keptLines_add(t.keptTypes, line);
+        return;
+    }
+    if (const auto id = text_toHex(key)) {
+        const int same = aiTrigger_getIDd(t, static_cast<std::uint32_t>(*id));
+        if (same != kAITriggerNone && !t.records[static_cast<std::size_t>(same)].global) {
+            keptLines_add(t.keptTypes, line);
+            return;
         }
     }
     const int index = aiTrigger_getFree(t);
