@@ -190,12 +190,9 @@ TEST_F(HostileScenarioTest, PackChunkHeadersClaimingHugeLengthsEndTheReading)
     }
 }
 
-// DISABLED: passes, but the cost grows with the square of the number of
-// houses (4 to 6 s here under the sanitizers): house_readHousesLine searches
-// the extra houses one by one for every [Houses] line (findExtra), and so
-// does house_findSection for every section header (House.cpp). Enable once
-// those lookups are indexed.
-TEST_F(HostileScenarioTest, DISABLED_TenThousandHouseNamesAreAllKeptAndWrittenBack)
+// Every [Houses] line and every section header looks a house up by name:
+// with thousands of extra houses those lookups must not walk them one by one.
+TEST_F(HostileScenarioTest, TenThousandHouseNamesAreAllKeptAndWrittenBack)
 {
     constexpr int n = 10000;
     std::string list = "[Houses]\r\n";
@@ -442,8 +439,8 @@ TEST_F(HostileDatabaseTest, FileThatCannotBeReadEndsWithTheFatalMessage)
 // ---- Inputs the fuzzers found ----------------------------------------------
 //
 // Each file under tests/data/fuzz/regressions is a small scenario on which a
-// load, save, load, save gave two different saves: something was lost or
-// changed on the way. They are read with the sample type database, as the
+// load, save, load, save once gave two different saves: something was lost
+// or changed on the way. They are read with the sample type database, as the
 // fuzz target reads them.
 
 namespace {
@@ -465,14 +462,6 @@ struct FuzzRegressionTest : ::testing::Test {
         MPR_readMapText(*map, text, "fuzz.map");
         return MPR_writeMapText(*map);
     }
-    void expectStable(const std::string& name)
-    {
-        const std::string text = test::readFile(std::string(QUIB_TEST_DATA "/fuzz/regressions/") + name);
-        ASSERT_FALSE(text.empty()) << name;
-        const std::string first = save(text);
-        const std::string second = save(first);
-        EXPECT_EQ(first, second) << name;
-    }
 
     test::RecordingShell shell;
     std::unique_ptr<Map> map;
@@ -480,91 +469,52 @@ struct FuzzRegressionTest : ::testing::Test {
 
 } // namespace
 
+TEST_F(FuzzRegressionTest, FoundInputsSurviveTwoRoundTrips)
+{
+    const struct {
+        const char* file;
+        const char* fault; // what the second save once did
+    } cases[] = {
+        {"aitrigger_enable_before_types.map",
+         "an enable line read before its type line came back with a second, contradicting one"},
+        {"aitrigger_repeated_id.map", "two type lines with one ID both ended with enable value no"},
+        {"aitrigger_lines_without_id.map", "two type lines without a readable ID gained an enable line"},
+        {"ids_not_starting_with_0.map",
+         "a list ID not beginning with 0 was written as a section the reader could not take back"},
+        {"house_section_of_undeclared_owner.map",
+         "the section of a house named only by a later object moved to the top, with NodeCount=0 frozen in"},
+        {"house_section_of_undeclared_trigger_house.map", "the same for a house named only by a trigger"},
+        {"trigger_events_before_triggers.map",
+         "kept [Events] lines changed order when [Triggers] came first on the next load"},
+        {"trigger_repeated_action_line_before_tag.map",
+         "a repeated [Actions] line of a trigger known from [Tags] changed place among the kept lines"},
+        {"teamtype_repeated_empty_key.map", "a team type key given twice with an empty value lost it"},
+        {"infantry_nul_type.map", "a type name holding a NUL byte was cut at the NUL"},
+        {"aircraft_nul_owner.map", "an owner name holding a NUL byte was cut at the NUL"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = test::readFile(std::string(QUIB_TEST_DATA "/fuzz/regressions/") + c.file);
+        ASSERT_FALSE(text.empty()) << c.file;
+        const std::string first = save(text);
+        EXPECT_EQ(first, save(first)) << c.file << ": " << c.fault;
+    }
+}
+
 TEST_F(FuzzRegressionTest, SeedsSurviveTwoRoundTrips)
 {
     for (const auto& e : std::filesystem::directory_iterator(QUIB_TEST_DATA "/fuzz/mapreader")) {
-        const std::string text = test::readFile(e.path());
-        const std::string first = save(text);
+        const std::string first = save(test::readFile(e.path()));
         EXPECT_EQ(first, save(first)) << e.path();
     }
 }
 
-// An [AITriggerTypesEnable] line read before the [AITriggerTypes] line of
-// its ID was once kept as read, and the writer then added a second,
-// contradicting line for the same ID; the next load took the last one.
-TEST_F(FuzzRegressionTest, AiTriggerEnableLineBeforeItsType)
+// An empty type field ("0=GDI,,256,51,101,...") once ended the scan of the
+// line: the object came back with the first type of the database and every
+// later field at its default (cell 51,101 became 0,0). Two saves agreed, so
+// the round trip did not show it; the first save had already lost it.
+TEST_F(FuzzRegressionTest, EmptyTypeFieldKeepsTheRestOfTheLine)
 {
-    expectStable("aitrigger_enable_before_types.map");
-}
-
-// A list line may declare an ID that does not begin with 0 ("0=1000030E");
-// its record must not come back as a section that the next load cannot take
-// as an ID section.
-TEST_F(FuzzRegressionTest, ListIdsThatDoNotBeginWithZero) { expectStable("ids_not_starting_with_0.map"); }
-
-// Two [AITriggerTypes] lines with one ID once made two records with an
-// enable line each, and every enable line of that ID then went to the first
-// record, so the next load ended with "no" for both.
-TEST_F(FuzzRegressionTest, AiTriggerTypesWithOneId) { expectStable("aitrigger_repeated_id.map"); }
-
-// DISABLED until fixed (AITriggers.cpp, aiTrigger_readLine /
-// aiTrigger_writeEnable): two [AITriggerTypes] lines without a readable ID
-// ("x=A", "y=B") save without an enable line, but the next save adds
-// "00000000=no" to [AITriggerTypesEnable].
-TEST_F(FuzzRegressionTest, DISABLED_AiTriggerLinesWithoutAnId) { expectStable("aitrigger_lines_without_id.map"); }
-
-// DISABLED until fixed (House.cpp, house_writeHouses / house_writeSections):
-// a house known only from an object's owner or a trigger's house
-// ("Mutants"), whose section comes after that line, is saved with its
-// section but without a [Houses] entry, ahead of the line that names it; the
-// next load cannot place the section and keeps it at the top of the file,
-// with the "NodeCount=0" the writer added frozen into it.
-TEST_F(FuzzRegressionTest, DISABLED_SectionOfAHouseKnownOnlyFromALine)
-{
-    for (const char* name : {"house_section_of_undeclared_owner.map", "house_section_of_undeclared_trigger_house.map"})
-        expectStable(name);
-}
-
-// DISABLED until fixed (Triggers.cpp, trigger_resolveLinks): [Events] and
-// [Actions] lines read before the line that declares their trigger wait as
-// pending lines; when the links are resolved, those that no record takes (a
-// repeated line, an ID without a trigger) are put after every line kept
-// while reading. The order of the kept lines therefore depends on whether
-// [Triggers] / [Tags] came first, and the writer puts them first: the kept
-// lines change order on the next load.
-TEST_F(FuzzRegressionTest, DISABLED_KeptEventAndActionLinesKeepTheirOrder)
-{
-    for (const char* name : {"trigger_events_before_triggers.map", "trigger_repeated_action_line_before_tag.map"})
-        expectStable(name);
-}
-
-// A team type key given twice with an empty value ("IonImmune=" twice) once
-// saved as "IonImmune=" and "IonImmune=no", and then as "IonImmune=no"
-// twice: the empty value was lost.
-TEST_F(FuzzRegressionTest, TeamTypeKeyRepeatedWithEmptyValue)
-{
-    expectStable("teamtype_repeated_empty_key.map");
-}
-
-// DISABLED until fixed (Infantry.cpp infantry_write, Aircraft.cpp
-// aircraft_write; the other object writers format their kept texts the same
-// way): a kept owner or type name holding a NUL byte is written through "%s"
-// and cut at the NUL, so the name is lost.
-TEST_F(FuzzRegressionTest, DISABLED_KeptNamesWithNulBytes)
-{
-    for (const char* name : {"infantry_nul_type.map", "aircraft_nul_owner.map"})
-        expectStable(name);
-}
-
-// DISABLED until fixed (ObjectLine.cpp, objectLine_text, as the unit,
-// infantry, aircraft and structure readers use it): an empty type field
-// ("0=GDI,,256,51,101,...") ends the scan of the line, so the object comes
-// back with the first type of the database and every later field at its
-// default: cell 51,101 becomes 0,0. Nothing of it differs between two saves,
-// so the round trip does not show it; the first save already lost it.
-TEST_F(FuzzRegressionTest, DISABLED_EmptyTypeFieldKeepsTheRestOfTheLine)
-{
-    struct Case {
+    const struct {
         std::string_view section, line;
     } cases[] = {
         {"Units", "0=GDI,,256,51,101,0,Guard,None,0,-1,0,-1,1,1"},
