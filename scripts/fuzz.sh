@@ -24,15 +24,13 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD
       -DQUIB_FUZZ=ON >/dev/null
 cmake --build "$build"
 
-# Seeds of the scenario target: every fixture of tests/data except the
-# fuzz regressions (inputs that fail until their fault is fixed), and the
-# real scenario files of the shared corpus when it is beside the tree.
-seeds="$build/seeds/mapreader"
-rm -rf "$seeds"
-mkdir -p "$seeds"
-find "$root/tests/data" -type f -not -path "$root/tests/data/fuzz/regressions/*" | while read -r f; do
-    ln -s "$f" "$seeds/$(echo "${f#"$root"/tests/data/}" | tr / _)"
-done
+# Seeds of the scenario target: the fixtures of tests/data, the fuzz seeds
+# and the found inputs whose faults are fixed (tests/data/fuzz/regressions),
+# and the real scenario files of the shared corpus when it is beside the
+# tree. tests/data/fuzz/open holds found inputs whose faults are still open:
+# they are no seeds, so that a known fault does not fail every run.
+readerSeeds=$(find "$root/tests/data" -mindepth 1 -maxdepth 1 -type d -not -name fuzz | sort | tr '\n' ' ')
+readerSeeds+="$root/tests/data/fuzz/regressions"
 corpus="$root/../shared/corpus"
 [ -d "$corpus" ] || corpus=""
 
@@ -42,7 +40,7 @@ targets=(
     "base64 4096"
     "format80 32768"
     "overlaypack 65536"
-    "mapreader 1048576 $seeds $corpus"
+    "mapreader 1048576 $readerSeeds $corpus"
 )
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1

@@ -7,6 +7,7 @@
 #include "support/RecordingShell.h"
 #include "support/TempDir.h"
 
+#include "core/Text.h"
 #include "document/Map.h"
 #include "mapfile/Base64.h"
 #include "mapfile/MPR.h"
@@ -524,4 +525,22 @@ TEST_F(FuzzRegressionTest, EmptyTypeFieldKeepsTheRestOfTheLine)
         const std::string saved = save("[" + std::string(c.section) + "]\r\n" + std::string(c.line) + "\r\n");
         EXPECT_NE(saved.find("\r\n" + std::string(c.line) + "\r\n"), std::string::npos) << c.section;
     }
+}
+
+// DISABLED until fixed (AITriggers.cpp, aiTrigger_readEnableLine): a map's
+// own AI trigger type may carry the ID of a global one of the type database
+// (7E57CA5E in the sample; tests/data/fuzz/open holds the file). Its enable line "7E57CA5E=yes" does not reach
+// the map's record: the first save writes "7E57CA5E=no", and every further
+// load and save adds one more "7E57CA5E=no".
+TEST_F(FuzzRegressionTest, DISABLED_MapAiTriggerWithTheIdOfAGlobalOne)
+{
+    const std::int32_t id = objectInfo_getAiTriggerID(objectInfo_numAiTriggers() - 1);
+    ASSERT_NE(id, -1) << "the sample type database names global AI trigger types";
+    const std::string hex = text_format("%.8X", static_cast<unsigned>(id));
+    const std::string first = save("[AITriggerTypes]\r\n" + hex +
+                                   "=Mine,01000030,GDI,1,0,QUTANK,05,50.000000,30.000000,50.000000,1,0,1,1,<none>,0,0,0"
+                                   "\r\n\r\n[AITriggerTypesEnable]\r\n" +
+                                   hex + "=yes\r\n");
+    EXPECT_NE(first.find("\r\n" + hex + "=yes\r\n"), std::string::npos) << "the map's enable value is kept";
+    EXPECT_EQ(first, save(first));
 }
