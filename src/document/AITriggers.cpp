@@ -169,6 +169,18 @@ void setEnabledAsRead(AITriggers& t, int index, std::string_view value)
 const char* enabledValue(const AITrigger& r) { return r.enabled ? "yes" : "no"; }
 } // namespace
 
+namespace {
+// The map's own AI trigger type with this ID (not a global one), or none.
+// Only asked when a global type has the same ID, which is rare.
+int mapRecordWithTag(const AITriggers& t, std::uint32_t tag)
+{
+    for (std::size_t i = 0; i < t.records.size(); ++i)
+        if (t.records[i].active && !t.records[i].global && t.records[i].tag == tag)
+            return static_cast<int>(i);
+    return kAITriggerNone;
+}
+} // namespace
+
 void aiTrigger_readLine(Map& map, std::string_view line)
 {
     AITriggers& t = map_getAITriggers(map);
@@ -226,6 +238,8 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
     }
     const auto tag = static_cast<std::uint32_t>(*id);
     int index = aiTrigger_getIDd(t, tag);
+    if (!global && index != kAITriggerNone && t.records[static_cast<std::size_t>(index)].global)
+        index = mapRecordWithTag(t, tag); // a map type may share a global type's ID
     if (global) {
         if (index == kAITriggerNone)
             index = aiTrigger_getFree(t);

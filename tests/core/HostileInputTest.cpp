@@ -492,6 +492,8 @@ TEST_F(FuzzRegressionTest, FoundInputsSurviveTwoRoundTrips)
         {"teamtype_repeated_empty_key.map", "a team type key given twice with an empty value lost it"},
         {"infantry_nul_type.map", "a type name holding a NUL byte was cut at the NUL"},
         {"aircraft_nul_owner.map", "an owner name holding a NUL byte was cut at the NUL"},
+        {"aitrigger_map_type_with_a_global_id.map",
+         "a map type with a global type's ID lost its enable value and gained one more line per save"},
     };
     for (const auto& c : cases) {
         const std::string text = test::readFile(std::string(QUIB_TEST_DATA "/fuzz/regressions/") + c.file);
@@ -527,12 +529,11 @@ TEST_F(FuzzRegressionTest, EmptyTypeFieldKeepsTheRestOfTheLine)
     }
 }
 
-// DISABLED until fixed (AITriggers.cpp, aiTrigger_readEnableLine): a map's
-// own AI trigger type may carry the ID of a global one of the type database
-// (7E57CA5E in the sample; tests/data/fuzz/open holds the file). Its enable line "7E57CA5E=yes" does not reach
-// the map's record: the first save writes "7E57CA5E=no", and every further
-// load and save adds one more "7E57CA5E=no".
-TEST_F(FuzzRegressionTest, DISABLED_MapAiTriggerWithTheIdOfAGlobalOne)
+// A map's own AI trigger type may carry the ID of a global one of the type
+// database (7E57CA5E in the sample). Its enable line "7E57CA5E=yes" once
+// went to the global record: the first save wrote "7E57CA5E=no", and every
+// further load and save added one more "7E57CA5E=no".
+TEST_F(FuzzRegressionTest, MapAiTriggerWithTheIdOfAGlobalOne)
 {
     const std::int32_t id = objectInfo_getAiTriggerID(objectInfo_numAiTriggers() - 1);
     ASSERT_NE(id, -1) << "the sample type database names global AI trigger types";
