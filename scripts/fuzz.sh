@@ -8,6 +8,12 @@
 # and names each fault input with the reason it fails.
 #
 #   scripts/fuzz.sh [SECONDS]
+#   scripts/fuzz.sh --smoke
+#
+# --smoke is the test script's short check: every target runs a fixed
+# number of inputs from a fixed seed, one process each, from a fresh work
+# corpus, so the run is the same on every machine (about 20 seconds each
+# here) and a red result always points at a real, repeatable fault.
 #
 # Re-run one fault input:  build-fuzz/fuzz/fuzz_mapreader FILE
 # (QUIB_FUZZ_DUMP=DIR writes both saves of the scenario target there;
@@ -15,7 +21,13 @@
 # QUIB_FUZZ_NO_NUL=1 turns NUL bytes of its inputs into spaces.)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-60}
+smoke=0
+if [ "${1:-}" = "--smoke" ]; then
+    smoke=1
+    seconds=0
+else
+    seconds=${1:-60}
+fi
 . "$root/scripts/deps.sh"
 quib_install_missing clang libclang-rt-14-dev
 
@@ -34,13 +46,14 @@ readerSeeds+="$root/tests/data/fuzz/regressions"
 corpus="$root/../shared/corpus"
 [ -d "$corpus" ] || corpus=""
 
-# target, maximum input length, seed folders beyond tests/data/fuzz/<name>.
+# target, maximum input length, inputs of a smoke run, seed folders beyond
+# tests/data/fuzz/<name>.
 targets=(
-    "inf 65536 $root/data"
-    "base64 4096"
-    "format80 32768"
-    "overlaypack 65536"
-    "mapreader 1048576 $readerSeeds $corpus"
+    "inf 65536 10000 $root/data"
+    "base64 4096 1000000 "
+    "format80 32768 100000 "
+    "overlaypack 65536 10000 "
+    "mapreader 1048576 200 $readerSeeds $corpus"
 )
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
@@ -48,18 +61,23 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 declare -A pids
 for entry in "${targets[@]}"; do
-    read -r name maxlen extra <<<"$entry"
+    read -r name maxlen smokeRuns extra <<<"$entry"
     work="$build/corpus/$name"
     artifacts="$build/artifacts/$name"
     rm -rf "$artifacts"
+    [ "$smoke" = 1 ] && rm -rf "$work"
     mkdir -p "$work" "$artifacts" "$build/logs"
     own="$root/tests/data/fuzz/$name"
     [ -d "$own" ] || own=""
     dict=()
     [ -f "$root/fuzz/$name.dict" ] && dict=(-dict="$root/fuzz/$name.dict")
     # shellcheck disable=SC2086 # own and extra are lists of folders
-    "$build/fuzz/fuzz_$name" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-        -max_total_time="$seconds" -max_len="$maxlen" -timeout=30 -rss_limit_mb=4096 \
+    if [ "$smoke" = 1 ]; then
+        mode=(-seed=1 -runs="$smokeRuns")
+    else
+        mode=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$seconds")
+    fi
+    "$build/fuzz/fuzz_$name" "${mode[@]}" -max_len="$maxlen" -timeout=30 -rss_limit_mb=4096 \
         -artifact_prefix="$artifacts/" "${dict[@]}" "$work" $own $extra >"$build/logs/$name.log" 2>&1 &
     pids[$name]=$!
 done

@@ -15,5 +15,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
 
-# Fuzz smoke run: every libFuzzer target for about 20 seconds.
-"$root/scripts/fuzz.sh" 20
+# Fuzz smoke run: every libFuzzer target, a fixed number of inputs each
+# (about 20 seconds a target).
+"$root/scripts/fuzz.sh" --smoke
