@@ -545,3 +545,19 @@ TEST_F(FuzzRegressionTest, MapAiTriggerWithTheIdOfAGlobalOne)
     EXPECT_NE(first.find("\r\n" + hex + "=yes\r\n"), std::string::npos) << "the map's enable value is kept";
     EXPECT_EQ(first, save(first));
 }
+
+// DISABLED until fixed (MPR.cpp, readIdSection, with the order in which
+// MPR_writeMapText writes the per-ID sections): one ID declared by a task
+// force and by a team type, with two "[04000002]" sections (Name=A, then
+// Name=B). The reader gives the first section to the team type and the
+// second to the task force; the writer writes the task force's section
+// first. So the next load gives each record the other one's section: the
+// two names swap on every save (tests/data/fuzz/open holds the file).
+TEST_F(FuzzRegressionTest, DISABLED_TwoSectionsOfAnIdSharedByATaskForceAndATeamType)
+{
+    const std::string text =
+        test::readFile(QUIB_TEST_DATA "/fuzz/open/id_shared_by_task_force_and_team_type.map");
+    ASSERT_FALSE(text.empty());
+    const std::string first = save(text);
+    EXPECT_EQ(first, save(first));
+}
