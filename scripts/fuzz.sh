@@ -50,10 +50,10 @@ corpus="$root/../shared/corpus"
 # tests/data/fuzz/<name>.
 targets=(
     "inf 65536 10000 $root/data"
-    "base64 4096 1000000 "
-    "format80 32768 100000 "
+    "base64 4096 2000000 "
+    "format80 32768 150000 "
     "overlaypack 65536 10000 "
-    "mapreader 1048576 200 $readerSeeds $corpus"
+    "mapreader 1048576 350 $readerSeeds $corpus"
 )
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
