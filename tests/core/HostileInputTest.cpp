@@ -547,16 +547,37 @@ TEST_F(FuzzRegressionTest, MapAiTriggerWithTheIdOfAGlobalOne)
 }
 
 // DISABLED until fixed (MPR.cpp, readIdSection, with the order in which
-// MPR_writeMapText writes the per-ID sections): one ID declared by a task
-// force and by a team type, with two "[04000002]" sections (Name=A, then
-// Name=B). The reader gives the first section to the team type and the
-// second to the task force; the writer writes the task force's section
-// first. So the next load gives each record the other one's section: the
-// two names swap on every save (tests/data/fuzz/open holds the file).
-TEST_F(FuzzRegressionTest, DISABLED_TwoSectionsOfAnIdSharedByATaskForceAndATeamType)
+// MPR_writeMapText writes the per-ID sections): an ID declared by two of the
+// script type, task force and team type lists. With two "[04000002]"
+// sections (Name=A, then Name=B), the reader gives the first to the team
+// type and the second to the task force, but the writer writes the task
+// force's section first, so the next load swaps them: the names swap on
+// every save. With one "[01000010]" section of repeated keys (Name=, Name=,
+// Name=r) for a script type and a task force, the repeated lines move from
+// one record to the other on every save.
+TEST_F(FuzzRegressionTest, DISABLED_SectionsOfAnIdSharedByTwoLists)
 {
-    const std::string text =
-        test::readFile(QUIB_TEST_DATA "/fuzz/open/id_shared_by_task_force_and_team_type.map");
+    for (const char* name : {"id_shared_by_task_force_and_team_type.map",
+                             "id_shared_by_script_and_task_force_repeated_key.map"}) {
+        const std::string text = test::readFile(std::string(QUIB_TEST_DATA "/fuzz/open/") + name);
+        ASSERT_FALSE(text.empty()) << name;
+        const std::string first = save(text);
+        EXPECT_EQ(first, save(first)) << name;
+    }
+}
+
+// DISABLED until fixed (House.cpp / MPR.cpp, the retry of unplaced sections
+// as house sections): an empty section of a house that only object lines
+// name ("[CivC]" before "[Units]" 0=CivC,...) is dropped by the first save.
+// In the found input, the same section, written as read ("[CivC" without
+// its bracket) at the top of the first save because CivC was then the
+// seventeenth house, is dropped by the second save, once CivC gets a slot.
+TEST_F(FuzzRegressionTest, DISABLED_EmptySectionOfAHouseNamedOnlyByObjects)
+{
+    const std::string simple =
+        save("[CivC]\r\n\r\n[Units]\r\n0=CivC,QUTANK,256,51,101,0,Guard,None,0,-1,0,-1,1,1\r\n");
+    EXPECT_NE(simple.find("[CivC]\r\n"), std::string::npos) << "the empty section is kept";
+    const std::string text = test::readFile(QUIB_TEST_DATA "/fuzz/open/empty_section_of_undeclared_house.map");
     ASSERT_FALSE(text.empty());
     const std::string first = save(text);
     EXPECT_EQ(first, save(first));
