@@ -538,7 +538,7 @@ int house_findSection(const Map& map, std::string_view sectionName)
     return k >= 0 ? kExtraHandleBase + k : -1;
 }
 
-void house_readSectionLine(Map& map, int section, std::string_view line)
+void house_readSectionStart(Map& map, int section)
 {
     Houses& h = map_getHouses(map);
     if (section >= 0 && section < kHouseSlots) {
@@ -548,15 +548,26 @@ void house_readSectionLine(Map& map, int section, std::string_view line)
         r.hasSection = true;
         if (r.sectionPos < 0)
             r.sectionPos = h.nextSectionPos++;
-        readSlotLine(h, r, line);
         return;
     }
     const int k = section - kExtraHandleBase;
-    if (k >= 0 && k < house_numExtra(h)) {
-        ExtraHouse& e = h.extra[static_cast<std::size_t>(k)];
-        e.hasSection = true;
-        keptLines_add(e.lines, line);
+    if (k >= 0 && k < house_numExtra(h))
+        h.extra[static_cast<std::size_t>(k)].hasSection = true;
+}
+
+void house_readSectionLine(Map& map, int section, std::string_view line)
+{
+    house_readSectionStart(map, section);
+    Houses& h = map_getHouses(map);
+    if (section >= 0 && section < kHouseSlots) {
+        House& r = h.slots[static_cast<std::size_t>(section)];
+        if (!r.name.empty())
+            readSlotLine(h, r, line);
+        return;
     }
+    const int k = section - kExtraHandleBase;
+    if (k >= 0 && k < house_numExtra(h))
+        keptLines_add(h.extra[static_cast<std::size_t>(k)].lines, line);
 }
 
 void house_writeSections(const Map& map, std::string& out,

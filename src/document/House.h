@@ -217,6 +217,9 @@ void house_writeHouses(const Map& map, std::string& out);
 int house_findSection(const Map& map, std::string_view sectionName);
 // One body line of a house's section.
 void house_readSectionLine(Map& map, int section, std::string_view line);
+// The file has a section for this house (called before its lines, so that an
+// empty section is written back too).
+void house_readSectionStart(Map& map, int section);
 // Every house section, each starting with "\r\n[Name]\r\n": the declared
 // houses that have a section, in list order (a slot with all its keys, an
 // extra house with its lines as read), then the undeclared slots that the

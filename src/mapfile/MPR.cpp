@@ -146,6 +146,7 @@ bool readHouseSection(Map& map, std::string_view name, std::string_view text, st
     // Base nodes belong to the sixteen editable houses.
     const int house = house_getNamed(map_getHouses(map), name);
     const bool editable = house >= 0 && house < 16;
+    house_readSectionStart(map, section);
     pos = eachBodyLine(text, pos, [&](std::string_view line) {
         if (editable && structure_readBaseNodeLine(map, house, line))
             return;
@@ -182,6 +183,11 @@ std::string_view sectionName(std::string_view text, std::size_t pos)
     return close == std::string_view::npos ? header : header.substr(0, close);
 }
 
+bool hasClosingBracket(std::string_view text, std::size_t pos)
+{
+    return text.substr(pos, lineEnd(text, pos) - pos).find(']') != std::string_view::npos;
+}
+
 // The position after an unrecognised section whose body starts at `bodyPos`:
 // after the empty line that ends it, as keepUnknown keeps it.
 std::size_t unknownEnd(std::string_view text, std::size_t bodyPos)
@@ -198,6 +204,12 @@ std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::v
 {
     const std::string_view name = sectionName(text, pos);
     const std::size_t body = MPR_nextLine(text, pos);
+    // A header without its closing bracket names no section the editor
+    // knows: it is kept as it stands.
+    if (!hasClosingBracket(text, pos)) {
+        later.push_back(pos);
+        return unknownEnd(text, body);
+    }
 
     auto lineByLine = [&](LineReader read) {
         return eachBodyLine(text, body, [&](std::string_view line) { read(map, line); });
@@ -387,7 +399,7 @@ void MPR_readMapText(Map& map, std::string_view text, std::string_view titleName
     for (const std::size_t at : later) {
         const std::size_t body = MPR_nextLine(text, at);
         std::size_t after = body;
-        if (!readHouseSection(map, sectionName(text, at), text, after))
+        if (!hasClosingBracket(text, at) || !readHouseSection(map, sectionName(text, at), text, after))
             keepUnknown(map, text, at, body);
     }
     afterReading(map);

@@ -566,18 +566,16 @@ TEST_F(FuzzRegressionTest, DISABLED_SectionsOfAnIdSharedByTwoLists)
     }
 }
 
-// DISABLED until fixed (House.cpp / MPR.cpp, the retry of unplaced sections
-// as house sections): an empty section of a house that only object lines
-// name ("[CivC]" before "[Units]" 0=CivC,...) is dropped by the first save.
-// In the found input, the same section, written as read ("[CivC" without
-// its bracket) at the top of the first save because CivC was then the
-// seventeenth house, is dropped by the second save, once CivC gets a slot.
-TEST_F(FuzzRegressionTest, DISABLED_EmptySectionOfAHouseNamedOnlyByObjects)
+// An empty section of a house that only object lines name ("[CivC]" before
+// "[Units]" 0=CivC,...) was dropped by the first save. In the found input
+// the header lacks its bracket ("[CivC"): kept as read in the first save, it
+// was taken for CivC's section by the second load and dropped.
+TEST_F(FuzzRegressionTest, EmptySectionOfAHouseNamedOnlyByObjects)
 {
     const std::string simple =
         save("[CivC]\r\n\r\n[Units]\r\n0=CivC,QUTANK,256,51,101,0,Guard,None,0,-1,0,-1,1,1\r\n");
     EXPECT_NE(simple.find("[CivC]\r\n"), std::string::npos) << "the empty section is kept";
-    const std::string text = test::readFile(QUIB_TEST_DATA "/fuzz/open/empty_section_of_undeclared_house.map");
+    const std::string text = test::readFile(QUIB_TEST_DATA "/fuzz/regressions/empty_section_of_undeclared_house.map");
     ASSERT_FALSE(text.empty());
     const std::string first = save(text);
     EXPECT_EQ(first, save(first));
