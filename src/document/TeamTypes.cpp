@@ -249,11 +249,15 @@ void distributeSharedSections(Map& map)
         int owner = -1;
         if (holds[preferred] && !(done & (1u << preferred)))
             owner = preferred;
-        for (int o = 0; owner < 0 && o < 3; ++o)
-            if (holds[o] && !(done & (1u << o)))
+        // Otherwise in the order the writer puts the sections of one ID
+        // (script type, task force, team type), so that a saved file reads
+        // back to the same owners.
+        constexpr int kWriteOrder[3] = {1, 2, 0};
+        for (int o : kWriteOrder)
+            if (owner < 0 && holds[o] && !(done & (1u << o)))
                 owner = o;
-        for (int o = 0; owner < 0 && o < 3; ++o)
-            if (holds[o])
+        for (int o : kWriteOrder)
+            if (owner < 0 && holds[o])
                 owner = o;
         if (owner < 0)
             continue;

@@ -492,6 +492,8 @@ TEST_F(FuzzRegressionTest, FoundInputsSurviveTwoRoundTrips)
         {"teamtype_repeated_empty_key.map", "a team type key given twice with an empty value lost it"},
         {"infantry_nul_type.map", "a type name holding a NUL byte was cut at the NUL"},
         {"aircraft_nul_owner.map", "an owner name holding a NUL byte was cut at the NUL"},
+        {"id_shared_by_task_force_and_team_type.map",
+         "two sections of an ID that a task force and a team type share swapped owners on every save"},
         {"aitrigger_map_type_with_a_global_id.map",
          "a map type with a global type's ID lost its enable value and gained one more line per save"},
     };
@@ -546,19 +548,15 @@ TEST_F(FuzzRegressionTest, MapAiTriggerWithTheIdOfAGlobalOne)
     EXPECT_EQ(first, save(first));
 }
 
-// DISABLED until fixed (MPR.cpp, readIdSection, with the order in which
-// MPR_writeMapText writes the per-ID sections): an ID declared by two of the
-// script type, task force and team type lists. With two "[04000002]"
-// sections (Name=A, then Name=B), the reader gives the first to the team
-// type and the second to the task force, but the writer writes the task
-// force's section first, so the next load swaps them: the names swap on
-// every save. With one "[01000010]" section of repeated keys (Name=, Name=,
-// Name=r) for a script type and a task force, the repeated lines move from
-// one record to the other on every save.
+// DISABLED until fixed (TeamTypes.cpp, distributeSharedSections): an ID
+// declared by both the script type and the task force list, with one
+// "[01000010]" section of repeated keys (Name=, Name=, Name=r): the section is
+// split at each Name= line and the pieces go to the two records in turn, but
+// the written sections split differently on the next load, so the repeated
+// lines move from one record to the other on every save.
 TEST_F(FuzzRegressionTest, DISABLED_SectionsOfAnIdSharedByTwoLists)
 {
-    for (const char* name : {"id_shared_by_task_force_and_team_type.map",
-                             "id_shared_by_script_and_task_force_repeated_key.map"}) {
+    for (const char* name : {"id_shared_by_script_and_task_force_repeated_key.map"}) {
         const std::string text = test::readFile(std::string(QUIB_TEST_DATA "/fuzz/open/") + name);
         ASSERT_FALSE(text.empty()) << name;
         const std::string first = save(text);
