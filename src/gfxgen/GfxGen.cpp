@@ -76,25 +76,25 @@ private:
 void writeObjects(Writer& out, ObjectTable table, ObjectKind kind)
 {
     for (const ObjectType& t : objectInfo_types(table)) {
-        ObjectSpec spec;
-        spec.kind = kind;
-        spec.name = QString::fromStdString(t.name);
-        spec.shortName = QString::fromStdString(t.shortName);
-        spec.width = t.width;
-        spec.height = t.height;
-        spec.upgradeSlots = kind == ObjectKind::Building ? t.powerups : 0;
-        spec.owner = t.owner;
-        spec.bitmapWidth = t.bitmapWidth;
-        spec.bitmapHeight = t.bitmapHeight;
-        spec.hotX = t.hotX;
-        spec.hotY = t.hotY;
-        const Sprite sprite = sprite_object(spec);
+        ObjectLook look;
+        look.kind = kind;
+        look.name = QString::fromStdString(t.name);
+        look.shortName = QString::fromStdString(t.shortName);
+        look.width = t.width;
+        look.height = t.height;
+        look.upgradeSlots = kind == ObjectKind::Building ? t.powerups : 0;
+        look.owner = t.owner;
+        look.bitmapWidth = t.bitmapWidth;
+        look.bitmapHeight = t.bitmapHeight;
+        look.hotX = t.hotX;
+        look.hotY = t.hotY;
+        const Sprite sprite = sprite_object(look);
         if (sprite.picture.isNull())
             std::fprintf(stderr, "quib-gfxgen: warning: %s has no bitmap size, only its icon is made\n",
                          t.shortName.c_str());
         out.save(sprite.picture, objectInfo_bitmapPath(table, t.shortName, BitmapRole::Picture));
         out.save(sprite.mask, objectInfo_bitmapPath(table, t.shortName, BitmapRole::Mask));
-        out.save(sprite_icon(spec, sprite), objectInfo_bitmapPath(table, t.shortName, BitmapRole::Icon));
+        out.save(sprite_icon(look, sprite), objectInfo_bitmapPath(table, t.shortName, BitmapRole::Icon));
     }
 }
 

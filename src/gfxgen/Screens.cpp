@@ -10,12 +10,12 @@
 
 namespace quib {
 
-QImage sprite_icon(const ObjectSpec& spec, const Sprite& sprite)
+QImage sprite_icon(const ObjectLook& look, const Sprite& sprite)
 {
     constexpr int W = 64, H = 48, labelH = 11;
     QImage icon(W, H, QImage::Format_RGB32);
     // A pale wash of the owner's colour (green for terrain).
-    const QColor hue = spec.kind == ObjectKind::Terrain ? QColor(120, 170, 90) : draw_ownerColor(spec.owner);
+    const QColor hue = look.kind == ObjectKind::Terrain ? QColor(120, 170, 90) : draw_ownerColor(look.owner);
     const QColor tint((hue.red() + 3 * 244) / 4, (hue.green() + 3 * 244) / 4, (hue.blue() + 3 * 240) / 4);
     icon.fill(tint);
     QPainter p(&icon);
@@ -30,7 +30,7 @@ QImage sprite_icon(const ObjectSpec& spec, const Sprite& sprite)
             art = art.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         p.drawImage(QPoint((W - art.width()) / 2, 2 + (room.height() - art.height()) / 2), art);
     }
-    draw_label(p, QPointF(W / 2.0, H - labelH / 2.0 - 1), spec.shortName, 8, W - 4, QRectF(1, 1, W - 2, H - 2));
+    draw_label(p, QPointF(W / 2.0, H - labelH / 2.0 - 1), look.shortName, 8, W - 4, QRectF(1, 1, W - 2, H - 2));
     return icon;
 }
 

@@ -41,7 +41,7 @@ void faceWindows(QPainter& p, QPointF a, QPointF b, double z, double t, QColor g
     }
 }
 
-void buildingArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
+void buildingArt(QPainter& p, const ObjectLook& s, QImage& art, bool label)
 {
     const int w = std::max(1, s.width), h = std::max(1, s.height);
     const double bh = s.bitmapHeight;
@@ -152,7 +152,7 @@ void buildingArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
         draw_label(p, labelAt, s.shortName, w + h >= 4 ? 9 : 8, std::max(lidW * 0.9, 30.0), bounds);
 }
 
-void vehicleArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
+void vehicleArt(QPainter& p, const ObjectLook& s, QImage& art, bool label)
 {
     const QPointF hot(s.hotX, s.hotY);
     const double k = std::clamp(s.bitmapWidth / 48.0, 0.5, 3.0);
@@ -203,7 +203,7 @@ void vehicleArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
         draw_label(p, QPointF(hot.x(), topY - 6), s.shortName, 7, s.bitmapWidth - 2, art.rect());
 }
 
-void infantryArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
+void infantryArt(QPainter& p, const ObjectLook& s, QImage& art, bool label)
 {
     const double x = s.hotX, y = s.hotY;
     const double k = std::clamp(s.hotY / 33.0, 0.5, 3.0);
@@ -239,7 +239,7 @@ void infantryArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
         draw_label(p, QPointF(x, 5), s.shortName, 7, s.bitmapWidth, art.rect());
 }
 
-void aircraftArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
+void aircraftArt(QPainter& p, const ObjectLook& s, QImage& art, bool label)
 {
     const QPointF hot(s.hotX, s.hotY);
     const QColor base = draw_ownerColor(s.owner);
@@ -334,7 +334,7 @@ void treeAt(QPainter& p, QPointF foot, double height, int style, DrawRandom& rnd
     }
 }
 
-void terrainArt(QPainter& p, const ObjectSpec& s, QImage& art, bool label)
+void terrainArt(QPainter& p, const ObjectLook& s, QImage& art, bool label)
 {
     const int w = std::max(1, s.width), h = std::max(1, s.height);
     const QPointF hot(s.hotX, s.hotY);
@@ -426,22 +426,22 @@ Sprite sprite_finish(const QImage& art)
     return out;
 }
 
-Sprite sprite_object(const ObjectSpec& spec)
+Sprite sprite_object(const ObjectLook& look)
 {
-    if (spec.bitmapWidth <= 0 || spec.bitmapHeight <= 0)
+    if (look.bitmapWidth <= 0 || look.bitmapHeight <= 0)
         return {};
     // Drawn twice: with the name plate for the map, without it for the icon
     // (which writes the name at a readable size itself).
     auto drawArt = [&](bool label) {
-        QImage art = draw_canvas(spec.bitmapWidth, spec.bitmapHeight);
+        QImage art = draw_canvas(look.bitmapWidth, look.bitmapHeight);
         QPainter p;
         draw_begin(p, art);
-        switch (spec.kind) {
-        case ObjectKind::Building: buildingArt(p, spec, art, label); break;
-        case ObjectKind::Unit: vehicleArt(p, spec, art, label); break;
-        case ObjectKind::Infantry: infantryArt(p, spec, art, label); break;
-        case ObjectKind::Aircraft: aircraftArt(p, spec, art, label); break;
-        case ObjectKind::Terrain: terrainArt(p, spec, art, label); break;
+        switch (look.kind) {
+        case ObjectKind::Building: buildingArt(p, look, art, label); break;
+        case ObjectKind::Unit: vehicleArt(p, look, art, label); break;
+        case ObjectKind::Infantry: infantryArt(p, look, art, label); break;
+        case ObjectKind::Aircraft: aircraftArt(p, look, art, label); break;
+        case ObjectKind::Terrain: terrainArt(p, look, art, label); break;
         }
         p.end();
         return art;

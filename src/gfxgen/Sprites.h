@@ -12,7 +12,7 @@ namespace quib {
 enum class ObjectKind { Building, Unit, Infantry, Aircraft, Terrain };
 
 // What the drawings need to know of one object type.
-struct ObjectSpec {
+struct ObjectLook {
     ObjectKind kind = ObjectKind::Building;
     QString name;       // shown to the user; picks the style of aircraft and terrain
     QString shortName;  // written on the picture
@@ -41,11 +41,11 @@ struct Sprite {
 // bottom-left corner on the footprint's left corner column and bottom corner
 // row; every other kind has its hot spot on the centre of its (top) cell.
 // Null images when the bitmap size is not positive.
-Sprite sprite_object(const ObjectSpec& spec);
+Sprite sprite_object(const ObjectLook& look);
 
 // The 64 x 48 palette icon: the picture scaled onto a tinted plate with the
 // short name underneath.
-QImage sprite_icon(const ObjectSpec& spec, const Sprite& sprite);
+QImage sprite_icon(const ObjectLook& look, const Sprite& sprite);
 
 // The picture of an overlay value, bw x bh with the cell centre at (hx, hy).
 // Each family of values (walls, resources, track, entrances, boxes, rocks,
