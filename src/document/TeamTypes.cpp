@@ -239,6 +239,8 @@ void distributeSharedSections(Map& map)
     Teamtypes& t = map_getTeamtypes(map);
     // Per ID, the tables that already received a section.
     std::unordered_map<std::uint32_t, unsigned> fed;
+    // Per ID, the table that received the last section.
+    std::unordered_map<std::uint32_t, int> last;
     for (const auto& s : t.shared) {
         const int team = teamtype_getIDd(t, s.id);
         const int script = scripttype_getIDd(map_getScripttypes(map), s.id);
@@ -256,12 +258,17 @@ void distributeSharedSections(Map& map)
         for (int o : kWriteOrder)
             if (owner < 0 && holds[o] && !(done & (1u << o)))
                 owner = o;
+        // Every holder has its section: a further piece (a repeated Name)
+        // belongs with the section it follows.
+        if (owner < 0 && last.count(s.id))
+            owner = last[s.id];
         for (int o : kWriteOrder)
             if (owner < 0 && holds[o])
                 owner = o;
         if (owner < 0)
             continue;
         done |= 1u << owner;
+        last[s.id] = owner;
         for (const auto& line : s.lines) {
             if (owner == 0)
                 applyLine(map, record(t, team), line);

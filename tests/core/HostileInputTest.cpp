@@ -492,6 +492,8 @@ TEST_F(FuzzRegressionTest, FoundInputsSurviveTwoRoundTrips)
         {"teamtype_repeated_empty_key.map", "a team type key given twice with an empty value lost it"},
         {"infantry_nul_type.map", "a type name holding a NUL byte was cut at the NUL"},
         {"aircraft_nul_owner.map", "an owner name holding a NUL byte was cut at the NUL"},
+        {"id_shared_by_script_and_task_force_repeated_key.map",
+         "a repeated Name in the section of an ID that a script type and a task force share moved between them"},
         {"id_shared_by_task_force_and_team_type.map",
          "two sections of an ID that a task force and a team type share swapped owners on every save"},
         {"aitrigger_map_type_with_a_global_id.map",
@@ -548,21 +550,6 @@ TEST_F(FuzzRegressionTest, MapAiTriggerWithTheIdOfAGlobalOne)
     EXPECT_EQ(first, save(first));
 }
 
-// DISABLED until fixed (TeamTypes.cpp, distributeSharedSections): an ID
-// declared by both the script type and the task force list, with one
-// "[01000010]" section of repeated keys (Name=, Name=, Name=r): the section is
-// split at each Name= line and the pieces go to the two records in turn, but
-// the written sections split differently on the next load, so the repeated
-// lines move from one record to the other on every save.
-TEST_F(FuzzRegressionTest, DISABLED_SectionsOfAnIdSharedByTwoLists)
-{
-    for (const char* name : {"id_shared_by_script_and_task_force_repeated_key.map"}) {
-        const std::string text = test::readFile(std::string(QUIB_TEST_DATA "/fuzz/open/") + name);
-        ASSERT_FALSE(text.empty()) << name;
-        const std::string first = save(text);
-        EXPECT_EQ(first, save(first)) << name;
-    }
-}
 
 // An empty section of a house that only object lines name ("[CivC]" before
 // "[Units]" 0=CivC,...) was dropped by the first save. In the found input
