@@ -565,3 +565,24 @@ TEST_F(FuzzRegressionTest, EmptySectionOfAHouseNamedOnlyByObjects)
     const std::string first = save(text);
     EXPECT_EQ(first, save(first));
 }
+
+// DISABLED until fixed: inputs a ten-minute fuzzing run found on which the
+// second save still differs from the first (tests/data/fuzz/open). The
+// id_shared_by_lists inputs declare one ID in two or three of the script
+// type, task force and team type lists, with several sections of that ID
+// and repeated list sections: the pieces of the ID's sections are handed to
+// the records by their content (TeamTypes.cpp, distributeSharedSections),
+// and the written sections are split differently on the next load. In the
+// house_sections_held_back inputs, unrecognised sections hold object lines
+// that name houses; the second save writes a house section ("[Alpha]") that
+// the first did not (House.cpp / MPR.cpp, the sections held back to the end
+// of reading and tried again as house sections).
+TEST_F(FuzzRegressionTest, DISABLED_OpenFoundInputs)
+{
+    const std::filesystem::path open = std::filesystem::path(QUIB_TEST_DATA) / "fuzz" / "open";
+    for (const auto& e : std::filesystem::directory_iterator(open)) {
+        const std::string text = test::readFile(e.path());
+        const std::string first = save(text);
+        EXPECT_EQ(first, save(first)) << e.path().filename().string();
+    }
+}
