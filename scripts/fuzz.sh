@@ -39,8 +39,7 @@ cmake --build "$build"
 # Seeds of the scenario target: the fixtures of tests/data, the fuzz seeds
 # and the found inputs whose faults are fixed (tests/data/fuzz/regressions),
 # and the real scenario files of the shared corpus when it is beside the
-# tree. tests/data/fuzz/open holds found inputs whose faults are still open:
-# they are no seeds, so that a known fault does not fail every run.
+# tree.
 readerSeeds=$(find "$root/tests/data" -mindepth 1 -maxdepth 1 -type d -not -name fuzz | sort | tr '\n' ' ')
 readerSeeds+="$root/tests/data/fuzz/regressions"
 corpus="$root/../shared/corpus"

@@ -110,6 +110,16 @@ std::int16_t takeSlot(Houses& h, std::string_view name)
     return f;
 }
 
+// takeSlot for a line that names a house: a name that found no slot left is
+// noted for house_getSlotRequests.
+std::int16_t takeNamedSlot(Houses& h, std::string_view name)
+{
+    const std::int16_t f = takeSlot(h, name);
+    if (f == kNoHouse && !name.empty() && findExtra(h, name) < 0 && h.unslottedSeen.emplace(std::string(name), true).second)
+        h.unslotted.emplace_back(name);
+    return f;
+}
+
 std::string alliesText(const Houses& h, const House& r)
 {
     std::string out;
@@ -343,7 +353,7 @@ std::int16_t house_getNamed(const Houses& h, std::string_view name)
 std::int16_t house_getNamedOrDeclare(Houses& h, std::string_view name)
 {
     const std::int16_t i = house_getNamed(h, name);
-    return i != kNoHouse ? i : takeSlot(h, name);
+    return i != kNoHouse ? i : takeNamedSlot(h, name);
 }
 
 std::int16_t house_getNamedOrDeclare(Map& map, std::string_view name)
@@ -352,10 +362,29 @@ std::int16_t house_getNamedOrDeclare(Map& map, std::string_view name)
     std::int16_t i = house_getNamed(h, name);
     if (i != kNoHouse)
         return i;
-    i = takeSlot(h, name);
+    i = takeNamedSlot(h, name);
     if (i != kNoHouse)
         basic_resolvePlayerName(map_getBasic(map), name, i);
     return i;
+}
+
+bool house_slotsRanOut(const Houses& h) { return !h.unslotted.empty(); }
+
+std::vector<std::string> house_getSlotRequests(const Houses& h)
+{
+    std::vector<std::string> names = h.unslotted;
+    for (const auto& r : h.slots)
+        if (!r.name.empty() && r.listPos < 0)
+            names.push_back(r.name);
+    return names;
+}
+
+void house_reserveSlots(Map& map, std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names)
+        if (house_getNamedOrDeclare(map, name) == kNoHouse && house_getFree(map_getHouses(map)) == kNoHouse)
+            break;
 }
 
 std::optional<std::string> house_keepName(const Houses& h, std::int16_t index, std::string_view name)

@@ -116,6 +116,9 @@ struct Houses {
     int nextSectionPos = 0;
     // [Houses] lines that are not list entries.
     KeptLines keptList;
+    // Names that lines asked a slot for when none was left, each once.
+    std::vector<std::string> unslotted;
+    std::unordered_map<std::string, bool, HouseNameHash, std::equal_to<>> unslottedSeen;
 };
 
 // Allocates the table at its reset values; "Unable to allocate enough
@@ -143,6 +146,19 @@ std::int16_t house_getNamedOrDeclare(Houses& h, std::string_view name);
 // The same; a [Basic] Player value that named no house yet is resolved when
 // the name takes its slot here.
 std::int16_t house_getNamedOrDeclare(Map& map, std::string_view name);
+
+// More houses named than slots free: which names got a slot then depends
+// on the order the lines came in, and a save changes that order. A reader
+// that sees house_slotsRanOut reads the file again after giving the names
+// of house_getSlotRequests their slots with house_reserveSlots, which goes
+// by name, so that every load of the file and of its saves slots the same
+// houses.
+bool house_slotsRanOut(const Houses& h);
+// The names that took a slot without being declared, and those that found
+// none left.
+std::vector<std::string> house_getSlotRequests(const Houses& h);
+// Gives free slots to `names` in sorted order until none is left.
+void house_reserveSlots(Map& map, std::vector<std::string> names);
 
 // For a line that names a house and keeps the index: the text to keep with
 // the index so that the name is written back as read — the name when

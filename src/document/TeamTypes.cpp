@@ -201,74 +201,38 @@ namespace {
 
 // ---- sections whose ID more than one table holds ---------------------------
 
-enum class Owner { Team, Script, Taskforce };
-
 void applyLine(Map& map, Teamtype* r, std::string_view line);
 
-bool isDigits(std::string_view s)
-{
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Whose section a held-back body looks like: a team type's when it has any
-// key besides Name, Group and numbered lines; a task force's when it has
-// Group or a numbered line whose second field is a type name; else a script
-// type's.
-Owner guessOwner(const TeamtypeSharedSection& s)
-{
-    bool taskforceLike = false;
-    for (const auto& line : s.lines) {
-        std::string_view key, value;
-        if (!text_splitKeyValue(line, key, value))
-            continue;
-        if (key == "Group") {
-            taskforceLike = true;
-        } else if (isDigits(key)) {
-            const auto fields = text_splitCommas(value);
-            if (fields.size() >= 2 && !text_toLong(fields[1]))
-                taskforceLike = true;
-        } else if (key != "Name") {
-            return Owner::Team;
-        }
-    }
-    return taskforceLike ? Owner::Taskforce : Owner::Script;
-}
-
+// The sections of one ID go to its holders in the order the writer puts
+// them (script type, task force, team type): the n-th section to the n-th
+// holder, any further section to the last holder, whose own lines come
+// first. A save writes one section per holder that received one, in that
+// same order, so the next load hands every section back to the same record.
+// Guessing the owner from the content would not survive that: lines given
+// to a holder are written back in its own form, which may look like another's.
 void distributeSharedSections(Map& map)
 {
     Teamtypes& t = map_getTeamtypes(map);
-    // Per ID, the tables that already received a section.
-    std::unordered_map<std::uint32_t, unsigned> fed;
-    // Per ID, the table that received the last section.
-    std::unordered_map<std::uint32_t, int> last;
+    // Per ID, how many sections its holders received so far.
+    std::unordered_map<std::uint32_t, int> fed;
     for (const auto& s : t.shared) {
         const int team = teamtype_getIDd(t, s.id);
         const int script = scripttype_getIDd(map_getScripttypes(map), s.id);
         const int force = taskforce_getIDd(map_getTaskforces(map), s.id);
-        const bool holds[3] = {team != kTeamtypeNone, script != kScripttypeNone, force != kTaskforceNone};
-        unsigned& done = fed[s.id];
-        const int preferred = static_cast<int>(guessOwner(s));
-        int owner = -1;
-        if (holds[preferred] && !(done & (1u << preferred)))
-            owner = preferred;
-        // Otherwise in the order the writer puts the sections of one ID
-        // (script type, task force, team type), so that a saved file reads
-        // back to the same owners.
-        constexpr int kWriteOrder[3] = {1, 2, 0};
-        for (int o : kWriteOrder)
-            if (owner < 0 && holds[o] && !(done & (1u << o)))
-                owner = o;
-        // Every holder has its section: a further piece (a repeated Name)
-        // belongs with the section it follows.
-        if (owner < 0 && last.count(s.id))
-            owner = last[s.id];
-        for (int o : kWriteOrder)
-            if (owner < 0 && holds[o])
-                owner = o;
-        if (owner < 0)
+        // Holders in write order: 1 script type, 2 task force, 0 team type.
+        int holders[3];
+        int count = 0;
+        if (script != kScripttypeNone)
+            holders[count++] = 1;
+        if (force != kTaskforceNone)
+            holders[count++] = 2;
+        if (team != kTeamtypeNone)
+            holders[count++] = 0;
+        if (count == 0)
             continue;
-        done |= 1u << owner;
-        last[s.id] = owner;
+        int& done = fed[s.id];
+        const int owner = holders[std::min(done, count - 1)];
+        ++done;
         for (const auto& line : s.lines) {
             if (owner == 0)
                 applyLine(map, record(t, team), line);
@@ -562,19 +526,15 @@ bool teamtype_holdSharedSectionLine(Map& map, std::uint32_t id, std::string_view
         t.sharedOpen = false;
         return false;
     }
-    std::string_view key, value;
-    const bool isName = text_splitKeyValue(line, key, value) && key == "Name";
-    // A section of this ID begins unless the line continues the one before;
-    // a second Name also begins one (every writer puts Name first).
-    if (!t.sharedOpen || t.shared.empty() || t.shared.back().id != id || (isName && t.shared.back().hasName)) {
-        t.shared.push_back(TeamtypeSharedSection{id, {}, false});
+    if (!t.sharedOpen || t.shared.empty() || t.shared.back().id != id) {
+        t.shared.push_back(TeamtypeSharedSection{id, {}});
         t.sharedOpen = true;
     }
-    auto& s = t.shared.back();
-    s.lines.emplace_back(line);
-    s.hasName = s.hasName || isName;
+    t.shared.back().lines.emplace_back(line);
     return true;
 }
+
+void teamtype_beginIdSection(Map& map) { map_getTeamtypes(map).sharedOpen = false; }
 
 namespace {
 void applyLine(Map& map, Teamtype* r, std::string_view line)

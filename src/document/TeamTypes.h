@@ -114,7 +114,6 @@ struct KeptListLines {
 struct TeamtypeSharedSection {
     std::uint32_t id = 0;
     std::vector<std::string> lines;
-    bool hasName = false;
 };
 
 struct Teamtypes {
@@ -122,7 +121,8 @@ struct Teamtypes {
     KeptListLines listKept;
     // Sections of IDs held by more than one of the three tables.
     std::vector<TeamtypeSharedSection> shared;
-    // The last held-back line continues the last shared section.
+    // The next held-back line continues the last shared section (false
+    // once a new section header is read).
     bool sharedOpen = false;
     // ID -> lowest index in use; rebuilt on demand after an ID or in-use
     // change, so that lookups while reading stay cheap.
@@ -259,6 +259,10 @@ void teamtype_writeSections(const Map& map, std::string& out);
 // tables, the line is held back (true) until teamtype_resolveRefs can tell
 // whose section it belongs to; false when the caller reads it itself.
 bool teamtype_holdSharedSectionLine(Map& map, std::uint32_t id, std::string_view line);
+
+// Called by the file reader at the header of every ID section, so that the
+// held-back lines of two sections of one ID stay two sections.
+void teamtype_beginIdSection(Map& map);
 
 // After the whole file is read: hands the held-back sections of shared IDs
 // to their tables, then turns every team type's script and task force ID

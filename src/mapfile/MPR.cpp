@@ -134,6 +134,7 @@ bool readIdSection(Map& map, std::string_view name, std::string_view text, std::
         take = [&map, f](std::string_view line) { taskforce_readSectionLine(map, f, line); };
     else
         return false;
+    teamtype_beginIdSection(map);
     pos = eachBodyLine(text, pos, take);
     return true;
 }
@@ -375,16 +376,20 @@ void readLists(Map& map, std::string_view text)
 
 } // namespace
 
-void MPR_readMapText(Map& map, std::string_view text, std::string_view titleName)
+namespace {
+
+void readText(Map& map, std::string_view text, std::string_view titleName, const std::vector<std::string>* reserved)
 {
     map_reset(map);
     readLists(map, text);
+    if (reserved)
+        house_reserveSlots(map, *reserved);
     std::vector<std::size_t> later;
     int lastShown = -1;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const int percent = static_cast<int>(100 * static_cast<unsigned long long>(pos) / text.size());
-        if (percent != lastShown) {
+        if (percent != lastShown && !reserved) {
             lastShown = percent;
             wins_setMainWindowTitle(text_format("%.*s(%d%%)", static_cast<int>(titleName.size()), titleName.data(), percent));
         }
@@ -403,6 +408,20 @@ void MPR_readMapText(Map& map, std::string_view text, std::string_view titleName
             keepUnknown(map, text, at, body);
     }
     afterReading(map);
+}
+
+} // namespace
+
+void MPR_readMapText(Map& map, std::string_view text, std::string_view titleName)
+{
+    readText(map, text, titleName, nullptr);
+    // More houses than slots: read again (without showing progress again)
+    // with the slots given by name, so that a save reads back with the same
+    // houses slotted.
+    if (house_slotsRanOut(map_getHouses(map))) {
+        const std::vector<std::string> names = house_getSlotRequests(map_getHouses(map));
+        readText(map, text, titleName, &names);
+    }
 }
 
 bool MPR_loadMapFrom(Map& map, const std::string& path)

@@ -498,6 +498,15 @@ TEST_F(FuzzRegressionTest, FoundInputsSurviveTwoRoundTrips)
          "two sections of an ID that a task force and a team type share swapped owners on every save"},
         {"aitrigger_map_type_with_a_global_id.map",
          "a map type with a global type's ID lost its enable value and gained one more line per save"},
+        {"id_shared_by_lists_empty_section_and_repeated_name.map",
+         "an empty section of an ID that a script type and a task force share, then one with two Names: "
+         "the pieces went to other owners on the next load"},
+        {"id_shared_by_lists_section_like_another_owners.map",
+         "a task force's section that looked like a script type's went to the script type, and back on the next "
+         "save"},
+        {"house_slots_run_out.map",
+         "sixteen houses named by triggers before an object's house: its section was kept as read, and on the next "
+         "load, objects coming first, the house took a slot and its section became a house section"},
     };
     for (const auto& c : cases) {
         const std::string text = test::readFile(std::string(QUIB_TEST_DATA "/fuzz/regressions/") + c.file);
@@ -566,23 +575,21 @@ TEST_F(FuzzRegressionTest, EmptySectionOfAHouseNamedOnlyByObjects)
     EXPECT_EQ(first, save(first));
 }
 
-// DISABLED until fixed: inputs a ten-minute fuzzing run found on which the
-// second save still differs from the first (tests/data/fuzz/open). The
-// id_shared_by_lists inputs declare one ID in two or three of the script
-// type, task force and team type lists, with several sections of that ID
-// and repeated list sections: the pieces of the ID's sections are handed to
-// the records by their content (TeamTypes.cpp, distributeSharedSections),
-// and the written sections are split differently on the next load. In the
-// house_sections_held_back inputs, unrecognised sections hold object lines
-// that name houses; the second save writes a house section ("[Alpha]") that
-// the first did not (House.cpp / MPR.cpp, the sections held back to the end
-// of reading and tried again as house sections).
-TEST_F(FuzzRegressionTest, DISABLED_OpenFoundInputs)
+// Seventeen houses named, sixteen slots: the slots go to the names in sorted
+// order, whichever section names them first, so that a save (which writes
+// [Units] before [Triggers]) reads back with the same houses slotted.
+TEST_F(FuzzRegressionTest, HousesBeyondTheSlotsAreSlottedByName)
 {
-    const std::filesystem::path open = std::filesystem::path(QUIB_TEST_DATA) / "fuzz" / "open";
-    for (const auto& e : std::filesystem::directory_iterator(open)) {
-        const std::string text = test::readFile(e.path());
-        const std::string first = save(text);
-        EXPECT_EQ(first, save(first)) << e.path().filename().string();
+    std::string triggers = "[Triggers]\r\n";
+    for (int i = 0; i < kHouseSlots; ++i)
+        triggers += text_format("%08X=H%02d,<none>,T%d,0,1,1,1,0\r\n", 0x01000001 + i, i, i);
+    const std::string units = "[Units]\r\n0=A,QUTANK,256,51,101,0,Guard,None,0,-1,0,-1,1,1\r\n";
+    for (const std::string& text : {triggers + "\r\n" + units, units + "\r\n" + triggers}) {
+        const std::string saved = save(text);
+        const Houses& h = map_getHouses(*map);
+        EXPECT_NE(house_getNamed(h, "A"), kNoHouse);
+        EXPECT_NE(house_getNamed(h, "H14"), kNoHouse);
+        EXPECT_EQ(house_getNamed(h, "H15"), kNoHouse) << "the last name in order finds no slot";
+        EXPECT_NE(saved.find("=H15,<none>,T15,"), std::string::npos) << "its trigger keeps the name";
     }
 }

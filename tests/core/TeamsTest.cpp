@@ -64,31 +64,40 @@ bool ownSection(const std::string& name)
 }
 
 // Hands the sections these modules own to them the way the file reader
-// dispatches them; answers the ID sections that no table took.
+// dispatches them, the lists first; answers the ID sections that no table
+// took.
 std::vector<std::string> readScenario(Map& map, std::string_view text)
 {
     std::vector<std::string> unknown;
-    for (const Section& s : sectionsOf(text)) {
+    const auto sections = sectionsOf(text);
+    for (const Section& s : sections) {
         auto each = [&](auto f) {
             for (const auto& l : s.lines)
                 f(map, l);
         };
         if (s.name == "Houses")
             each(house_readHousesLine);
-        else if (s.name == "VariableNames")
-            each(variablename_readLine);
         else if (s.name == "TeamTypes")
             each(teamtype_readListLine);
         else if (s.name == "ScriptTypes")
             each(scripttype_readListLine);
         else if (s.name == "TaskForces")
             each(taskforce_readListLine);
+    }
+    for (const Section& s : sections) {
+        auto each = [&](auto f) {
+            for (const auto& l : s.lines)
+                f(map, l);
+        };
+        if (s.name == "VariableNames")
+            each(variablename_readLine);
         else if (s.name == "AITriggerTypes")
             each(aiTrigger_readLine);
         else if (s.name == "AITriggerTypesEnable")
             each(aiTrigger_readEnableLine);
         else if (!s.name.empty() && s.name[0] == '0') {
             const auto id = static_cast<std::uint32_t>(text_toHex(s.name).value_or(0));
+            teamtype_beginIdSection(map);
             if (const int i = teamtype_getIDd(map_getTeamtypes(map), id); i != kTeamtypeNone) {
                 for (const auto& l : s.lines)
                     teamtype_readSectionLine(map, i, l);
@@ -359,14 +368,18 @@ TEST_F(TeamsTest, RepeatedKeyIsKeptNotOverwritten)
 
 // ---- Lookups and resolution ---------------------------------------------------------
 
-TEST_F(TeamsTest, SectionBeforeItsListIsNotATeamType)
+// The lists are read before the sections, so a team type's section may
+// stand before [TeamTypes] (files sorted by section name put it there).
+TEST_F(TeamsTest, SectionBeforeItsListIsStillItsTeamType)
 {
-    const auto unknown = readScenario(*map, "[03000009]\nName=Too early\nPriority=3\n\n"
+    const auto unknown = readScenario(*map, "[03000009]\nName=Early\nPriority=3\n\n"
+                                            "[03000007]\nName=Nobody's\n\n"
                                             "[TeamTypes]\n0=03000009\n\n");
     ASSERT_EQ(unknown.size(), 1u);
-    EXPECT_EQ(unknown[0], "03000009");
+    EXPECT_EQ(unknown[0], "03000007");
     EXPECT_EQ(teamtype_getIDd(teams(), 0x03000009), 0);
-    EXPECT_EQ(teamtype_getName(teams(), 0), "");
+    EXPECT_EQ(teamtype_getName(teams(), 0), "Early");
+    EXPECT_EQ(teamtype_getPriority(teams(), 0), 3);
     EXPECT_EQ(teamtype_getIDd(teams(), 0x0300000A), kTeamtypeNone);
     EXPECT_EQ(scripttype_getIDd(scripts(), 0x03000009), kScripttypeNone);
     EXPECT_EQ(taskforce_getIDd(forces(), 0x03000009), kTaskforceNone);
