@@ -1,6 +1,7 @@
 #include "document/ScriptTypes.h"
 
 #include "core/Text.h"
+#include "document/IdTable.h"
 #include "document/Map.h"
 #include "document/ModuleAlloc.h"
 
@@ -10,31 +11,11 @@ namespace quib {
 
 namespace {
 
-bool valid(int index) { return index >= 0 && index < kScripttypeCapacity; }
+Scripttype* record(Scripttypes& t, int index) { return idTable_record(t, index); }
 
-Scripttype* record(Scripttypes& t, int index)
-{
-    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
-}
+const Scripttype* activeRecord(const Scripttypes& t, int index) { return idTable_activeRecord(t, index); }
 
-const Scripttype* record(const Scripttypes& t, int index)
-{
-    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
-}
-
-const Scripttype* activeRecord(const Scripttypes& t, int index)
-{
-    const Scripttype* r = record(t, index);
-    return r && r->active ? r : nullptr;
-}
-
-void markActive(Scripttypes& t, Scripttype& r)
-{
-    if (!r.active) {
-        r.active = 1;
-        t.byIDValid = false;
-    }
-}
+void markActive(Scripttypes& t, Scripttype& r) { idTable_markActive(t, r); }
 
 bool validPosition(int position) { return position >= 0 && position < kScriptLineCapacity; }
 
@@ -53,42 +34,14 @@ void scripttype_reset(Scripttypes& r) { r = Scripttypes{}; }
 
 void scripttype_destroy(std::unique_ptr<Scripttypes>& r) { r.reset(); }
 
-int scripttype_getFree(const Scripttypes& t)
-{
-    for (int i = t.freeHint; i < kScripttypeCapacity; ++i) {
-        if (!t.records[static_cast<std::size_t>(i)].active) {
-            t.freeHint = i;
-            return i;
-        }
-    }
-    t.freeHint = kScripttypeCapacity;
-    return kScripttypeNone;
-}
+int scripttype_getFree(const Scripttypes& t) { return idTable_getFree(t, kScripttypeNone); }
 
-int scripttype_getIDd(const Scripttypes& t, std::uint32_t id)
-{
-    if (!t.byIDValid) {
-        t.byID.clear();
-        for (int i = kScripttypeCapacity - 1; i >= 0; --i)
-            if (t.records[static_cast<std::size_t>(i)].active)
-                t.byID[t.records[static_cast<std::size_t>(i)].id] = i;
-        t.byIDValid = true;
-    }
-    const auto it = t.byID.find(id);
-    return it == t.byID.end() ? kScripttypeNone : it->second;
-}
+int scripttype_getIDd(const Scripttypes& t, std::uint32_t id) { return idTable_getIDd(t, id, kScripttypeNone); }
 
 // The three tables share one name space of IDs.
 std::uint32_t scripttype_getNewID(const Map& map) { return teamtype_getNewID(map); }
 
-void scripttype_setID(Scripttypes& t, int index, std::uint32_t id)
-{
-    if (Scripttype* r = record(t, index)) {
-        r->id = id;
-        r->active = 1;
-        t.byIDValid = false;
-    }
-}
+void scripttype_setID(Scripttypes& t, int index, std::uint32_t id) { idTable_setID(t, index, id); }
 
 void scripttype_setName(Scripttypes& t, int index, std::string_view name)
 {
@@ -99,11 +52,7 @@ void scripttype_setName(Scripttypes& t, int index, std::string_view name)
     }
 }
 
-std::int16_t scripttype_isActive(const Scripttypes& t, int index)
-{
-    const Scripttype* r = record(t, index);
-    return r ? r->active : 0;
-}
+std::int16_t scripttype_isActive(const Scripttypes& t, int index) { return idTable_isActive(t, index); }
 
 std::uint32_t scripttype_getID(const Scripttypes& t, int index)
 {
@@ -120,25 +69,9 @@ std::string scripttype_getName(const Scripttypes& t, int index)
 void scripttype_delete(Map& map, int index)
 {
     Scripttypes& t = map_getScripttypes(map);
-    if (!valid(index))
+    if (!idTable_remove(t, index))
         return;
-    auto& recs = t.records;
-    std::move(recs.begin() + index + 1, recs.end(), recs.begin() + index);
-    recs.back() = Scripttype{};
-    t.byIDValid = false;
-    t.freeHint = std::min(t.freeHint, index);
-    // Team types follow their script types down; one that named the deleted
-    // script type names none.
-    Teamtypes& teams = map_getTeamtypes(map);
-    for (int i = 0; i < kTeamtypeCapacity; ++i) {
-        if (!teamtype_isActive(teams, i))
-            continue;
-        const std::int32_t s = teamtype_getScript(teams, i);
-        if (s == index)
-            teamtype_setScript(teams, i, kScripttypeNone);
-        else if (s > index && s < kScripttypeCapacity)
-            teamtype_setScript(teams, i, s - 1);
-    }
+    teamtype_onScripttypeDeleted(map_getTeamtypes(map), index);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "document/TaskForces.h"
 
 #include "core/Text.h"
+#include "document/IdTable.h"
 #include "document/Map.h"
 #include "document/ModuleAlloc.h"
 #include "typedb/ObjectInfo.h"
@@ -11,31 +12,11 @@ namespace quib {
 
 namespace {
 
-bool valid(int index) { return index >= 0 && index < kTaskforceCapacity; }
+Taskforce* record(Taskforces& t, int index) { return idTable_record(t, index); }
 
-Taskforce* record(Taskforces& t, int index)
-{
-    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
-}
+const Taskforce* activeRecord(const Taskforces& t, int index) { return idTable_activeRecord(t, index); }
 
-const Taskforce* record(const Taskforces& t, int index)
-{
-    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
-}
-
-const Taskforce* activeRecord(const Taskforces& t, int index)
-{
-    const Taskforce* r = record(t, index);
-    return r && r->active ? r : nullptr;
-}
-
-void markActive(Taskforces& t, Taskforce& r)
-{
-    if (!r.active) {
-        r.active = 1;
-        t.byIDValid = false;
-    }
-}
+void markActive(Taskforces& t, Taskforce& r) { idTable_markActive(t, r); }
 
 bool validPosition(int position) { return position >= 0 && position < kTaskforceLineCapacity; }
 
@@ -67,42 +48,14 @@ void taskforce_reset(Taskforces& r) { r = Taskforces{}; }
 
 void taskforce_destroy(std::unique_ptr<Taskforces>& r) { r.reset(); }
 
-int taskforce_getFree(const Taskforces& t)
-{
-    for (int i = t.freeHint; i < kTaskforceCapacity; ++i) {
-        if (!t.records[static_cast<std::size_t>(i)].active) {
-            t.freeHint = i;
-            return i;
-        }
-    }
-    t.freeHint = kTaskforceCapacity;
-    return kTaskforceNone;
-}
+int taskforce_getFree(const Taskforces& t) { return idTable_getFree(t, kTaskforceNone); }
 
-int taskforce_getIDd(const Taskforces& t, std::uint32_t id)
-{
-    if (!t.byIDValid) {
-        t.byID.clear();
-        for (int i = kTaskforceCapacity - 1; i >= 0; --i)
-            if (t.records[static_cast<std::size_t>(i)].active)
-                t.byID[t.records[static_cast<std::size_t>(i)].id] = i;
-        t.byIDValid = true;
-    }
-    const auto it = t.byID.find(id);
-    return it == t.byID.end() ? kTaskforceNone : it->second;
-}
+int taskforce_getIDd(const Taskforces& t, std::uint32_t id) { return idTable_getIDd(t, id, kTaskforceNone); }
 
 // The three tables share one name space of IDs.
 std::uint32_t taskforce_getNewID(const Map& map) { return teamtype_getNewID(map); }
 
-void taskforce_setID(Taskforces& t, int index, std::uint32_t id)
-{
-    if (Taskforce* r = record(t, index)) {
-        r->id = id;
-        r->active = 1;
-        t.byIDValid = false;
-    }
-}
+void taskforce_setID(Taskforces& t, int index, std::uint32_t id) { idTable_setID(t, index, id); }
 
 void taskforce_setName(Taskforces& t, int index, std::string_view name)
 {
@@ -113,11 +66,7 @@ void taskforce_setName(Taskforces& t, int index, std::string_view name)
     }
 }
 
-std::int16_t taskforce_isActive(const Taskforces& t, int index)
-{
-    const Taskforce* r = record(t, index);
-    return r ? r->active : 0;
-}
+std::int16_t taskforce_isActive(const Taskforces& t, int index) { return idTable_isActive(t, index); }
 
 std::uint32_t taskforce_getID(const Taskforces& t, int index)
 {
@@ -134,25 +83,9 @@ std::string taskforce_getName(const Taskforces& t, int index)
 void taskforce_delete(Map& map, int index)
 {
     Taskforces& t = map_getTaskforces(map);
-    if (!valid(index))
+    if (!idTable_remove(t, index))
         return;
-    auto& recs = t.records;
-    std::move(recs.begin() + index + 1, recs.end(), recs.begin() + index);
-    recs.back() = Taskforce{};
-    t.byIDValid = false;
-    t.freeHint = std::min(t.freeHint, index);
-    // Team types follow their task forces down; one that named the deleted
-    // task force names none.
-    Teamtypes& teams = map_getTeamtypes(map);
-    for (int i = 0; i < kTeamtypeCapacity; ++i) {
-        if (!teamtype_isActive(teams, i))
-            continue;
-        const std::int32_t f = teamtype_getTaskforce(teams, i);
-        if (f == index)
-            teamtype_setTaskforce(teams, i, kTaskforceNone);
-        else if (f > index && f < kTaskforceCapacity)
-            teamtype_setTaskforce(teams, i, f - 1);
-    }
+    teamtype_onTaskforceDeleted(map_getTeamtypes(map), index);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "core/Random.h"
 #include "core/Text.h"
+#include "document/IdTable.h"
 #include "document/Map.h"
 #include "document/ModuleAlloc.h"
 
@@ -13,25 +14,11 @@ namespace {
 
 // ---- the table ---------------------------------------------------------
 
-bool valid(int index) { return index >= 0 && index < kTeamtypeCapacity; }
+Teamtype* record(Teamtypes& t, int index) { return idTable_record(t, index); }
 
-Teamtype* record(Teamtypes& t, int index)
-{
-    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
-}
+const Teamtype* record(const Teamtypes& t, int index) { return idTable_record(t, index); }
 
-const Teamtype* record(const Teamtypes& t, int index)
-{
-    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
-}
-
-void markActive(Teamtypes& t, Teamtype& r)
-{
-    if (!r.active) {
-        r.active = 1;
-        t.byIDValid = false;
-    }
-}
+void markActive(Teamtypes& t, Teamtype& r) { idTable_markActive(t, r); }
 
 // ---- the keys of a team type section, in writing order ------------------
 
@@ -258,30 +245,9 @@ void teamtype_destroy(std::unique_ptr<Teamtypes>& r) { r.reset(); }
 
 // ---- records --------------------------------------------------------------
 
-int teamtype_getFree(const Teamtypes& t)
-{
-    for (int i = t.freeHint; i < kTeamtypeCapacity; ++i) {
-        if (!t.records[static_cast<std::size_t>(i)].active) {
-            t.freeHint = i;
-            return i;
-        }
-    }
-    t.freeHint = kTeamtypeCapacity;
-    return kTeamtypeNone;
-}
+int teamtype_getFree(const Teamtypes& t) { return idTable_getFree(t, kTeamtypeNone); }
 
-int teamtype_getIDd(const Teamtypes& t, std::uint32_t id)
-{
-    if (!t.byIDValid) {
-        t.byID.clear();
-        for (int i = kTeamtypeCapacity - 1; i >= 0; --i)
-            if (t.records[static_cast<std::size_t>(i)].active)
-                t.byID[t.records[static_cast<std::size_t>(i)].id] = i;
-        t.byIDValid = true;
-    }
-    const auto it = t.byID.find(id);
-    return it == t.byID.end() ? kTeamtypeNone : it->second;
-}
+int teamtype_getIDd(const Teamtypes& t, std::uint32_t id) { return idTable_getIDd(t, id, kTeamtypeNone); }
 
 namespace {
 bool idInUse(const Map& map, std::uint32_t id)
@@ -304,14 +270,7 @@ std::uint32_t teamtype_getNewID(const Map& map)
 }
 
 
-void teamtype_setID(Teamtypes& t, int index, std::uint32_t id)
-{
-    if (Teamtype* r = record(t, index)) {
-        r->id = id;
-        r->active = 1;
-        t.byIDValid = false;
-    }
-}
+void teamtype_setID(Teamtypes& t, int index, std::uint32_t id) { idTable_setID(t, index, id); }
 
 void teamtype_setName(Teamtypes& t, int index, std::string_view name)
 {
@@ -321,11 +280,7 @@ void teamtype_setName(Teamtypes& t, int index, std::string_view name)
     }
 }
 
-std::int16_t teamtype_isActive(const Teamtypes& t, int index)
-{
-    const Teamtype* r = record(t, index);
-    return r ? r->active : 0;
-}
+std::int16_t teamtype_isActive(const Teamtypes& t, int index) { return idTable_isActive(t, index); }
 
 std::uint32_t teamtype_getID(const Teamtypes& t, int index)
 {
@@ -342,13 +297,8 @@ std::string teamtype_getName(const Teamtypes& t, int index)
 void teamtype_delete(Map& map, int index)
 {
     Teamtypes& t = map_getTeamtypes(map);
-    if (!valid(index))
+    if (!idTable_remove(t, index))
         return;
-    auto& recs = t.records;
-    std::move(recs.begin() + index + 1, recs.end(), recs.begin() + index);
-    recs.back() = Teamtype{};
-    t.byIDValid = false;
-    t.freeHint = std::min(t.freeHint, index);
     trigger_onTeamtypeDeleted(map, index);
 }
 
@@ -468,6 +418,34 @@ void teamtype_setTaskforce(Teamtypes& t, int index, std::int32_t v)
         r->taskforceText.reset();
         edit(t, *r, keyPosition("TaskForce"));
     }
+}
+
+namespace {
+// Team types follow the records of another table down when one is deleted;
+// one that named the deleted record names none.
+void followDown(Teamtypes& t, int index, int capacity, int none, std::int32_t (*get)(const Teamtypes&, int),
+                void (*set)(Teamtypes&, int, std::int32_t))
+{
+    for (int i = 0; i < kTeamtypeCapacity; ++i) {
+        if (!teamtype_isActive(t, i))
+            continue;
+        const std::int32_t v = get(t, i);
+        if (v == index)
+            set(t, i, none);
+        else if (v > index && v < capacity)
+            set(t, i, v - 1);
+    }
+}
+} // namespace
+
+void teamtype_onScripttypeDeleted(Teamtypes& t, int index)
+{
+    followDown(t, index, kScripttypeCapacity, kScripttypeNone, teamtype_getScript, teamtype_setScript);
+}
+
+void teamtype_onTaskforceDeleted(Teamtypes& t, int index)
+{
+    followDown(t, index, kTaskforceCapacity, kTaskforceNone, teamtype_getTaskforce, teamtype_setTaskforce);
 }
 
 // ---- the list section -----------------------------------------------------------

@@ -227,6 +227,11 @@ std::int32_t teamtype_getScript(const Teamtypes& t, int index);
 void teamtype_setScript(Teamtypes& t, int index, std::int32_t v);
 std::int32_t teamtype_getTaskforce(const Teamtypes& t, int index);
 void teamtype_setTaskforce(Teamtypes& t, int index, std::int32_t v);
+// Called when script type / task force `index` was deleted and the later
+// ones moved down: a team type naming it names none, one naming a later one
+// follows it down.
+void teamtype_onScripttypeDeleted(Teamtypes& t, int index);
+void teamtype_onTaskforceDeleted(Teamtypes& t, int index);
 
 // [TeamTypes] list: "%d=%X" per line; each takes the lowest free record and
 // gives it the ID. Lines beyond the table are kept and written back.
