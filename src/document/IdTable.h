@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace quib {
 
@@ -80,6 +82,34 @@ void idTable_setID(T& t, int index, std::uint32_t id)
         r->id = id;
         r->active = 1;
         t.byIDValid = false;
+    }
+}
+
+// The ID of a record in use, else 0.
+template <class T>
+std::uint32_t idTable_getID(const T& t, int index)
+{
+    const auto* r = idTable_activeRecord(t, index);
+    return r ? r->id : 0;
+}
+
+// The name of a record in use, else `fallback`.
+template <class T>
+std::string idTable_getName(const T& t, int index, const char* fallback)
+{
+    const auto* r = idTable_activeRecord(t, index);
+    return r ? r->name : std::string(fallback);
+}
+
+// Sets the name of a record whose name is written whenever it was set
+// (`nameSeen`) and puts the record in use.
+template <class T>
+void idTable_setName(T& t, int index, std::string_view name)
+{
+    if (auto* r = idTable_record(t, index)) {
+        r->name = std::string(name);
+        r->nameSeen = true;
+        idTable_markActive(t, *r);
     }
 }
 

@@ -43,28 +43,13 @@ std::uint32_t scripttype_getNewID(const Map& map) { return teamtype_getNewID(map
 
 void scripttype_setID(Scripttypes& t, int index, std::uint32_t id) { idTable_setID(t, index, id); }
 
-void scripttype_setName(Scripttypes& t, int index, std::string_view name)
-{
-    if (Scripttype* r = record(t, index)) {
-        r->name = std::string(name);
-        r->nameSeen = true;
-        markActive(t, *r);
-    }
-}
+void scripttype_setName(Scripttypes& t, int index, std::string_view name) { idTable_setName(t, index, name); }
 
 std::int16_t scripttype_isActive(const Scripttypes& t, int index) { return idTable_isActive(t, index); }
 
-std::uint32_t scripttype_getID(const Scripttypes& t, int index)
-{
-    const Scripttype* r = activeRecord(t, index);
-    return r ? r->id : 0;
-}
+std::uint32_t scripttype_getID(const Scripttypes& t, int index) { return idTable_getID(t, index); }
 
-std::string scripttype_getName(const Scripttypes& t, int index)
-{
-    const Scripttype* r = activeRecord(t, index);
-    return r ? r->name : std::string("No name");
-}
+std::string scripttype_getName(const Scripttypes& t, int index) { return idTable_getName(t, index, "No name"); }
 
 void scripttype_delete(Map& map, int index)
 {

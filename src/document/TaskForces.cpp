@@ -57,28 +57,13 @@ std::uint32_t taskforce_getNewID(const Map& map) { return teamtype_getNewID(map)
 
 void taskforce_setID(Taskforces& t, int index, std::uint32_t id) { idTable_setID(t, index, id); }
 
-void taskforce_setName(Taskforces& t, int index, std::string_view name)
-{
-    if (Taskforce* r = record(t, index)) {
-        r->name = std::string(name);
-        r->nameSeen = true;
-        markActive(t, *r);
-    }
-}
+void taskforce_setName(Taskforces& t, int index, std::string_view name) { idTable_setName(t, index, name); }
 
 std::int16_t taskforce_isActive(const Taskforces& t, int index) { return idTable_isActive(t, index); }
 
-std::uint32_t taskforce_getID(const Taskforces& t, int index)
-{
-    const Taskforce* r = activeRecord(t, index);
-    return r ? r->id : 0;
-}
+std::uint32_t taskforce_getID(const Taskforces& t, int index) { return idTable_getID(t, index); }
 
-std::string taskforce_getName(const Taskforces& t, int index)
-{
-    const Taskforce* r = activeRecord(t, index);
-    return r ? r->name : std::string("No name");
-}
+std::string taskforce_getName(const Taskforces& t, int index) { return idTable_getName(t, index, "No name"); }
 
 void taskforce_delete(Map& map, int index)
 {
