@@ -115,7 +115,7 @@ std::int16_t takeSlot(Houses& h, std::string_view name)
 std::int16_t takeNamedSlot(Houses& h, std::string_view name)
 {
     const std::int16_t f = takeSlot(h, name);
-    if (f == kNoHouse && !name.empty() && findExtra(h, name) < 0 && h.unslottedSeen.emplace(std::string(name), true).second)
+    if (f == kNoHouse && !name.empty() && findExtra(h, name) < 0 && h.unslottedSeen.emplace(name).second)
         h.unslotted.emplace_back(name);
     return f;
 }

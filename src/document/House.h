@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quib {
@@ -118,7 +119,7 @@ struct Houses {
     KeptLines keptList;
     // Names that lines asked a slot for when none was left, each once.
     std::vector<std::string> unslotted;
-    std::unordered_map<std::string, bool, HouseNameHash, std::equal_to<>> unslottedSeen;
+    std::unordered_set<std::string, HouseNameHash, std::equal_to<>> unslottedSeen;
 };
 
 // Allocates the table at its reset values; "Unable to allocate enough
