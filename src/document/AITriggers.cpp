@@ -170,12 +170,12 @@ const char* enabledValue(const AITrigger& r) { return r.enabled ? "yes" : "no"; 
 } // namespace
 
 namespace {
-// The map's own AI trigger type with this ID (not a global one), or none.
-// Only asked when a global type has the same ID, which is rare.
-int mapRecordWithTag(const AITriggers& t, std::uint32_t tag)
+// The global (or the map's own) AI trigger type with this ID, or none. Only
+// asked when a type of the other kind has the same ID, which is rare.
+int recordWithTag(const AITriggers& t, std::uint32_t tag, bool global)
 {
     for (std::size_t i = 0; i < t.records.size(); ++i)
-        if (t.records[i].active && !t.records[i].global && t.records[i].tag == tag)
+        if (t.records[i].active && (t.records[i].global != 0) == global && t.records[i].tag == tag)
             return static_cast<int>(i);
     return kAITriggerNone;
 }
@@ -196,8 +196,11 @@ void aiTrigger_readLine(Map& map, std::string_view line)
         return;
     }
     if (const auto id = text_toHex(key)) {
-        const int same = aiTrigger_getIDd(t, static_cast<std::uint32_t>(*id));
-        if (same != kAITriggerNone && !t.records[static_cast<std::size_t>(same)].global) {
+        const auto tag = static_cast<std::uint32_t>(*id);
+        int same = aiTrigger_getIDd(t, tag);
+        if (same != kAITriggerNone && t.records[static_cast<std::size_t>(same)].global)
+            same = recordWithTag(t, tag, false);
+        if (same != kAITriggerNone) {
             keptLines_add(t.keptTypes, line);
             return;
         }
@@ -238,8 +241,10 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
     }
     const auto tag = static_cast<std::uint32_t>(*id);
     int index = aiTrigger_getIDd(t, tag);
-    if (!global && index != kAITriggerNone && t.records[static_cast<std::size_t>(index)].global)
-        index = mapRecordWithTag(t, tag); // a map type may share a global type's ID
+    // A map type may share a global type's ID: each kind of line goes to its
+    // own kind of record.
+    if (index != kAITriggerNone && (t.records[static_cast<std::size_t>(index)].global != 0) != global)
+        index = recordWithTag(t, tag, global);
     if (global) {
         if (index == kAITriggerNone)
             index = aiTrigger_getFree(t);

@@ -3,8 +3,8 @@
 #include "core/Shell.h"
 #include "core/Text.h"
 #include "mapfile/MapFileSections.h"
-#include "mapfile/MapFileSections.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -378,18 +380,31 @@ void readLists(Map& map, std::string_view text)
 
 namespace {
 
-void readText(Map& map, std::string_view text, std::string_view titleName, const std::vector<std::string>* reserved)
+// The houses that take slots when lines name more of them than there are
+// slots; see house_slotsRanOut. The lines of the sections name their houses
+// while the sections are read; [Basic] Player and the team types of shared
+// IDs name theirs after every section was read (and after the sections held
+// back were tried as house sections), so the two groups are slotted at
+// those two points, each by name.
+struct SlotPlan {
+    std::vector<std::string> bySections;
+    std::vector<std::string> afterReading;
+};
+
+// Reads the text; with a plan, slots the houses by it. Without one, answers
+// the plan that a second read needs, if the slots ran out.
+std::optional<SlotPlan> readText(Map& map, std::string_view text, std::string_view titleName, const SlotPlan* plan)
 {
     map_reset(map);
     readLists(map, text);
-    if (reserved)
-        house_reserveSlots(map, *reserved);
+    if (plan)
+        house_reserveSlots(map, plan->bySections);
     std::vector<std::size_t> later;
     int lastShown = -1;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const int percent = static_cast<int>(100 * static_cast<unsigned long long>(pos) / text.size());
-        if (percent != lastShown && !reserved) {
+        if (percent != lastShown && !plan) {
             lastShown = percent;
             wins_setMainWindowTitle(text_format("%.*s(%d%%)", static_cast<int>(titleName.size()), titleName.data(), percent));
         }
@@ -407,21 +422,35 @@ void readText(Map& map, std::string_view text, std::string_view titleName, const
         if (!hasClosingBracket(text, at) || !readHouseSection(map, sectionName(text, at), text, after))
             keepUnknown(map, text, at, body);
     }
+    const Houses& houses = map_getHouses(map);
+    const bool ranOutBySections = house_slotsRanOut(houses);
+    std::vector<std::string> bySections = house_getSlotRequests(houses);
+    if (plan)
+        house_reserveSlots(map, plan->afterReading);
     afterReading(map);
+    if (plan || !house_slotsRanOut(houses))
+        return std::nullopt;
+    SlotPlan next;
+    std::vector<std::string> all = house_getSlotRequests(houses);
+    std::sort(bySections.begin(), bySections.end());
+    for (auto& name : all)
+        if (!std::binary_search(bySections.begin(), bySections.end(), name))
+            next.afterReading.push_back(std::move(name));
+    // Names that all found slots keep the order of their lines.
+    if (ranOutBySections)
+        next.bySections = std::move(bySections);
+    return next;
 }
 
 } // namespace
 
 void MPR_readMapText(Map& map, std::string_view text, std::string_view titleName)
 {
-    readText(map, text, titleName, nullptr);
     // More houses than slots: read again (without showing progress again)
     // with the slots given by name, so that a save reads back with the same
     // houses slotted.
-    if (house_slotsRanOut(map_getHouses(map))) {
-        const std::vector<std::string> names = house_getSlotRequests(map_getHouses(map));
-        readText(map, text, titleName, &names);
-    }
+    if (const auto plan = readText(map, text, titleName, nullptr))
+        readText(map, text, titleName, &*plan);
 }
 
 bool MPR_loadMapFrom(Map& map, const std::string& path)

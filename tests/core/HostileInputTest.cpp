@@ -507,6 +507,15 @@ TEST_F(FuzzRegressionTest, FoundInputsSurviveTwoRoundTrips)
         {"house_slots_run_out.map",
          "sixteen houses named by triggers before an object's house: its section was kept as read, and on the next "
          "load, objects coming first, the house took a slot and its section became a house section"},
+        {"player_house_beyond_the_slots.map",
+         "sixteen houses named by triggers and a [Neutral] section: the save's Player=Neutral took a slot on the next "
+         "load before the sections were read, and the kept section became a house section"},
+        {"aitrigger_global_entry_with_a_map_type_id.map",
+         "a global enable entry read before a map type of the same ID made the map type global on the next load: "
+         "its line was lost"},
+        {"aitrigger_map_types_with_a_global_entry_id.map",
+         "two map type lines of an ID that a global entry read before them has became two records; on the next load "
+         "one of them was lost"},
     };
     for (const auto& c : cases) {
         const std::string text = test::readFile(std::string(QUIB_TEST_DATA "/fuzz/regressions/") + c.file);
