@@ -15,6 +15,11 @@
 # corpus, so the run is the same on every machine (about 20 seconds each
 # here) and a red result always points at a real, repeatable fault.
 #
+# A timed run also starts every target from its seeds alone: the scenario
+# target's work corpus grows to thousands of inputs of up to 1 MB, and
+# running them all again at the start would take most of a ten-minute run.
+# QUIB_FUZZ_KEEP=1 keeps the work corpora of the last run instead.
+#
 # Re-run one fault input:  build-fuzz/fuzz/fuzz_mapreader FILE
 # (QUIB_FUZZ_DUMP=DIR writes both saves of the scenario target there;
 # QUIB_FUZZ_SKIP=Section,... leaves known faulty sections out of its check,
@@ -64,7 +69,9 @@ for entry in "${targets[@]}"; do
     work="$build/corpus/$name"
     artifacts="$build/artifacts/$name"
     rm -rf "$artifacts"
-    [ "$smoke" = 1 ] && rm -rf "$work"
+    if [ "$smoke" = 1 ] || [ "${QUIB_FUZZ_KEEP:-0}" != 1 ]; then
+        rm -rf "$work"
+    fi
     mkdir -p "$work" "$artifacts" "$build/logs"
     own="$root/tests/data/fuzz/$name"
     [ -d "$own" ] || own=""
