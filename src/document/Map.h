@@ -9,7 +9,7 @@
 #include "document/OverlayPack.h"
 #include "document/MapPack.h"
 #include "document/Basic.h"
-#include "document/SpecialFlags.h"
+#include "document/ScenarioFlags.h"
 #include "document/Lighting.h"
 #include "document/House.h"
 #include "document/Unit.h"

@@ -1,4 +1,4 @@
-#include "document/SpecialFlags.h"
+#include "document/ScenarioFlags.h"
 
 #include "core/Shell.h"
 #include "core/Text.h"
