@@ -1,0 +1,80 @@
+#pragma once
+// A document: one map, the file it belongs to and its undo history. Every
+// change goes through the edit layer (document/edit/), which pushes a
+// command and tells the observers what changed. "Modified" is derived from
+// the history: the document is modified while the undo stack is away from
+// its clean point (the last load or save).
+#include "document/Change.h"
+#include "document/edit/UndoStack.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quib {
+
+struct Map;
+
+class Document {
+public:
+    using Observer = std::function<void(const Change&)>;
+
+    // A new, untitled document with an empty map.
+    Document();
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    Map& map() { return *map_; }
+    const Map& map() const { return *map_; }
+
+    // The file: full path ("" while untitled) and the bare name shown in
+    // the title ("Untitled" for a new document).
+    const std::string& pathName() const { return pathName_; }
+    const std::string& fileName() const { return fileName_; }
+    bool isUntitled() const { return untitled_; }
+    // Adopts `path` as the document's file (after a load or a Save As).
+    void setFile(const std::string& path);
+    // Makes the document untitled.
+    void clearFile();
+
+    bool isModified() const { return !undo_.isClean(); }
+    // The current state is what the file holds (after a load or a save).
+    void markSaved();
+
+    UndoStack& undoStack() { return undo_; }
+    const UndoStack& undoStack() const { return undo_; }
+    // Adds a command whose change is already made and sends its notices.
+    void push(CommandPtr command, const std::vector<Change>& changes);
+    void undo();
+    void redo();
+    // Steps made between these become one (see edit::Transaction).
+    void beginGroup(std::string text);
+    void endGroup();
+    // Takes back what the open group did.
+    void abortGroup();
+    // Replaces the map (a load): the history is cleared and the document is
+    // clean.
+    void replaceMap(std::unique_ptr<Map> map);
+
+    // Observers are told of every change, in the order made; the id removes
+    // the observer again.
+    int addObserver(Observer observer);
+    void removeObserver(int id);
+    void notify(const Change& change);
+    void notify(const std::vector<Change>& changes);
+
+private:
+    void notifyModifiedIfChanged(bool wasModified);
+
+    std::unique_ptr<Map> map_;
+    std::string pathName_;
+    std::string fileName_ = "Untitled";
+    bool untitled_ = true;
+    UndoStack undo_;
+    std::vector<std::pair<int, Observer>> observers_;
+    int nextObserver_ = 1;
+};
+
+} // namespace quib

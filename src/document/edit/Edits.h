@@ -1,0 +1,107 @@
+#pragma once
+// The edit layer: the only way the editor changes a document. Every
+// operation here is one undoable step (or joins the open transaction) and
+// sends change notices; undo swaps back exactly what the step replaced.
+#include "document/Coordinate.h"
+#include "document/Document.h"
+#include "document/edit/Held.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quib {
+struct Map;
+}
+
+namespace quib::edit {
+
+// Makes `change` to the document as one step named `text`. `targets` names
+// every record and module the change may touch: what they hold before is
+// kept for undo, and observers are told of each. With a merge key the step
+// folds into the step before it when that one has the same key.
+void apply(Document& doc, std::string text, std::vector<Target> targets, const std::function<void(Map&)>& change,
+           std::optional<MergeKey> key = std::nullopt);
+
+// Groups the steps of one drag, paint stroke or window store into one.
+// Commit makes them one step; a transaction that is not committed takes
+// its changes back when it ends. Transactions nest: only the outermost one
+// becomes a step.
+class Transaction {
+public:
+    Transaction(Document& doc, std::string text);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Document& doc_;
+    bool open_ = true;
+};
+
+// The kinds of placed objects, numbered as the picking answers them.
+enum class ObjectKind : int {
+    None = 0,
+    Structure = 1,
+    Unit = 2,
+    Infantry = 3,
+    Aircraft = 4,
+    Waypoint = 5,
+    Terrain = 6,
+    Tube = 7,
+    Celltag = 8,
+};
+
+DocPart partOf(ObjectKind kind);
+
+// Places a new object of `kind` in its table's first free slot at `cell`;
+// `type` and `house` are used by the kinds that have them. Answers the
+// slot, or nothing when the table is full.
+std::optional<int> placeObject(Document& doc, ObjectKind kind, Coordinate cell, std::int16_t type = 0,
+                               std::int16_t house = 0);
+// Moves the object (a tunnel by its start cell); false when the slot is not
+// in use or the object is there already.
+bool moveObject(Document& doc, ObjectKind kind, int slot, Coordinate cell);
+// Deletes the object; false when the slot is not in use.
+bool deleteObject(Document& doc, ObjectKind kind, int slot);
+// Gives waypoint `from` the number `to` (it takes over the cell; a waypoint
+// that had that number is replaced). False when nothing changes.
+bool renumberWaypoint(Document& doc, int from, int to);
+
+// Tunnel steps; `step` is the entry that starts at the chosen cell.
+bool insertTubeSegment(Document& doc, int tube, int step);
+bool deleteTubeSegment(Document& doc, int tube, int step);
+bool turnTubeSegment(Document& doc, int tube, int step, bool clockwise);
+
+// One cell of both overlay layers; a paint stroke is a transaction of such
+// cells. False when the cell lies outside the layers or holds them already.
+bool setOverlay(Document& doc, Coordinate cell, std::uint8_t type, std::uint8_t data);
+
+// Changes one record (or module) through `change`: the store of a settings
+// window or a property window. Consecutive edits with the same `field` of
+// the same record fold into one step.
+void editRecord(Document& doc, Target target, std::string text, const std::function<void(Map&)>& change,
+                int field = -1);
+
+// Scripting records. Creating answers the new index, or nothing when the
+// table is full; deleting re-aims the references that other records hold,
+// and undo puts them back.
+std::optional<int> createTrigger(Document& doc);
+bool deleteTrigger(Document& doc, int index);
+std::optional<int> createTeamtype(Document& doc);
+bool deleteTeamtype(Document& doc, int index);
+std::optional<int> createScripttype(Document& doc);
+bool deleteScripttype(Document& doc, int index);
+std::optional<int> createTaskforce(Document& doc);
+bool deleteTaskforce(Document& doc, int index);
+std::optional<int> createVariable(Document& doc, const std::string& name);
+bool deleteVariable(Document& doc, int index);
+
+// Every module back to its reset values, as one step; the file stays.
+void newMap(Document& doc);
+
+} // namespace quib::edit

@@ -1,0 +1,40 @@
+#pragma once
+// What a command holds of the map: a copy of one record (a slot of a table,
+// one overlay cell) or of a whole module. Swapping it with the map serves
+// both undo and redo, and keeps every kept text exactly.
+#include "document/Change.h"
+
+#include <memory>
+#include <vector>
+
+namespace quib {
+
+struct Map;
+
+// A part of the document and, for the tables, one slot (-1: the whole
+// part). The overlay layers take the cell y * 512 + x as their slot.
+using Target = Change;
+
+class Held {
+public:
+    explicit Held(Target target) : target_(target) {}
+    virtual ~Held() = default;
+    // Exchanges the held state with the map's.
+    virtual void swapWith(Map& map) = 0;
+    Target target() const { return target_; }
+
+private:
+    Target target_;
+};
+
+// A copy of what `target` is in the map now.
+std::unique_ptr<Held> held_capture(const Map& map, Target target);
+
+// The targets without repeats, slots of a part dropped where the whole part
+// is named; the whole map stands for everything.
+std::vector<Target> held_normalize(std::vector<Target> targets);
+
+// A deep copy of every module of the map.
+std::unique_ptr<Map> map_clone(const Map& map);
+
+} // namespace quib

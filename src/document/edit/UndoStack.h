@@ -1,0 +1,58 @@
+#pragma once
+// The document's history: a list of commands and the index of the next one
+// to redo, with a clean point (the index at the last save or load) from
+// which "modified" is derived. Groups collect the commands of one drag,
+// stroke or window store into one step.
+#include "document/edit/Command.h"
+
+#include <string>
+#include <vector>
+
+namespace quib {
+
+class UndoStack {
+public:
+    // Adds a command whose change is already made. Commands after the
+    // current index are dropped (a clean point among them becomes
+    // unreachable). Inside a group the command joins the group. A command
+    // with the merge key of the one before it folds into that one, unless
+    // the stack is at its clean point.
+    void push(CommandPtr command);
+
+    bool canUndo() const { return openGroups_ == 0 && index_ > 0; }
+    bool canRedo() const { return openGroups_ == 0 && index_ < static_cast<int>(commands_.size()); }
+    // Each appends the notices of what changed; nothing when there is
+    // nothing to undo or redo, or while a group is open.
+    void undo(Map& map, std::vector<Change>& changes);
+    void redo(Map& map, std::vector<Change>& changes);
+    std::string undoText() const;
+    std::string redoText() const;
+
+    int index() const { return index_; }
+    int count() const { return static_cast<int>(commands_.size()); }
+    // The current index becomes the clean point.
+    void setClean() { clean_ = index_; }
+    bool isClean() const { return openGroups_ == 0 && clean_ == index_; }
+    // No commands, the clean point at 0.
+    void clear();
+
+    // Groups nest; only the outermost one becomes a step. An empty group
+    // leaves no step.
+    void beginGroup(std::string text);
+    void endGroup();
+    // Undoes what the open outermost group did and drops it (with every
+    // group inside it).
+    void abortGroup(Map& map, std::vector<Change>& changes);
+    bool inGroup() const { return openGroups_ > 0; }
+
+private:
+    void append(CommandPtr command);
+
+    std::vector<CommandPtr> commands_;
+    int index_ = 0;
+    int clean_ = 0; // -1 when the clean state can no longer be reached
+    int openGroups_ = 0;
+    std::unique_ptr<GroupCommand> group_;
+};
+
+} // namespace quib

@@ -1,0 +1,278 @@
+// The edit layer: every kind of edit done, undone and redone, compared
+// through the saved bytes; transactions, merging, the clean point and the
+// change notices.
+#include "support/RecordingShell.h"
+
+#include "document/Document.h"
+#include "document/Map.h"
+#include "document/edit/Edits.h"
+#include "mapfile/MPR.h"
+#include "typedb/ObjectInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+using namespace quib;
+
+namespace {
+
+std::string fixture()
+{
+    std::ifstream in(QUIB_TEST_DATA "/check/clean.map", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct EditTest : ::testing::Test {
+    void SetUp() override
+    {
+        objectInfo_initialize();
+        doc = std::make_unique<Document>();
+        load(*doc);
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        objectInfo_deinitialize();
+    }
+    static void load(Document& d)
+    {
+        auto map = map_create();
+        MPR_readMapText(*map, fixture(), "clean.map");
+        d.replaceMap(std::move(map));
+    }
+    std::string saved() const { return MPR_writeMapText(doc->map()); }
+
+    test::RecordingShell shell;
+    std::unique_ptr<Document> doc;
+};
+
+struct EditCase {
+    const char* name;
+    std::function<bool(Document&)> edit; // false: the edit refused
+};
+
+const EditCase kEdits[] = {
+    {"place a building",
+     [](Document& d) { return edit::placeObject(d, edit::ObjectKind::Structure, {5, 6}, 0, 0).has_value(); }},
+    {"place a unit", [](Document& d) { return edit::placeObject(d, edit::ObjectKind::Unit, {5, 6}, 0, 1).has_value(); }},
+    {"place infantry",
+     [](Document& d) { return edit::placeObject(d, edit::ObjectKind::Infantry, {5, 6}, 0, 0).has_value(); }},
+    {"place an aircraft",
+     [](Document& d) { return edit::placeObject(d, edit::ObjectKind::Aircraft, {5, 6}, 0, 0).has_value(); }},
+    {"place a terrain object",
+     [](Document& d) { return edit::placeObject(d, edit::ObjectKind::Terrain, {5, 6}, 0, 0).has_value(); }},
+    {"place a waypoint", [](Document& d) { return edit::placeObject(d, edit::ObjectKind::Waypoint, {5, 6}).has_value(); }},
+    {"place a cell tag", [](Document& d) { return edit::placeObject(d, edit::ObjectKind::Celltag, {5, 6}).has_value(); }},
+    {"place a tunnel", [](Document& d) { return edit::placeObject(d, edit::ObjectKind::Tube, {5, 6}).has_value(); }},
+    // Unit 1 keeps its owner and type as read (Gamma, HTNK): moving it
+    // keeps them.
+    {"move a unit with kept texts", [](Document& d) { return edit::moveObject(d, edit::ObjectKind::Unit, 1, {9, 9}); }},
+    {"move a building", [](Document& d) { return edit::moveObject(d, edit::ObjectKind::Structure, 0, {9, 9}); }},
+    {"move a tunnel", [](Document& d) { return edit::moveObject(d, edit::ObjectKind::Tube, 0, {9, 9}); }},
+    {"delete a unit with kept texts",
+     [](Document& d) { return edit::deleteObject(d, edit::ObjectKind::Unit, 1); }},
+    {"delete a terrain object", [](Document& d) { return edit::deleteObject(d, edit::ObjectKind::Terrain, 0); }},
+    {"delete a cell tag", [](Document& d) { return edit::deleteObject(d, edit::ObjectKind::Celltag, 0); }},
+    {"delete a waypoint", [](Document& d) { return edit::deleteObject(d, edit::ObjectKind::Waypoint, 1); }},
+    {"renumber a waypoint onto a free number", [](Document& d) { return edit::renumberWaypoint(d, 0, 40); }},
+    {"renumber a waypoint onto a used number", [](Document& d) { return edit::renumberWaypoint(d, 0, 2); }},
+    {"insert a tunnel step", [](Document& d) { return edit::insertTubeSegment(d, 0, 1); }},
+    {"remove a tunnel step", [](Document& d) { return edit::deleteTubeSegment(d, 0, 0); }},
+    {"turn a tunnel step", [](Document& d) { return edit::turnTubeSegment(d, 0, 0, true); }},
+    {"paint overlay", [](Document& d) { return edit::setOverlay(d, {10, 12}, 0x1B, 3); }},
+    // Deleting trigger 0 re-aims the tags of units, cell tags and links.
+    {"delete a trigger that others name", [](Document& d) { return edit::deleteTrigger(d, 0); }},
+    {"delete a script that a team names", [](Document& d) { return edit::deleteScripttype(d, 0); }},
+    {"delete a task force that a team names", [](Document& d) { return edit::deleteTaskforce(d, 0); }},
+    {"delete a team that actions name", [](Document& d) { return edit::deleteTeamtype(d, 0); }},
+    {"create a trigger", [](Document& d) { return edit::createTrigger(d).has_value(); }},
+    {"create a team", [](Document& d) { return edit::createTeamtype(d).has_value(); }},
+    {"create a script", [](Document& d) { return edit::createScripttype(d).has_value(); }},
+    {"create a task force", [](Document& d) { return edit::createTaskforce(d).has_value(); }},
+    {"create a variable", [](Document& d) { return edit::createVariable(d, "Alarm").has_value(); }},
+    // A type set to another and back through one record edit each: the
+    // kept type name must come back on undo.
+    {"change a unit's kept type",
+     [](Document& d) {
+         edit::editRecord(d, {DocPart::Units, 1}, "Unit type",
+                          [](Map& m) { unit_setType(map_getUnits(m), 1, 0); });
+         return true;
+     }},
+    {"change the general settings",
+     [](Document& d) {
+         edit::editRecord(d, {DocPart::Basic, -1}, "General settings",
+                          [](Map& m) { basic_setName(map_getBasic(m), "Renamed"); });
+         return true;
+     }},
+    {"a new map", [](Document& d) {
+         edit::newMap(d);
+         return true;
+     }},
+};
+
+} // namespace
+
+// Each edit changes the saved file; undo gives back the bytes before it,
+// redo the bytes after it, as often as one likes.
+TEST_F(EditTest, EveryEditUndoesAndRedoesToTheSameBytes)
+{
+    for (const EditCase& c : kEdits) {
+        SCOPED_TRACE(c.name);
+        load(*doc);
+        const std::string before = saved();
+        ASSERT_TRUE(c.edit(*doc));
+        const std::string after = saved();
+        EXPECT_NE(after, before);
+        EXPECT_TRUE(doc->isModified());
+        doc->undo();
+        EXPECT_EQ(saved(), before);
+        EXPECT_FALSE(doc->isModified());
+        doc->redo();
+        EXPECT_EQ(saved(), after);
+        doc->undo();
+        doc->redo();
+        EXPECT_EQ(saved(), after);
+        doc->undo();
+        EXPECT_EQ(saved(), before);
+    }
+}
+
+TEST_F(EditTest, EditsThatChangeNothingLeaveNoStep)
+{
+    const std::string before = saved();
+    EXPECT_FALSE(edit::moveObject(*doc, edit::ObjectKind::Unit, 0, map_getUnits(doc->map()).records[0].pos));
+    EXPECT_FALSE(edit::moveObject(*doc, edit::ObjectKind::Unit, 77, {1, 1}));
+    EXPECT_FALSE(edit::deleteObject(*doc, edit::ObjectKind::Infantry, 5));
+    EXPECT_FALSE(edit::renumberWaypoint(*doc, 0, 0));
+    EXPECT_FALSE(edit::deleteTubeSegment(*doc, 0, 50)); // a step not in use
+    EXPECT_FALSE(edit::setOverlay(*doc, {600, 0}, 1, 1));
+    EXPECT_FALSE(edit::deleteTrigger(*doc, 300));
+    EXPECT_EQ(doc->undoStack().count(), 0);
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(saved(), before);
+}
+
+// A type changed away from a kept name and back is written with the kept
+// name after undo: undo swaps records, it does not call setters.
+TEST_F(EditTest, UndoBringsBackKeptTexts)
+{
+    const std::string before = saved();
+    ASSERT_NE(before.find("Gamma,HTNK"), std::string::npos);
+    edit::editRecord(*doc, {DocPart::Units, 1}, "Unit type", [](Map& m) { unit_setType(map_getUnits(m), 1, 1); });
+    edit::editRecord(*doc, {DocPart::Units, 1}, "Unit type", [](Map& m) { unit_setType(map_getUnits(m), 1, 0); });
+    EXPECT_EQ(saved().find("Gamma,HTNK"), std::string::npos);
+    doc->undo();
+    doc->undo();
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(EditTest, ATransactionIsOneStepAndRollsBackWhenNotCommitted)
+{
+    const std::string before = saved();
+    {
+        edit::Transaction drag(*doc, "Move unit");
+        for (int u = 1; u <= 5; ++u)
+            edit::moveObject(*doc, edit::ObjectKind::Unit, 0, {u, u});
+        edit::setOverlay(*doc, {3, 3}, 0x10, 0);
+        drag.commit();
+    }
+    const std::string after = saved();
+    ASSERT_EQ(doc->undoStack().count(), 1);
+    EXPECT_EQ(doc->undoStack().undoText(), "Move unit");
+    doc->undo();
+    EXPECT_EQ(saved(), before);
+    doc->redo();
+    EXPECT_EQ(saved(), after);
+
+    {
+        edit::Transaction stroke(*doc, "Paint overlay");
+        edit::setOverlay(*doc, {4, 4}, 0x10, 0);
+        edit::Transaction inner(*doc, "inner");
+        edit::setOverlay(*doc, {5, 4}, 0x10, 0);
+        inner.commit();
+    } // not committed: both cells go back
+    EXPECT_EQ(saved(), after);
+    EXPECT_EQ(doc->undoStack().count(), 1);
+}
+
+TEST_F(EditTest, ConsecutiveEditsOfOneFieldMerge)
+{
+    const std::string before = saved();
+    for (const char* name : {"A", "AB", "ABC"})
+        edit::editRecord(*doc, {DocPart::Basic, -1}, "Name", [name](Map& m) { basic_setName(map_getBasic(m), name); },
+                         1);
+    EXPECT_EQ(doc->undoStack().count(), 1);
+    // Another field, or another record, is a step of its own.
+    edit::editRecord(*doc, {DocPart::Basic, -1}, "Percent", [](Map& m) { basic_setPercent(map_getBasic(m), 7); }, 2);
+    EXPECT_EQ(doc->undoStack().count(), 2);
+    doc->undo();
+    doc->undo();
+    EXPECT_EQ(saved(), before);
+}
+
+// "Modified" follows the undo stack: back at the clean point the document
+// is unchanged again; after a save the saved state is the clean one, and a
+// step undone past it is a change too.
+TEST_F(EditTest, ModifiedFollowsTheCleanPoint)
+{
+    int fileNotices = 0;
+    doc->addObserver([&](const Change& c) { fileNotices += c.part == DocPart::File; });
+    EXPECT_FALSE(doc->isModified());
+    edit::moveObject(*doc, edit::ObjectKind::Unit, 0, {1, 1});
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(fileNotices, 1);
+    doc->markSaved();
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(fileNotices, 2);
+    doc->undo();
+    EXPECT_TRUE(doc->isModified());
+    doc->redo();
+    EXPECT_FALSE(doc->isModified());
+    // A new step after undoing past the clean point makes it unreachable.
+    doc->undo();
+    edit::moveObject(*doc, edit::ObjectKind::Unit, 0, {2, 2});
+    doc->undo();
+    EXPECT_TRUE(doc->isModified());
+    // Loading makes a clean document with no history.
+    load(*doc);
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_FALSE(doc->undoStack().canUndo());
+}
+
+TEST_F(EditTest, ObserversHearWhatChangedOnDoUndoAndRedo)
+{
+    std::vector<Change> heard;
+    const int id = doc->addObserver([&](const Change& c) {
+        if (c.part != DocPart::File)
+            heard.push_back(c);
+    });
+    edit::moveObject(*doc, edit::ObjectKind::Infantry, 0, {1, 1});
+    doc->undo();
+    doc->redo();
+    const std::vector<Change> expected(3, Change{DocPart::Infantry, 0});
+    EXPECT_EQ(heard, expected);
+    doc->removeObserver(id);
+    doc->undo();
+    EXPECT_EQ(heard.size(), 3u);
+}
+
+TEST_F(EditTest, TwoDocumentsStayApart)
+{
+    Document other;
+    load(other);
+    const std::string otherBefore = MPR_writeMapText(other.map());
+    edit::deleteTrigger(*doc, 0);
+    edit::placeObject(other, edit::ObjectKind::Unit, {3, 3}, 0, 0);
+    EXPECT_EQ(other.undoStack().count(), 1);
+    EXPECT_EQ(doc->undoStack().count(), 1);
+    other.undo();
+    EXPECT_EQ(MPR_writeMapText(other.map()), otherBefore);
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_FALSE(other.isModified());
+}
