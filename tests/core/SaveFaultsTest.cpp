@@ -151,7 +151,8 @@ TEST_F(SaveFaultsTest, PermissionsSayNoWhereTheUserMayNotWrite)
     } cases[] = {
         {"write-protected file", 0755, 0444, false, 0, false, {std::string(kSaveFailed), "Permission denied"}},
         {"writable file in a read-only folder", 0555, 0644, false, 0, true, {}},
-        {"new file in a read-only folder", 0555, 0, false, 0, false, {std::string(kSaveFailed), "the folder", "Permission denied"}},
+        {"new file in a read-only folder", 0555, 0, false, 0, false,
+         {std::string(kSaveFailed), "the folder", "Permission denied"}},
         {"write-protected file in a read-only folder", 0555, 0444, false, 0, false, {"Permission denied"}},
         {"read-only folder, the file grows past the size limit", 0555, 0644, false, 512, false,
          {"the folder", "Permission denied", "File too large"}},
