@@ -4,9 +4,13 @@
 #include "platform/QtShell.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write fails with "File too large" and the
+    // save reports it, instead of the signal ending the program midway.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the main window's close box quits
     quib::QtShell shell;

@@ -17,6 +17,10 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quib {
 
 namespace {
@@ -553,13 +557,111 @@ std::string MPR_writeMapText(const Map& map)
     return out;
 }
 
+namespace {
+
+// Writes all of `text` to `fd` from its current position; answers 0 or the
+// error of the write that failed.
+int saveWriteAll(int fd, std::string_view text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Flushes `fd` to the disk; file systems that cannot do that are no failure.
+int saveSync(int fd)
+{
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS)
+        return 0;
+    return errno;
+}
+
+bool savePermissionError(int err) { return err == EACCES || err == EPERM; }
+
+struct InPlaceResult {
+    int err = 0;          // 0 when the file holds the new text
+    bool damaged = false; // the old content could not be put back either
+};
+
+// Overwrites the existing file itself, for when it cannot be replaced. The
+// new text is complete before the first byte is written; when a write fails
+// the old content is written back (its blocks are still the file's, since
+// the file is only cut to its new length at the end).
+InPlaceResult saveInPlace(const std::filesystem::path& target, std::string_view text)
+{
+    InPlaceResult result;
+    std::string old;
+    bool haveOld = false;
+    {
+        std::ifstream in(target, std::ios::binary);
+        if (in) {
+            old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            haveOld = !in.bad();
+        }
+    }
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.err = errno;
+        return result;
+    }
+    int err = saveWriteAll(fd, text);
+    if (!err && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+        err = errno;
+    if (!err)
+        err = saveSync(fd);
+    if (err) {
+        const bool restored = haveOld && ::lseek(fd, 0, SEEK_SET) == 0 && saveWriteAll(fd, old) == 0 &&
+                              ::ftruncate(fd, static_cast<off_t>(old.size())) == 0;
+        result.damaged = !restored;
+    }
+    if (::close(fd) != 0 && !err) {
+        err = errno;
+        result.damaged = true;
+    }
+    result.err = err;
+    return result;
+}
+
+// Gives the new file the owner, group and permission bits of the file it
+// replaces; false when that cannot be done exactly (the caller then writes
+// the old file in place rather than change who owns it or who may use it).
+bool saveKeepOwnership(int fd, const struct stat& old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    // After the owner: changing the owner clears the set-ID bits.
+    if (::fchmod(fd, old.st_mode & 07777) != 0 || ::fstat(fd, &now) != 0)
+        return false;
+    return now.st_uid == old.st_uid && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+std::string saveFailure(const std::string& path, const std::string& reason)
+{
+    return text_format("%.*s\n\n\"%s\": %s.", static_cast<int>(kSaveFailed.size()), kSaveFailed.data(), path.c_str(),
+                       reason.c_str());
+}
+
+} // namespace
+
 bool MPR_saveMapTo(const Map& map, const std::string& path)
 {
     namespace fs = std::filesystem;
     const std::string text = MPR_writeMapText(map);
     auto fail = [&](const std::string& reason) {
-        error(text_format("%.*s\n\n\"%s\": %s.", static_cast<int>(kSaveFailed.size()), kSaveFailed.data(),
-                          path.c_str(), reason.c_str()));
+        error(saveFailure(path, reason));
         return false;
     };
 
@@ -572,46 +674,81 @@ bool MPR_saveMapTo(const Map& map, const std::string& path)
     }
     if (fs::is_directory(target, ec))
         return fail(systemReason(EISDIR));
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A file the user may not write is not replaced behind its back: the
+    // folder's permission would let a new file take its place. The check is
+    // for the real user, so root, who may write any file, still can.
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        return fail(systemReason(errno));
+
+    // Where the old file cannot be replaced, it is written in place; when
+    // that fails too, the message names the folder as well.
+    auto inPlace = [&](int folderErr) {
+        const InPlaceResult r = saveInPlace(target, text);
+        if (!r.err)
+            return true;
+        std::string reason;
+        if (folderErr)
+            reason = text_format("the folder \"%s\" cannot be written into (%s), and writing the file in place "
+                                 "failed: %s",
+                                 folder.c_str(), systemReason(folderErr).c_str(), systemReason(r.err).c_str());
+        else
+            reason = text_format("writing the file in place failed: %s", systemReason(r.err).c_str());
+        if (r.damaged)
+            reason += ". The file may be incomplete";
+        return fail(reason);
+    };
 
     // A temporary file beside the target, so that the final rename stays on
     // one file system and replaces the old file in one step.
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::FILE* file = nullptr;
+    int fd = -1;
     fs::path temp;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temp = folder / text_format(".%s.%d.quib-save", target.filename().string().c_str(), attempt);
-        errno = 0;
-        file = std::fopen(temp.string().c_str(), "wbx");
-        if (!file && errno != EEXIST)
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder / text_format(".%s.%d.quib-save", target.filename().c_str(), attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
             break;
     }
-    if (!file)
-        return fail(systemReason(errno));
-
-    errno = 0;
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    int err = errno;
-    if (ok && std::fflush(file) != 0) {
-        ok = false;
-        err = errno;
+    if (fd < 0) {
+        const int err = errno;
+        if (savePermissionError(err) || err == EROFS) {
+            if (exists)
+                return inPlace(err);
+            return fail(text_format("the folder \"%s\" cannot be written into (%s)", folder.c_str(),
+                                    systemReason(err).c_str()));
+        }
+        return fail(systemReason(err));
     }
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        return fail(systemReason(err ? err : ENOSPC));
-    }
-    // Keep the permissions of the file being replaced.
-    const auto old = fs::status(target, ec);
-    if (!ec && fs::exists(old))
-        fs::permissions(temp, old.permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
+    auto dropTemp = [&] {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return fail(ec.message());
+    };
+    if (exists && !saveKeepOwnership(fd, old)) {
+        ::close(fd);
+        dropTemp();
+        return inPlace(0);
+    }
+
+    int err = saveWriteAll(fd, text);
+    if (!err)
+        err = saveSync(fd);
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (err) {
+        dropTemp();
+        return fail(systemReason(err));
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        err = errno;
+        dropTemp();
+        // A folder that lets the user add files but not replace this one
+        // (sticky, or a file of another user's).
+        if (exists && savePermissionError(err))
+            return inPlace(err);
+        return fail(systemReason(err));
     }
     return true;
 }

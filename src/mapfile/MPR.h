@@ -44,7 +44,10 @@ void MPR_saveMap(Map& map);
 // File / Save As: asks for a path, adopts it, then writes it.
 void MPR_saveMapAs(Map& map);
 // Writes the document to `path` through a temporary file in the same folder
-// that then replaces the target, so a failed save never harms the old file.
+// that then replaces the target (keeping its owner and permission bits), so
+// a failed save never harms the old file. A file the user may not write is
+// refused; an existing file that cannot be replaced (a folder the user may
+// not write into, an owner that cannot be kept) is written in place.
 // Reports a failure through error (naming the file and the reason).
 bool MPR_saveMapTo(const Map& map, const std::string& path);
 // The whole scenario text of the document, as it is written.

@@ -56,7 +56,10 @@ void QtShell::closeNonMainWindows()
 
 QString QtShell::fileFilters()
 {
-    return QStringLiteral("Multiplayer map file (*.mpr);;Singleplayer map file(*.map);;All files (*.*)");
+    // The first filter, the one a dialog starts on, shows both kinds of
+    // scenario file; "*" also shows files without an extension.
+    return QStringLiteral("Scenario files (*.mpr *.map);;Multiplayer map file (*.mpr);;"
+                          "Singleplayer map file(*.map);;All files (*)");
 }
 
 std::optional<std::string> QtShell::askOpenPath(const FileQuestion& q)

@@ -8,8 +8,10 @@
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,12 +38,21 @@ public:
         ++errors;
         StderrShell::error(text);
     }
+    // A fatal message is followed by `hint` when there is one.
+    [[noreturn]] void crash(std::string_view text) override
+    {
+        if (hint.empty())
+            StderrShell::crash(text);
+        StderrShell::crash(std::string(text) + "\n" + hint);
+    }
     int errors = 0;
+    std::string hint;
 };
 
 struct Args {
     std::vector<std::string> positional;
     std::string inf = "Quib.inf";
+    bool infGiven = false;
 };
 
 bool parseArgs(int argc, char** argv, Args& args)
@@ -51,6 +62,7 @@ bool parseArgs(int argc, char** argv, Args& args)
             if (i + 1 >= argc)
                 return false;
             args.inf = argv[++i];
+            args.infGiven = true;
         } else {
             args.positional.emplace_back(argv[i]);
         }
@@ -58,10 +70,18 @@ bool parseArgs(int argc, char** argv, Args& args)
     return true;
 }
 
-void loadTypes(const Args& args)
+// Loads the type database; false (the message already given) when it
+// holds no entries at all, which leaves nothing to work with.
+bool loadTypes(const Args& args, ToolShell& toolShell)
 {
     objectInfo_initialize();
-    INF_loadInformationFrom(args.inf);
+    std::error_code ec;
+    if (!args.infGiven && !std::filesystem::is_regular_file(args.inf, ec))
+        toolShell.hint = "quib-tool reads \"Quib.inf\" in the working directory; name another type database "
+                         "with --inf PATH.";
+    const bool loaded = INF_loadInformationFrom(args.inf);
+    toolShell.hint.clear();
+    return loaded;
 }
 
 int types()
@@ -163,6 +183,9 @@ int check(const Map& map)
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write fails with "File too large" and the
+    // save cleans up, instead of the signal ending the program midway.
+    std::signal(SIGXFSZ, SIG_IGN);
     ToolShell toolShell;
     shell_install(&toolShell);
     if (argc < 2) {
@@ -185,7 +208,10 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    loadTypes(args);
+    if (!loadTypes(args, toolShell)) {
+        objectInfo_deinitialize();
+        return 1;
+    }
     if (command == "types")
         return types();
 

@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "typedb/ObjectInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -336,7 +337,7 @@ const SectionKind kSections[] = {
 
 // Walks the text: recognised sections fill their tables, everything else
 // is passed over.
-void parse(const InfText& text)
+void parse(const InfText& text, const std::string& path)
 {
     std::size_t p = 0;
     while (!text.atEnd(p)) {
@@ -352,10 +353,10 @@ void parse(const InfText& text)
             if (k.name == name)
                 kind = &k;
         if (!kind) {
-            error(text_format("\"Quib.inf\" contains a section ( [%.*s] ) which is not recognized.\n\nThis is a "
+            error(text_format("\"%s\" contains a section ( [%.*s] ) which is not recognized.\n\nThis is a "
                               "minor problem, which probably won't affect editing, but you should contact the "
                               "author about it.",
-                              static_cast<int>(name.size()), name.data()));
+                              path.c_str(), static_cast<int>(name.size()), name.data()));
             // The rest of the header line is passed over too: a line of many
             // brackets is one unrecognised header, not one per bracket.
             p = text.next(p);
@@ -375,30 +376,52 @@ void parse(const InfText& text)
     }
 }
 
+// True when not one of the sixteen tables holds an entry.
+bool allTablesEmpty()
+{
+    const int counts[] = {
+        objectInfo_numBuildings(),      objectInfo_numAircraft(),      objectInfo_numUnits(),
+        objectInfo_numInfantry(),       objectInfo_numColors(),        objectInfo_numPowerups(),
+        objectInfo_numTerrain(),        objectInfo_numOverlay(),       objectInfo_numMovies(),
+        objectInfo_numThemes(),         objectInfo_numActions(),       objectInfo_numTriggerActions(),
+        objectInfo_numTriggerEvents(),  objectInfo_numScriptActions(), objectInfo_numAttackTargets(),
+        objectInfo_numAiTriggers(),
+    };
+    return std::all_of(std::begin(counts), std::end(counts), [](int n) { return n == 0; });
+}
+
 } // namespace
 
-void INF_loadInformationFrom(const std::string& path)
+bool INF_loadInformationFrom(const std::string& path)
 {
+    const char* name = path.c_str();
     std::error_code ec;
     std::ifstream in;
     if (!std::filesystem::is_directory(path, ec))
         in.open(path, std::ios::binary);
     if (!in.is_open() || !in)
-        crash("Unable to find required file \"Quib.inf\".\nExiting.");
+        crash(text_format("Unable to find required file \"%s\".\nExiting.", name));
     const auto size = std::filesystem::file_size(path, ec);
     std::string text;
     try {
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::bad_alloc&) {
-        crash("Unable to load required file \"Quib.inf\".\nExiting.");
+        crash(text_format("Unable to load required file \"%s\".\nExiting.", name));
     } catch (const std::exception&) {
-        crash("Unable to load entire required file \"Quib.inf\".\nExiting.");
+        crash(text_format("Unable to load entire required file \"%s\".\nExiting.", name));
     }
     if (in.bad() || (!ec && text.size() < size))
-        crash("Unable to load entire required file \"Quib.inf\".\nExiting.");
-    parse(InfText(std::move(text)));
+        crash(text_format("Unable to load entire required file \"%s\".\nExiting.", name));
+    parse(InfText(std::move(text)), path);
+    if (allTablesEmpty()) {
+        error(text_format("The type database \"%s\" holds no entries: every one of its tables is empty, so there "
+                          "is nothing to place on a map or to choose in the settings windows.",
+                          name));
+        return false;
+    }
+    return true;
 }
 
-void INF_loadInformation() { INF_loadInformationFrom("Quib.inf"); }
+bool INF_loadInformation() { return INF_loadInformationFrom("Quib.inf"); }
 
 } // namespace quib

@@ -6,9 +6,11 @@ namespace quib {
 
 // Reads "Quib.inf" in the working directory. A file that cannot be found or
 // read ends the program with its message; unrecognised sections are
-// reported and skipped.
-void INF_loadInformation();
-// The same for a given path (the command-line tool's --inf).
-void INF_loadInformationFrom(const std::string& path);
+// reported and skipped. A database whose tables are all empty is reported
+// too; the answer is then false (the load itself still completed).
+bool INF_loadInformation();
+// The same for a given path (the command-line tool's --inf); the messages
+// name that path.
+bool INF_loadInformationFrom(const std::string& path);
 
 } // namespace quib

@@ -261,6 +261,14 @@ struct HostileDatabaseTest : ::testing::Test {
     }
     void TearDown() override { objectInfo_deinitialize(); }
 
+    // A message a load may give: a section it does not know, or a database
+    // without entries; both name the file.
+    bool isLoadReport(const std::string& e) const
+    {
+        const std::string named = "\"" + dir.file("Quib.inf").string() + "\"";
+        return e.rfind(named + " contains a section ( [", 0) == 0 || e.rfind("The type database " + named, 0) == 0;
+    }
+
     // Every text a table keeps is at most 255 characters.
     void expectShortTexts(std::string_view context)
     {
@@ -320,7 +328,7 @@ TEST_F(HostileDatabaseTest, TruncatedFileLoadsWhatComesBeforeTheCut)
         load(full.substr(0, cut));
         EXPECT_TRUE(shell.crashes.empty()) << "cut at " << cut;
         for (const auto& e : shell.errors)
-            EXPECT_EQ(e.rfind(kUnrecognised, 0), 0u) << "cut at " << cut << ": only a cut header is reported";
+            EXPECT_TRUE(isLoadReport(e)) << "cut at " << cut << ": only a cut header is reported: " << e;
         const auto part = Counts::now().all();
         for (std::size_t t = 0; t < part.size(); ++t)
             EXPECT_LE(part[t], whole[t]) << "table " << t << ", cut at " << cut;
@@ -357,7 +365,7 @@ TEST_F(HostileDatabaseTest, LineOfOpeningBracketsIsOneReport)
     std::size_t longest = 0;
     for (const auto& e : shell.errors)
         longest = std::max(longest, e.size());
-    EXPECT_LE(longest, kUnrecognised.size() + 255 + 200);
+    EXPECT_LE(longest, kUnrecognised.size() + dir.file("Quib.inf").string().size() + 255 + 200);
     EXPECT_EQ(objectInfo_numColors(), 1);
 }
 
@@ -421,7 +429,7 @@ TEST_F(HostileDatabaseTest, BinaryGarbageLoadsWhatItCanAndNeverCrashes)
         load(c.text);
         EXPECT_TRUE(shell.crashes.empty()) << c.name;
         for (const auto& e : shell.errors)
-            EXPECT_EQ(e.rfind(kUnrecognised, 0), 0u) << c.name;
+            EXPECT_TRUE(isLoadReport(e)) << c.name << ": " << e;
         expectShortTexts(c.name);
     }
 }
@@ -432,7 +440,7 @@ TEST_F(HostileDatabaseTest, FileThatCannotBeReadEndsWithTheFatalMessage)
         objectInfo_initialize();
         EXPECT_THROW(INF_loadInformationFrom(p.string()), test::CrashCalled) << p;
         ASSERT_FALSE(shell.crashes.empty());
-        EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"Quib.inf\".\nExiting.");
+        EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"" + p.string() + "\".\nExiting.");
         EXPECT_EQ(objectInfo_numColors(), 0);
     }
 }

@@ -14,12 +14,12 @@ namespace {
 
 // Loads `text` as a type database and keeps the recorded messages.
 struct INFTest : ::testing::Test {
-    void load(std::string_view text)
+    bool load(std::string_view text, std::string_view name = "Quib.inf")
     {
-        const auto path = dir.file("Quib.inf");
+        const auto path = dir.file(name);
         test::writeFile(path, text);
         objectInfo_initialize();
-        INF_loadInformationFrom(path.string());
+        return INF_loadInformationFrom(path.string());
     }
     void TearDown() override { objectInfo_deinitialize(); }
     test::RecordingShell shell;
@@ -47,11 +47,13 @@ TEST_F(INFTest, CommentsEmptySectionsAndRepeatsCountAsTheLoaderSays)
 
 TEST_F(INFTest, UnrecognisedSectionIsReportedByNameAndItsLinesIgnored)
 {
-    load("[colors]\r\nRed\r\n\r\n[Colors]\r\nGreen\r\n\r\n");
+    // The message names the database by the path it was loaded from.
+    load("[colors]\r\nRed\r\n\r\n[Colors]\r\nGreen\r\n\r\n", "other types.inf");
     ASSERT_EQ(shell.errors.size(), 1u);
-    EXPECT_EQ(shell.errors[0], "\"Quib.inf\" contains a section ( [colors] ) which is not recognized.\n\nThis is a "
-                               "minor problem, which probably won't affect editing, but you should contact the "
-                               "author about it.");
+    EXPECT_EQ(shell.errors[0], "\"" + dir.file("other types.inf").string() +
+                                   "\" contains a section ( [colors] ) which is not recognized.\n\nThis is a "
+                                   "minor problem, which probably won't affect editing, but you should contact the "
+                                   "author about it.");
     ASSERT_EQ(objectInfo_numColors(), 1);
     EXPECT_EQ(objectInfo_getColorName(0), "Green");
 }
@@ -156,8 +158,43 @@ TEST_F(INFTest, MissingFileIsFatalAndNothingIsCreated)
     objectInfo_initialize();
     EXPECT_THROW(INF_loadInformationFrom(path.string()), test::CrashCalled);
     ASSERT_EQ(shell.crashes.size(), 1u);
-    EXPECT_EQ(shell.crashes[0], "Unable to find required file \"Quib.inf\".\nExiting.");
+    EXPECT_EQ(shell.crashes[0], "Unable to find required file \"" + path.string() + "\".\nExiting.");
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_THROW(INF_loadInformationFrom(dir.path().string()), test::CrashCalled) << "a folder is no database";
-    EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"Quib.inf\".\nExiting.");
+    EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"" + dir.path().string() + "\".\nExiting.");
+    // The default database keeps the name it always had.
+    if (!std::filesystem::exists("Quib.inf")) {
+        EXPECT_THROW(INF_loadInformation(), test::CrashCalled);
+        EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"Quib.inf\".\nExiting.");
+    }
+}
+
+TEST_F(INFTest, DatabaseWithoutEntriesIsReportedOnce)
+{
+    const struct {
+        const char* name;
+        std::string_view text;
+        bool empty;
+    } cases[] = {
+        {"empty file", "", true},
+        {"comments only", "; nothing\r\n; here\r\n", true},
+        {"headers without entries", "[Buildings]\r\n\r\n[Colors]\r\n\r\n[AITriggerTypes]\r\n\r\n", true},
+        {"one colour", "[Colors]\r\nRed\r\n\r\n", false},
+        {"one AI trigger type", "[AITriggerTypes]\r\n01000000=Attack\r\n\r\n", false},
+    };
+    const std::string empty = "The type database \"" + dir.file("empty.inf").string() +
+                              "\" holds no entries: every one of its tables is empty, so there is nothing to place "
+                              "on a map or to choose in the settings windows.";
+    for (const auto& c : cases) {
+        shell.errors.clear();
+        const bool loaded = load(c.text, "empty.inf");
+        EXPECT_EQ(loaded, !c.empty) << c.name;
+        EXPECT_TRUE(shell.crashes.empty()) << c.name;
+        EXPECT_EQ(shell.errors, c.empty ? std::vector<std::string>{empty} : std::vector<std::string>{}) << c.name;
+    }
+    // Only unrecognised sections: both are reported.
+    shell.errors.clear();
+    EXPECT_FALSE(load("[Bogus]\r\nx\r\n\r\n", "empty.inf"));
+    ASSERT_EQ(shell.errors.size(), 2u);
+    EXPECT_EQ(shell.errors[1], empty);
 }

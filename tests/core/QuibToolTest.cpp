@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -59,13 +64,76 @@ TEST(QuibTool, TypesCountsEveryTable)
     EXPECT_EQ(runTool("types", dir.path()).out, r.out);
 }
 
-TEST(QuibTool, MissingTypeDatabaseIsFatal)
+TEST(QuibTool, TypeDatabaseThatCannotServeIsNamedAndFails)
 {
     quib::test::TempDir dir;
-    const ToolRun r = runTool("types", dir.path());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "Unable to find required file \"Quib.inf\".\nExiting.\n");
+    quib::test::writeFile(dir.file("empty.inf"), "[Colors]\r\n\r\n[Buildings]\r\n\r\n");
+    const std::string emptyMessage =
+        "The type database \"empty.inf\" holds no entries: every one of its tables is empty, so there is nothing "
+        "to place on a map or to choose in the settings windows.\n";
+    const struct {
+        const char* args;
+        std::string out;
+    } cases[] = {
+        // Without --inf the tool looks in the working directory, and says how
+        // to name another database.
+        {"types",
+         "Unable to find required file \"Quib.inf\".\nExiting.\nquib-tool reads \"Quib.inf\" in the working "
+         "directory; name another type database with --inf PATH.\n"},
+        {"types --inf nowhere/types.inf", "Unable to find required file \"nowhere/types.inf\".\nExiting.\n"},
+        {"types --inf empty.inf", emptyMessage},
+        {"info in.map --inf empty.inf", emptyMessage},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = runTool(c.args, dir.path());
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.out, c.out) << c.args;
+    }
     EXPECT_FALSE(fs::exists(dir.file("Quib.inf")));
+}
+
+TEST(QuibTool, FileSizeLimitFailsTheSaveWithAMessage)
+{
+    // The limit's signal is left at its default, as a shell leaves it: the
+    // tool must not die of it halfway through the save.
+    quib::test::TempDir dir;
+    quib::test::writeFile(dir.file("in.map"), "[Big]\r\nkey=" + std::string(8000, 'x') + "\r\n\r\n");
+    const std::string old = "[Old]\r\nx=1\r\n\r\n";
+    quib::test::writeFile(dir.file("out.map"), old);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        const rlimit limit{4096, 4096};
+        if (chdir(dir.path().c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(100);
+        std::signal(SIGXFSZ, SIG_DFL);
+        execl(QUIB_TOOL, "quib-tool", "roundtrip", "in.map", "out.map", "--inf", kInf.c_str(), nullptr);
+        _exit(101);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int raw = 0;
+    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << out;
+    EXPECT_NE(out.find("That file is write-protected or something - I was unable to save :("), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"out.map\": File too large."), std::string::npos) << out;
+    EXPECT_EQ(quib::test::readFile(dir.file("out.map")), old);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"in.map", "out.map"})) << "a temporary file was left behind";
 }
 
 TEST(QuibTool, RoundtripAndInfo)

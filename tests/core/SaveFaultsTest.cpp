@@ -1,6 +1,7 @@
 // A save that cannot be completed never harms the old file: it reports the
 // file and the reason, leaves no temporary file behind, and the document
-// stays marked changed.
+// stays marked changed. Where the user may not write, the save says so;
+// where only the folder forbids a replacement, the file is written in place.
 #include "support/RecordingShell.h"
 #include "support/TempDir.h"
 
@@ -13,7 +14,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quib;
@@ -22,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kOld = "[Kept]\r\nold=content\r\n\r\n";
+constexpr std::string_view kSaveFailed = "That file is write-protected or something - I was unable to save :(";
 
 struct SaveFaultsTest : ::testing::Test {
     void SetUp() override
@@ -61,23 +66,169 @@ struct SaveFaultsTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(SaveFaultsTest, ReadOnlyFolder)
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+struct ChildSave {
+    bool saved = false;
+    std::vector<std::string> errors;
+};
+
+// Saves `map` to `path` in a child process, as the user nobody when the test
+// runs as root (root may write any file), else as the test's own user; with
+// `fileSizeLimit` the child also runs under that file-size limit.
+ChildSave saveInChild(const Map& map, const fs::path& path, test::RecordingShell& shell, rlim_t fileSizeLimit)
 {
-    // Root is not stopped by permissions; the immutable attribute stops it.
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const bool root = geteuid() == 0;
-    const std::string chattr = "chattr +i '" + dir.path().string() + "' 2>/dev/null";
-    if (root && std::system(chattr.c_str()) != 0) {
-        fs::permissions(dir.path(), fs::perms::owner_all);
-        GTEST_SKIP() << "cannot make a folder read-only for root here";
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+             setresuid(kNobody, kNobody, kNobody) != 0))
+            _exit(3);
+        if (fileSizeLimit) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(4);
+        }
+        shell.errors.clear();
+        std::string out = MPR_saveMapTo(map, path.string()) ? "1" : "0";
+        for (const auto& e : shell.errors)
+            out += '\x1e' + e;
+        const bool written = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        _exit(written ? 0 : 5);
     }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    ChildSave r;
+    r.saved = !out.empty() && out[0] == '1';
+    for (std::size_t at = out.find('\x1e'); at != std::string::npos;) {
+        const std::size_t next = out.find('\x1e', at + 1);
+        r.errors.push_back(out.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+        at = next;
+    }
+    return r;
+}
+
+mode_t modeOf(const fs::path& p)
+{
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+uid_t ownerOf(const fs::path& p)
+{
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+} // namespace
+
+TEST_F(SaveFaultsTest, PermissionsSayNoWhereTheUserMayNotWrite)
+{
+    const bool root = geteuid() == 0;
+    const std::string newText = MPR_writeMapText(*map);
+    const struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;      // 0: there is no file yet
+        bool rootsFile;       // the file belongs to root, not to the saving user
+        rlim_t fileSizeLimit; // 0: none
+        bool saved;
+        std::vector<std::string> said; // parts of the one message
+    } cases[] = {
+        {"write-protected file", 0755, 0444, false, 0, false, {std::string(kSaveFailed), "Permission denied"}},
+        {"writable file in a read-only folder", 0555, 0644, false, 0, true, {}},
+        {"new file in a read-only folder", 0555, 0, false, 0, false,
+         {std::string(kSaveFailed), "the folder", "Permission denied"}},
+        {"write-protected file in a read-only folder", 0555, 0444, false, 0, false, {"Permission denied"}},
+        {"read-only folder, the file grows past the size limit", 0555, 0644, false, 512, false,
+         {"the folder", "Permission denied", "File too large"}},
+        // Replacing it would make the saving user its owner.
+        {"another user's writable file", 0755, 0666, true, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        if (c.rootsFile && !root)
+            continue; // needs a file of another user
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir.file(std::string("case ") + c.name);
+        const fs::path file = folder / "map.mpr";
+        fs::create_directory(folder);
+        if (c.fileMode) {
+            test::writeFile(file, kOld);
+            if (root && !c.rootsFile) {
+                ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+            }
+            ASSERT_EQ(chmod(file.c_str(), c.fileMode), 0);
+        }
+        if (root) {
+            ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+        }
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+        const uid_t ownerBefore = ownerOf(file);
+
+        const ChildSave r = saveInChild(*map, file, shell, c.fileSizeLimit);
+        chmod(folder.c_str(), 0755);
+
+        EXPECT_EQ(r.saved, c.saved);
+        if (c.said.empty()) {
+            EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+        } else {
+            EXPECT_EQ(r.errors.size(), 1u);
+            const std::string said = r.errors.empty() ? "" : r.errors[0];
+            EXPECT_EQ(said.rfind(std::string(kSaveFailed), 0), 0u) << said;
+            EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+            for (const auto& part : c.said)
+                EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;
+            if (c.folderMode == 0555 && c.fileMode != 0444) {
+                EXPECT_NE(said.find("\"" + folder.string() + "\""), std::string::npos) << said;
+            }
+        }
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        if (c.fileMode) {
+            EXPECT_EQ(names, std::vector<std::string>{"map.mpr"}) << "a temporary file was left behind";
+            EXPECT_EQ(test::readFile(file), c.saved ? newText : std::string(kOld));
+            EXPECT_EQ(modeOf(file), c.fileMode);
+            EXPECT_EQ(ownerOf(file), ownerBefore);
+        } else {
+            EXPECT_TRUE(names.empty()) << names.front();
+        }
+    }
+}
+
+TEST_F(SaveFaultsTest, ReplacedFileKeepsItsOwnerAndEveryPermissionBit)
+{
+    // Set-group-ID and sticky bits too, which a plain copy of the mode loses.
+    constexpr mode_t mode = 03640;
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(target.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
     MPR_saveMap(*map);
-    if (root)
-        std::system(("chattr -i '" + dir.path().string() + "'").c_str());
-    fs::permissions(dir.path(), fs::perms::owner_all);
-    expectUnharmed(target);
-    EXPECT_NE(shell.errors[0].find("That file is write-protected or something - I was unable to save :("),
-              std::string::npos);
+    EXPECT_TRUE(shell.errors.empty()) << shell.errors.front();
+    EXPECT_NE(test::readFile(target).find("[New]"), std::string::npos);
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
 }
 
 TEST_F(SaveFaultsTest, FullDisk)

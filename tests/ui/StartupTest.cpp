@@ -152,6 +152,29 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(empty.filePath("Quib.inf")));
         QCOMPARE(trace.back(), std::string("objectInfo_initialize"));
     }
+
+    void typeDatabaseWithoutEntriesIsReportedOnceAndEditingGoesOn()
+    {
+        QTemporaryDir folder;
+        QFile inf(folder.filePath(QStringLiteral("Quib.inf")));
+        QVERIFY(inf.open(QIODevice::WriteOnly));
+        inf.write("[Colors]\r\n\r\n[Buildings]\r\n\r\n");
+        inf.close();
+        QDir::setCurrent(folder.path());
+        TestShell shell;
+        std::vector<std::string> trace;
+        QStringList boxesWhileRunning;
+        const int status = runProgram(shell, trace, [&] {
+            boxesWhileRunning = shell.boxes;
+            wins().mainWindow->action(104)->trigger(); // File / Exit
+        });
+        QCOMPARE(status, 0);
+        QCOMPARE(boxesWhileRunning,
+                 QStringList{"Quib error|The type database \"Quib.inf\" holds no entries: every one of its tables is "
+                             "empty, so there is nothing to place on a map or to choose in the settings windows."});
+        QCOMPARE(shell.boxes, boxesWhileRunning);
+        QCOMPARE(trace.back(), std::string("objectInfo_deinitialize"));
+    }
 };
 
 QTEST_MAIN(StartupTest)
