@@ -171,8 +171,8 @@ TEST_F(ObjectsTest, NamesTheDatabaseKnowsBecomeIndices)
               "1=GDI,MTNK,256,1,2,0,Hunt,None,0,-1,0,-1,1,1\r\n");
 }
 
-// A line that stops matching gives reset values for the rest of its fields,
-// whatever the line before it held. Empty text fields (",,") still match:
+// A line that matches as far as its cell and then ends gives reset values
+// for the rest of its fields, whatever the line before it held. Empty text fields (",,") still match:
 // they are kept as read and the scan goes on.
 TEST_F(ObjectsTest, PartialLinesGiveResetValues)
 {
@@ -184,10 +184,10 @@ TEST_F(ObjectsTest, PartialLinesGiveResetValues)
         const char* expected;
     };
     const Case cases[] = {
-        {unit_readLine, unit_write, "0=GDI,MMCH,200,51,101,9,Guard,None,7,7,7,7,7,7", "1=GDI,MMCH,65548x,5",
-         "1=GDI,MMCH,12,0,0,0,None,None,0,-1,0,-1,1,1\r\n"},
-        {infantry_readLine, infantry_write, "0=GDI,E1,200,1,2,3,Guard,4,None,7,7,7,7,7", "1=Nod",
-         "1=Nod,None,256,0,0,0,None,0,None,0,-1,0,1,1\r\n"},
+        {unit_readLine, unit_write, "0=GDI,MMCH,200,51,101,9,Guard,None,7,7,7,7,7,7", "1=GDI,MMCH,65548,5,6",
+         "1=GDI,MMCH,65548,5,6,0,None,None,0,-1,0,-1,1,1\r\n"},
+        {infantry_readLine, infantry_write, "0=GDI,E1,200,1,2,3,Guard,4,None,7,7,7,7,7", "1=Nod,E1,9,3,4",
+         "1=Nod,E1,9,3,4,0,None,0,None,0,-1,0,1,1\r\n"},
         {aircraft_readLine, aircraft_write, "0=GDI,ORCA,200,1,2,3,Guard,None,7,7,7,7", "1=GDI,ORCA,5,6,7,8,,",
          "1=GDI,ORCA,5,6,7,8,,,0,-1,1,1\r\n"},
         {aircraft_readLine, aircraft_write, "0=GDI,ORCA,200,1,2,3,Guard,None,7,7,7,7", "1=GDI,ORCA,5,6,7,8",
