@@ -26,17 +26,17 @@ std::int16_t aircraft_isActive(const Aircrafts& r, int i) { return recordTable_i
 
 void aircraft_setActive(Aircrafts& r, int i, std::int16_t flag) { recordTable_setActive<kCap>(r, i, flag); }
 
-void aircraft_setPos(Aircrafts& r, int i, Coordinate v) { recordTable_set<kCap>(r, i, &Record::pos, v); }
+void aircraft_setPos(Aircrafts& r, int i, Coordinate v) { objectLine_setPos<kCap>(r, i, v); }
 void aircraft_setOwner(Aircrafts& r, int i, std::int16_t v) { objectLine_setOwner<kCap>(r, i, v); }
 void aircraft_setType(Aircrafts& r, int i, std::int16_t v) { objectLine_setType<kCap>(r, i, v); }
-void aircraft_setHealth(Aircrafts& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::health, v); }
-void aircraft_setRotation(Aircrafts& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::rotation, v); }
+void aircraft_setHealth(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::health, v, 2); }
+void aircraft_setRotation(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::rotation, v, 5); }
 void aircraft_setAction(Aircrafts& r, int i, std::int16_t v) { objectLine_setAction<kCap>(r, i, v); }
 void aircraft_setTrigger(Aircrafts& r, int i, std::int32_t v) { objectLine_setTrigger<kCap>(r, i, v); }
-void aircraft_setUnknown1(Aircrafts& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::unknown1, v); }
-void aircraft_setUnknown2(Aircrafts& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::unknown2, v); }
-void aircraft_setUnknown3(Aircrafts& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::unknown3, v); }
-void aircraft_setUnknown4(Aircrafts& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::unknown4, v); }
+void aircraft_setUnknown1(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown1, v, 8); }
+void aircraft_setUnknown2(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown2, v, 9); }
+void aircraft_setUnknown3(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown3, v, 10); }
+void aircraft_setUnknown4(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown4, v, 11); }
 
 Coordinate aircraft_getPos(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::pos); }
 std::int16_t aircraft_getOwner(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::owner); }
@@ -70,11 +70,14 @@ void aircraft_readLine(Map& map, std::string_view line)
         return;
     Record u;
     u.active = 1;
-    objectLine_readHead(map, s, u, objectInfo_getShortNamedAircraft, objectInfo_numAircraft);
-    objectLine_readNumber(s, u.rotation);
+    if (!objectLine_readHead(map, s, u, objectInfo_getShortNamedAircraft, objectInfo_numAircraft)) {
+        objectLine_keepNotUnderstood(r, s, i);
+        return;
+    }
+    objectLine_readNumber(s, u.rotation, u.keptNumbers);
     objectLine_readAction(s, u.action, u.keptAction);
     objectLine_readTag(s, u.keptTag);
-    objectLine_readNumbers(s, {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4});
+    objectLine_readNumbers(s, u.keptNumbers, {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4});
     objectLine_readTail(s, u.tail);
     recordTable_use(r, i) = std::move(u);
 }
@@ -82,7 +85,7 @@ void aircraft_readLine(Map& map, std::string_view line)
 void aircraft_write(const Map& map, std::string& out)
 {
     objectLine_writeTable(map_getAircrafts(map), 0, out, [&](const Record& u, long number) {
-        return objectLine_format(number, {objectLine_ownerName(map, u.owner, u.keptOwner),
+        return objectLine_format(number, u.keptNumbers, {objectLine_ownerName(map, u.owner, u.keptOwner),
                                           objectLine_typeName(u.type, u.keptType, objectInfo_getAircraftShortName),
                                           u.health, u.pos.u, u.pos.v, u.rotation,
                                           objectLine_actionName(u.action, u.keptAction),

@@ -42,6 +42,8 @@ struct Aircraft {
     std::optional<std::string> keptType;
     std::optional<std::string> keptAction;
     std::optional<std::string> keptTag;
+    // Number texts kept as read, by position in the line.
+    ObjectKeptNumbers keptNumbers;
     std::string tail;
 };
 

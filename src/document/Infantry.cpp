@@ -26,19 +26,19 @@ std::int16_t infantry_isActive(const Infantry& r, int i) { return recordTable_is
 
 void infantry_setActive(Infantry& r, int i, std::int16_t flag) { recordTable_setActive<kCap>(r, i, flag); }
 
-void infantry_setPos(Infantry& r, int i, Coordinate v) { recordTable_set<kCap>(r, i, &Record::pos, v); }
+void infantry_setPos(Infantry& r, int i, Coordinate v) { objectLine_setPos<kCap>(r, i, v); }
 void infantry_setOwner(Infantry& r, int i, std::int16_t v) { objectLine_setOwner<kCap>(r, i, v); }
 void infantry_setType(Infantry& r, int i, std::int16_t v) { objectLine_setType<kCap>(r, i, v); }
-void infantry_setHealth(Infantry& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::health, v); }
-void infantry_setRotation(Infantry& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::rotation, v); }
+void infantry_setHealth(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::health, v, 2); }
+void infantry_setRotation(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::rotation, v, 7); }
 void infantry_setAction(Infantry& r, int i, std::int16_t v) { objectLine_setAction<kCap>(r, i, v); }
 void infantry_setTrigger(Infantry& r, int i, std::int32_t v) { objectLine_setTrigger<kCap>(r, i, v); }
-void infantry_setSubtile(Infantry& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::subtile, v); }
-void infantry_setUnknown2(Infantry& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::unknown2, v); }
-void infantry_setUnknown3(Infantry& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::unknown3, v); }
-void infantry_setUnknown4(Infantry& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::unknown4, v); }
-void infantry_setUnknown5(Infantry& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::unknown5, v); }
-void infantry_setUnknown6(Infantry& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Record::unknown6, v); }
+void infantry_setSubtile(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::subtile, v, 5); }
+void infantry_setUnknown2(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown2, v, 9); }
+void infantry_setUnknown3(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown3, v, 10); }
+void infantry_setUnknown4(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown4, v, 11); }
+void infantry_setUnknown5(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown5, v, 12); }
+void infantry_setUnknown6(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown6, v, 13); }
 
 Coordinate infantry_getPos(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::pos); }
 std::int16_t infantry_getOwner(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::owner); }
@@ -74,12 +74,15 @@ void infantry_readLine(Map& map, std::string_view line)
         return;
     Record u;
     u.active = 1;
-    objectLine_readHead(map, s, u, objectInfo_getShortNamedInfantry, objectInfo_numInfantry);
-    objectLine_readNumber(s, u.subtile);
+    if (!objectLine_readHead(map, s, u, objectInfo_getShortNamedInfantry, objectInfo_numInfantry)) {
+        objectLine_keepNotUnderstood(r, s, i);
+        return;
+    }
+    objectLine_readNumber(s, u.subtile, u.keptNumbers);
     objectLine_readAction(s, u.action, u.keptAction);
-    objectLine_readNumber(s, u.rotation);
+    objectLine_readNumber(s, u.rotation, u.keptNumbers);
     objectLine_readTag(s, u.keptTag);
-    objectLine_readNumbers(s, {&u.unknown2, &u.unknown3, &u.unknown4, &u.unknown5, &u.unknown6});
+    objectLine_readNumbers(s, u.keptNumbers, {&u.unknown2, &u.unknown3, &u.unknown4, &u.unknown5, &u.unknown6});
     objectLine_readTail(s, u.tail);
     recordTable_use(r, i) = std::move(u);
 }
@@ -87,7 +90,7 @@ void infantry_readLine(Map& map, std::string_view line)
 void infantry_write(const Map& map, std::string& out)
 {
     objectLine_writeTable(map_getInfantry(map), 0, out, [&](const Record& u, long number) {
-        return objectLine_format(number, {objectLine_ownerName(map, u.owner, u.keptOwner),
+        return objectLine_format(number, u.keptNumbers, {objectLine_ownerName(map, u.owner, u.keptOwner),
                                           objectLine_typeName(u.type, u.keptType, objectInfo_getInfantryShortName),
                                           u.health, u.pos.u, u.pos.v, u.subtile,
                                           objectLine_actionName(u.action, u.keptAction), u.rotation,

@@ -45,6 +45,8 @@ struct InfantryRecord {
     std::optional<std::string> keptType;
     std::optional<std::string> keptAction;
     std::optional<std::string> keptTag;
+    // Number texts kept as read, by position in the line.
+    ObjectKeptNumbers keptNumbers;
     std::string tail;
 };
 

@@ -63,22 +63,65 @@ bool objectLine_comma(ObjectLineScan& s)
     if (s.pos >= s.line.size() || s.line[s.pos] != ',')
         return s.ok = false;
     ++s.pos;
+    ++s.field;
     return true;
+}
+
+std::optional<ObjectLineNumber> objectLine_leadingNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    if (i == digits)
+        return std::nullopt;
+    return ObjectLineNumber{text_toLong(text.substr(0, i)).value_or(0), i};
+}
+
+const std::string* objectKeptNumbers_find(const ObjectKeptNumbers& k, int position)
+{
+    for (const auto& [p, text] : k.texts)
+        if (p == position)
+            return &text;
+    return nullptr;
+}
+
+void objectKeptNumbers_set(ObjectKeptNumbers& k, int position, std::string text)
+{
+    for (auto& [p, t] : k.texts)
+        if (p == position) {
+            t = std::move(text);
+            return;
+        }
+    k.texts.emplace_back(position, std::move(text));
+}
+
+void objectKeptNumbers_forget(ObjectKeptNumbers& k, int position)
+{
+    std::erase_if(k.texts, [&](const auto& e) { return e.first == position; });
 }
 
 std::string_view objectLine_rest(const ObjectLineScan& s) { return s.line.substr(std::min(s.pos, s.line.size())); }
 
-void objectLine_readNumber(ObjectLineScan& s, std::int16_t& field)
+void objectLine_readNumber(ObjectLineScan& s, std::int16_t& field, ObjectKeptNumbers& kept)
 {
-    long long n = 0;
-    if (objectLine_comma(s) && objectLine_number(s, n))
-        field = text_to16(n);
+    std::string text;
+    if (!(objectLine_comma(s) && objectLine_text(s, text)))
+        return;
+    if (const auto n = objectLine_leadingNumber(text))
+        field = text_to16(n->value);
+    if (text != std::to_string(field))
+        objectKeptNumbers_set(kept, s.field, std::move(text));
 }
 
-void objectLine_readNumbers(ObjectLineScan& s, std::initializer_list<std::int16_t*> fields)
+void objectLine_readNumbers(ObjectLineScan& s, ObjectKeptNumbers& kept, std::initializer_list<std::int16_t*> fields)
 {
     for (std::int16_t* f : fields)
-        objectLine_readNumber(s, *f);
+        objectLine_readNumber(s, *f, kept);
 }
 
 void objectLine_readAction(ObjectLineScan& s, std::int16_t& action, std::optional<std::string>& kept)
@@ -170,15 +213,6 @@ std::int32_t objectLine_afterTriggerDeleted(std::int32_t trigger, std::int32_t i
     return trigger == index ? kTriggerNone : trigger - 1;
 }
 
-void objectLine_writeKept(const std::vector<ObjectKeptLine>& kept, long next, std::string& out)
-{
-    for (const ObjectKeptLine& k : kept) {
-        if (k.renumber)
-            out += text_format("%ld=", next++);
-        text_appendLine(out, k.text);
-    }
-}
-
 void ObjectLineField::appendTo(std::string& out) const
 {
     if (isNumber_)
@@ -187,16 +221,20 @@ void ObjectLineField::appendTo(std::string& out) const
         out.append(text_.data(), text_.size());
 }
 
-std::string objectLine_format(long number, std::initializer_list<ObjectLineField> fields)
+std::string objectLine_format(long number, const ObjectKeptNumbers& kept,
+                              std::initializer_list<ObjectLineField> fields)
 {
     std::string out = std::to_string(number);
     out.push_back('=');
-    bool first = true;
+    int position = 0;
     for (const ObjectLineField& f : fields) {
-        if (!first)
+        if (position > 0)
             out.push_back(',');
-        first = false;
-        f.appendTo(out);
+        if (const std::string* text = objectKeptNumbers_find(kept, position))
+            out += *text;
+        else
+            f.appendTo(out);
+        ++position;
     }
     return out;
 }

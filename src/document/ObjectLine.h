@@ -10,10 +10,18 @@
 // field is such a name too: it is kept (as an empty text, which differs
 // from no kept text) and written back empty.
 //
+// Number fields keep their text the same way when their number would not
+// write it back as read (keptNumbers).
+//
+// A line that does not match its pattern as far as the object's cell makes
+// no object: it is kept as read and written back in its place.
+//
 // The templates work on any record with the fields of these names: pos,
-// active, owner, keptOwner, type, keptType, health, trigger, keptTag, tail
-// (and action, keptAction for the objects that carry a mission).
+// active, owner, keptOwner, type, keptType, health, trigger, keptTag,
+// keptNumbers, tail (and action, keptAction for the objects that carry a
+// mission).
 #include "core/Text.h"
+#include "document/Coordinate.h"
 #include "document/RecordTable.h"
 
 #include <cstdint>
@@ -22,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace quib {
@@ -29,13 +38,30 @@ namespace quib {
 struct Map;
 
 // One body line that the table does not hold as a record: a line beyond the
-// table's capacity (`renumber`: only the text after "=" is kept, the line is
-// written with the next running number) or a line without a decimal key
-// (kept whole).
+// table's capacity or one that does not match its pattern as far as the
+// object's cell (`renumber`: only the text after "=" is kept, the line is
+// written with the running number of its place), or a line without a
+// decimal key (kept whole, takes no number).
 struct ObjectKeptLine {
     bool renumber = false;
     std::string text;
+    // Written just before the record in this slot, where it stood among the
+    // lines read (the table's capacity: after every record).
+    int before = 0;
+    // The line names an object the editor could not read (not a full table).
+    bool notUnderstood = false;
 };
+
+// Texts of number fields that their number would not write back as read (a
+// word, an empty field, "+5", "007", a number beyond 16 bits), by position
+// in the line (0 the first field after the key). Written instead of the
+// number until a setter changes that field.
+struct ObjectKeptNumbers {
+    std::vector<std::pair<int, std::string>> texts;
+};
+const std::string* objectKeptNumbers_find(const ObjectKeptNumbers& k, int position);
+void objectKeptNumbers_set(ObjectKeptNumbers& k, int position, std::string text);
+void objectKeptNumbers_forget(ObjectKeptNumbers& k, int position);
 
 // The table of one object kind.
 template <class R>
@@ -54,6 +80,8 @@ struct ObjectLineScan {
     std::string_view line;
     std::size_t pos = 0;
     bool ok = true;
+    // Position of the field being read (0 the first after the key).
+    int field = 0;
 };
 
 // "%[0-9]=": the decimal key and its "=". False (and nothing consumed) when
@@ -69,10 +97,21 @@ bool objectLine_comma(ObjectLineScan& s);
 // The text after the last piece matched.
 std::string_view objectLine_rest(const ObjectLineScan& s);
 
-// ",%d" into a field stored in 16 bits; the field keeps its value when the
-// piece does not match.
-void objectLine_readNumber(ObjectLineScan& s, std::int16_t& field);
-void objectLine_readNumbers(ObjectLineScan& s, std::initializer_list<std::int16_t*> fields);
+// The number "%d" reads at the start of `text` (white space, optional sign,
+// digits) and where it ends; nullopt when there is none.
+struct ObjectLineNumber {
+    long long value = 0;
+    std::size_t end = 0;
+};
+std::optional<ObjectLineNumber> objectLine_leadingNumber(std::string_view text);
+
+// ",field" of a number stored in 16 bits: the field takes the number at the
+// start of the text, or keeps its value when there is none; a text the
+// number would not write back as read is kept in `kept`. Nothing happens at
+// the end of the line.
+void objectLine_readNumber(ObjectLineScan& s, std::int16_t& field, ObjectKeptNumbers& kept);
+void objectLine_readNumbers(ObjectLineScan& s, ObjectKeptNumbers& kept,
+                            std::initializer_list<std::int16_t*> fields);
 // ",mission": the action's index; `kept` receives a name the type database
 // does not know.
 void objectLine_readAction(ObjectLineScan& s, std::int16_t& action, std::optional<std::string>& kept);
@@ -98,9 +137,6 @@ std::string objectLine_tagName(const Map& map, std::int32_t trigger, const std::
 void objectLine_resolveTag(const Map& map, std::int32_t& trigger, std::optional<std::string>& kept);
 // The trigger reference after trigger `index` was deleted.
 std::int32_t objectLine_afterTriggerDeleted(std::int32_t trigger, std::int32_t index);
-// Writes the kept lines after a table's records; `next` is the next running
-// number.
-void objectLine_writeKept(const std::vector<ObjectKeptLine>& kept, long next, std::string& out);
 
 // One field of a written line: a text, appended whole (a kept name may hold
 // any byte, a NUL among them, so it is never passed through "%s"), or a
@@ -120,8 +156,10 @@ private:
     bool isNumber_ = false;
 };
 
-// "number=field,field,...": the body of one object line (without CR LF).
-std::string objectLine_format(long number, std::initializer_list<ObjectLineField> fields);
+// "number=field,field,...": the body of one object line (without CR LF);
+// a field whose position holds a kept number text is written as that text.
+std::string objectLine_format(long number, const ObjectKeptNumbers& kept,
+                              std::initializer_list<ObjectLineField> fields);
 
 // Start of a body line: the free slot that receives the record, or -1 when
 // the line is kept instead (no decimal key: kept whole; the table is full:
@@ -129,56 +167,106 @@ std::string objectLine_format(long number, std::initializer_list<ObjectLineField
 template <int Capacity, class Table>
 int objectLine_takeSlot(Table& r, ObjectLineScan& s)
 {
+    const int i = recordTable_getFree<Capacity>(r);
     if (!objectLine_key(s)) {
-        r.kept.push_back({false, std::string(s.line)});
+        r.kept.push_back({false, std::string(s.line), i == recordTable_none<Capacity>() ? Capacity : i});
         return -1;
     }
-    const int i = recordTable_getFree<Capacity>(r);
     if (i == recordTable_none<Capacity>()) {
-        r.kept.push_back({true, std::string(objectLine_rest(s))});
+        r.kept.push_back({true, std::string(objectLine_rest(s)), Capacity});
         return -1;
     }
     return i;
 }
 
-// "house,type,health,x,y": the fields every object line starts with.
-// `named` finds a type by its short name, `count` gives the number of types;
-// a name that finds no type is kept.
-template <class R>
-void objectLine_readHead(Map& map, ObjectLineScan& s, R& u, std::int16_t (*named)(std::string_view),
-                         std::int16_t (*count)())
+// A line that does not match its pattern as far as the object's cell: kept
+// in place of the record it would have made in slot i, its value written
+// back as read with the running number of its place.
+template <class Table>
+void objectLine_keepNotUnderstood(Table& r, const ObjectLineScan& s, int i)
 {
-    std::string text;
-    long long n = 0;
-    if (objectLine_text(s, text))
-        u.owner = objectLine_readOwner(map, text, u.keptOwner);
-    if (objectLine_comma(s) && objectLine_text(s, text)) {
-        u.type = named(text);
-        if (!(u.type >= 0 && u.type < count()))
-            u.keptType = std::move(text);
-    }
-    objectLine_readNumber(s, u.health);
-    if (objectLine_comma(s) && objectLine_number(s, n))
-        u.pos.u = static_cast<std::int32_t>(n);
-    if (objectLine_comma(s) && objectLine_number(s, n))
-        u.pos.v = static_cast<std::int32_t>(n);
+    const std::size_t eq = s.line.find('=');
+    r.kept.push_back({true, std::string(s.line.substr(eq + 1)), i, true});
 }
 
-// Writes the records in use in slot order, numbered from `first`: each line
-// is format(record, number) followed by the record's tail. Records for which
-// include(record) is false are left out and take no number. Then the kept
-// lines.
+// "house,type,health,x,y": the fields every object line starts with, read
+// only when the line matches its pattern that far ("%[^,],%[^,],%d,%d,%d";
+// false, and nothing changed, when it does not). `named` finds a type by its
+// short name, `count` gives the number of types; a name that finds no type
+// is kept, and so are number texts that would not be written back as read.
+template <class R>
+bool objectLine_readHead(Map& map, ObjectLineScan& s, R& u, std::int16_t (*named)(std::string_view),
+                         std::int16_t (*count)())
+{
+    std::string owner, type, health, x, y;
+    if (!(objectLine_text(s, owner) && objectLine_comma(s) && objectLine_text(s, type) && objectLine_comma(s) &&
+          objectLine_text(s, health) && objectLine_comma(s) && objectLine_text(s, x) && objectLine_comma(s) &&
+          objectLine_text(s, y)))
+        return false;
+    // "%d," for health and x: the number must fill the field; "%d" for y.
+    const auto h = objectLine_leadingNumber(health);
+    const auto nx = objectLine_leadingNumber(x);
+    const auto ny = objectLine_leadingNumber(y);
+    if (!h || h->end != health.size() || !nx || nx->end != x.size() || !ny)
+        return false;
+    u.owner = objectLine_readOwner(map, owner, u.keptOwner);
+    u.type = named(type);
+    if (!(u.type >= 0 && u.type < count()))
+        u.keptType = std::move(type);
+    u.health = text_to16(h->value);
+    u.pos.u = static_cast<std::int32_t>(nx->value);
+    u.pos.v = static_cast<std::int32_t>(ny->value);
+    auto keep = [&](int position, std::string& text, long long stored) {
+        if (text != std::to_string(stored))
+            objectKeptNumbers_set(u.keptNumbers, position, std::move(text));
+    };
+    keep(2, health, u.health);
+    keep(3, x, u.pos.u);
+    keep(4, y, u.pos.v);
+    return true;
+}
+
+// Visits the lines of a table in the order they are written: the records in
+// use in slot order, numbered from `first`, with every kept line before the
+// slot it stood before. onRecord(record, number) and onKept(kept line,
+// number) receive the running number the line is written with (kept lines
+// without a key take none and receive -1). Records for which
+// include(record) is false are left out and take no number.
+template <class Table, class Include, class OnRecord, class OnKept>
+void objectLine_forEachLine(const Table& r, long first, Include include, OnRecord onRecord, OnKept onKept)
+{
+    long number = first;
+    std::size_t k = 0;
+    auto keptUpTo = [&](std::size_t slot) {
+        for (; k < r.kept.size() && static_cast<std::size_t>(r.kept[k].before) <= slot; ++k)
+            onKept(r.kept[k], r.kept[k].renumber ? number++ : -1L);
+    };
+    for (std::size_t i = 0; i < r.records.size(); ++i) {
+        keptUpTo(i);
+        const auto& u = r.records[i];
+        if (u.active && include(u))
+            onRecord(u, number++);
+    }
+    for (; k < r.kept.size(); ++k)
+        onKept(r.kept[k], r.kept[k].renumber ? number++ : -1L);
+}
+
+// Writes the lines of a table (objectLine_forEachLine): each record's line
+// is format(record, number) followed by the record's tail.
 template <class Table, class Format, class Include>
 void objectLine_writeTable(const Table& r, long first, std::string& out, Format format, Include include)
 {
-    long number = first;
-    for (const auto& u : r.records) {
-        if (!u.active || !include(u))
-            continue;
-        out += format(u, number++);
-        text_appendLine(out, u.tail);
-    }
-    objectLine_writeKept(r.kept, number, out);
+    objectLine_forEachLine(
+        r, first, include,
+        [&](const auto& u, long number) {
+            out += format(u, number);
+            text_appendLine(out, u.tail);
+        },
+        [&](const ObjectKeptLine& k, long number) {
+            if (k.renumber)
+                out += std::to_string(number) + "=";
+            text_appendLine(out, k.text);
+        });
 }
 
 template <class Table, class Format>
@@ -224,6 +312,32 @@ template <int Capacity, class Table>
 void objectLine_setTrigger(Table& r, int i, std::int32_t v)
 {
     recordTable_setKeeping<Capacity>(r, i, &RecordOf<Table>::trigger, v, &RecordOf<Table>::keptTag);
+}
+
+// Setters of number fields that may hold a kept text: a value that differs
+// from the field's forgets the text of its position in the line.
+template <int Capacity, class Table, class R, class V>
+void objectLine_setNumber(Table& r, int i, V R::*field, std::type_identity_t<V> v, int position)
+{
+    static_assert(std::is_same_v<R, RecordOf<Table>>);
+    recordTable_change<Capacity>(r, i, [&](R& record) {
+        if (record.*field != v) {
+            record.*field = v;
+            objectKeptNumbers_forget(record.keptNumbers, position);
+        }
+    });
+}
+// The cell, written as x and y at positions 3 and 4 of every object line.
+template <int Capacity, class Table>
+void objectLine_setPos(Table& r, int i, Coordinate v)
+{
+    recordTable_change<Capacity>(r, i, [&](RecordOf<Table>& record) {
+        if (record.pos.u != v.u)
+            objectKeptNumbers_forget(record.keptNumbers, 3);
+        if (record.pos.v != v.v)
+            objectKeptNumbers_forget(record.keptNumbers, 4);
+        record.pos = v;
+    });
 }
 
 // Kept text of a field of slot i ("" when the field is resolved, as for an

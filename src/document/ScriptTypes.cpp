@@ -81,6 +81,13 @@ void dropTail(Scripttype& r, int position)
     if (static_cast<std::size_t>(position) < r.lineText.size())
         r.lineText[static_cast<std::size_t>(position)].tail.clear();
 }
+
+// A field's text as read is forgotten when its value changes.
+void forgetText(Scripttype& r, int position, std::optional<std::string> ScriptLineText::*field)
+{
+    if (static_cast<std::size_t>(position) < r.lineText.size())
+        (r.lineText[static_cast<std::size_t>(position)].*field).reset();
+}
 } // namespace
 
 int scripttype_getNewLine(Scripttypes& t, int index)
@@ -104,6 +111,8 @@ void scripttype_setCommand(Scripttypes& t, int index, int position, std::int32_t
 {
     Scripttype* r = record(t, index);
     if (r && validPosition(position)) {
+        if (r->lines[static_cast<std::size_t>(position)].command != v)
+            forgetText(*r, position, &ScriptLineText::command);
         r->lines[static_cast<std::size_t>(position)].command = v;
         dropTail(*r, position);
         markActive(t, *r);
@@ -114,6 +123,8 @@ void scripttype_setParameter(Scripttypes& t, int index, int position, std::int32
 {
     Scripttype* r = record(t, index);
     if (r && validPosition(position)) {
+        if (r->lines[static_cast<std::size_t>(position)].parameter != v)
+            forgetText(*r, position, &ScriptLineText::parameter);
         r->lines[static_cast<std::size_t>(position)].parameter = v;
         dropTail(*r, position);
         markActive(t, *r);
@@ -212,7 +223,7 @@ void scripttype_applySectionLine(Map& map, int index, std::string_view line)
     const auto command = text_toLong(value.substr(0, comma));
     std::optional<long long> parameter;
     std::string_view tail;
-    if (command && comma != std::string_view::npos) {
+    if (comma != std::string_view::npos) {
         const std::string_view rest = value.substr(comma + 1);
         parameter = text_toLong(rest);
         std::size_t end = 0;
@@ -229,7 +240,20 @@ void scripttype_applySectionLine(Map& map, int index, std::string_view line)
     l.command = command ? static_cast<std::int32_t>(*command) : 0;
     l.parameter = parameter ? static_cast<std::int32_t>(*parameter) : 0;
     r->lineText.resize(static_cast<std::size_t>(pos) + 1);
-    r->lineText.back() = ScriptLineText{std::string(key), std::string(tail)};
+    ScriptLineText& text = r->lineText.back();
+    text = ScriptLineText{std::string(key), std::string(tail)};
+    // Texts the numbers would not write back as read stay as they were.
+    const std::string_view commandText = value.substr(0, comma);
+    if (commandText != std::to_string(l.command))
+        text.command = std::string(commandText);
+    if (comma == std::string_view::npos) {
+        text.parameter = std::string();
+    } else {
+        const std::string_view rest = value.substr(comma + 1);
+        const std::string_view parameterText = rest.substr(0, rest.size() - tail.size());
+        if (!parameter || parameterText != std::to_string(l.parameter))
+            text.parameter = "," + std::string(parameter ? parameterText : rest);
+    }
 }
 
 void scripttype_writeSections(const Map& map, std::string& out)
@@ -268,7 +292,14 @@ void scripttype_writeSections(const Map& map, std::string& out)
                 out += text->key + "=";
             else
                 out += text_format("%d=", i);
-            out += text_format("%d,%d", l.command, l.parameter);
+            if (text && text->command)
+                out += *text->command;
+            else
+                out += std::to_string(l.command);
+            if (text && text->parameter)
+                out += *text->parameter;
+            else
+                out += "," + std::to_string(l.parameter);
             if (text)
                 out += text->tail;
             out += "\r\n";

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,11 @@ struct ScriptLine {
 struct ScriptLineText {
     std::string key;
     std::string tail;
+    // The command's text, and the parameter's with the comma before it,
+    // when their numbers would not write them back as read ("1=21," keeps
+    // "," and "1=21" keeps ""); written until that field changes.
+    std::optional<std::string> command;
+    std::optional<std::string> parameter;
 };
 
 struct Scripttype {

@@ -13,6 +13,8 @@ namespace quib {
 namespace {
 
 constexpr int kCap = kStructureCapacity;
+// Position of the upgrade count in a [Structures] line.
+constexpr int kUpgradeCountField = 10;
 
 bool validType(std::int16_t t) { return t >= 0 && t < objectInfo_numBuildings(); }
 
@@ -54,6 +56,7 @@ void setUpgrade(Structures& r, int i, int k, std::int16_t v)
         s.upgrade[ks] = v;
         s.keptUpgrade[ks].reset();
         s.keptUpgradeCount.reset();
+        objectKeptNumbers_forget(s.keptNumbers, kUpgradeCountField);
         if (s.upgradeNodeOrder[ks] == kNoNode)
             s.upgradeNodeOrder[ks] = kNodeAfterBuilding;
     });
@@ -136,7 +139,7 @@ std::int16_t structure_isActive(const Structures& r, int i) { return recordTable
 
 void structure_setActive(Structures& r, int i, std::int16_t flag) { recordTable_setActive<kCap>(r, i, flag); }
 
-void structure_setPos(Structures& r, int i, Coordinate v) { recordTable_set<kCap>(r, i, &Structure::pos, v); }
+void structure_setPos(Structures& r, int i, Coordinate v) { objectLine_setPos<kCap>(r, i, v); }
 void structure_setBase(Structures& r, int i, std::int8_t v)
 {
     recordTable_change<kCap>(r, i, [&](Structure& s) {
@@ -149,15 +152,15 @@ void structure_setBase(Structures& r, int i, std::int8_t v)
 }
 void structure_setOwner(Structures& r, int i, std::int16_t v) { objectLine_setOwner<kCap>(r, i, v); }
 void structure_setType(Structures& r, int i, std::int16_t v) { objectLine_setType<kCap>(r, i, v); }
-void structure_setHealth(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::health, v); }
-void structure_setRotation(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::rotation, v); }
+void structure_setHealth(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::health, v, 2); }
+void structure_setRotation(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::rotation, v, 5); }
 void structure_setTrigger(Structures& r, int i, std::int32_t v) { objectLine_setTrigger<kCap>(r, i, v); }
-void structure_setUnknown1(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::unknown1, v); }
-void structure_setRepair(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::repair, v); }
-void structure_setPowered(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::powered, v); }
-void structure_setSpotlight(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::spotlight, v); }
-void structure_setUnknown6(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::unknown6, v); }
-void structure_setUnknown7(Structures& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Structure::unknown7, v); }
+void structure_setUnknown1(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::unknown1, v, 7); }
+void structure_setRepair(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::repair, v, 8); }
+void structure_setPowered(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::powered, v, 9); }
+void structure_setSpotlight(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::spotlight, v, 11); }
+void structure_setUnknown6(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::unknown6, v, 15); }
+void structure_setUnknown7(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::unknown7, v, 16); }
 void structure_setUpgrade1(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 0, v); }
 void structure_setUpgrade2(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 1, v); }
 void structure_setUpgrade3(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 2, v); }
@@ -221,14 +224,21 @@ void structure_readLine(Map& map, std::string_view line)
     Structure b;
     b.active = 1;
     std::string text;
-    long long n = 0;
-    objectLine_readHead(map, s, b, objectInfo_getShortNamedBuilding, objectInfo_numBuildings);
-    objectLine_readNumber(s, b.rotation);
+    if (!objectLine_readHead(map, s, b, objectInfo_getShortNamedBuilding, objectInfo_numBuildings)) {
+        objectLine_keepNotUnderstood(r, s, i);
+        return;
+    }
+    objectLine_readNumber(s, b.rotation, b.keptNumbers);
     objectLine_readTag(s, b.keptTag);
-    objectLine_readNumbers(s, {&b.unknown1, &b.repair, &b.powered});
-    if (objectLine_comma(s) && objectLine_number(s, n))
-        b.keptUpgradeCount = text_to16(n);
-    objectLine_readNumber(s, b.spotlight);
+    objectLine_readNumbers(s, b.keptNumbers, {&b.unknown1, &b.repair, &b.powered});
+    // The upgrade count as read is written back until an upgrade changes.
+    if (objectLine_comma(s) && objectLine_text(s, text)) {
+        if (const auto n = objectLine_leadingNumber(text))
+            b.keptUpgradeCount = text_to16(n->value);
+        if (!b.keptUpgradeCount || text != std::to_string(*b.keptUpgradeCount))
+            objectKeptNumbers_set(b.keptNumbers, kUpgradeCountField, std::move(text));
+    }
+    objectLine_readNumber(s, b.spotlight, b.keptNumbers);
     for (std::size_t k = 0; k < kUpgradeSlots; ++k) {
         if (!(objectLine_comma(s) && objectLine_text(s, text)) || text == "None")
             continue;
@@ -238,7 +248,7 @@ void structure_readLine(Map& map, std::string_view line)
         else
             b.keptUpgrade[k] = std::move(text);
     }
-    objectLine_readNumbers(s, {&b.unknown6, &b.unknown7});
+    objectLine_readNumbers(s, b.keptNumbers, {&b.unknown6, &b.unknown7});
     objectLine_readTail(s, b.tail);
     recordTable_use(r, i) = std::move(b);
 }
@@ -249,7 +259,7 @@ void structure_write(const Map& map, std::string& out)
     objectLine_writeTable(
         map_getStructures(map), 1000001, out,
         [&](const Structure& b, long number) {
-            return objectLine_format(number, {objectLine_ownerName(map, b.owner, b.keptOwner), typeShortName(b),
+            return objectLine_format(number, b.keptNumbers, {objectLine_ownerName(map, b.owner, b.keptOwner), typeShortName(b),
                                               b.health, b.pos.u, b.pos.v, b.rotation,
                                               objectLine_tagName(map, b.trigger, b.keptTag), b.unknown1, b.repair,
                                               b.powered, upgradeCount(b), b.spotlight, upgradeName(b, 0),

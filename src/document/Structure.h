@@ -71,6 +71,8 @@ struct Structure {
     std::optional<std::string> keptOwner;
     std::optional<std::string> keptType;
     std::optional<std::string> keptTag;
+    // Number texts kept as read, by position in the line.
+    ObjectKeptNumbers keptNumbers;
     // Upgrade names that name no valid upgrade of the type, kept as read.
     std::array<std::optional<std::string>, kUpgradeSlots> keptUpgrade;
     // The upgrade count as the line gave it; written until an upgrade

@@ -123,7 +123,10 @@ void taskforce_setCount(Taskforces& t, int index, int position, std::int16_t v)
 {
     Taskforce* r = record(t, index);
     if (r && validPosition(position)) {
-        lineAt(*r, position).count = v;
+        TaskforceLine& l = lineAt(*r, position);
+        if (l.count != v)
+            l.countText.reset();
+        l.count = v;
         markActive(t, *r);
     }
 }
@@ -291,6 +294,8 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
     const auto comma = value.find(',');
     const auto count = text_toLong(value.substr(0, comma));
     l.count = count ? text_to16(*count) : 0;
+    if (const std::string_view countText = value.substr(0, comma); countText != std::to_string(l.count))
+        l.countText = std::string(countText);
     if (comma == std::string_view::npos)
         return;
     const std::string_view name = value.substr(comma + 1);
@@ -357,7 +362,10 @@ void taskforce_writeSections(const Map& map, std::string& out)
                 out += l->key + "=";
             else
                 out += text_format("%d=", i);
-            out += text_format("%d,", l ? l->count : 0);
+            if (l && l->countText)
+                out += *l->countText + ",";
+            else
+                out += text_format("%d,", l ? l->count : 0);
             text_appendLine(out, name);
         }
     }

@@ -36,6 +36,9 @@ struct TaskforceLine {
     // A short name that no type table knows, kept as read and written back
     // until the kind is set.
     std::optional<std::string> typeName;
+    // The count's text as read when its number would not write it back so
+    // (a word, an empty count, "+2"); written until the count is changed.
+    std::optional<std::string> countText;
     // The line's key as read ("8" where line 7 was left out); empty when
     // the lines are numbered by position, as after any change of the list.
     std::string key;

@@ -25,19 +25,19 @@ std::int16_t unit_isActive(const Units& r, int i) { return recordTable_isActive<
 
 void unit_setActive(Units& r, int i, std::int16_t flag) { recordTable_setActive<kCap>(r, i, flag); }
 
-void unit_setPos(Units& r, int i, Coordinate v) { recordTable_set<kCap>(r, i, &Unit::pos, v); }
+void unit_setPos(Units& r, int i, Coordinate v) { objectLine_setPos<kCap>(r, i, v); }
 void unit_setOwner(Units& r, int i, std::int16_t v) { objectLine_setOwner<kCap>(r, i, v); }
 void unit_setType(Units& r, int i, std::int16_t v) { objectLine_setType<kCap>(r, i, v); }
-void unit_setHealth(Units& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Unit::health, v); }
-void unit_setRotation(Units& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Unit::rotation, v); }
+void unit_setHealth(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::health, v, 2); }
+void unit_setRotation(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::rotation, v, 5); }
 void unit_setAction(Units& r, int i, std::int16_t v) { objectLine_setAction<kCap>(r, i, v); }
 void unit_setTrigger(Units& r, int i, std::int32_t v) { objectLine_setTrigger<kCap>(r, i, v); }
-void unit_setUnknown1(Units& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Unit::unknown1, v); }
-void unit_setUnknown2(Units& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Unit::unknown2, v); }
-void unit_setUnknown3(Units& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Unit::unknown3, v); }
-void unit_setUnknown4(Units& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Unit::unknown4, v); }
-void unit_setUnknown5(Units& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Unit::unknown5, v); }
-void unit_setUnknown6(Units& r, int i, std::int16_t v) { recordTable_set<kCap>(r, i, &Unit::unknown6, v); }
+void unit_setUnknown1(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown1, v, 8); }
+void unit_setUnknown2(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown2, v, 9); }
+void unit_setUnknown3(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown3, v, 10); }
+void unit_setUnknown4(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown4, v, 11); }
+void unit_setUnknown5(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown5, v, 12); }
+void unit_setUnknown6(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown6, v, 13); }
 
 Coordinate unit_getPos(const Units& r, int i) { return recordTable_get<kCap>(r, i, &Unit::pos); }
 std::int16_t unit_getOwner(const Units& r, int i) { return recordTable_get<kCap>(r, i, &Unit::owner); }
@@ -73,11 +73,14 @@ void unit_readLine(Map& map, std::string_view line)
         return;
     Unit u;
     u.active = 1;
-    objectLine_readHead(map, s, u, objectInfo_getShortNamedUnit, objectInfo_numUnits);
-    objectLine_readNumber(s, u.rotation);
+    if (!objectLine_readHead(map, s, u, objectInfo_getShortNamedUnit, objectInfo_numUnits)) {
+        objectLine_keepNotUnderstood(r, s, i);
+        return;
+    }
+    objectLine_readNumber(s, u.rotation, u.keptNumbers);
     objectLine_readAction(s, u.action, u.keptAction);
     objectLine_readTag(s, u.keptTag);
-    objectLine_readNumbers(s, {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4, &u.unknown5, &u.unknown6});
+    objectLine_readNumbers(s, u.keptNumbers, {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4, &u.unknown5, &u.unknown6});
     objectLine_readTail(s, u.tail);
     recordTable_use(r, i) = std::move(u);
 }
@@ -85,7 +88,7 @@ void unit_readLine(Map& map, std::string_view line)
 void unit_write(const Map& map, std::string& out)
 {
     objectLine_writeTable(map_getUnits(map), 0, out, [&](const Unit& u, long number) {
-        return objectLine_format(number, {objectLine_ownerName(map, u.owner, u.keptOwner),
+        return objectLine_format(number, u.keptNumbers, {objectLine_ownerName(map, u.owner, u.keptOwner),
                                           objectLine_typeName(u.type, u.keptType, objectInfo_getUnitShortName),
                                           u.health, u.pos.u, u.pos.v, u.rotation,
                                           objectLine_actionName(u.action, u.keptAction),

@@ -46,6 +46,8 @@ struct Unit {
     std::optional<std::string> keptType;
     std::optional<std::string> keptAction;
     std::optional<std::string> keptTag;
+    // Number texts kept as read, by position in the line.
+    ObjectKeptNumbers keptNumbers;
     // Whatever followed the last field of a fully matched line.
     std::string tail;
 };

@@ -186,7 +186,7 @@ void checkObjectKept(Report& report, const char* section, const std::vector<Obje
 {
     std::size_t n = 0;
     for (const ObjectKeptLine& k : kept)
-        n += k.renumber ? 1 : 0;
+        n += k.renumber && !k.notUnderstood ? 1 : 0;
     if (n > 0)
         report.add(section, std::to_string(firstNumber), tableFull(capacity, noun, n));
 }
@@ -208,6 +208,23 @@ void checkKeptWhenFull(Report& report, const char* section, const KeptLines& kep
     if (n > 0)
         report.add(section, first, tableFull(capacity, noun, n));
 }
+
+// Object lines that did not match their pattern as far as the cell: one
+// finding each, under the number the line is written with.
+template <class Table>
+void checkObjectsNotUnderstood(Report& report, const char* section, const Table& table, long first,
+                               bool (*include)(const RecordOf<Table>&))
+{
+    objectLine_forEachLine(
+        table, first, include, [](const auto&, long) {},
+        [&](const ObjectKeptLine& k, long number) {
+            if (k.notUnderstood)
+                report.add(section, std::to_string(number), "line not understood, kept as written");
+        });
+}
+
+bool anyObject(const auto&) { return true; }
+bool placedStructure(const Structure& b) { return b.base != 2; }
 
 // ---- Sections -------------------------------------------------------------
 
@@ -279,6 +296,7 @@ void checkUnits(const Context& c, Report& report)
             checkObject(c, report, "Units", std::to_string(number++), unit_getTypeShortName(u, i), unit_getPos(u, i),
                         unit_getKeptTag(u, i), unit_getTrigger(u, i));
     checkObjectKept(report, "Units", u.kept, number, kUnitCapacity, "units");
+    checkObjectsNotUnderstood(report, "Units", u, 0, anyObject<Unit>);
 }
 
 void checkInfantry(const Context& c, Report& report)
@@ -290,6 +308,7 @@ void checkInfantry(const Context& c, Report& report)
             checkObject(c, report, "Infantry", std::to_string(number++), infantry_getTypeShortName(f, i),
                         infantry_getPos(f, i), infantry_getKeptTag(f, i), infantry_getTrigger(f, i));
     checkObjectKept(report, "Infantry", f.kept, number, kInfantryCapacity, "infantry");
+    checkObjectsNotUnderstood(report, "Infantry", f, 0, anyObject<InfantryRecord>);
 }
 
 void checkAircraft(const Context& c, Report& report)
@@ -301,6 +320,7 @@ void checkAircraft(const Context& c, Report& report)
             checkObject(c, report, "Aircraft", std::to_string(number++), aircraft_getTypeShortName(a, i),
                         aircraft_getPos(a, i), aircraft_getKeptTag(a, i), aircraft_getTrigger(a, i));
     checkObjectKept(report, "Aircraft", a.kept, number, kAircraftCapacity, "aircraft");
+    checkObjectsNotUnderstood(report, "Aircraft", a, 0, anyObject<Aircraft>);
 }
 
 // Placed buildings under their [Structures] number; buildings that exist
@@ -328,6 +348,7 @@ void checkStructures(const Context& c, Report& nodeReport, Report& report)
                     structure_getTrigger(s, i));
     }
     checkObjectKept(report, "Structures", s.kept, number, kStructureCapacity, "structures");
+    checkObjectsNotUnderstood(report, "Structures", s, 1000001, placedStructure);
 }
 
 void checkTubes(const Map& map, Report& report)

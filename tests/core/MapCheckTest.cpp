@@ -336,3 +336,18 @@ TEST_F(MapCheckTest, CorpusFilesGiveNoFalseAlarms)
         EXPECT_EQ(findings(), Lines{});
     }
 }
+
+// Object lines that do not match their pattern as far as their cell are
+// listed one by one under the number they are written with.
+TEST_F(MapCheckTest, ObjectLinesNotUnderstoodAreListed)
+{
+    const auto out = check("[Infantry]\n0=GDI,E1,256,1,2,0,Guard,0,None,0,-1,0,1,1\n1=x\n2=GDI,E1,x,1,2\n\n"
+                           "[Structures]\n1000001=GDI\n\n");
+    for (const char* f : {"[Infantry] 1: line not understood, kept as written",
+                          "[Infantry] 2: line not understood, kept as written",
+                          "[Structures] 1000001: line not understood, kept as written"})
+        EXPECT_NE(std::find(out.begin(), out.end(), f), out.end()) << f;
+    EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                            [](const std::string& s) { return s.find("not understood") != std::string::npos; }),
+              3);
+}

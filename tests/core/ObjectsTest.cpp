@@ -171,8 +171,8 @@ TEST_F(ObjectsTest, NamesTheDatabaseKnowsBecomeIndices)
               "1=GDI,MTNK,256,1,2,0,Hunt,None,0,-1,0,-1,1,1\r\n");
 }
 
-// A line that stops matching gives reset values for the rest of its fields,
-// whatever the line before it held. Empty text fields (",,") still match:
+// A line that matches as far as its cell and then ends gives reset values
+// for the rest of its fields, whatever the line before it held. Empty text fields (",,") still match:
 // they are kept as read and the scan goes on.
 TEST_F(ObjectsTest, PartialLinesGiveResetValues)
 {
@@ -184,10 +184,10 @@ TEST_F(ObjectsTest, PartialLinesGiveResetValues)
         const char* expected;
     };
     const Case cases[] = {
-        {unit_readLine, unit_write, "0=GDI,MMCH,200,51,101,9,Guard,None,7,7,7,7,7,7", "1=GDI,MMCH,65548x,5",
-         "1=GDI,MMCH,12,0,0,0,None,None,0,-1,0,-1,1,1\r\n"},
-        {infantry_readLine, infantry_write, "0=GDI,E1,200,1,2,3,Guard,4,None,7,7,7,7,7", "1=Nod",
-         "1=Nod,None,256,0,0,0,None,0,None,0,-1,0,1,1\r\n"},
+        {unit_readLine, unit_write, "0=GDI,MMCH,200,51,101,9,Guard,None,7,7,7,7,7,7", "1=GDI,MMCH,65548,5,6",
+         "1=GDI,MMCH,65548,5,6,0,None,None,0,-1,0,-1,1,1\r\n"},
+        {infantry_readLine, infantry_write, "0=GDI,E1,200,1,2,3,Guard,4,None,7,7,7,7,7", "1=Nod,E1,9,3,4",
+         "1=Nod,E1,9,3,4,0,None,0,None,0,-1,0,1,1\r\n"},
         {aircraft_readLine, aircraft_write, "0=GDI,ORCA,200,1,2,3,Guard,None,7,7,7,7", "1=GDI,ORCA,5,6,7,8,,",
          "1=GDI,ORCA,5,6,7,8,,,0,-1,1,1\r\n"},
         {aircraft_readLine, aircraft_write, "0=GDI,ORCA,200,1,2,3,Guard,None,7,7,7,7", "1=GDI,ORCA,5,6,7,8",
@@ -812,4 +812,124 @@ TEST_F(ObjectsTest, CorpusObjectLinesComeBackAsRead)
             EXPECT_EQ(values(written(*map, s.write)), expected);
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Number fields that their number would not write back as read, and lines
+// that do not match their pattern as far as the object's cell.
+
+namespace {
+
+struct LineCase {
+    ReadLine read;
+    WriteBody write;
+    const char* line;
+    const char* saved;
+};
+
+std::string savedLines(Map& map, const LineCase& c)
+{
+    map_reset(map);
+    readLines(map, c.read, c.line);
+    return written(map, c.write);
+}
+
+} // namespace
+
+// Words, empty fields and other spellings in number fields come back as
+// read, and the fields after them are read too: a word once ended the scan,
+// and it and every later field came back as "0" or its reset value.
+TEST_F(ObjectsTextTest, NumberFieldsComeBackAsRead)
+{
+    const LineCase cases[] = {
+        {unit_readLine, unit_write, "0=GDI,MTNK,256,51,101,None,Guard,None,0,,x,-1,1,1",
+         "0=GDI,MTNK,256,51,101,None,Guard,None,0,,x,-1,1,1\r\n"},
+        {unit_readLine, unit_write, "0=GDI,MTNK,+256, 51,0101,64,Guard,None,70000,-1,0,-1,1,1x",
+         "0=GDI,MTNK,+256, 51,0101,64,Guard,None,70000,-1,0,-1,1,1x\r\n"},
+        {infantry_readLine, infantry_write, "0=GDI,E1,256,51,101,None,Guard,,None,0,-1,0,1,one",
+         "0=GDI,E1,256,51,101,None,Guard,,None,0,-1,0,1,one\r\n"},
+        {aircraft_readLine, aircraft_write, "0=GDI,ORCA,256,51,101,x,Guard,None,,0,1,None",
+         "0=GDI,ORCA,256,51,101,x,Guard,None,,0,1,None\r\n"},
+        {structure_readLine, structure_write, "1000001=GDI,GAPOWR,256,51,101,0,None,0,None,1,None,0,None,None,None,0,0",
+         "1000001=GDI,GAPOWR,256,51,101,0,None,0,None,1,None,0,None,None,None,0,0\r\n"},
+        {structure_readLine, structure_write, "1000001=GDI,GAPOWR,256,51,101,0,None,0,0,1,,x,GAPOWRUP,None,None,,y",
+         "1000001=GDI,GAPOWR,256,51,101,0,None,0,0,1,,x,GAPOWRUP,None,None,,y\r\n"},
+        // Lines that match as far as their cell and end there still get the
+        // reset values of the fields they lack.
+        {unit_readLine, unit_write, "0=GDI,MTNK,256,51,101", "0=GDI,MTNK,256,51,101,0,Guard,None,0,-1,0,-1,1,1\r\n"},
+        {unit_readLine, unit_write, "0=GDI,MTNK,256,51,101x", "0=GDI,MTNK,256,51,101x,0,Guard,None,0,-1,0,-1,1,1\r\n"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(savedLines(*map, c), c.saved);
+    }
+}
+
+// Changing a field whose text was kept writes the new value; setting the
+// value it has keeps the text; moving forgets the texts of x and y.
+TEST_F(ObjectsTextTest, ChangedNumberFieldsWriteTheirNewValue)
+{
+    unit_readLine(*map, "0=GDI,MTNK,+256, 51,0101,None,Guard,None,0,,x,-1,1,1");
+    Units& u = map_getUnits(*map);
+    EXPECT_EQ(unit_getHealth(u, 0), 256);
+    EXPECT_EQ(unit_getPos(u, 0), (Coordinate{51, 101}));
+    EXPECT_EQ(unit_getRotation(u, 0), 0);
+    EXPECT_EQ(unit_getUnknown2(u, 0), -1);
+    unit_setRotation(u, 0, 0);
+    unit_setHealth(u, 0, 256);
+    unit_setUnknown2(u, 0, 5);
+    unit_setUnknown3(u, 0, 0);
+    unit_setPos(u, 0, Coordinate{51, 7});
+    EXPECT_EQ(written(*map, unit_write), "0=GDI,MTNK,+256, 51,7,None,Guard,None,0,5,x,-1,1,1\r\n");
+    unit_setRotation(u, 0, 64);
+    unit_setHealth(u, 0, 200);
+    unit_setPos(u, 0, Coordinate{52, 7});
+    EXPECT_EQ(written(*map, unit_write), "0=GDI,MTNK,200,52,7,64,Guard,None,0,5,x,-1,1,1\r\n");
+
+    structure_readLine(*map, "1000001=GDI,GAPOWR,256,51,101,0,None,0,None,1,None,0,None,None,None,0,0");
+    Structures& s = map_getStructures(*map);
+    structure_setRepair(s, 0, 1);
+    structure_setUpgrade1(s, 0, 0);
+    EXPECT_EQ(written(*map, structure_write),
+              "1000001=GDI,GAPOWR,256,51,101,0,None,0,1,1,1,0,GAPOWRUP,None,None,0,0\r\n");
+}
+
+// A line that does not match its pattern as far as its cell makes no object
+// (it once became one of the database's first type at cell 0,0): it is kept
+// as read, in its place among the other lines, under the running number of
+// that place, and the check lists it.
+TEST_F(ObjectsTextTest, LinesNotMatchingAsFarAsTheirCellAreKeptInPlace)
+{
+    const LineCase cases[] = {
+        {infantry_readLine, infantry_write, "5=x", "0=x\r\n"},
+        {unit_readLine, unit_write,
+         "0=GDI,MTNK,256,1,2,0,Guard,None,0,-1,0,-1,1,1\r\n1=GDI,MTNK,256,x,2\r\n2=GDI\r\n"
+         "3=GDI,MTNK,256,3,4,0,Guard,None,0,-1,0,-1,1,1",
+         "0=GDI,MTNK,256,1,2,0,Guard,None,0,-1,0,-1,1,1\r\n1=GDI,MTNK,256,x,2\r\n2=GDI\r\n"
+         "3=GDI,MTNK,256,3,4,0,Guard,None,0,-1,0,-1,1,1\r\n"},
+        {unit_readLine, unit_write, "0=GDI,MTNK,25x,1,2\r\n1=GDI,MTNK,256,1x,2\r\n2=GDI,MTNK,256,1,",
+         "0=GDI,MTNK,25x,1,2\r\n1=GDI,MTNK,256,1x,2\r\n2=GDI,MTNK,256,1,\r\n"},
+        {aircraft_readLine, aircraft_write, "0=GDI,ORCA,,1,2,0,Guard,None,0,-1,1,1", "0=GDI,ORCA,,1,2,0,Guard,None,0,-1,1,1\r\n"},
+        {structure_readLine, structure_write, "1000001=GDI,GAPOWR,None,1,2\r\n1000002=GDI,GAPOWR,256,1,2",
+         "1000001=GDI,GAPOWR,None,1,2\r\n1000002=GDI,GAPOWR,256,1,2,0,None,0,0,1,0,0,None,None,None,0,0\r\n"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(savedLines(*map, c), c.saved);
+    }
+
+    // No object and no house for a line kept: "5=x" in [Infantry].
+    map_reset(*map);
+    const std::int16_t freeHouse = house_getFree(map_getHouses(*map));
+    infantry_readLine(*map, "5=x");
+    infantry_readLine(*map, "6=Nod,E1,256,x,3");
+    EXPECT_EQ(infantry_getFree(map_getInfantry(*map)), 0);
+    EXPECT_EQ(house_getFree(map_getHouses(*map)), freeHouse);
+
+    // Records placed later are numbered around the kept lines.
+    map_reset(*map);
+    readLines(*map, unit_readLine, "0=GDI,MTNK,256,1,2\r\n1=Q");
+    unit_setPos(map_getUnits(*map), unit_getFree(map_getUnits(*map)), Coordinate{3, 4});
+    EXPECT_EQ(written(*map, unit_write), "0=GDI,MTNK,256,1,2,0,Guard,None,0,-1,0,-1,1,1\r\n1=Q\r\n"
+                                         "2=GDI,MTNK,256,3,4,0,Guard,None,0,-1,0,-1,1,1\r\n");
 }

@@ -697,3 +697,39 @@ TEST_F(TeamsTest, FullTablesReadAndWriteWhole)
     const auto written = sectionsOf(writeScenario(*map));
     EXPECT_EQ(written.size(), static_cast<std::size_t>(6 + kScripttypeCapacity + kTeamtypeCapacity));
 }
+
+// Script commands and parameters, and task force counts, that their numbers
+// would not write back as read (empty, a word, another spelling) come back
+// as read; changing the field writes the new value, setting the value it
+// has keeps the text.
+TEST_F(TeamsTest, NumberTextsOfLinesComeBackAsReadUntilChanged)
+{
+    scripttype_readListLine(*map, "0=01000001");
+    taskforce_readListLine(*map, "0=02000001");
+    const std::vector<std::string> script{"Name=S", "0=21,", "1=21", "2=x,5", "3=4,None", "4=+7, 08", "5="};
+    const std::vector<std::string> force{"Name=F", "0=,MTNK", "1=two,E1", "2=+3,ORCA", "Group=-1"};
+    for (const auto& l : script)
+        scripttype_readSectionLine(*map, 0, l);
+    for (const auto& l : force)
+        taskforce_readSectionLine(*map, 0, l);
+    auto written = sectionsOf(writeScenario(*map));
+    EXPECT_EQ(find(written, "01000001")->lines, script);
+    EXPECT_EQ(find(written, "02000001")->lines, force);
+    EXPECT_EQ(scripttype_getCommand(scripts(), 0, 0), 21);
+    EXPECT_EQ(scripttype_getParameter(scripts(), 0, 0), 0);
+    EXPECT_EQ(scripttype_getParameter(scripts(), 0, 2), 5);
+    EXPECT_EQ(scripttype_getCommand(scripts(), 0, 4), 7);
+    EXPECT_EQ(taskforce_getCount(forces(), 0, 2), 3);
+
+    scripttype_setParameter(scripts(), 0, 0, 0); // the value it has
+    scripttype_setParameter(scripts(), 0, 1, 9);
+    scripttype_setCommand(scripts(), 0, 2, 6);
+    scripttype_setParameter(scripts(), 0, 3, 2);
+    taskforce_setCount(forces(), 0, 0, 0); // the value it has
+    taskforce_setCount(forces(), 0, 1, 2);
+    written = sectionsOf(writeScenario(*map));
+    EXPECT_EQ(find(written, "01000001")->lines,
+              (std::vector<std::string>{"Name=S", "0=21,", "1=21,9", "2=6,5", "3=4,2", "4=+7, 08", "5="}));
+    EXPECT_EQ(find(written, "02000001")->lines,
+              (std::vector<std::string>{"Name=F", "0=,MTNK", "1=2,E1", "2=+3,ORCA", "Group=-1"}));
+}
