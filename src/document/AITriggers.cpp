@@ -166,7 +166,8 @@ namespace {
 void setEnabledAsRead(AITriggers& t, int index, std::string_view value)
 {
     AITrigger& r = t.records[static_cast<std::size_t>(index)];
-    r.enabled = value == "yes" ? 1 : 0;
+    // "%[a-z]" reads the value: "yes " and "yes;x" enable too.
+    r.enabled = text_leadingRun(value, [](char c) { return c >= 'a' && c <= 'z'; }) == "yes" ? 1 : 0;
     r.enabledText.reset();
     if (value != "yes" && value != "no")
         r.enabledText = std::string(value);

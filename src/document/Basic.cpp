@@ -139,6 +139,13 @@ std::string valueText(const Map& map, const Basic& r, BasicField f)
     return {};
 }
 
+// The whole line a field is written with.
+std::string lineText(const Map& map, const Basic& r, BasicField f)
+{
+    const auto& kept = r.keptValues[at(f)];
+    return std::string(kFields[at(f)].key) + "=" + (kept ? *kept : valueText(map, r, f));
+}
+
 } // namespace
 
 std::unique_ptr<Basic> basic_create() { return module_allocate<Basic>("basic settings"); }
@@ -220,12 +227,13 @@ void basic_readLine(Map& map, std::string_view line)
             if (f.key == key)
                 info = &f;
     }
-    const int field = info ? static_cast<int>(info - kFields.data()) : -1;
-    // A repeated key is kept as a line; the first line's value stands.
-    if (!info || !readOrder_readField(r.order, field)) {
+    if (!info) {
         readOrder_keepLine(r.order, r.kept, line);
         return;
     }
+    const int field = static_cast<int>(info - kFields.data());
+    readOrder_readField(r.order, r.kept, field,
+                        [&] { return lineText(map, r, static_cast<BasicField>(field)); });
     auto& kept = r.keptValues[static_cast<std::size_t>(field)];
     // What the value pattern reads of the value.
     const std::string_view run = text_leadingRun(value, valueChar);
@@ -302,11 +310,7 @@ void basic_write(const Map& map, std::string& out)
 {
     const Basic& r = map_getBasic(map);
     readOrder_write(r.order, r.kept, kWriteOrder, out, [&](int field, std::string& o) {
-        const auto f = static_cast<BasicField>(field);
-        o.append(kFields[at(f)].key);
-        o.push_back('=');
-        const auto& kept = r.keptValues[at(f)];
-        text_appendLine(o, kept ? *kept : valueText(map, r, f));
+        text_appendLine(o, lineText(map, r, static_cast<BasicField>(field)));
     });
 }
 

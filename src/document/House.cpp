@@ -218,12 +218,15 @@ void readSlotLine(Houses& h, House& r, std::string_view line)
         return;
     }
     const auto k = static_cast<HouseKey>(known - kKeys.begin());
-    if (r.presentKeys & keyBit(k)) {
-        keepLine(r, line); // a repeated key: the first line's value stands
-        return;
-    }
     auto& kept = r.keptValues[keyIndex(k)];
+    if (r.presentKeys & keyBit(k)) {
+        // A repeated key: the earlier line stays where it stood, as written
+        // now (which is as read), and the key takes the new line's place.
+        r.lineOrder[r.lineOf[keyIndex(k)]] = ~static_cast<int>(r.kept.lines.size());
+        keptLines_add(r.kept, std::string(key) + "=" + (kept ? *kept : valueText(h, r, k)));
+    }
     r.presentKeys |= keyBit(k);
+    r.lineOf[keyIndex(k)] = r.lineOrder.size();
     r.lineOrder.push_back(static_cast<int>(k));
     switch (k) {
     case HouseKey::credits: {

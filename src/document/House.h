@@ -88,6 +88,8 @@ struct House {
     // The lines of the file's section in order: a key (>= 0), the kept line
     // ~k, or kNodeLinesItem where the first base-node line stood.
     std::vector<int> lineOrder;
+    // Where each key read stands in lineOrder.
+    std::array<std::size_t, kHouseKeyCount> lineOf{};
     // The file's section had NodeCount or node lines.
     bool hadNodeLines = false;
     // The value text of a key whose value the record does not hold exactly
@@ -244,8 +246,9 @@ void house_writeHouses(const Map& map, std::string& out);
 // The handle of the house whose section is named `sectionName` (any slot in
 // use, declared or not, or an extra house), or -1. Handles are opaque.
 int house_findSection(const Map& map, std::string_view sectionName);
-// One body line of a house's section. A repeated key is kept as a line
-// (the first line's value stands). PlayerControl reads the value's leading
+// One body line of a house's section. A repeated key's earlier line is kept
+// as a line where it stood (the last line's value stands, as it is read over
+// the earlier one). PlayerControl reads the value's leading
 // run of the section's value characters (letters, digits, ' ', '_', ','),
 // so "yes;x" is yes; its text is kept for writing back.
 void house_readSectionLine(Map& map, int section, std::string_view line);

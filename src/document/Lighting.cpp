@@ -21,6 +21,12 @@ constexpr std::array<double, kLightingValueCount> kDefaults = {
 
 std::size_t indexOf(LightingValue v) { return static_cast<std::size_t>(v); }
 
+// The whole line value `i` is written with.
+std::string lineText(const Lighting& r, std::size_t i)
+{
+    return std::string(kKeys[i]) + "=" + (r.keptValues[i] ? *r.keptValues[i] : lighting_formatNumber(r.values[i]));
+}
+
 } // namespace
 
 std::unique_ptr<Lighting> lighting_create()
@@ -113,9 +119,7 @@ void lighting_readLine(Map& map, std::string_view line)
         for (std::size_t i = 0; i < kKeys.size(); ++i) {
             if (key != kKeys[i])
                 continue;
-            // A repeated key is kept as a line; the first line's value stands.
-            if (!readOrder_readField(r.order, static_cast<int>(i)))
-                break;
+            readOrder_readField(r.order, r.kept, static_cast<int>(i), [&] { return lineText(r, i); });
             const auto run = text_leadingRun(value, [](char c) { return text_isDigit(c) || c == '.'; });
             const auto n = lighting_parseNumber(run);
             if (n)
@@ -142,10 +146,7 @@ void lighting_write(const Map& map, std::string& out)
         return a;
     }();
     readOrder_write(r.order, r.kept, kOrder, out, [&](int field, std::string& o) {
-        const auto i = static_cast<std::size_t>(field);
-        o.append(kKeys[i]);
-        o.push_back('=');
-        text_appendLine(o, r.keptValues[i] ? *r.keptValues[i] : lighting_formatNumber(r.values[i]));
+        text_appendLine(o, lineText(r, static_cast<std::size_t>(field)));
     });
 }
 

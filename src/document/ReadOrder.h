@@ -25,22 +25,33 @@ struct ReadOrder {
     // The lines of the section in file order: a field (>= 0) or the kept
     // line ~k (k its index in the kept lines).
     std::vector<int> items;
+    // Where each field read stands in `items`.
+    std::vector<std::size_t> itemOf;
 };
 
 inline std::uint64_t readOrder_bit(int field) { return std::uint64_t{1} << static_cast<unsigned>(field); }
 
 inline bool readOrder_wasRead(const ReadOrder& o, int field) { return (o.read & readOrder_bit(field)) != 0; }
 
-// A line of `field` was read: true for its first line, which then takes its
-// place in the order; false for a repeated key, which the caller keeps as a
-// line instead (the first line's value stands).
-inline bool readOrder_readField(ReadOrder& o, int field)
+// A line of `field` was read; the caller then reads its value. For a
+// repeated key the earlier line stays where it stood as a kept line, with
+// the text `earlierLine()` gives (the line as the field writes it now, which
+// is the line as read), and the field takes the new line's place: the last
+// line's value stands, as it is read over the earlier one, and every line
+// is written back.
+template <typename EarlierLine>
+void readOrder_readField(ReadOrder& o, KeptLines& kept, int field, EarlierLine&& earlierLine)
 {
-    if (readOrder_wasRead(o, field))
-        return false;
+    const auto f = static_cast<std::size_t>(field);
+    if (o.itemOf.size() <= f)
+        o.itemOf.resize(f + 1);
+    if (readOrder_wasRead(o, field)) {
+        o.items[o.itemOf[f]] = ~static_cast<int>(kept.lines.size());
+        keptLines_add(kept, earlierLine());
+    }
     o.read |= readOrder_bit(field);
+    o.itemOf[f] = o.items.size();
     o.items.push_back(field);
-    return true;
 }
 
 // A line no field takes: kept, in its place.

@@ -18,6 +18,12 @@ constexpr std::array<std::string_view, kSpecialFlagCount> kKeys = {
 
 int indexOf(SpecialFlag f) { return static_cast<int>(f); }
 
+// The whole line flag `i` is written with.
+std::string lineText(const SpecialFlags& r, std::size_t i)
+{
+    return std::string(kKeys[i]) + "=" + (r.keptValues[i] ? *r.keptValues[i] : std::string(r.flags[i] ? "yes" : "no"));
+}
+
 } // namespace
 
 std::unique_ptr<SpecialFlags> specialFlags_create()
@@ -75,9 +81,7 @@ void specialFlags_readLine(Map& map, std::string_view line)
         for (std::size_t i = 0; i < kKeys.size(); ++i) {
             if (key != kKeys[i])
                 continue;
-            // A repeated key is kept as a line; the first line's value stands.
-            if (!readOrder_readField(r.order, static_cast<int>(i)))
-                break;
+            readOrder_readField(r.order, r.kept, static_cast<int>(i), [&] { return lineText(r, i); });
             const auto run = text_leadingRun(value, [](char c) { return c >= 'a' && c <= 'z'; });
             r.flags[i] = run == "yes" ? 1 : 0;
             if (value == "yes" || value == "no")
@@ -102,13 +106,7 @@ void specialFlags_write(const Map& map, std::string& out)
         return a;
     }();
     readOrder_write(r.order, r.kept, kOrder, out, [&](int field, std::string& o) {
-        const auto i = static_cast<std::size_t>(field);
-        o.append(kKeys[i]);
-        o.push_back('=');
-        if (r.keptValues[i])
-            text_appendLine(o, *r.keptValues[i]);
-        else
-            text_appendLine(o, r.flags[i] ? "yes" : "no");
+        text_appendLine(o, lineText(r, static_cast<std::size_t>(field)));
     });
 }
 

@@ -91,8 +91,14 @@ TEST_F(AITriggersTest, ResetHoldsTheDatabaseEntriesEnabled)
     EXPECT_EQ(aiTrigger_getGlobal(ai(), 1), 1);
     EXPECT_EQ(aiTrigger_getEnabled(ai(), 1), 1);
     EXPECT_EQ(written(aiTrigger_write), Lines{});
-    // A scenario without [AITriggerTypesEnable] still lists every global one.
-    EXPECT_EQ(written(aiTrigger_writeEnable), (Lines{"01000000-G=yes", "0C0FFEE0-G=yes"}));
+    // The database's types get no entry of their own: one would override
+    // the game's default. Storing back the state a type has adds none
+    // either; changing it does.
+    EXPECT_EQ(written(aiTrigger_writeEnable), Lines{});
+    aiTrigger_setEnabled(ai(), 0, 1);
+    EXPECT_EQ(written(aiTrigger_writeEnable), Lines{});
+    aiTrigger_setEnabled(ai(), 1, 0);
+    EXPECT_EQ(written(aiTrigger_writeEnable), Lines{"0C0FFEE0-G=no"});
 }
 
 TEST_F(AITriggersTest, MapLinesAreKeptWholeAndGiveIDAndName)
@@ -153,7 +159,7 @@ TEST_F(AITriggersTest, EnableLineBeforeItsTypeLine)
     EXPECT_EQ(aiTrigger_getEnabled(ai(), 2), 1);
     EXPECT_EQ(aiTrigger_getEnabled(ai(), 3), 0);
     EXPECT_EQ(written(aiTrigger_writeEnable),
-              (Lines{"01000000-G=yes", "0C0FFEE0-G=yes", "090C7D80=yes", "0DEAD000=Yes"}));
+              (Lines{"090C7D80=yes", "0DEAD000=Yes"}));
 }
 
 // Two lines for one ID, of types or of enable values, come back as read:
@@ -166,7 +172,7 @@ TEST_F(AITriggersTest, RepeatedIDsAreKeptAsRead)
     EXPECT_EQ(written(aiTrigger_write), (Lines{kRefinery, second}));
     EXPECT_EQ(aiTrigger_getEnabled(ai(), 2), 1);
     EXPECT_EQ(written(aiTrigger_writeEnable),
-              (Lines{"01000000-G=no", "0C0FFEE0-G=yes", "090C7D80=yes", "090C7D80=no", "01000000-G=yes"}));
+              (Lines{"01000000-G=no", "090C7D80=yes", "090C7D80=no", "01000000-G=yes"}));
 }
 
 TEST_F(AITriggersTest, LinesBeyondTheTableAreKept)

@@ -135,7 +135,8 @@ TEST_F(BasicSettings, LinesReadIntoTheirFieldAndWriteBackAsRead)
     const std::vector<BasicLineCase> cases = {
         {"InitTime=10000", basic_getInitTime, 10000, "InitTime=10000"},
         {"Percent=100", basic_getPercent, 100, "Percent=100"},
-        {"HomeCell=-3", basic_getHomeCell, -3, "HomeCell=-3"},
+        // The value pattern takes no sign: no number, the text survives.
+        {"HomeCell=-3", basic_getHomeCell, 0, "HomeCell=-3"},
         // Beyond 16 bits: the field wraps, the text survives.
         {"HomeCell=99999", basic_getHomeCell, -31073, "HomeCell=99999"},
         // No number: the field keeps its value, the text survives.
@@ -159,7 +160,7 @@ TEST_F(BasicSettings, LinesReadIntoTheirFieldAndWriteBackAsRead)
         {"Theme=No theme", basic_getTheme, 2, "Theme=No theme"},
         {"CarryOverMoney=0.500000", basic_getCarryOverMoney, 0.5, "CarryOverMoney=0.500000"},
         {"CarryOverMoney=0.5", basic_getCarryOverMoney, 0.5, "CarryOverMoney=0.5"},
-        {"CarryOverMoney=-2.250000", basic_getCarryOverMoney, -2.25, "CarryOverMoney=-2.250000"},
+        {"CarryOverMoney=-2.250000", basic_getCarryOverMoney, 0, "CarryOverMoney=-2.250000"},
         {"StartingDropships=3", basic_getStartingDropships, 3, "StartingDropships=3"},
     };
     for (const auto& c : cases) {
@@ -358,10 +359,11 @@ TEST_F(BasicLighting, ValuesReadAndWriteBackAsRead)
         {"Ambient=0.930000", lighting_getAmbient, 0.93, "Ambient=0.930000"},
         {"Red=1.180000", lighting_getRed, 1.18, "Red=1.180000"},
         {"Level=0.001000", lighting_getLevel, 0.001, "Level=0.001000"},
-        // Shorter forms keep their text; negative values are numbers too.
+        // Shorter forms keep their text. The value pattern takes no sign:
+        // a negative value holds no number and survives as text.
         {"Ambient=0.93", lighting_getAmbient, 0.93, "Ambient=0.93"},
-        {"IonGround=-0.500000", lighting_getIonGround, -0.5, "IonGround=-0.500000"},
-        {"IonGround=-.5", lighting_getIonGround, -0.5, "IonGround=-.5"},
+        {"IonGround=-0.500000", lighting_getIonGround, 0.1, "IonGround=-0.500000"},
+        {"IonGround=-.5", lighting_getIonGround, 0.1, "IonGround=-.5"},
         // No number: the default stays, the text survives.
         {"Blue=bright", lighting_getBlue, 1.0, "Blue=bright"},
         {"Green=", lighting_getGreen, 1.0, "Green="},

@@ -330,9 +330,8 @@ TEST_F(HouseSections, KeysReadIntoFieldsAndWriteBackAsRead)
         EXPECT_EQ(c.get(houses(), 0), c.expected);
         const auto out = saved();
         ASSERT_TRUE(find(out, "GT"));
-        const auto& body = find(out, "GT")->body;
-        EXPECT_NE(std::find(body.begin(), body.end(), c.written), body.end());
-        EXPECT_EQ(body.size(), 10u);
+        // The section the file had is written with its own key only.
+        EXPECT_EQ(find(out, "GT")->body, std::vector<std::string>{c.written});
     }
 }
 
@@ -372,18 +371,19 @@ TEST_F(HouseSections, AlliesAreReadOneSidedAsTheFileSaysThem)
     for (std::int16_t j = 0; j < kHouseSlots; ++j)
         EXPECT_EQ(house_isAlly(houses(), 3, j), 0);
     const auto out = saved();
-    EXPECT_EQ(find(out, "Nod")->body.at(6), "Allies=Nod,Special,Nod Base");
-    EXPECT_EQ(find(out, "Special")->body.at(6), "Allies=Special");
-    EXPECT_EQ(find(out, "Neutral")->body.at(6), "Allies=");
-    EXPECT_EQ(find(out, "GDI")->body.at(6), "Allies=Neutral,GDI");
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(find(out, "Nod")->body, Lines{"Allies=Nod,Special,Nod Base"});
+    EXPECT_EQ(find(out, "Special")->body, Lines{"Allies=Special"});
+    EXPECT_EQ(find(out, "Neutral")->body, Lines{"Allies="});
+    EXPECT_EQ(find(out, "GDI")->body, Lines{"Allies=Neutral,GDI"});
 
     // An edit rebuilds the lists of the two houses it touches from the
     // flags; a name without a slot stays in the list.
     house_setAllies(houses(), 1, 0, 1);
     const auto edited = saved();
-    EXPECT_EQ(find(edited, "Nod")->body.at(6), "Allies=GDI,Nod,Special,Nod Base");
-    EXPECT_EQ(find(edited, "GDI")->body.at(6), "Allies=GDI,Nod,Neutral");
-    EXPECT_EQ(find(edited, "Special")->body.at(6), "Allies=Special");
+    EXPECT_EQ(find(edited, "Nod")->body, Lines{"Allies=GDI,Nod,Special,Nod Base"});
+    EXPECT_EQ(find(edited, "GDI")->body, Lines{"Allies=GDI,Nod,Neutral"});
+    EXPECT_EQ(find(edited, "Special")->body, Lines{"Allies=Special"});
 }
 
 TEST_F(HouseSections, AlliesNamedBeforeTheirHouseHasASlotAreAdoptedLater)
@@ -397,7 +397,7 @@ TEST_F(HouseSections, AlliesNamedBeforeTheirHouseHasASlotAreAdoptedLater)
     EXPECT_EQ(house_isAlly(houses(), 0, 1), 1);
     EXPECT_EQ(house_isAlly(houses(), 0, 2), 1);
     EXPECT_EQ(house_isAlly(houses(), 1, 0), 0);
-    EXPECT_EQ(find(saved(), "GDI")->body.at(6), "Allies=GDI,GT,Neutral");
+    EXPECT_EQ(find(saved(), "GDI")->body, std::vector<std::string>{"Allies=GDI,GT,Neutral"});
 }
 
 TEST_F(HouseSections, EmptyAlliesWithEverySlotUsedSetsNoAlliance)
@@ -412,13 +412,13 @@ TEST_F(HouseSections, EmptyAlliesWithEverySlotUsedSetsNoAlliance)
 TEST_F(HouseSections, UnknownKeysAndBaseNodesAreKeptInOrder)
 {
     house_readHousesLine(*map, "0=GDI");
-    readSection("GDI", {"IQ=5", "NodeCount=2", "000=GAPOWR,10,20", "Credits=10", "001=GAPILE,12,20",
-                        "MaxBuilding=3", "iq=4"});
-    const auto body = find(saved(), "GDI")->body;
-    ASSERT_EQ(body.size(), 15u);
-    EXPECT_EQ(std::vector<std::string>(body.begin() + 10, body.end()),
-              (std::vector<std::string>{"NodeCount=2", "000=GAPOWR,10,20", "001=GAPILE,12,20", "MaxBuilding=3",
-                                        "iq=4"}));
+    // (Node lines the structure module does not take stay house lines.)
+    const std::vector<std::string> lines = {"IQ=5",     "NodeCount=2",   "000=GAPOWR,10,20", "Credits=10",
+                                            "001=GAPILE,12,20", "MaxBuilding=3", "iq=4"};
+    const int handle = house_findSection(*map, "GDI");
+    for (const auto& line : lines)
+        house_readSectionLine(*map, handle, line);
+    EXPECT_EQ(find(saved(), "GDI")->body, lines) << "every line where it stood";
 }
 
 TEST_F(HouseSections, ChangingAFieldDropsItsKeptText)
@@ -433,11 +433,8 @@ TEST_F(HouseSections, ChangingAFieldDropsItsKeptText)
     house_setCredits(houses(), 0, 20000);
     house_setSide(houses(), 0, 2);
     house_setColor(houses(), 0, 0);
-    const auto body = find(saved(), "GT")->body;
-    EXPECT_EQ(body.at(0), "Credits=200");
-    EXPECT_EQ(body.at(1), "Edge=Northwest");
-    EXPECT_EQ(body.at(7), "Color=Gold");
-    EXPECT_EQ(body.at(8), "Side=Civilian");
+    EXPECT_EQ(find(saved(), "GT")->body,
+              (std::vector<std::string>{"Credits=200", "Side=Civilian", "Edge=Northwest", "Color=Gold"}));
 }
 
 TEST_F(HouseSections, ASectionBeforeItsHouseIsNamedIsNotAHouseSection)
