@@ -62,10 +62,12 @@ void previewPack_setPreviewPack(PreviewPack& r, std::string text)
 
 const std::string* previewPack_getPreviewPack(const PreviewPack& r)
 {
-    if (r.fromFile && !r.previewRead && !r.packRead && !r.made)
+    if (r.fromFile && !r.packRead && !r.made)
         return nullptr;
     return &r.packText;
 }
+
+bool previewPack_writesPreview(const PreviewPack& r) { return !r.fromFile || r.previewRead || r.made; }
 
 void previewPack_readPreviewStart(Map& map) { map_getPreviewPack(map).previewRead = true; }
 

@@ -63,10 +63,14 @@ void previewPack_setSizeHeight(PreviewPack& r, std::int16_t v);
 
 // Stores the body of [PreviewPack] (numbered lines with their line breaks).
 void previewPack_setPreviewPack(PreviewPack& r, std::string text);
-// The preview text to write with [Preview] and [PreviewPack]: the default
-// for a document never read from a file; null for a document read from a
-// file that had neither section, until the editing layer makes a preview.
+// The preview text to write as [PreviewPack]: the default for a document
+// never read from a file; null for a document read from a file that had no
+// [PreviewPack], until the editing layer makes a preview.
 const std::string* previewPack_getPreviewPack(const PreviewPack& r);
+// Whether [Preview] is written: for a document never read from a file, when
+// the file had one (empty or not), or once the editing layer makes a
+// preview.
+bool previewPack_writesPreview(const PreviewPack& r);
 
 // A [Preview] section starts (called before its lines, so that an empty
 // section is written back too).

@@ -499,9 +499,13 @@ std::string MPR_writeMapText(const Map& map)
     header(out, "Houses");
     house_writeHouses(map, out);
     house_writeSections(map, out, [&map](int house, std::string& o) { structure_writeBaseNodes(map, house, o); });
-    if (const std::string* preview = previewPack_getPreviewPack(map_getPreviewPack(map))) {
+    // Each of the two only when the file had it, the editor made a preview,
+    // or the map is new.
+    if (previewPack_writesPreview(map_getPreviewPack(map))) {
         header(out, "Preview");
         previewPack_writePreview(map, out);
+    }
+    if (const std::string* preview = previewPack_getPreviewPack(map_getPreviewPack(map))) {
         header(out, "PreviewPack");
         rawText(out, *preview);
     }
