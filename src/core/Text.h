@@ -23,6 +23,19 @@ std::optional<unsigned long long> text_toHex(std::string_view s);
 // Splits at every comma; "a,,b" gives three fields, "" gives one empty field.
 std::vector<std::string_view> text_splitCommas(std::string_view s);
 
+// The longest leading run of `s` whose characters all satisfy `allowed`, as
+// a "%[...]" conversion of formatted input reads it (may be empty).
+template <typename Pred>
+std::string_view text_leadingRun(std::string_view s, Pred allowed)
+{
+    std::size_t n = 0;
+    while (n < s.size() && allowed(s[n]))
+        ++n;
+    return s.substr(0, n);
+}
+inline bool text_isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool text_isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Appends `s` and CR LF.
 void text_appendLine(std::string& out, std::string_view s);
 // printf-style formatting into a std::string (no length limit).

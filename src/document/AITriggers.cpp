@@ -49,6 +49,7 @@ void aiTrigger_reset(AITriggers& r)
         a.tag = static_cast<std::uint32_t>(objectInfo_getAiTriggerID(i));
         a.enabled = 1;
         a.global = 1;
+        a.fromDatabase = true;
     }
 }
 
@@ -128,8 +129,11 @@ void aiTrigger_setTag(AITriggers& t, int index, std::uint32_t tag)
 void aiTrigger_setEnabled(AITriggers& t, int index, std::int16_t v)
 {
     if (AITrigger* r = record(t, index)) {
+        if (r->active && r->enabled == v)
+            return;
         r->enabled = v;
         r->enabledText.reset();
+        r->enableSet = true;
         markActive(t, *r);
     }
 }
@@ -161,9 +165,13 @@ void aiTrigger_setTrigger(AITriggers& t, int index, std::string_view line)
 namespace {
 void setEnabledAsRead(AITriggers& t, int index, std::string_view value)
 {
-    aiTrigger_setEnabled(t, index, value == "yes" ? 1 : 0);
+    AITrigger& r = t.records[static_cast<std::size_t>(index)];
+    // "%[a-z]" reads the value: "yes " and "yes;x" enable too.
+    r.enabled = text_leadingRun(value, [](char c) { return c >= 'a' && c <= 'z'; }) == "yes" ? 1 : 0;
+    r.enabledText.reset();
     if (value != "yes" && value != "no")
-        t.records[static_cast<std::size_t>(index)].enabledText = std::string(value);
+        r.enabledText = std::string(value);
+    markActive(t, r);
 }
 
 const char* enabledValue(const AITrigger& r) { return r.enabled ? "yes" : "no"; }
@@ -290,7 +298,7 @@ void aiTrigger_writeEnable(const Map& map, std::string& out)
 {
     const AITriggers& t = map_getAITriggers(map);
     for (const auto& r : t.records)
-        if (r.active && r.global)
+        if (r.active && r.global && (!r.fromDatabase || r.enableRead || r.enableSet))
             text_appendLine(out, text_format("%.8X-G=", r.tag) + r.enabledText.value_or(enabledValue(r)));
     for (const auto& r : t.records)
         if (r.active && !r.global)

@@ -40,6 +40,13 @@ struct AITrigger {
     // An [AITriggerTypesEnable] line has given this record its value; a
     // second line for the same ID is kept as read instead of overriding it.
     bool enableRead = false;
+    // A global type that the reset took from the type database, and whether
+    // the editing layer has changed its state since. Such a type gets an
+    // [AITriggerTypesEnable] entry only when the file had one for it or its
+    // state was changed: an entry the file lacked would override the game's
+    // own default.
+    bool fromDatabase = false;
+    bool enableSet = false;
 };
 
 struct AITriggers {
@@ -83,7 +90,8 @@ std::string aiTrigger_getTrigger(const AITriggers& t, int index);
 // A map AI trigger's name; for a global one "%s (Global)" with the type
 // database's name of its ID; "" for a record not in use.
 std::string aiTrigger_getName(const AITriggers& t, int index);
-// Store the field and mark the record in use.
+// Store the field and mark the record in use. setEnabled with the value a
+// record in use already holds changes nothing (a value kept as read stays).
 void aiTrigger_setTag(AITriggers& t, int index, std::uint32_t tag);
 void aiTrigger_setEnabled(AITriggers& t, int index, std::int16_t v);
 void aiTrigger_setGlobal(AITriggers& t, int index, std::int16_t v);
@@ -99,8 +107,9 @@ void aiTrigger_readLine(Map& map, std::string_view line);
 void aiTrigger_readEnableLine(Map& map, std::string_view line);
 // Body of [AITriggerTypes]: every map AI trigger's line, then kept lines.
 void aiTrigger_write(const Map& map, std::string& out);
-// Body of [AITriggerTypesEnable]: "%.8X-G=%s" per global record, then
-// "%.8X=%s" per map AI trigger, then kept lines.
+// Body of [AITriggerTypesEnable]: "%.8X-G=%s" per global record (a type of
+// the database only when read or changed), then "%.8X=%s" per map AI
+// trigger, then kept lines.
 void aiTrigger_writeEnable(const Map& map, std::string& out);
 
 } // namespace quib

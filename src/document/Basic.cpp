@@ -98,14 +98,23 @@ std::size_t at(BasicField f) { return static_cast<std::size_t>(f); }
 
 std::int16_t get16(const Basic& r, BasicField f) { return r.*kFields[at(f)].member; }
 
+void changed(Basic& r, BasicField f)
+{
+    r.keptValues[at(f)].reset();
+    readOrder_markSet(r.order, static_cast<int>(f));
+}
+
 void set16(Basic& r, BasicField f, std::int16_t v)
 {
     std::int16_t& field = r.*kFields[at(f)].member;
     if (field == v)
         return;
     field = v;
-    r.keptValues[at(f)].reset();
+    changed(r, f);
 }
+
+// The characters of the section's value pattern "%[A-Za-z0-9._ ]".
+bool valueChar(char c) { return text_isLetter(c) || text_isDigit(c) || c == '.' || c == '_' || c == ' '; }
 
 // The text a field is written with, ignoring kept text.
 std::string valueText(const Map& map, const Basic& r, BasicField f)
@@ -128,6 +137,13 @@ std::string valueText(const Map& map, const Basic& r, BasicField f)
         return r.name;
     }
     return {};
+}
+
+// The whole line a field is written with.
+std::string lineText(const Map& map, const Basic& r, BasicField f)
+{
+    const auto& kept = r.keptValues[at(f)];
+    return std::string(kFields[at(f)].key) + "=" + (kept ? *kept : valueText(map, r, f));
 }
 
 } // namespace
@@ -188,12 +204,18 @@ void basic_setCarryOverMoney(Basic& r, double v)
     if (r.carryOverMoney == v)
         return;
     r.carryOverMoney = v;
-    r.keptValues[at(BasicField::carryOverMoney)].reset();
+    changed(r, BasicField::carryOverMoney);
 }
 
 std::string basic_getName(const Basic& r) { return r.name; }
 
-void basic_setName(Basic& r, std::string_view name) { r.name = std::string(name); }
+void basic_setName(Basic& r, std::string_view name)
+{
+    if (r.name == name)
+        return;
+    r.name = std::string(name);
+    changed(r, BasicField::name);
+}
 
 void basic_readLine(Map& map, std::string_view line)
 {
@@ -206,19 +228,24 @@ void basic_readLine(Map& map, std::string_view line)
                 info = &f;
     }
     if (!info) {
-        keptLines_add(r.kept, line);
+        readOrder_keepLine(r.order, r.kept, line);
         return;
     }
-    auto& kept = r.keptValues[static_cast<std::size_t>(info - kFields.data())];
+    const int field = static_cast<int>(info - kFields.data());
+    readOrder_readField(r.order, r.kept, field,
+                        [&] { return lineText(map, r, static_cast<BasicField>(field)); });
+    auto& kept = r.keptValues[static_cast<std::size_t>(field)];
+    // What the value pattern reads of the value.
+    const std::string_view run = text_leadingRun(value, valueChar);
     // Whether the field as read writes back as `value`.
     bool exact = true;
     switch (info->kind) {
     case Kind::flag:
-        r.*info->member = value == "yes" ? 1 : 0;
+        r.*info->member = run == "yes" ? 1 : 0;
         exact = value == "yes" || value == "no";
         break;
     case Kind::number: {
-        const auto n = text_toLong(value);
+        const auto n = text_toLong(run);
         if (n)
             r.*info->member = text_to16(*n);
         exact = n && *n >= INT16_MIN && *n <= INT16_MAX && std::to_string(*n) == value;
@@ -240,7 +267,7 @@ void basic_readLine(Map& map, std::string_view line)
         exact = objectInfo_getMovieShortName(r.*info->member) == value;
         break;
     case Kind::money: {
-        const auto n = lighting_parseNumber(value);
+        const auto n = lighting_parseNumber(run);
         if (n)
             r.carryOverMoney = n->value;
         exact = n && lighting_formatNumber(n->value) == value;
@@ -270,6 +297,7 @@ void basic_resolvePlayerName(Basic& r, std::string_view name, std::int16_t index
 void basic_afterReading(Map& map)
 {
     Basic& r = map_getBasic(map);
+    r.order.fromFile = true;
     const auto& kept = r.keptValues[at(BasicField::player)];
     if (!kept || (r.player >= 0 && r.player < kHouseSlots))
         return;
@@ -281,13 +309,9 @@ void basic_afterReading(Map& map)
 void basic_write(const Map& map, std::string& out)
 {
     const Basic& r = map_getBasic(map);
-    for (const BasicField f : kWriteOrder) {
-        out.append(kFields[at(f)].key);
-        out.push_back('=');
-        const auto& kept = r.keptValues[at(f)];
-        text_appendLine(out, kept ? *kept : valueText(map, r, f));
-    }
-    keptLines_write(r.kept, out);
+    readOrder_write(r.order, r.kept, kWriteOrder, out, [&](int field, std::string& o) {
+        text_appendLine(o, lineText(map, r, static_cast<BasicField>(field)));
+    });
 }
 
 } // namespace quib

@@ -3,6 +3,7 @@
 // numbers, the player's house, the movies and music theme, the carried-over
 // money and the scenario's name.
 #include "core/KeptLines.h"
+#include "document/ReadOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -99,8 +100,12 @@ struct Basic {
     // a Player house without a slot yet), indexed by BasicField; written
     // back instead of the field until the field is changed.
     std::array<std::optional<std::string>, kBasicFieldCount> keptValues{};
-    // Lines of the section that no key here takes (GameMode, MaxPlayer ...).
+    // Lines of the section that no key here takes (GameMode, MaxPlayer ...),
+    // and repeated keys.
     KeptLines kept;
+    // The keys the file's section had and their order, and the fields set
+    // since; a document read from a file writes only those.
+    ReadOrder order;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
@@ -117,8 +122,8 @@ std::string_view basic_key(BasicField f);
 std::optional<std::string> basic_getKeptValue(const Basic& r, BasicField f);
 
 // One getter and one setter per field. A setter that changes the field's
-// value drops its kept text; storing the value the field already holds
-// keeps it.
+// value drops its kept text and has the key written even when the file
+// lacked it; storing the value the field already holds changes nothing.
 std::int16_t basic_getEndOfGame(const Basic& r);
 std::int16_t basic_getSkipScore(const Basic& r);
 std::int16_t basic_getOneTimeOnly(const Basic& r);
@@ -190,20 +195,26 @@ void basic_setCarryOverMoney(Basic& r, double v);
 void basic_setName(Basic& r, std::string_view name);
 
 // One body line of [Basic] (without its line end). Name takes the whole
-// value. Player names a house: a house that already has a slot becomes the
+// value; flags and numbers read the value's leading run of the section's
+// value characters (letters, digits, '.', '_', ' '), so "yes;x" is yes and
+// "12 # c" is 12, and keep the whole text for writing back. Player names a house: a house that already has a slot becomes the
 // player's house; a name without a slot yet is kept as text and resolved
 // when that house takes a slot later in the file (so that [Basic] standing
 // before [Houses] does not reorder the houses). Lines with other keys are
 // kept.
 void basic_readLine(Map& map, std::string_view line);
 // After the whole file is read: a Player house that nothing declared takes
-// the first free slot (undeclared), as a Player line does on its own.
+// the first free slot (undeclared), as a Player line does on its own; the
+// record now writes only the keys read and those set later.
 void basic_afterReading(Map& map);
 // Called by the house module when `name` takes slot `index` while a file is
 // read: a Player value waiting for that name now names the slot.
 void basic_resolvePlayerName(Basic& r, std::string_view name, std::int16_t index);
-// The section body in the fixed key order (Name, NewINIFormat, ...,
-// InitTime), then the kept lines; each line ends with CR LF.
+// The section body, each line ended with CR LF: for a document read from a
+// file the lines as read (keys with their current values, kept lines in
+// their places), then the keys set since that the file lacked; otherwise
+// every key in the fixed order (Name, NewINIFormat, ..., InitTime), then
+// the kept lines.
 void basic_write(const Map& map, std::string& out);
 
 } // namespace quib

@@ -60,6 +60,7 @@ void setField(Houses& h, std::int16_t i, HouseKey key, std::int16_t House::*fiel
         return;
     r.*field = v;
     r.keptValues[keyIndex(key)].reset();
+    r.setKeys |= keyBit(key);
     edited(h, i);
 }
 
@@ -195,21 +196,38 @@ void readWord(House& r, HouseKey key, std::int16_t House::*field, std::string_vi
     }
 }
 
+void keepLine(House& r, std::string_view line)
+{
+    r.lineOrder.push_back(~static_cast<int>(r.kept.lines.size()));
+    keptLines_add(r.kept, line);
+}
+
+// The characters of the section's value pattern "%[A-Za-z0-9 _,]".
+bool valueChar(char c) { return text_isLetter(c) || text_isDigit(c) || c == ' ' || c == '_' || c == ','; }
+
 void readSlotLine(Houses& h, House& r, std::string_view line)
 {
     std::string_view key, value;
     if (!text_splitKeyValue(line, key, value)) {
-        keptLines_add(r.kept, line);
+        keepLine(r, line);
         return;
     }
     const auto known = std::find(kKeys.begin(), kKeys.end(), key);
     if (known == kKeys.end()) {
-        keptLines_add(r.kept, line);
+        keepLine(r, line);
         return;
     }
     const auto k = static_cast<HouseKey>(known - kKeys.begin());
     auto& kept = r.keptValues[keyIndex(k)];
+    if (r.presentKeys & keyBit(k)) {
+        // A repeated key: the earlier line stays where it stood, as written
+        // now (which is as read), and the key takes the new line's place.
+        r.lineOrder[r.lineOf[keyIndex(k)]] = ~static_cast<int>(r.kept.lines.size());
+        keptLines_add(r.kept, std::string(key) + "=" + (kept ? *kept : valueText(h, r, k)));
+    }
     r.presentKeys |= keyBit(k);
+    r.lineOf[keyIndex(k)] = r.lineOrder.size();
+    r.lineOrder.push_back(static_cast<int>(k));
     switch (k) {
     case HouseKey::credits: {
         const auto n = text_toLong(value);
@@ -234,7 +252,7 @@ void readSlotLine(Houses& h, House& r, std::string_view line)
         readNumber(r, k, &House::iq, value);
         break;
     case HouseKey::playerControl:
-        r.playerControl = value == "yes" ? 1 : 0;
+        r.playerControl = text_leadingRun(value, valueChar) == "yes" ? 1 : 0;
         if (value == "yes" || value == "no")
             kept.reset();
         else
@@ -276,24 +294,49 @@ void readSlotLine(Houses& h, House& r, std::string_view line)
     }
 }
 
-void writeSlotSection(const Houses& h, std::int16_t i, bool allKeys, std::string& out,
+// `hasNodes`: the house has base nodes to write.
+void writeSlotSection(const Houses& h, std::int16_t i, bool hasNodes, std::string& out,
                       const std::function<void(int, std::string&)>& extraLines)
 {
     const House& r = h.slots[at(i)];
     out.append("\r\n[");
     out.append(r.name);
     out.append("]\r\n");
-    for (std::size_t k = 0; k < kKeys.size(); ++k) {
-        const auto key = static_cast<HouseKey>(k);
-        if (!allKeys && !(r.presentKeys & keyBit(key)))
-            continue;
+    const auto writeKey = [&](std::size_t k) {
         out.append(kKeys[k]);
         out.push_back('=');
-        text_appendLine(out, r.keptValues[k] ? *r.keptValues[k] : valueText(h, r, key));
+        text_appendLine(out, r.keptValues[k] ? *r.keptValues[k] : valueText(h, r, static_cast<HouseKey>(k)));
+    };
+    if (r.sectionPos < 0) {
+        // A section made in the editor: every key.
+        for (std::size_t k = 0; k < kKeys.size(); ++k)
+            writeKey(k);
+        if (extraLines)
+            extraLines(i, out);
+        keptLines_write(r.kept, out);
+        return;
     }
-    if (extraLines)
+    // NodeCount and the node lines are written when the file had them or
+    // the house has nodes now, so that the count matches the lines.
+    bool nodesDue = extraLines && (r.hadNodeLines || hasNodes);
+    for (const int item : r.lineOrder) {
+        if (item == kNodeLinesItem) {
+            if (nodesDue)
+                extraLines(i, out);
+            nodesDue = false;
+        } else if (item >= 0) {
+            writeKey(static_cast<std::size_t>(item));
+        } else if (static_cast<std::size_t>(~item) < r.kept.lines.size()) {
+            text_appendLine(out, r.kept.lines[static_cast<std::size_t>(~item)]);
+        }
+    }
+    for (std::size_t k = 0; k < kKeys.size(); ++k) {
+        const unsigned bit = keyBit(static_cast<HouseKey>(k));
+        if ((r.setKeys & bit) && !(r.presentKeys & bit))
+            writeKey(k);
+    }
+    if (nodesDue)
         extraLines(i, out);
-    keptLines_write(r.kept, out);
 }
 
 // Declared houses (slots and extra houses) in list order, as section
@@ -434,6 +477,9 @@ void house_setName(Houses& h, std::int16_t i, std::string_view name)
         r.hasSection = false;
         r.sectionPos = -1;
         r.presentKeys = 0;
+        r.setKeys = 0;
+        r.lineOrder.clear();
+        r.hadNodeLines = false;
         r.keptValues = {};
         r.otherAllies.clear();
         keptLines_clear(r.kept);
@@ -472,6 +518,7 @@ void house_setAllies(Houses& h, std::int16_t i, std::int16_t other, std::int16_t
             return;
         r.allies[at(b)] = v;
         r.keptValues[keyIndex(HouseKey::allies)].reset();
+        r.setKeys |= keyBit(HouseKey::allies);
         edited(h, a);
     };
     setOne(i, other);
@@ -599,6 +646,19 @@ void house_readSectionLine(Map& map, int section, std::string_view line)
         keptLines_add(h.extra[static_cast<std::size_t>(k)].lines, line);
 }
 
+void house_readNodeLine(Map& map, int section)
+{
+    Houses& h = map_getHouses(map);
+    if (section < 0 || section >= kHouseSlots)
+        return;
+    House& r = h.slots[static_cast<std::size_t>(section)];
+    if (r.name.empty())
+        return;
+    if (!r.hadNodeLines)
+        r.lineOrder.push_back(kNodeLinesItem);
+    r.hadNodeLines = true;
+}
+
 void house_writeSections(const Map& map, std::string& out,
                          const std::function<void(int house, std::string& out)>& extraLines)
 {
@@ -606,7 +666,8 @@ void house_writeSections(const Map& map, std::string& out,
     for (const int handle : listOrder(h)) {
         if (handle < kExtraHandleBase) {
             if (h.slots[static_cast<std::size_t>(handle)].hasSection)
-                writeSlotSection(h, static_cast<std::int16_t>(handle), true, out, extraLines);
+                writeSlotSection(h, static_cast<std::int16_t>(handle), structure_houseHasBaseNodes(map, handle), out,
+                                 extraLines);
             continue;
         }
         const ExtraHouse& e = h.extra[static_cast<std::size_t>(handle - kExtraHandleBase)];
@@ -634,7 +695,7 @@ void house_writeSections(const Map& map, std::string& out,
     std::stable_sort(undeclared.begin(), undeclared.end(),
                      [&](std::int16_t a, std::int16_t b) { return sectionKey(a) < sectionKey(b); });
     for (const std::int16_t i : undeclared)
-        writeSlotSection(h, i, false, out, extraLines);
+        writeSlotSection(h, i, structure_houseHasBaseNodes(map, i), out, extraLines);
 
     // A house without a section of its own that has base nodes gets a
     // section holding just the other module's lines: declared houses in

@@ -78,9 +78,20 @@ struct House {
     // Place of the file's section among the house sections read; -1 when
     // the file had none.
     int sectionPos = -1;
-    // Keys the file's section carried (bit per HouseKey); an undeclared
-    // house's section is written with these keys only.
+    // Keys the file's section carried (bit per HouseKey) and those the
+    // editing layer changed since. A house whose section the file had is
+    // written with the keys read, in their order, and a key its section
+    // lacked only once that field is changed; a section made in the editor
+    // has every key.
     unsigned presentKeys = 0;
+    unsigned setKeys = 0;
+    // The lines of the file's section in order: a key (>= 0), the kept line
+    // ~k, or kNodeLinesItem where the first base-node line stood.
+    std::vector<int> lineOrder;
+    // Where each key read stands in lineOrder.
+    std::array<std::size_t, kHouseKeyCount> lineOf{};
+    // The file's section had NodeCount or node lines.
+    bool hadNodeLines = false;
     // The value text of a key whose value the record does not hold exactly
     // (Credits=500, Side=Neutral, an unknown colour, Allies in file order);
     // written back instead of the field until the field is changed.
@@ -91,6 +102,9 @@ struct House {
     // Lines of the section that no key here takes (base nodes included).
     KeptLines kept;
 };
+
+// The place of the base-node lines in a house section's lineOrder.
+inline constexpr int kNodeLinesItem = 1 << 20;
 
 // A house that [Houses] declares when all sixteen slots are taken. It is
 // not edited; its list entry and section come back as read.
@@ -232,17 +246,28 @@ void house_writeHouses(const Map& map, std::string& out);
 // The handle of the house whose section is named `sectionName` (any slot in
 // use, declared or not, or an extra house), or -1. Handles are opaque.
 int house_findSection(const Map& map, std::string_view sectionName);
-// One body line of a house's section.
+// One body line of a house's section. A repeated key's earlier line is kept
+// as a line where it stood (the last line's value stands, as it is read over
+// the earlier one). PlayerControl reads the value's leading
+// run of the section's value characters (letters, digits, ' ', '_', ','),
+// so "yes;x" is yes; its text is kept for writing back.
 void house_readSectionLine(Map& map, int section, std::string_view line);
+// A base-node line (NodeCount or a node) of a house's section was read by
+// the structure module: the section keeps its node lines where they stood.
+void house_readNodeLine(Map& map, int section);
 // The file has a section for this house (called before its lines, so that an
 // empty section is written back too).
 void house_readSectionStart(Map& map, int section);
 // Every house section, each starting with "\r\n[Name]\r\n": the declared
-// houses that have a section, in list order (a slot with all its keys, an
-// extra house with its lines as read), then the undeclared slots that the
-// file gave a section, in the order the file had them, with the keys that
-// section had; for every slot written, `extraLines` (may be empty) is called
-// after the keys and before the kept lines. Last, every other used slot for
+// houses that have a section, in list order (an extra house with its lines
+// as read), then the undeclared slots that the file gave a section, in the
+// order the file had them. A slot whose section the file had gets its lines
+// as read (keys with their current values, kept lines, the base-node lines
+// where they stood) and then the keys set since that it lacked; a section
+// made in the editor gets every key. `extraLines` (may be empty) writes the
+// base-node lines: called where the file had them, or after the keys, for a
+// slot whose file section had node lines, that has nodes now, or whose
+// section was made in the editor. Last, every other used slot for
 // which structure_houseHasBaseNodes holds gets a section of just
 // `extraLines`: the declared ones in list order, then the others by name.
 void house_writeSections(const Map& map, std::string& out,

@@ -21,6 +21,12 @@ constexpr std::array<double, kLightingValueCount> kDefaults = {
 
 std::size_t indexOf(LightingValue v) { return static_cast<std::size_t>(v); }
 
+// The whole line value `i` is written with.
+std::string lineText(const Lighting& r, std::size_t i)
+{
+    return std::string(kKeys[i]) + "=" + (r.keptValues[i] ? *r.keptValues[i] : lighting_formatNumber(r.values[i]));
+}
+
 } // namespace
 
 std::unique_ptr<Lighting> lighting_create()
@@ -49,6 +55,7 @@ void lighting_set(Lighting& r, LightingValue v, double value)
         return; // the same number again: keep the text it was read as
     r.values[i] = value;
     r.keptValues[i].reset();
+    readOrder_markSet(r.order, static_cast<int>(i));
 }
 
 #define QUIB_LIGHTING_VALUE(Name, field)                                                          \
@@ -112,7 +119,9 @@ void lighting_readLine(Map& map, std::string_view line)
         for (std::size_t i = 0; i < kKeys.size(); ++i) {
             if (key != kKeys[i])
                 continue;
-            const auto n = lighting_parseNumber(value);
+            readOrder_readField(r.order, r.kept, static_cast<int>(i), [&] { return lineText(r, i); });
+            const auto run = text_leadingRun(value, [](char c) { return text_isDigit(c) || c == '.'; });
+            const auto n = lighting_parseNumber(run);
             if (n)
                 r.values[i] = n->value;
             if (n && lighting_formatNumber(n->value) == value)
@@ -122,18 +131,23 @@ void lighting_readLine(Map& map, std::string_view line)
             return;
         }
     }
-    keptLines_add(r.kept, line);
+    readOrder_keepLine(r.order, r.kept, line);
 }
+
+void lighting_afterReading(Map& map) { map_getLighting(map).order.fromFile = true; }
 
 void lighting_write(const Map& map, std::string& out)
 {
     const Lighting& r = map_getLighting(map);
-    for (std::size_t i = 0; i < kKeys.size(); ++i) {
-        out.append(kKeys[i]);
-        out.push_back('=');
-        text_appendLine(out, r.keptValues[i] ? *r.keptValues[i] : lighting_formatNumber(r.values[i]));
-    }
-    keptLines_write(r.kept, out);
+    static constexpr auto kOrder = [] {
+        std::array<int, kLightingValueCount> a{};
+        for (int i = 0; i < kLightingValueCount; ++i)
+            a[static_cast<std::size_t>(i)] = i;
+        return a;
+    }();
+    readOrder_write(r.order, r.kept, kOrder, out, [&](int field, std::string& o) {
+        text_appendLine(o, lineText(r, static_cast<std::size_t>(field)));
+    });
 }
 
 } // namespace quib

@@ -1,6 +1,7 @@
 #pragma once
 // Lighting: the twelve numbers of [Lighting], normal and ion storm light.
 #include "core/KeptLines.h"
+#include "document/ReadOrder.h"
 
 #include <array>
 #include <memory>
@@ -37,8 +38,11 @@ struct Lighting {
     // ("0.93", "abc"); written back instead of the number until the value is
     // changed.
     std::array<std::optional<std::string>, kLightingValueCount> keptValues{};
-    // Lines of the section that no key here takes.
+    // Lines of the section that no key here takes, and repeated keys.
     KeptLines kept;
+    // The keys the file's section had and their order, and the values set
+    // since; a document read from a file writes only those.
+    ReadOrder order;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
@@ -50,7 +54,8 @@ void lighting_destroy(std::unique_ptr<Lighting>& r);
 // The key of a value ("Ambient", "IonLevel", ...).
 std::string_view lighting_key(LightingValue v);
 
-// Generic access. A set that changes the value drops its kept text.
+// Generic access. A set that changes the value drops its kept text and has
+// the key written even when the file lacked it.
 double lighting_get(const Lighting& r, LightingValue v);
 void lighting_set(Lighting& r, LightingValue v, double value);
 
@@ -92,13 +97,19 @@ std::optional<ParsedNumber> lighting_parseNumber(std::string_view s);
 // Six decimals, as "%f" writes them ("1.000000", "-0.500000").
 std::string lighting_formatNumber(double v);
 
-// One body line of [Lighting] (without its line end). The value is read as
-// a number, sign included; a value that holds no number leaves the field
+// One body line of [Lighting] (without its line end). The value's leading
+// run of digits and '.' is read as a number (so no sign: "-0.5" holds no
+// number, "0.5;x" is 0.5); a value that holds no number leaves the field
 // unchanged. A value that would not be written back identically is kept as
-// text. Lines with other keys are kept.
+// text. Lines with other keys, and repeated keys, are kept.
 void lighting_readLine(Map& map, std::string_view line);
-// The section body: the twelve values in record order as "Key=%f" (or the
-// kept value text), then the kept lines; each line ends with CR LF.
+// After the whole file is read: the record now writes only the keys read
+// and those set later.
+void lighting_afterReading(Map& map);
+// The section body, each line ended with CR LF: for a document read from a
+// file the lines as read, then the values set since that the file lacked;
+// otherwise the twelve values in record order as "Key=%f" (or the kept
+// value text), then the kept lines.
 void lighting_write(const Map& map, std::string& out);
 
 } // namespace quib

@@ -31,6 +31,14 @@ struct PreviewPack {
     // written in its place until the editing layer sets a number.
     std::optional<std::string> sizeLine;
     bool sizeRead = false;
+    // The record was read from a file (set when the whole file is read).
+    bool fromFile = false;
+    // The file had a [Preview] section (empty or not) / a [PreviewPack].
+    bool previewRead = false;
+    bool packRead = false;
+    // The editing layer made a preview after the file was read (a new pack
+    // text or a changed size).
+    bool made = false;
     // Lines of [Preview] that no reader takes.
     KeptLines kept;
 };
@@ -55,12 +63,24 @@ void previewPack_setSizeHeight(PreviewPack& r, std::int16_t v);
 
 // Stores the body of [PreviewPack] (numbered lines with their line breaks).
 void previewPack_setPreviewPack(PreviewPack& r, std::string text);
-// The preview text; never null (a reset document holds the default).
+// The preview text to write as [PreviewPack]: the default for a document
+// never read from a file; null for a document read from a file that had no
+// [PreviewPack], until the editing layer makes a preview.
 const std::string* previewPack_getPreviewPack(const PreviewPack& r);
+// Whether [Preview] is written: for a document never read from a file, when
+// the file had one (empty or not), or once the editing layer makes a
+// preview.
+bool previewPack_writesPreview(const PreviewPack& r);
 
+// A [Preview] section starts (called before its lines, so that an empty
+// section is written back too).
+void previewPack_readPreviewStart(Map& map);
 // One body line of [Preview], without its line end.
 void previewPack_readPreviewLine(Map& map, std::string_view line);
-// The body of [Preview]: Size, then the kept lines.
+// After the whole file is read.
+void previewPack_afterReading(Map& map);
+// The body of [Preview]: Size (for a document read from a file only when
+// its [Preview] had one or the size was set since), then the kept lines.
 void previewPack_writePreview(const Map& map, std::string& out);
 
 } // namespace quib

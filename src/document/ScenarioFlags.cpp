@@ -18,6 +18,12 @@ constexpr std::array<std::string_view, kSpecialFlagCount> kKeys = {
 
 int indexOf(SpecialFlag f) { return static_cast<int>(f); }
 
+// The whole line flag `i` is written with.
+std::string lineText(const SpecialFlags& r, std::size_t i)
+{
+    return std::string(kKeys[i]) + "=" + (r.keptValues[i] ? *r.keptValues[i] : std::string(r.flags[i] ? "yes" : "no"));
+}
+
 } // namespace
 
 std::unique_ptr<SpecialFlags> specialFlags_create()
@@ -44,6 +50,7 @@ void specialFlags_set(SpecialFlags& r, SpecialFlag f, std::int16_t v)
         return;
     r.flags[i] = v;
     r.keptValues[i].reset();
+    readOrder_markSet(r.order, indexOf(f));
 }
 
 #define QUIB_SPECIAL_FLAG(Name, field)                                                                          \
@@ -74,7 +81,9 @@ void specialFlags_readLine(Map& map, std::string_view line)
         for (std::size_t i = 0; i < kKeys.size(); ++i) {
             if (key != kKeys[i])
                 continue;
-            r.flags[i] = value == "yes" ? 1 : 0;
+            readOrder_readField(r.order, r.kept, static_cast<int>(i), [&] { return lineText(r, i); });
+            const auto run = text_leadingRun(value, [](char c) { return c >= 'a' && c <= 'z'; });
+            r.flags[i] = run == "yes" ? 1 : 0;
             if (value == "yes" || value == "no")
                 r.keptValues[i].reset();
             else
@@ -82,21 +91,23 @@ void specialFlags_readLine(Map& map, std::string_view line)
             return;
         }
     }
-    keptLines_add(r.kept, line);
+    readOrder_keepLine(r.order, r.kept, line);
 }
+
+void specialFlags_afterReading(Map& map) { map_getSpecialFlags(map).order.fromFile = true; }
 
 void specialFlags_write(const Map& map, std::string& out)
 {
     const SpecialFlags& r = map_getSpecialFlags(map);
-    for (std::size_t i = 0; i < kKeys.size(); ++i) {
-        out.append(kKeys[i]);
-        out.push_back('=');
-        if (r.keptValues[i])
-            text_appendLine(out, *r.keptValues[i]);
-        else
-            text_appendLine(out, r.flags[i] ? "yes" : "no");
-    }
-    keptLines_write(r.kept, out);
+    static constexpr auto kOrder = [] {
+        std::array<int, kSpecialFlagCount> a{};
+        for (int i = 0; i < kSpecialFlagCount; ++i)
+            a[static_cast<std::size_t>(i)] = i;
+        return a;
+    }();
+    readOrder_write(r.order, r.kept, kOrder, out, [&](int field, std::string& o) {
+        text_appendLine(o, lineText(r, static_cast<std::size_t>(field)));
+    });
 }
 
 } // namespace quib

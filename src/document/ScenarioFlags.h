@@ -1,6 +1,7 @@
 #pragma once
 // Special flags: the thirteen yes/no switches of [SpecialFlags].
 #include "core/KeptLines.h"
+#include "document/ReadOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -37,8 +38,11 @@ struct SpecialFlags {
     // The value text of a flag whose line was neither "yes" nor "no"; it is
     // written back instead of the flag until the flag is changed.
     std::array<std::optional<std::string>, kSpecialFlagCount> keptValues{};
-    // Lines of the section that no key here takes.
+    // Lines of the section that no key here takes, and repeated keys.
     KeptLines kept;
+    // The keys the file's section had and their order, and the flags set
+    // since; a document read from a file writes only those.
+    ReadOrder order;
 };
 
 // Allocates the record at its reset values; "Unable to allocate memory for
@@ -52,7 +56,7 @@ void specialFlags_destroy(std::unique_ptr<SpecialFlags>& r);
 std::string_view specialFlags_key(SpecialFlag f);
 
 // Generic access by flag. A set that changes the value drops the flag's kept
-// value text.
+// value text and has the key written even when the file lacked it.
 std::int16_t specialFlags_get(const SpecialFlags& r, SpecialFlag f);
 void specialFlags_set(SpecialFlags& r, SpecialFlag f, std::int16_t v);
 
@@ -84,12 +88,18 @@ void specialFlags_setIonStorms(SpecialFlags& r, std::int16_t v);
 void specialFlags_setMeteorites(SpecialFlags& r, std::int16_t v);
 void specialFlags_setVisceroids(SpecialFlags& r, std::int16_t v);
 
-// One body line of [SpecialFlags] (without its line end). A flag is 1 only
-// for the exact value "yes"; a value other than "yes" or "no" is kept as
-// text. Lines with other keys are kept.
+// One body line of [SpecialFlags] (without its line end). The value's
+// leading run of lower-case letters is read: a flag is 1 only when that run
+// is exactly "yes" ("yes ", "yes;x" are yes); a value other than "yes" or
+// "no" is kept as text. Lines with other keys, and repeated keys, are kept.
 void specialFlags_readLine(Map& map, std::string_view line);
-// The section body: every flag in record order as "Key=yes" / "Key=no" (or
-// its kept value text), then the kept lines; each line ends with CR LF.
+// After the whole file is read: the record now writes only the keys read
+// and those set later.
+void specialFlags_afterReading(Map& map);
+// The section body, each line ended with CR LF: for a document read from a
+// file the lines as read, then the flags set since that the file lacked;
+// otherwise every flag in record order as "Key=yes" / "Key=no" (or its kept
+// value text), then the kept lines.
 void specialFlags_write(const Map& map, std::string& out);
 
 } // namespace quib

@@ -155,8 +155,10 @@ bool readHouseSection(Map& map, std::string_view name, std::string_view text, st
     const bool editable = house >= 0 && house < 16;
     house_readSectionStart(map, section);
     pos = eachBodyLine(text, pos, [&](std::string_view line) {
-        if (editable && structure_readBaseNodeLine(map, house, line))
+        if (editable && structure_readBaseNodeLine(map, house, line)) {
+            house_readNodeLine(map, section);
             return;
+        }
         house_readSectionLine(map, section, line);
     });
     return true;
@@ -222,6 +224,8 @@ std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::v
         return eachBodyLine(text, body, [&](std::string_view line) { read(map, line); });
     };
 
+    if (name == "Preview")
+        previewPack_readPreviewStart(map); // an empty [Preview] comes back too
     if (const auto* s = find(kFirstSections, name))
         return lineByLine(s->read);
     if (name == "Houses" || name == "TeamTypes" || name == "ScriptTypes" || name == "TaskForces")
@@ -271,6 +275,9 @@ std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::v
 void afterReading(Map& map)
 {
     basic_afterReading(map);
+    specialFlags_afterReading(map);
+    lighting_afterReading(map);
+    previewPack_afterReading(map);
     structure_afterReadBaseNodes(map);
     unit_resolveTags(map);
     structure_resolveTags(map);
@@ -496,9 +503,13 @@ std::string MPR_writeMapText(const Map& map)
     header(out, "Houses");
     house_writeHouses(map, out);
     house_writeSections(map, out, [&map](int house, std::string& o) { structure_writeBaseNodes(map, house, o); });
-    if (const std::string* preview = previewPack_getPreviewPack(map_getPreviewPack(map))) {
+    // Each of the two only when the file had it, the editor made a preview,
+    // or the map is new.
+    if (previewPack_writesPreview(map_getPreviewPack(map))) {
         header(out, "Preview");
         previewPack_writePreview(map, out);
+    }
+    if (const std::string* preview = previewPack_getPreviewPack(map_getPreviewPack(map))) {
         header(out, "PreviewPack");
         rawText(out, *preview);
     }

@@ -5,6 +5,7 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
+#include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +92,42 @@ TEST_F(AITriggersTest, ResetHoldsTheDatabaseEntriesEnabled)
     EXPECT_EQ(aiTrigger_getGlobal(ai(), 1), 1);
     EXPECT_EQ(aiTrigger_getEnabled(ai(), 1), 1);
     EXPECT_EQ(written(aiTrigger_write), Lines{});
-    // A scenario without [AITriggerTypesEnable] still lists every global one.
-    EXPECT_EQ(written(aiTrigger_writeEnable), (Lines{"01000000-G=yes", "0C0FFEE0-G=yes"}));
+    // The database's types get no entry of their own: one would override
+    // the game's default. Storing back the state a type has adds none
+    // either; changing it does.
+    EXPECT_EQ(written(aiTrigger_writeEnable), Lines{});
+    aiTrigger_setEnabled(ai(), 0, 1);
+    EXPECT_EQ(written(aiTrigger_writeEnable), Lines{});
+    aiTrigger_setEnabled(ai(), 1, 0);
+    EXPECT_EQ(written(aiTrigger_writeEnable), Lines{"0C0FFEE0-G=no"});
+}
+
+// Through a whole file: the database's types are written only with the
+// entries the file had for them, their values read by "%[a-z]"; the window
+// still lists every one.
+TEST_F(AITriggersTest, AFileGetsOnlyTheGlobalEntriesItHad)
+{
+    const struct {
+        const char* enable;
+        Lines written;
+        std::int16_t nightRaid;
+    } cases[] = {
+        {"", {}, 1},
+        {"0C0FFEE0-G=no\r\n", {"0C0FFEE0-G=no"}, 0},
+        {"0C0FFEE0-G=yes \r\n", {"0C0FFEE0-G=yes "}, 1},
+        {"0C0FFEE0-G=no;x\r\n01000000-G=yes\r\n", {"01000000-G=yes", "0C0FFEE0-G=no;x"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enable);
+        MPR_readMapText(*map, std::string("[AITriggerTypesEnable]\r\n") + c.enable + "\r\n", "t.map");
+        EXPECT_EQ(aiTrigger_getIDd(ai(), 0x01000000), 0);
+        EXPECT_EQ(aiTrigger_getEnabled(ai(), 1), c.nightRaid);
+        const std::string out = MPR_writeMapText(*map);
+        const auto at = out.find("[AITriggerTypesEnable]\r\n");
+        ASSERT_NE(at, std::string::npos);
+        const auto body = out.substr(at + 24, out.size() - 2 - (at + 24));
+        EXPECT_EQ(linesOf(body), c.written);
+    }
 }
 
 TEST_F(AITriggersTest, MapLinesAreKeptWholeAndGiveIDAndName)
@@ -153,7 +188,7 @@ TEST_F(AITriggersTest, EnableLineBeforeItsTypeLine)
     EXPECT_EQ(aiTrigger_getEnabled(ai(), 2), 1);
     EXPECT_EQ(aiTrigger_getEnabled(ai(), 3), 0);
     EXPECT_EQ(written(aiTrigger_writeEnable),
-              (Lines{"01000000-G=yes", "0C0FFEE0-G=yes", "090C7D80=yes", "0DEAD000=Yes"}));
+              (Lines{"090C7D80=yes", "0DEAD000=Yes"}));
 }
 
 // Two lines for one ID, of types or of enable values, come back as read:
@@ -166,7 +201,7 @@ TEST_F(AITriggersTest, RepeatedIDsAreKeptAsRead)
     EXPECT_EQ(written(aiTrigger_write), (Lines{kRefinery, second}));
     EXPECT_EQ(aiTrigger_getEnabled(ai(), 2), 1);
     EXPECT_EQ(written(aiTrigger_writeEnable),
-              (Lines{"01000000-G=no", "0C0FFEE0-G=yes", "090C7D80=yes", "090C7D80=no", "01000000-G=yes"}));
+              (Lines{"01000000-G=no", "090C7D80=yes", "090C7D80=no", "01000000-G=yes"}));
 }
 
 TEST_F(AITriggersTest, LinesBeyondTheTableAreKept)

@@ -1,6 +1,7 @@
 // [Basic], [SpecialFlags] and [Lighting]: reset values, the line formats in
 // both directions, and the values kept as read.
 #include "document/Map.h"
+#include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 
 #include "support/RecordingShell.h"
@@ -9,6 +10,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +31,20 @@ std::vector<std::string> splitCrLf(const std::string& text)
         start = end + 2;
     }
     return out;
+}
+
+// The body of section `name` in a saved text; nullopt when it has none.
+std::optional<std::vector<std::string>> sectionBody(const std::string& text, const std::string& name)
+{
+    const std::string head = "[" + name + "]\r\n";
+    const auto at = text.rfind(head, 0) == 0 ? 0 : text.find("\r\n" + head);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const auto start = text.find(head, at) + head.size();
+    const auto end = text.find("\r\n\r\n", start - 2);
+    if (end + 2 <= start)
+        return std::vector<std::string>{};
+    return splitCrLf(text.substr(start, end + 2 - start));
 }
 
 bool contains(const std::vector<std::string>& lines, const std::string& line)
@@ -135,7 +151,8 @@ TEST_F(BasicSettings, LinesReadIntoTheirFieldAndWriteBackAsRead)
     const std::vector<BasicLineCase> cases = {
         {"InitTime=10000", basic_getInitTime, 10000, "InitTime=10000"},
         {"Percent=100", basic_getPercent, 100, "Percent=100"},
-        {"HomeCell=-3", basic_getHomeCell, -3, "HomeCell=-3"},
+        // The value pattern takes no sign: no number, the text survives.
+        {"HomeCell=-3", basic_getHomeCell, 0, "HomeCell=-3"},
         // Beyond 16 bits: the field wraps, the text survives.
         {"HomeCell=99999", basic_getHomeCell, -31073, "HomeCell=99999"},
         // No number: the field keeps its value, the text survives.
@@ -159,7 +176,7 @@ TEST_F(BasicSettings, LinesReadIntoTheirFieldAndWriteBackAsRead)
         {"Theme=No theme", basic_getTheme, 2, "Theme=No theme"},
         {"CarryOverMoney=0.500000", basic_getCarryOverMoney, 0.5, "CarryOverMoney=0.500000"},
         {"CarryOverMoney=0.5", basic_getCarryOverMoney, 0.5, "CarryOverMoney=0.5"},
-        {"CarryOverMoney=-2.250000", basic_getCarryOverMoney, -2.25, "CarryOverMoney=-2.250000"},
+        {"CarryOverMoney=-2.250000", basic_getCarryOverMoney, 0, "CarryOverMoney=-2.250000"},
         {"StartingDropships=3", basic_getStartingDropships, 3, "StartingDropships=3"},
     };
     for (const auto& c : cases) {
@@ -358,10 +375,11 @@ TEST_F(BasicLighting, ValuesReadAndWriteBackAsRead)
         {"Ambient=0.930000", lighting_getAmbient, 0.93, "Ambient=0.930000"},
         {"Red=1.180000", lighting_getRed, 1.18, "Red=1.180000"},
         {"Level=0.001000", lighting_getLevel, 0.001, "Level=0.001000"},
-        // Shorter forms keep their text; negative values are numbers too.
+        // Shorter forms keep their text. The value pattern takes no sign:
+        // a negative value holds no number and survives as text.
         {"Ambient=0.93", lighting_getAmbient, 0.93, "Ambient=0.93"},
-        {"IonGround=-0.500000", lighting_getIonGround, -0.5, "IonGround=-0.500000"},
-        {"IonGround=-.5", lighting_getIonGround, -0.5, "IonGround=-.5"},
+        {"IonGround=-0.500000", lighting_getIonGround, 0.1, "IonGround=-0.500000"},
+        {"IonGround=-.5", lighting_getIonGround, 0.1, "IonGround=-.5"},
         // No number: the default stays, the text survives.
         {"Blue=bright", lighting_getBlue, 1.0, "Blue=bright"},
         {"Green=", lighting_getGreen, 1.0, "Green="},
@@ -446,6 +464,143 @@ TEST_F(BasicRoundTrip, RealSectionsLoseNoLine)
         for (const auto& line : first)
             c.reader(*map, line);
         EXPECT_EQ(write(c.writer), first);
+    }
+}
+
+// --- Sections of a file: written with the keys they had ----------------------
+
+using SettingsFromFile = SettingsTest;
+
+// A file's settings sections come back with the keys they had, in their
+// order, and nothing the file lacked; a section the file did not have at
+// all stays empty.
+TEST_F(SettingsFromFile, SectionsAreWrittenWithTheKeysRead)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::string text;
+        Lines basic, flags, lighting;
+    };
+    const std::vector<Case> cases = {
+        {"no settings sections", "[Map]\r\nTheater=DESERT\r\n\r\n", {}, {}, {}},
+        {"a few keys out of the writer's order",
+         "[Basic]\r\nPercent=5\r\nGameMode=x\r\nName=Small\r\n\r\n"
+         "[SpecialFlags]\r\nInert=no\r\nFogOfWar=yes\r\n\r\n[Lighting]\r\nLevel=0.5\r\nRed=1.000000\r\n\r\n",
+         {"Percent=5", "GameMode=x", "Name=Small"},
+         {"Inert=no", "FogOfWar=yes"},
+         {"Level=0.5", "Red=1.000000"}},
+        {"empty sections", "[Basic]\r\n\r\n[SpecialFlags]\r\n\r\n[Lighting]\r\n\r\n", {}, {}, {}},
+        // A repeated key: both lines stay where they stood.
+        {"a repeated key", "[Basic]\r\nPercent=5\r\nName=A\r\nPercent=7\r\n\r\n",
+         {"Percent=5", "Name=A", "Percent=7"}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MPR_readMapText(*map, c.text, "t.map");
+        const std::string out = MPR_writeMapText(*map);
+        EXPECT_EQ(sectionBody(out, "Basic"), c.basic);
+        EXPECT_EQ(sectionBody(out, "SpecialFlags"), c.flags);
+        EXPECT_EQ(sectionBody(out, "Lighting"), c.lighting);
+        // The saved file reads back to itself.
+        MPR_readMapText(*map, out, "t.map");
+        EXPECT_EQ(MPR_writeMapText(*map), out);
+    }
+    MPR_readMapText(*map, cases.back().text, "t.map");
+    EXPECT_EQ(basic_getPercent(map_getBasic(*map)), 7) << "the last line's value stands";
+}
+
+// A key the file lacked is added once its field is changed, after the keys
+// read; storing back the value a field holds (as a window does when it
+// closes) adds nothing. Without a Player key no house "Neutral" appears.
+TEST_F(SettingsFromFile, AKeyIsAddedOnlyWhenItsFieldChanges)
+{
+    MPR_readMapText(*map, "[Houses]\r\n0=GDI\r\n\r\n[Basic]\r\nName=Small\r\n\r\n", "t.map");
+    Basic& b = map_getBasic(*map);
+    basic_setPercent(b, basic_getPercent(b));
+    basic_setPlayer(b, basic_getPlayer(b));
+    basic_setName(b, "Small");
+    specialFlags_setFogOfWar(map_getSpecialFlags(*map), 0);
+    lighting_setLevel(map_getLighting(*map), lighting_getLevel(map_getLighting(*map)));
+    std::string out = MPR_writeMapText(*map);
+    EXPECT_EQ(sectionBody(out, "Basic"), std::vector<std::string>{"Name=Small"});
+    EXPECT_EQ(sectionBody(out, "SpecialFlags"), std::vector<std::string>{});
+    EXPECT_EQ(sectionBody(out, "Lighting"), std::vector<std::string>{});
+
+    basic_setPercent(b, 40);
+    basic_setPlayer(b, 0);
+    specialFlags_setFogOfWar(map_getSpecialFlags(*map), 1);
+    lighting_setLevel(map_getLighting(*map), 0.25);
+    out = MPR_writeMapText(*map);
+    EXPECT_EQ(sectionBody(out, "Basic"), (std::vector<std::string>{"Name=Small", "Percent=40", "Player=GDI"}));
+    EXPECT_EQ(sectionBody(out, "SpecialFlags"), std::vector<std::string>{"FogOfWar=yes"});
+    EXPECT_EQ(sectionBody(out, "Lighting"), std::vector<std::string>{"Level=0.250000"});
+
+    MPR_readMapText(*map, "[Basic]\r\nName=Small\r\n\r\n", "t.map");
+    MPR_readMapText(*map, MPR_writeMapText(*map), "t.map");
+    EXPECT_EQ(house_getNamed(map_getHouses(*map), "Neutral"), kNoHouse);
+    EXPECT_EQ(house_getFree(map_getHouses(*map)), 0);
+}
+
+// A map never read from a file still writes every key.
+TEST_F(SettingsFromFile, ANewMapWritesEveryKey)
+{
+    MPR_readMapText(*map, "[Basic]\r\nName=Small\r\n\r\n", "t.map");
+    map_reset(*map);
+    const std::string out = MPR_writeMapText(*map);
+    EXPECT_EQ(sectionBody(out, "Basic")->size(), 34u);
+    EXPECT_EQ(sectionBody(out, "SpecialFlags")->size(), 13u);
+    EXPECT_EQ(sectionBody(out, "Lighting")->size(), 12u);
+}
+
+// Values are read by the sections' value patterns: the value ends at the
+// first character the pattern does not allow, and its whole text is
+// written back while the field is unchanged.
+TEST_F(SettingsFromFile, ValuesEndWhereTheirPatternEnds)
+{
+    struct Case {
+        const char* section;
+        std::string line;
+        std::function<double(const Map&)> get;
+        double expected;
+    };
+    const auto flag = [](SpecialFlag f) {
+        return [f](const Map& m) -> double { return specialFlags_get(map_getSpecialFlags(m), f); };
+    };
+    const auto basic = [](std::int16_t (*get)(const Basic&)) {
+        return [get](const Map& m) -> double { return get(map_getBasic(m)); };
+    };
+    const auto light = [](LightingValue v) {
+        return [v](const Map& m) { return lighting_get(map_getLighting(m), v); };
+    };
+    const std::vector<Case> cases = {
+        {"SpecialFlags", "FogOfWar=yes ", flag(SpecialFlag::fogOfWar), 1},
+        {"SpecialFlags", "Inert=yes;comment", flag(SpecialFlag::inert), 1},
+        {"SpecialFlags", "Visceroids=yes\t", flag(SpecialFlag::visceroids), 1},
+        {"SpecialFlags", "Meteorites=yesno", flag(SpecialFlag::meteorites), 0},
+        {"SpecialFlags", "IonStorms=Yes", flag(SpecialFlag::ionStorms), 0},
+        {"Basic", "Official=yes;comment", basic(basic_getOfficial), 1},
+        // The blank is a value character of [Basic]: "yes " is not "yes".
+        {"Basic", "Official=yes ", basic(basic_getOfficial), 0},
+        {"Basic", "Percent=12 ; twelve", basic(basic_getPercent), 12},
+        {"Basic", "InitTime=500x", basic(basic_getInitTime), 500},
+        {"Basic", "HomeCell=-3", basic(basic_getHomeCell), 0},
+        {"Basic", "CarryOverMoney=0.5;x",
+         [](const Map& m) { return basic_getCarryOverMoney(map_getBasic(m)); }, 0.5},
+        {"Lighting", "Ambient=0.5;x", light(LightingValue::ambient), 0.5},
+        {"Lighting", "Red=1.5.3", light(LightingValue::red), 1.5},
+        {"Lighting", "Level=0.2e3", light(LightingValue::level), 0.2},
+        {"Lighting", "Blue=-0.5", light(LightingValue::blue), 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string text = std::string("[") + c.section + "]\r\n" + c.line + "\r\n\r\n";
+        MPR_readMapText(*map, text, "t.map");
+        EXPECT_DOUBLE_EQ(c.get(*map), c.expected);
+        const std::string out = MPR_writeMapText(*map);
+        EXPECT_EQ(sectionBody(out, c.section), std::vector<std::string>{c.line});
+        MPR_readMapText(*map, out, "t.map");
+        EXPECT_DOUBLE_EQ(c.get(*map), c.expected) << "read back";
     }
 }
 

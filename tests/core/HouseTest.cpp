@@ -2,6 +2,7 @@
 // houses that are named but not declared, and houses beyond the sixteenth.
 #include "core/Text.h"
 #include "document/Map.h"
+#include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 
 #include "support/RecordingShell.h"
@@ -330,9 +331,8 @@ TEST_F(HouseSections, KeysReadIntoFieldsAndWriteBackAsRead)
         EXPECT_EQ(c.get(houses(), 0), c.expected);
         const auto out = saved();
         ASSERT_TRUE(find(out, "GT"));
-        const auto& body = find(out, "GT")->body;
-        EXPECT_NE(std::find(body.begin(), body.end(), c.written), body.end());
-        EXPECT_EQ(body.size(), 10u);
+        // The section the file had is written with its own key only.
+        EXPECT_EQ(find(out, "GT")->body, std::vector<std::string>{c.written});
     }
 }
 
@@ -372,18 +372,19 @@ TEST_F(HouseSections, AlliesAreReadOneSidedAsTheFileSaysThem)
     for (std::int16_t j = 0; j < kHouseSlots; ++j)
         EXPECT_EQ(house_isAlly(houses(), 3, j), 0);
     const auto out = saved();
-    EXPECT_EQ(find(out, "Nod")->body.at(6), "Allies=Nod,Special,Nod Base");
-    EXPECT_EQ(find(out, "Special")->body.at(6), "Allies=Special");
-    EXPECT_EQ(find(out, "Neutral")->body.at(6), "Allies=");
-    EXPECT_EQ(find(out, "GDI")->body.at(6), "Allies=Neutral,GDI");
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(find(out, "Nod")->body, Lines{"Allies=Nod,Special,Nod Base"});
+    EXPECT_EQ(find(out, "Special")->body, Lines{"Allies=Special"});
+    EXPECT_EQ(find(out, "Neutral")->body, Lines{"Allies="});
+    EXPECT_EQ(find(out, "GDI")->body, Lines{"Allies=Neutral,GDI"});
 
     // An edit rebuilds the lists of the two houses it touches from the
     // flags; a name without a slot stays in the list.
     house_setAllies(houses(), 1, 0, 1);
     const auto edited = saved();
-    EXPECT_EQ(find(edited, "Nod")->body.at(6), "Allies=GDI,Nod,Special,Nod Base");
-    EXPECT_EQ(find(edited, "GDI")->body.at(6), "Allies=GDI,Nod,Neutral");
-    EXPECT_EQ(find(edited, "Special")->body.at(6), "Allies=Special");
+    EXPECT_EQ(find(edited, "Nod")->body, Lines{"Allies=GDI,Nod,Special,Nod Base"});
+    EXPECT_EQ(find(edited, "GDI")->body, Lines{"Allies=GDI,Nod,Neutral"});
+    EXPECT_EQ(find(edited, "Special")->body, Lines{"Allies=Special"});
 }
 
 TEST_F(HouseSections, AlliesNamedBeforeTheirHouseHasASlotAreAdoptedLater)
@@ -397,7 +398,7 @@ TEST_F(HouseSections, AlliesNamedBeforeTheirHouseHasASlotAreAdoptedLater)
     EXPECT_EQ(house_isAlly(houses(), 0, 1), 1);
     EXPECT_EQ(house_isAlly(houses(), 0, 2), 1);
     EXPECT_EQ(house_isAlly(houses(), 1, 0), 0);
-    EXPECT_EQ(find(saved(), "GDI")->body.at(6), "Allies=GDI,GT,Neutral");
+    EXPECT_EQ(find(saved(), "GDI")->body, std::vector<std::string>{"Allies=GDI,GT,Neutral"});
 }
 
 TEST_F(HouseSections, EmptyAlliesWithEverySlotUsedSetsNoAlliance)
@@ -412,13 +413,13 @@ TEST_F(HouseSections, EmptyAlliesWithEverySlotUsedSetsNoAlliance)
 TEST_F(HouseSections, UnknownKeysAndBaseNodesAreKeptInOrder)
 {
     house_readHousesLine(*map, "0=GDI");
-    readSection("GDI", {"IQ=5", "NodeCount=2", "000=GAPOWR,10,20", "Credits=10", "001=GAPILE,12,20",
-                        "MaxBuilding=3", "iq=4"});
-    const auto body = find(saved(), "GDI")->body;
-    ASSERT_EQ(body.size(), 15u);
-    EXPECT_EQ(std::vector<std::string>(body.begin() + 10, body.end()),
-              (std::vector<std::string>{"NodeCount=2", "000=GAPOWR,10,20", "001=GAPILE,12,20", "MaxBuilding=3",
-                                        "iq=4"}));
+    // (Node lines the structure module does not take stay house lines.)
+    const std::vector<std::string> lines = {"IQ=5",     "NodeCount=2",   "000=GAPOWR,10,20", "Credits=10",
+                                            "001=GAPILE,12,20", "MaxBuilding=3", "iq=4"};
+    const int handle = house_findSection(*map, "GDI");
+    for (const auto& line : lines)
+        house_readSectionLine(*map, handle, line);
+    EXPECT_EQ(find(saved(), "GDI")->body, lines) << "every line where it stood";
 }
 
 TEST_F(HouseSections, ChangingAFieldDropsItsKeptText)
@@ -433,11 +434,8 @@ TEST_F(HouseSections, ChangingAFieldDropsItsKeptText)
     house_setCredits(houses(), 0, 20000);
     house_setSide(houses(), 0, 2);
     house_setColor(houses(), 0, 0);
-    const auto body = find(saved(), "GT")->body;
-    EXPECT_EQ(body.at(0), "Credits=200");
-    EXPECT_EQ(body.at(1), "Edge=Northwest");
-    EXPECT_EQ(body.at(7), "Color=Gold");
-    EXPECT_EQ(body.at(8), "Side=Civilian");
+    EXPECT_EQ(find(saved(), "GT")->body,
+              (std::vector<std::string>{"Credits=200", "Side=Civilian", "Edge=Northwest", "Color=Gold"}));
 }
 
 TEST_F(HouseSections, ASectionBeforeItsHouseIsNamedIsNotAHouseSection)
@@ -475,6 +473,80 @@ TEST_F(HouseSections, AHouseWithoutASectionGetsOneForItsBaseNodes)
     std::string out;
     house_writeSections(*map, out, [](int house, std::string& o) { o += "Nodes of " + std::to_string(house) + "\r\n"; });
     EXPECT_EQ(out, "\r\n[Nod]\r\nNodes of 1\r\n");
+}
+
+// --- House sections of a file, through the file reader and writer ---------
+
+using HouseFileSections = HouseTest;
+
+// A house section the file had is written with its lines as read: no key
+// it lacked (Edge=North, Color=..., NodeCount=0 ...), the keys in their
+// order, declared or not, and NodeCount where the file had it.
+TEST_F(HouseFileSections, AreWrittenWithTheLinesRead)
+{
+    using Lines = std::vector<std::string>;
+    const std::string unit = "[Units]\r\n0=Spawn,NOSUCH,256,10,10,0,Guard,None,0,-1,0,-1,0,0\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string house;
+        Lines body;
+    };
+    const std::vector<Case> cases = {
+        {"declared, two keys", "[Houses]\r\n0=GDI\r\n\r\n[GDI]\r\nIQ=2\r\nCredits=10\r\n\r\n", "GDI",
+         {"IQ=2", "Credits=10"}},
+        {"declared, empty", "[Houses]\r\n0=GDI\r\n\r\n[GDI]\r\n\r\n", "GDI", {}},
+        {"undeclared, keys out of order", unit + "[Spawn]\r\nSide=Nod\r\nMaxBuilding=1\r\nCredits=5\r\n\r\n",
+         "Spawn", {"Side=Nod", "MaxBuilding=1", "Credits=5"}},
+        {"NodeCount without nodes", "[Houses]\r\n0=GDI\r\n\r\n[GDI]\r\nNodeCount=0\r\nIQ=2\r\n\r\n", "GDI",
+         {"NodeCount=0", "IQ=2"}},
+        {"a repeated key", "[Houses]\r\n0=GDI\r\n\r\n[GDI]\r\nIQ=2\r\nEdge=West\r\nIQ=3\r\n\r\n", "GDI",
+         {"IQ=2", "Edge=West", "IQ=3"}},
+        {"yes/no value with a comment", "[Houses]\r\n0=GDI\r\n\r\n[GDI]\r\nPlayerControl=yes;x\r\n\r\n", "GDI",
+         {"PlayerControl=yes;x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MPR_readMapText(*map, c.text, "t.map");
+        const std::string out = MPR_writeMapText(*map);
+        const auto sections = splitSections(out);
+        const Section* sec = find(sections, c.house);
+        ASSERT_TRUE(sec) << out;
+        EXPECT_EQ(sec->body, c.body);
+        MPR_readMapText(*map, out, "t.map");
+        EXPECT_EQ(MPR_writeMapText(*map), out) << "the save reads back to itself";
+    }
+    MPR_readMapText(*map, cases.back().text, "t.map");
+    EXPECT_EQ(house_getPlayerControl(houses(), 0), 1) << "the value ends where its pattern ends";
+    MPR_readMapText(*map, cases[4].text, "t.map");
+    EXPECT_EQ(house_getIQ(houses(), 0), 3) << "the last line's value stands";
+}
+
+// A key the section lacked is added once its field changes, after the
+// lines read; base nodes given later bring NodeCount and their lines.
+TEST_F(HouseFileSections, KeysAndNodesAreAddedWhenChanged)
+{
+    MPR_readMapText(*map, "[Houses]\r\n0=GDI\r\n\r\n[GDI]\r\nIQ=2\r\nCredits=10\r\n\r\n", "t.map");
+    house_setIQ(houses(), 0, 2);
+    house_setSide(houses(), 0, 0);
+    house_setEdge(houses(), 0, 0);
+    const auto gdi = [&] {
+        const auto sections = splitSections(MPR_writeMapText(*map));
+        const Section* sec = find(sections, "GDI");
+        return sec ? sec->body : std::vector<std::string>{"(no section)"};
+    };
+    EXPECT_EQ(gdi(), (std::vector<std::string>{"IQ=2", "Credits=10"})) << "storing back what a field holds adds nothing";
+    house_setSide(houses(), 0, 1);
+    EXPECT_EQ(gdi(), (std::vector<std::string>{"IQ=2", "Credits=10", "Side=Nod"}));
+
+    Structures& s = map_getStructures(*map);
+    const int b = structure_getFree(s);
+    structure_setOwner(s, b, 0);
+    structure_setBase(s, b, 2);
+    const auto body = gdi();
+    ASSERT_EQ(body.size(), 5u);
+    EXPECT_EQ(body[3], "NodeCount=1");
+    EXPECT_EQ(body[4].rfind("000=", 0), 0u) << body[4];
 }
 
 // --- Houses named but not declared ------------------------------------------

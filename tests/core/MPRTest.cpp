@@ -88,7 +88,8 @@ TEST_F(MPRTest, ASectionWithoutEmptyLineSwallowsTheNextHeader)
 
 TEST_F(MPRTest, SavedFileHasEverySectionInOrderAndEndsWithAnEmptyLine)
 {
-    const std::string out = roundTrip("");
+    // A new map (one read from a file gets no preview it lacked).
+    const std::string out = MPR_writeMapText(*map);
     const char* order[] = {"[SpecialFlags]", "[Basic]", "[VariableNames]", "[Lighting]", "[Houses]", "[Preview]",
                            "[PreviewPack]", "[Map]", "[Waypoints]", "[CellTags]", "[Terrain]", "[Units]",
                            "[Infantry]", "[Aircraft]", "[Structures]", "[OverlayPack]", "[OverlayDataPack]",

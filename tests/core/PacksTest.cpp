@@ -4,6 +4,8 @@
 #include "document/OverlayPack.h"
 #include "document/PreviewPack.h"
 #include "mapfile/Base64.h"
+#include "mapfile/MPR.h"
+#include "typedb/ObjectInfo.h"
 
 #include "support/RecordingShell.h"
 
@@ -283,6 +285,58 @@ TEST(Packs, PreviewLinesAndText)
         ASSERT_NE(mapPack_getIsoMapPack5(d.mapPack()), nullptr);
         EXPECT_EQ(*mapPack_getIsoMapPack5(d.mapPack()), text);
     }
+}
+
+// A file's [Preview] and [PreviewPack] come back as the file had them: none
+// is added for a map that had none, an empty [Preview] stays empty; a new
+// map, or a preview the editor makes, writes both.
+TEST(Packs, PreviewSectionsOnlyWhereTheFileHadThem)
+{
+    test::RecordingShell shell;
+    objectInfo_initialize();
+    auto map = map_create();
+    // The body of `name` in `text`, "-" when there is no such section.
+    const auto body = [](const std::string& text, const std::string& name) -> std::string {
+        const auto at = text.find("\r\n[" + name + "]\r\n");
+        if (at == std::string::npos)
+            return "-";
+        const auto start = at + name.size() + 6;
+        return text.substr(start, text.find("\r\n\r\n", start - 2) + 2 - start);
+    };
+    const std::string pack = "1=abc\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string preview, packText;
+    } cases[] = {
+        {"neither", "[Map]\r\nTheater=SNOW\r\n\r\n", "-", "-"},
+        {"an empty [Preview]", "[Preview]\r\n\r\n", "", "-"},
+        {"[PreviewPack] only", "[PreviewPack]\r\n" + pack + "\r\n", "-", pack},
+        {"both", "[Preview]\r\nSize=0,0,20,10\r\n\r\n[PreviewPack]\r\n" + pack + "\r\n", "Size=0,0,20,10\r\n",
+         pack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MPR_readMapText(*map, c.text, "t.map");
+        const std::string out = MPR_writeMapText(*map);
+        EXPECT_EQ(body(out, "Preview"), c.preview);
+        EXPECT_EQ(body(out, "PreviewPack"), c.packText);
+        MPR_readMapText(*map, out, "t.map");
+        EXPECT_EQ(MPR_writeMapText(*map), out);
+    }
+    // The editor makes a preview for a map that had none.
+    MPR_readMapText(*map, cases[0].text, "t.map");
+    previewPack_setPreviewPack(map_getPreviewPack(*map), pack);
+    std::string out = MPR_writeMapText(*map);
+    EXPECT_EQ(body(out, "Preview"), "Size=0,0,106,61\r\n");
+    EXPECT_EQ(body(out, "PreviewPack"), pack);
+    // A new map.
+    map_reset(*map);
+    out = MPR_writeMapText(*map);
+    EXPECT_EQ(body(out, "Preview"), "Size=0,0,106,61\r\n");
+    EXPECT_EQ(body(out, "PreviewPack"), std::string(kDefaultPreviewPack));
+    map_destroy(map);
+    objectInfo_deinitialize();
 }
 
 TEST(Packs, OverlayCellsOutsideTheLayer)
