@@ -7,8 +7,8 @@
 // back line for line, and every line of the save ends with CR LF.
 #include "FuzzShell.h"
 #include "support/IniDiff.h"
+#include "support/SameOverlay.h"
 #include "document/Map.h"
-#include "document/OverlayPack.h"
 #include "mapfile/MPR.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
@@ -90,19 +90,6 @@ std::string withoutSkipped(const std::string& text)
     return out;
 }
 
-bool samePack(const std::string& section, const std::string& a, const std::string& b)
-{
-    if (section != "OverlayPack" && section != "OverlayDataPack")
-        return a == b;
-    auto cells = [](const std::string& joined) {
-        OverlayLayer layer;
-        layer.fill(0xFF);
-        overlayPack_decodeLayer(layer, joined);
-        return layer;
-    };
-    return cells(a) == cells(b);
-}
-
 // The input against its first save; false (after saying why) when the save
 // lost something or broke a line end.
 bool keptEverything(std::string_view input, const std::string& first)
@@ -115,7 +102,7 @@ bool keptEverything(std::string_view input, const std::string& first)
     }
     ini::Options o;
     o.wholeLines = false;
-    o.samePack = samePack;
+    o.samePack = ini::samePack;
     ini::Document before = ini::parse(input), after = ini::parse(first);
     // The sections QUIB_FUZZ_SKIP names are left out here too.
     if (const char* list = std::getenv("QUIB_FUZZ_SKIP"); list && *list) {

@@ -6,10 +6,10 @@
 // the files themselves, which knows them all.
 #include "support/IniDiff.h"
 #include "support/RecordingShell.h"
+#include "support/SameOverlay.h"
 #include "support/TempDir.h"
 
 #include "document/Map.h"
-#include "document/OverlayPack.h"
 #include "mapfile/MPR.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
@@ -143,19 +143,6 @@ std::string corpusDatabase()
     return out;
 }
 
-bool sameOverlay(const std::string& section, const std::string& a, const std::string& b)
-{
-    if (section != "OverlayPack" && section != "OverlayDataPack")
-        return a == b;
-    auto cells = [](const std::string& joined) {
-        OverlayLayer layer;
-        layer.fill(0xFF);
-        overlayPack_decodeLayer(layer, joined);
-        return layer;
-    };
-    return cells(a) == cells(b);
-}
-
 enum class Database { sample, corpus };
 
 class CorpusTest : public ::testing::TestWithParam<std::tuple<std::string, Database>> {
@@ -203,7 +190,7 @@ TEST_P(CorpusTest, ComesBackWithNothingLostAddedOrChangedAndSavesStably)
     EXPECT_FALSE(notCrLf) << "line " << *notCrLf << " of the save does not end with CR LF";
 
     ini::Options o;
-    o.samePack = sameOverlay;
+    o.samePack = ini::samePack;
     const auto found = ini::compare(ini::parse(test::readFile(in)), ini::parse(saved), o);
     std::string all;
     for (const auto& f : found)
@@ -245,3 +232,54 @@ TEST(CorpusComparison, SeesWhatASaveAddsLosesOrChanges)
     EXPECT_EQ(ini::firstLineWithoutCrLf("[A]\r\nx=1\n\r\n"), 2u);
     EXPECT_EQ(ini::firstLineWithoutCrLf("[A]\r\nx=1"), 2u);
 }
+
+// The scenario fuzz target's seeds through the fuzz target's own check: no
+// section or key vanishes on the first save, unknown sections come back line
+// for line, every line ends with CR LF, and the second save equals the
+// first.
+class FuzzSeedTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        objectInfo_initialize();
+        INF_loadInformationFrom(QUIB_SOURCE_DIR "/data/Quib.inf");
+        map = map_create();
+    }
+    void TearDown() override
+    {
+        map_destroy(map);
+        objectInfo_deinitialize();
+    }
+    test::RecordingShell shell;
+    std::unique_ptr<Map> map;
+};
+
+TEST_P(FuzzSeedTest, FirstSaveKeepsEveryKeyAndSecondSaveEqualsIt)
+{
+    const std::string input = test::readFile(fs::path(QUIB_TEST_DATA) / "fuzz/mapreader" / GetParam());
+    MPR_readMapText(*map, input, "seed.map");
+    const std::string first = MPR_writeMapText(*map);
+    MPR_readMapText(*map, first, "seed.map");
+    EXPECT_EQ(first, MPR_writeMapText(*map)) << "the second save differs from the first";
+    ini::Options o;
+    o.wholeLines = false;
+    o.samePack = ini::samePack;
+    const auto found = ini::saveFindings(input, first, o);
+    std::string all;
+    for (const auto& f : found)
+        all += "\n  " + f;
+    EXPECT_TRUE(found.empty()) << found.size() << " finding(s):" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FuzzSeedTest, ::testing::ValuesIn([] {
+                             std::vector<std::string> files;
+                             for (const auto& e : fs::directory_iterator(fs::path(QUIB_TEST_DATA) / "fuzz/mapreader"))
+                                 files.push_back(e.path().filename().string());
+                             std::sort(files.begin(), files.end());
+                             return files;
+                         }()),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             return n;
+                         });

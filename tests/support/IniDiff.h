@@ -114,6 +114,16 @@ inline std::string valueOf(const std::string& line)
     return eq == std::string::npos ? line : line.substr(eq + 1);
 }
 
+// Without the blanks around it: a key the reader takes with blanks is
+// written without them, which changes no key.
+inline std::string trimmed(const std::string& s)
+{
+    const auto from = s.find_first_not_of(" \t");
+    if (from == std::string::npos)
+        return "";
+    return s.substr(from, s.find_last_not_of(" \t") - from + 1);
+}
+
 inline std::string joinedValues(const std::vector<std::string>& lines)
 {
     std::string joined;
@@ -208,7 +218,8 @@ inline bool isNumbering(const std::string& key)
 struct Options {
     // Lines: every line (key and value) must come back, and nothing may be
     // added. Keys only: no key may vanish (the fuzz oracle, which sees
-    // values the reader rightly normalises).
+    // values the reader rightly normalises); blanks around a key and a key
+    // read twice do not count.
     bool wholeLines = true;
     // Equality of two joined pack texts of `section`; null: equal texts.
     std::function<bool(const std::string& section, const std::string&, const std::string&)> samePack;
@@ -233,9 +244,11 @@ inline std::vector<std::string> compare(const Document& before, const Document& 
             if (o.wholeLines)
                 out.push_back(numbered ? valueOf(l) : l);
             else if (!list && !(numbered && house))
-                out.push_back(keyOf(l));
+                out.push_back(trimmed(keyOf(l)));
         }
         std::sort(out.begin(), out.end());
+        if (!o.wholeLines) // a key read twice is one key
+            out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
     };
     auto missing = [](const std::vector<std::string>& want, const std::vector<std::string>& got) {
@@ -286,6 +299,16 @@ inline std::vector<std::string> compare(const Document& before, const Document& 
         for (const auto& [name, a] : after.sections)
             if (!before.sections.count(name) && !(alwaysWritten().count(name) && a.lines.empty()))
                 found.push_back("[" + name + "] added (" + std::to_string(a.lines.size()) + " lines)");
+    return found;
+}
+
+// The whole check of a file against its save: `compare`, and every line of
+// the save ends with CR LF.
+inline std::vector<std::string> saveFindings(std::string_view file, std::string_view save, const Options& o)
+{
+    std::vector<std::string> found = compare(parse(file), parse(save), o);
+    if (const auto line = firstLineWithoutCrLf(save))
+        found.push_back("line " + std::to_string(*line) + " of the save does not end with CR LF");
     return found;
 }
 
