@@ -145,6 +145,8 @@ std::string corpusDatabase()
 
 enum class Database { sample, corpus };
 
+void PrintTo(Database d, std::ostream* os) { *os << (d == Database::sample ? "sample database" : "corpus database"); }
+
 class CorpusTest : public ::testing::TestWithParam<std::tuple<std::string, Database>> {
 protected:
     void SetUp() override

@@ -5,7 +5,8 @@
 // table per line, shows as a count that grows faster than the input.
 //
 // The counting operator new is defined by QUIB_DEFINE_COUNTING_NEW in one
-// source file of the test program.
+// source file of the test program: every form of new and delete that does
+// not take an alignment, so that each pair meets the same allocator.
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -53,4 +54,15 @@ inline void* countedAllocation(std::size_t n)
     void operator delete(void* p) noexcept { std::free(p); }                                            \
     void operator delete[](void* p) noexcept { std::free(p); }                                          \
     void operator delete(void* p, std::size_t) noexcept { std::free(p); }                               \
-    void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+    void operator delete[](void* p, std::size_t) noexcept { std::free(p); }                             \
+    void* operator new(std::size_t n, const std::nothrow_t&) noexcept                                   \
+    {                                                                                                   \
+        try {                                                                                           \
+            return quib::test::countedAllocation(n);                                                    \
+        } catch (...) {                                                                                 \
+            return nullptr;                                                                             \
+        }                                                                                               \
+    }                                                                                                   \
+    void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); } \
+    void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }                     \
+    void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
