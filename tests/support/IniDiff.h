@@ -15,7 +15,10 @@
 //   writer numbers afresh: [Houses], [VariableNames], [Units], [Infantry],
 //   [Aircraft], [Structures], [Tubes], the lists [ScriptTypes],
 //   [TaskForces] and [TeamTypes], and the numbered base-node keys ("000")
-//   of a house's section; their values must survive instead;
+//   of a house's section; their values must survive instead (the keys of
+//   [Terrain] and [CellTags] are cell numbers, those of [Waypoints]
+//   waypoint numbers, those of a script's or task force's own section line
+//   numbers the writer keeps: they must survive as they are);
 // - the numbered lines of the packs: the joined values of [IsoMapPack5] and
 //   [PreviewPack] must be equal, those of [OverlayPack] and
 //   [OverlayDataPack] must decode to the same cells (the writer packs them
