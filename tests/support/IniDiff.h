@@ -182,8 +182,17 @@ inline std::vector<std::string> fieldsOf(const std::string& value)
     return out;
 }
 
+// A name of 1 to 8 base-16 digits starting with 0: the own section of a
+// script type, task force or team type.
+inline bool isIdName(const std::string& name)
+{
+    return !name.empty() && name.size() <= 8 && name.front() == '0' &&
+           name.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+}
+
 // The names of the sections that the reader may take as a house's own: the
-// houses [Houses] declares and those that objects or [Basic] Player name.
+// houses [Houses] declares and those that objects, triggers, a team type's
+// House or [Basic] Player name.
 inline std::set<std::string> houseNames(const Document& d)
 {
     std::set<std::string> names;
@@ -194,7 +203,7 @@ inline std::set<std::string> houseNames(const Document& d)
     if (const auto* l = lines("Houses"))
         for (const auto& line : *l)
             names.insert(valueOf(line));
-    for (const char* s : {"Units", "Infantry", "Aircraft", "Structures"})
+    for (const char* s : {"Units", "Infantry", "Aircraft", "Structures", "Triggers"})
         if (const auto* l = lines(s))
             for (const auto& line : *l)
                 names.insert(fieldsOf(valueOf(line)).front());
@@ -202,15 +211,12 @@ inline std::set<std::string> houseNames(const Document& d)
         for (const auto& line : *l)
             if (keyOf(line) == "Player")
                 names.insert(valueOf(line));
+    for (const auto& [name, s] : d.sections)
+        if (isIdName(name))
+            for (const auto& line : s.lines)
+                if (keyOf(line) == "House")
+                    names.insert(valueOf(line));
     return names;
-}
-
-// A name of 1 to 8 base-16 digits starting with 0: the own section of a
-// script type, task force or team type.
-inline bool isIdName(const std::string& name)
-{
-    return !name.empty() && name.size() <= 8 && name.front() == '0' &&
-           name.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
 }
 
 inline bool isNumbering(const std::string& key)
