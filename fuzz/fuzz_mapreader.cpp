@@ -1,7 +1,13 @@
 // The scenario reader and writer over arbitrary file contents: read the
 // bytes into the document, save, read that text again and save again. The
 // two saves must be equal, or something was lost or changed on the way.
+// Besides, a tokenizer of its own (support/IniDiff.h) compares the input
+// with the first save: no section and no key of a section may vanish beyond
+// what the file format allows, a section the reader does not know comes
+// back line for line, and every line of the save ends with CR LF.
 #include "FuzzShell.h"
+#include "support/IniDiff.h"
+#include "support/SameOverlay.h"
 #include "document/Map.h"
 #include "mapfile/MPR.h"
 #include "typedb/INF.h"
@@ -84,6 +90,33 @@ std::string withoutSkipped(const std::string& text)
     return out;
 }
 
+// The input against its first save; false (after saying why) when the save
+// lost something or broke a line end.
+bool keptEverything(std::string_view input, const std::string& first)
+{
+    namespace ini = quib::inidiff;
+    bool ok = true;
+    if (const auto line = ini::firstLineWithoutCrLf(first)) {
+        std::fprintf(stderr, "oracle: line %zu of the first save does not end with CR LF\n", *line);
+        ok = false;
+    }
+    ini::Options o;
+    o.wholeLines = false;
+    o.samePack = ini::samePack;
+    ini::Document before = ini::parse(input), after = ini::parse(first);
+    // The sections QUIB_FUZZ_SKIP names are left out here too.
+    if (const char* list = std::getenv("QUIB_FUZZ_SKIP"); list && *list) {
+        const std::string names = std::string(",") + list + ",";
+        for (ini::Document* d : {&before, &after})
+            std::erase_if(d->sections, [&](const auto& s) { return names.find("," + s.first + ",") != std::string::npos; });
+    }
+    for (const std::string& f : ini::compare(before, after, o)) {
+        std::fprintf(stderr, "oracle: input and first save: %s\n", f.c_str());
+        ok = false;
+    }
+    return ok;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -115,6 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MPR_readMapText(*document, first, "fuzz.mpr");
         const std::string second = MPR_writeMapText(*document);
         dump(first, second);
+        if (!keptEverything(text, first))
+            std::abort();
         if (first != second && withoutSkipped(first) != withoutSkipped(second)) {
             reportDifference(first, second);
             std::abort();

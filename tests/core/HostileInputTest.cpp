@@ -2,8 +2,10 @@
 // sections, lying pack headers, garbage. Each must load what it can without
 // crashing, and the work done must stay linear in the size of the input.
 // Cost is checked on what the reader does and keeps (titles set, kept text,
-// table counts), never on time; the inputs are large enough that a quadratic
-// step would make these tests visibly slow.
+// table counts) and on the allocations it makes (their number and bytes,
+// counted by the test program's operator new): against the size of the
+// input, and at n against 2n, never on time.
+#include "support/AllocationCount.h"
 #include "support/RecordingShell.h"
 #include "support/TempDir.h"
 
@@ -19,8 +21,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+QUIB_DEFINE_COUNTING_NEW
 
 using namespace quib;
 
@@ -53,6 +58,9 @@ std::string without(std::string s, std::string_view chars)
     return s;
 }
 
+// The progress title changes only with the whole percentage: 0 to 100.
+constexpr std::size_t kMostProgressTitles = 101;
+
 struct HostileScenarioTest : ::testing::Test {
     void SetUp() override
     {
@@ -70,6 +78,17 @@ struct HostileScenarioTest : ::testing::Test {
         const std::size_t before = shell.titles.size();
         MPR_readMapText(*map, text, "hostile.map");
         return shell.titles.size() - before;
+    }
+    // The allocations of reading `text`.
+    test::AllocationCost readCost(std::string_view text)
+    {
+        shell.titles.reserve(shell.titles.size() + 2 * kMostProgressTitles);
+        return test::allocationsOf([&] { read(text); });
+    }
+    // The allocations of saving the document.
+    test::AllocationCost saveCost()
+    {
+        return test::allocationsOf([&] { (void)MPR_writeMapText(*map); });
     }
     // Saves, reads the save, saves again: the two saves must be equal.
     void expectStableRoundTrip(std::string_view context)
@@ -110,56 +129,96 @@ std::string overlaySection(std::string_view text)
     return s + "\r\n";
 }
 
+// The work at twice the input is at most about twice the work (a step
+// that grows with the square of the input makes it four times). The slack
+// covers what a read or save costs whatever its input.
+void expectLinear(std::string_view what, const test::AllocationCost& atN, const test::AllocationCost& at2N)
+{
+    constexpr std::size_t slack = 1000;
+    EXPECT_LE(at2N.calls, 3 * atN.calls + slack) << what << ": allocations at n " << atN.calls << ", at 2n " << at2N.calls;
+    EXPECT_LE(at2N.bytes, 3 * atN.bytes + (slack << 10)) << what << ": bytes allocated at n " << atN.bytes << ", at 2n " << at2N.bytes;
+}
+
 constexpr std::size_t kTenMegabytes = 10u << 20;
-// The progress title changes only with the whole percentage: 0 to 100.
-constexpr std::size_t kMostProgressTitles = 101;
 
 } // namespace
 
 TEST_F(HostileScenarioTest, TenMegabyteLineIsReadOnceWhereverItStands)
 {
-    const std::string line(kTenMegabytes, 'x');
     struct Case {
         std::string name;
-        std::string text;
-        std::size_t kept; // size of the kept unrecognised text
+        std::function<std::string(const std::string& line)> text;
+        std::size_t keptBeyondLine; // size of the kept unrecognised text beyond the line, or npos: none kept
     } cases[] = {
-        {"stray line", line + "\r\n", 0},
-        {"line of an unrecognised section", "[Foo]\r\n" + line + "\r\n\r\n", line.size() + 11},
-        {"header without its bracket", "[" + line + "\r\n\r\n", line.size() + 5},
-        {"value of [Basic]", "[Basic]\r\nName=" + line + "\r\n\r\n", 0},
-        {"key of [Houses]", "[Houses]\r\n" + line + "=GDI\r\n\r\n", 0},
-        {"overlay pack line", "[OverlayPack]\r\n1=" + std::string(kTenMegabytes, 'A') + "\r\n\r\n", 0},
+        {"stray line", [](const std::string& l) { return l + "\r\n"; }, std::string::npos},
+        {"line of an unrecognised section", [](const std::string& l) { return "[Foo]\r\n" + l + "\r\n\r\n"; }, 11},
+        {"header without its bracket", [](const std::string& l) { return "[" + l + "\r\n\r\n"; }, 5},
+        {"value of [Basic]", [](const std::string& l) { return "[Basic]\r\nName=" + l + "\r\n\r\n"; }, std::string::npos},
+        {"key of [Houses]", [](const std::string& l) { return "[Houses]\r\n" + l + "=GDI\r\n\r\n"; }, std::string::npos},
+        {"overlay pack line",
+         [](const std::string& l) { return "[OverlayPack]\r\n1=" + std::string(l.size(), 'A') + "\r\n\r\n"; },
+         std::string::npos},
     };
+    const std::string half(kTenMegabytes / 2, 'x'), line(kTenMegabytes, 'x');
     for (const auto& c : cases) {
-        EXPECT_LE(read(c.text), kMostProgressTitles) << c.name;
-        EXPECT_EQ(keptSize(), c.kept) << c.name;
+        const std::string small = c.text(half), text = c.text(line);
+        const auto readHalf = readCost(small);
+        const auto saveHalf = saveCost();
+        std::size_t titles = 0;
+        const auto readWhole = test::allocationsOf([&] { titles = read(text); });
+        const auto saveWhole = saveCost();
+        EXPECT_LE(titles, kMostProgressTitles) << c.name;
+        EXPECT_EQ(keptSize(), c.keptBeyondLine == std::string::npos ? 0 : line.size() + c.keptBeyondLine) << c.name;
         EXPECT_EQ(cellsWith(kNoOverlay), kOverlayCells) << c.name << ": a pack of zero bytes sets no cell";
+        // Read once: the line is copied a few times at most, not once per
+        // step over it.
+        EXPECT_LE(readWhole.bytes, 8 * text.size() + (1u << 20)) << c.name;
+        EXPECT_LE(saveWhole.bytes, 8 * text.size() + (1u << 20)) << c.name;
+        expectLinear(c.name + ", read", readHalf, readWhole);
+        expectLinear(c.name + ", save", saveHalf, saveWhole);
         expectStableRoundTrip(c.name);
     }
 }
 
 TEST_F(HostileScenarioTest, HundredThousandEmptySectionsCostOneStepEach)
 {
-    constexpr std::size_t n = 100000;
-    std::string distinct;
-    for (std::size_t i = 0; i < n; ++i)
-        distinct += "[S" + std::to_string(i) + "]\r\n\r\n";
+    constexpr std::size_t n = 50000;
+    auto distinct = [](std::size_t count) {
+        std::string s;
+        for (std::size_t i = 0; i < count; ++i)
+            s += "[S" + std::to_string(i) + "]\r\n\r\n";
+        return s;
+    };
     struct Case {
         std::string name;
-        std::string text;
-        std::size_t kept;
+        std::function<std::string(std::size_t)> text;
+        std::function<std::size_t(const std::string&, std::size_t)> kept;
     } cases[] = {
-        {"distinct unrecognised names", distinct, distinct.size()},
-        {"one unrecognised name", repeat("[Foo]\r\n\r\n", n), 9 * n},
-        {"ID sections of no record", repeat("[0000000A]\r\n\r\n", n), 14 * n},
-        {"recognised sections", repeat("[Basic]\r\n\r\n", n), 0},
-        {"headers alone", repeat("[Foo]\r\n", n), 7 * n + 2},
+        {"distinct unrecognised names", distinct, [](const std::string& t, std::size_t) { return t.size(); }},
+        {"one unrecognised name", [](std::size_t k) { return repeat("[Foo]\r\n\r\n", k); },
+         [](const std::string&, std::size_t k) { return 9 * k; }},
+        {"ID sections of no record", [](std::size_t k) { return repeat("[0000000A]\r\n\r\n", k); },
+         [](const std::string&, std::size_t k) { return 14 * k; }},
+        {"recognised sections", [](std::size_t k) { return repeat("[Basic]\r\n\r\n", k); },
+         [](const std::string&, std::size_t) { return std::size_t{0}; }},
+        {"headers alone", [](std::size_t k) { return repeat("[Foo]\r\n", k); },
+         [](const std::string&, std::size_t k) { return 7 * k + 2; }},
     };
     for (const auto& c : cases) {
-        EXPECT_LE(read(c.text), kMostProgressTitles) << c.name;
-        EXPECT_EQ(keptSize(), c.kept) << c.name;
-        EXPECT_TRUE(shell.errors.empty()) << c.name << ": reading reports nothing";
+        test::AllocationCost cost[2], save[2];
+        for (std::size_t k : {std::size_t{1}, std::size_t{2}}) {
+            const std::string text = c.text(k * n);
+            std::size_t titles = 0;
+            cost[k - 1] = test::allocationsOf([&] { titles = read(text); });
+            save[k - 1] = saveCost();
+            EXPECT_LE(titles, kMostProgressTitles) << c.name;
+            EXPECT_EQ(keptSize(), c.kept(text, k * n)) << c.name;
+            // One step each: a handful of allocations per section at most.
+            EXPECT_LE(cost[k - 1].calls, 8 * k * n + 1000) << c.name;
+            EXPECT_TRUE(shell.errors.empty()) << c.name << ": reading reports nothing";
+        }
+        expectLinear(c.name + ", read", cost[0], cost[1]);
+        expectLinear(c.name + ", save", save[0], save[1]);
         expectStableRoundTrip(c.name);
     }
 }
@@ -192,18 +251,31 @@ TEST_F(HostileScenarioTest, PackChunkHeadersClaimingHugeLengthsEndTheReading)
 }
 
 // Every [Houses] line and every section header looks a house up by name:
-// with thousands of extra houses those lookups must not walk them one by one.
+// with thousands of extra houses those lookups must not walk them one by one
+// (nor copy the house table per lookup: the allocations at 2n are about
+// twice those at n).
 TEST_F(HostileScenarioTest, TenThousandHouseNamesAreAllKeptAndWrittenBack)
 {
+    auto houses = [](int count) {
+        std::string list = "[Houses]\r\n";
+        std::string sections;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "House" + std::to_string(i);
+            list += std::to_string(i) + "=" + name + "\r\n";
+            sections += "[" + name + "]\r\nCredits=" + std::to_string(i) + "\r\n\r\n";
+        }
+        return list + "\r\n" + sections;
+    };
     constexpr int n = 10000;
-    std::string list = "[Houses]\r\n";
-    std::string sections;
-    for (int i = 0; i < n; ++i) {
-        const std::string name = "House" + std::to_string(i);
-        list += std::to_string(i) + "=" + name + "\r\n";
-        sections += "[" + name + "]\r\nCredits=" + std::to_string(i) + "\r\n\r\n";
-    }
-    EXPECT_LE(read(list + "\r\n" + sections), kMostProgressTitles);
+    const auto halfRead = readCost(houses(n / 2));
+    const auto halfSave = saveCost();
+    std::size_t titles = 0;
+    const std::string text = houses(n);
+    const auto wholeRead = test::allocationsOf([&] { titles = read(text); });
+    const auto wholeSave = saveCost();
+    EXPECT_LE(titles, kMostProgressTitles);
+    expectLinear("houses, read", halfRead, wholeRead);
+    expectLinear("houses, save", halfSave, wholeSave);
     EXPECT_EQ(house_numExtra(map_getHouses(*map)), n - kHouseSlots) << "houses beyond the sixteenth are carried";
     EXPECT_EQ(keptSize(), 0u) << "every house section belongs to a house";
     const std::string saved = MPR_writeMapText(*map);
@@ -219,26 +291,42 @@ TEST_F(HostileScenarioTest, TenThousandHouseNamesAreAllKeptAndWrittenBack)
 TEST_F(HostileScenarioTest, DeeplyRepeatedSectionNames)
 {
     constexpr std::size_t n = 50000;
-    // The last [Basic] wins; nothing is kept.
-    std::string basics;
-    for (std::size_t i = 0; i < n; ++i)
-        basics += "[Basic]\r\nName=N" + std::to_string(i) + "\r\n\r\n";
-    EXPECT_LE(read(basics), kMostProgressTitles);
+    // The last [Basic] wins; nothing is kept; each repetition costs the same.
+    auto basics = [](std::size_t count) {
+        std::string s;
+        for (std::size_t i = 0; i < count; ++i)
+            s += "[Basic]\r\nName=N" + std::to_string(i) + "\r\n\r\n";
+        return s;
+    };
+    const auto half = readCost(basics(n / 2));
+    const std::string all = basics(n);
+    std::size_t titles = 0;
+    const auto whole = test::allocationsOf([&] { titles = read(all); });
+    EXPECT_LE(titles, kMostProgressTitles);
+    expectLinear("repeated [Basic]", half, whole);
     EXPECT_EQ(basic_getName(map_getBasic(*map)), "N" + std::to_string(n - 1));
     EXPECT_EQ(keptSize(), 0u);
     expectStableRoundTrip("repeated [Basic]");
 
     // One header over and over, no empty lines: one section whose body is
     // every other header, kept once.
-    const std::string run = "[Foo]\r\n" + repeat("[Foo]\r\n", n);
-    read(run);
-    EXPECT_EQ(keptSize(), run.size() + 2);
+    auto run = [](std::size_t count) { return "[Foo]\r\n" + repeat("[Foo]\r\n", count); };
+    const auto runHalf = readCost(run(n / 2));
+    const auto runWhole = readCost(run(n));
+    expectLinear("headers swallowed as body lines", runHalf, runWhole);
+    EXPECT_EQ(keptSize(), run(n).size() + 2);
     expectStableRoundTrip("headers swallowed as body lines");
 
     // [Units] again and again, one line each: the table fills, the rest is
     // kept as read, nothing is lost.
-    const std::string units = repeat("[Units]\r\n0=Neutral,NOSUCH,256,10,10,0,Guard,None,0,-1,0,-1,0,0\r\n\r\n", 20000);
-    read(units);
+    auto units = [](std::size_t count) {
+        return repeat("[Units]\r\n0=Neutral,NOSUCH,256,10,10,0,Guard,None,0,-1,0,-1,0,0\r\n\r\n", count);
+    };
+    // (Below the table's capacity a line takes a record, beyond it a kept
+    // line, so the cost is bounded per line rather than at n against 2n; the
+    // bytes are mostly the table's own, whatever the lines.)
+    const auto unitsCost = readCost(units(20000));
+    EXPECT_LE(unitsCost.calls, 4u * 20000 + 1000) << "allocations of 20,000 unit lines";
     const std::string saved = MPR_writeMapText(*map);
     const auto header = saved.find("[Units]\r\n");
     ASSERT_NE(header, std::string::npos);

@@ -4,6 +4,7 @@
 #include "document/Map.h"
 #include "mapfile/MPR.h"
 #include "platform/QtShell.h"
+#include "support/UiChecks.h"
 #include "ui/MainWindow.h"
 #include "ui/Wins.h"
 
@@ -52,15 +53,8 @@ private:
     }
 };
 
-void whenShown(std::function<void()> f)
-{
-    QTimer::singleShot(10, [f = std::move(f)]() mutable {
-        if (wins().mainWindow && wins().mainWindow->isVisible())
-            f();
-        else
-            whenShown(std::move(f));
-    });
-}
+// A failing check inside `f` ends the program's loop at once.
+using test::whenShown;
 
 void command(int c) { wins().mainWindow->action(c)->trigger(); }
 

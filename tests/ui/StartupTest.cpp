@@ -1,13 +1,18 @@
-// The program from start to end, offscreen: start-up order, the main window
-// with its title and menus, Exit and the close box, and the fatal path when
-// the type database is missing.
+// The program from start to end, offscreen: the start-up order as its
+// effects show it (the splash is up while the type database loads and gone
+// before the main window shows), the main window with its title and menus,
+// Exit and the close box, and the fatal path when the type database is
+// missing.
 #include "app/Quib.h"
 #include "app/Splash.h"
 #include "platform/QtShell.h"
+#include "support/UiChecks.h"
+#include "typedb/ObjectInfo.h"
 #include "ui/MainWindow.h"
 #include "ui/Wins.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -23,33 +28,87 @@ struct ExitCalled {
     int status;
 };
 
+// A splash window that is on the screen now.
+bool splashVisible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Splash*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+bool splashExists()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Splash*>(w))
+            return true;
+    return false;
+}
+
+// What the program showed at the moments that matter.
+struct Seen {
+    int bitmapsLoaded = 0;           // bitmaps the type database named
+    int loadedWithoutSplash = 0;     // ... loaded while no splash was visible
+    int loadedAfterMainWindow = 0;   // ... loaded once the main window existed
+    int mainWindowShows = 0;
+    bool splashAtMainWindowShow = false;
+    QString titleAtMainWindowShow;
+    bool boxWithoutMainWindow = false; // a box shown before the main window existed
+    bool splashAtBox = false;
+};
+
 // Records the message boxes instead of showing them; ends with an exception
-// instead of ending the test program.
+// instead of ending the test program; notes what is on the screen while the
+// type database loads its bitmaps.
 class TestShell : public QtShell {
 public:
     QStringList boxes;
+    Seen seen;
+
+    BitmapPtr loadBitmap(const std::string& path) override
+    {
+        ++seen.bitmapsLoaded;
+        seen.loadedWithoutSplash += splashVisible() ? 0 : 1;
+        seen.loadedAfterMainWindow += wins().mainWindow ? 1 : 0;
+        return QtShell::loadBitmap(path);
+    }
 
 protected:
-    void showBox(const QString& caption, const QString& text) override { boxes << caption + "|" + text; }
+    void showBox(const QString& caption, const QString& text) override
+    {
+        boxes << caption + "|" + text;
+        seen.boxWithoutMainWindow = !wins().mainWindow;
+        seen.splashAtBox = splashVisible();
+    }
     [[noreturn]] void exitProgram(int status) override { throw ExitCalled{status}; }
 };
 
-// Calls `f` once the main window is shown (start-up processes events while
-// the splash is up, so a timer may fire before that).
-void whenShown(std::function<void()> f)
-{
-    QTimer::singleShot(10, [f = std::move(f)]() mutable {
-        if (wins().mainWindow && wins().mainWindow->isVisible())
-            f();
-        else
-            whenShown(std::move(f));
-    });
-}
+// Notes the splash and the title at the moment the main window is shown.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(Seen& seen) : seen_(seen) { qApp->installEventFilter(this); }
+    ~ShowWatcher() override { qApp->removeEventFilter(this); }
 
-int runProgram(TestShell& shell, std::vector<std::string>& trace, std::function<void()> whileRunning)
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o == wins().mainWindow) {
+            ++seen_.mainWindowShows;
+            seen_.splashAtMainWindowShow = splashVisible();
+            seen_.titleAtMainWindowShow = wins().mainWindow->windowTitle();
+        }
+        return false;
+    }
+
+private:
+    Seen& seen_;
+};
+
+int runProgram(TestShell& shell, std::function<void()> whileRunning)
 {
-    whenShown(std::move(whileRunning));
-    return quib_run(shell, &trace);
+    ShowWatcher watcher(shell.seen);
+    test::whenShown(std::move(whileRunning));
+    return quib_run(shell);
 }
 
 } // namespace
@@ -62,47 +121,59 @@ private Q_SLOTS:
     void startsInOrderShowsTheTitledWindowAndExits()
     {
         TestShell shell;
-        std::vector<std::string> trace;
         QString title;
         QStringList menus;
-        bool maximised = false;
-        const int status = runProgram(shell, trace, [&] {
+        bool maximised = false, splashGone = false;
+        int buildingsWhileRunning = 0;
+        const int status = runProgram(shell, [&] {
             MainWindow* w = wins().mainWindow;
             title = w->windowTitle();
             maximised = w->isMaximized();
+            splashGone = !splashExists();
+            buildingsWhileRunning = objectInfo_numBuildings();
             for (QAction* a : w->menuBar()->actions())
                 menus << a->text();
             w->action(104)->trigger(); // File / Exit
         });
         QCOMPARE(status, 0);
+        // The type database loads (its bitmaps) while the splash is up and
+        // before the windows exist.
+        QVERIFY(shell.seen.bitmapsLoaded > 0);
+        QCOMPARE(shell.seen.loadedWithoutSplash, 0);
+        QCOMPARE(shell.seen.loadedAfterMainWindow, 0);
+        QVERIFY(buildingsWhileRunning > 0);
+        // The splash is gone before the main window shows, and the window
+        // shows once, already titled.
+        QCOMPARE(shell.seen.mainWindowShows, 1);
+        QVERIFY(!shell.seen.splashAtMainWindowShow);
+        QCOMPARE(shell.seen.titleAtMainWindowShow, QStringLiteral("Quib 0.45(beta) - Untitled"));
+        QVERIFY(splashGone);
         QCOMPARE(title, QStringLiteral("Quib 0.45(beta) - Untitled"));
         QVERIFY(maximised);
         QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Map settings", "&View settings", "&Windows", "&Help"}));
-        const std::vector<std::string> expected = {
-            "splash shown",       "objectInfo_initialize", "INF_loadInformation", "wins_initialize",
-            "MPR_initialize",     "wins_calcMainWindowScrollBars", "splash closed", "main window shown",
-            "message loop ended", "wins_deinitialize", "objectInfo_deinitialize"};
-        QCOMPARE(trace, expected);
         QVERIFY(shell.boxes.isEmpty());
+        // Shutdown took the windows, the document and the type tables down.
         QCOMPARE(wins().mainWindow, nullptr);
         QVERIFY(!wins().mainMap);
+        QCOMPARE(objectInfo_numBuildings(), 0);
+        QCOMPARE(objectInfo_numUnits(), 0);
     }
 
     void closeBoxEndsTheProgramToo()
     {
         TestShell shell;
-        std::vector<std::string> trace;
-        const int status = runProgram(shell, trace, [] { wins().mainWindow->close(); });
+        const int status = runProgram(shell, [] { wins().mainWindow->close(); });
         QCOMPARE(status, 0);
-        QCOMPARE(trace.back(), std::string("objectInfo_deinitialize"));
+        QCOMPARE(wins().mainWindow, nullptr);
+        QVERIFY(!wins().mainMap);
+        QCOMPARE(objectInfo_numBuildings(), 0);
     }
 
     void menuCommandsHaveTheirAccelerators()
     {
         TestShell shell;
-        std::vector<std::string> trace;
         QMap<int, QString> keys;
-        runProgram(shell, trace, [&] {
+        runProgram(shell, [&] {
             for (int c : {100, 101, 102, 103, 104, 200, 600})
                 keys[c] = wins().mainWindow->action(c)->shortcut().toString();
             QAction* toggle = wins().mainWindow->action(400);
@@ -138,10 +209,9 @@ private Q_SLOTS:
         QTemporaryDir empty;
         QDir::setCurrent(empty.path());
         TestShell shell;
-        std::vector<std::string> trace;
         int status = -1;
         try {
-            quib_run(shell, &trace);
+            quib_run(shell);
         } catch (const ExitCalled& e) {
             status = e.status;
         }
@@ -150,7 +220,11 @@ private Q_SLOTS:
         QCOMPARE(shell.boxes,
                  QStringList{"Quib fatal error|Unable to find required file \"Quib.inf\".\nExiting."});
         QVERIFY(!QFile::exists(empty.filePath("Quib.inf")));
-        QCOMPARE(trace.back(), std::string("objectInfo_initialize"));
+        // The box came while the database was being read: the splash up, no
+        // main window yet (so the box has no owner).
+        QVERIFY(shell.seen.boxWithoutMainWindow);
+        QVERIFY(shell.seen.splashAtBox);
+        QCOMPARE(shell.seen.bitmapsLoaded, 0);
     }
 
     void typeDatabaseWithoutEntriesIsReportedOnceAndEditingGoesOn()
