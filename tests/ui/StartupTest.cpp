@@ -236,9 +236,8 @@ private Q_SLOTS:
         inf.close();
         QDir::setCurrent(folder.path());
         TestShell shell;
-        std::vector<std::string> trace;
         QStringList boxesWhileRunning;
-        const int status = runProgram(shell, trace, [&] {
+        const int status = runProgram(shell, [&] {
             boxesWhileRunning = shell.boxes;
             wins().mainWindow->action(104)->trigger(); // File / Exit
         });
@@ -247,7 +246,8 @@ private Q_SLOTS:
                  QStringList{"Quib error|The type database \"Quib.inf\" holds no entries: every one of its tables is "
                              "empty, so there is nothing to place on a map or to choose in the settings windows."});
         QCOMPARE(shell.boxes, boxesWhileRunning);
-        QCOMPARE(trace.back(), std::string("objectInfo_deinitialize"));
+        // The run ended and released the tables.
+        QCOMPARE(objectInfo_numBuildings(), 0);
     }
 };
 
