@@ -115,9 +115,20 @@ void keep(Teamtype& r, std::string_view line)
     r.keptAfter.push_back(static_cast<std::uint8_t>(r.keyOrder.size()));
 }
 
+// The key as the record's section spelled it: a file that wrote the older
+// "Agressive" gets it back so.
+std::string_view keyName(const Teamtype& r, int pos)
+{
+    if (r.olderAggressiveSpelling && std::string_view(kKeys[pos].name) == "Aggressive")
+        return "Agressive";
+    return kKeys[pos].name;
+}
+
 void writeKey(const Map& map, const Teamtype& r, int pos, std::string& out)
 {
-    const Key& k = kKeys[pos];
+    Key k = kKeys[pos];
+    const std::string name(keyName(r, pos));
+    k.name = name.c_str();
     if (const std::string* text = valueTextOf(r, pos)) {
         text_appendLine(out, std::string(k.name) + "=" + *text);
         return;
@@ -526,6 +537,8 @@ void applyLine(Map& map, Teamtype* r, std::string_view line)
     }
     r->keysSeen |= 1u << pos;
     r->keyOrder.push_back(static_cast<std::uint8_t>(pos));
+    if (key == "Agressive")
+        r->olderAggressiveSpelling = true;
     markActive(t, *r);
     const Key& k = kKeys[pos];
     switch (k.kind) {

@@ -63,6 +63,8 @@ struct Teamtype {
     std::int16_t whiner = 0;
     std::int16_t looseRecruit = 0;
     std::int16_t aggressive = 0;
+    // The section spelled the key "Agressive"; it is written back so.
+    bool olderAggressiveSpelling = false;
     std::int16_t suicide = 0;
     std::int16_t priority = 0;
     std::int16_t max = 0;

@@ -236,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(TeamsFiles, TeamsCorpus,
                                            "fs_cityscap.map", "fs_duel_crlf.map", "ts_t_garden.map",
                                            "fan_pain_redefined.map"));
 
-// The fixture comes back as read, except that the old spelling of
-// "Aggressive" is written in the spelling of real files.
+// The fixture comes back as read, the older spelling "Agressive" of its
+// section included (a new team type writes "Aggressive").
 TEST_F(TeamsTest, FixtureRoundTripsAndSecondLoadIsStable)
 {
     const std::string text = readFile(std::string(QUIB_TEST_DATA) + "/teams/teams.map");
@@ -248,10 +248,7 @@ TEST_F(TeamsTest, FixtureRoundTripsAndSecondLoadIsStable)
     for (const Section& s : original) {
         if (!ownSection(s.name))
             continue;
-        auto expected = s.lines;
-        for (auto& l : expected)
-            if (l.rfind("Agressive=", 0) == 0)
-                l = "Aggressive=" + l.substr(10);
+        const auto& expected = s.lines;
         const Section* w = find(written, s.name);
         ASSERT_NE(w, nullptr) << s.name;
         EXPECT_EQ(w->lines, expected) << "[" << s.name << "]";
@@ -310,8 +307,9 @@ TEST_F(TeamsTest, WrittenValuesFollowEditsAndKeptTextsUntilChanged)
     EXPECT_EQ(*(tag + 1), "Waypoint=AB");
 
     auto s1 = teamSection(1);
-    EXPECT_EQ(valueIn(s1, "Aggressive"), "yes");
-    EXPECT_EQ(valueIn(s1, "Agressive"), "<absent>");
+    // The section's own spelling of the key comes back.
+    EXPECT_EQ(valueIn(s1, "Agressive"), "yes");
+    EXPECT_EQ(valueIn(s1, "Aggressive"), "<absent>");
     EXPECT_EQ(valueIn(s1, "Waypoint"), "");
     EXPECT_EQ(valueIn(s1, "Script"), "0BADBAD0") << "an ID that named nothing is written back as read";
     EXPECT_EQ(valueIn(s1, "House"), "Mutants");

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace quib::test {
 
 class TempDir {
@@ -19,7 +21,8 @@ public:
         for (char& c : name)
             if (c == '/')
                 c = '_';
-        path_ = std::filesystem::temp_directory_path() / ("quib-test-" + name);
+        // The process number too: two builds may run the same test at once.
+        path_ = std::filesystem::temp_directory_path() / ("quib-test-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
