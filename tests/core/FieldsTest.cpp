@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -211,6 +212,17 @@ TEST_F(FieldsTest, KeptTextsSurviveOtherFieldsAndComeBackOnUndo)
     EXPECT_NE(saved().find("Gamma,HTNK,128,"), std::string::npos);
     doc->undo();
     EXPECT_EQ(saved(), before);
+}
+
+// A number that is no number (a window's "nan") stored again is the value
+// the field holds: no second step.
+TEST_F(FieldsTest, ANaNStoredAgainMakesNoStep)
+{
+    const auto ambient = static_cast<int>(LightingValue::ambient);
+    const FieldValue nan = std::nan("");
+    ASSERT_TRUE(edit::setField(*doc, RecordKind::Lighting, 0, ambient, nan));
+    EXPECT_FALSE(edit::setField(*doc, RecordKind::Lighting, 0, ambient, nan));
+    EXPECT_EQ(steps(), 1);
 }
 
 // What the edit refuses leaves no step and the file as it was.

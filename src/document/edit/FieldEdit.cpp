@@ -3,6 +3,8 @@
 #include "document/Map.h"
 #include "document/edit/Edits.h"
 
+#include <cmath>
+
 namespace quib::edit {
 
 namespace {
@@ -18,6 +20,17 @@ int fieldKey(RecordKind kind, int field, int sub)
     return kFieldKeyBase + (static_cast<int>(kind) * kFieldsPerKind + field) * kSubPositions + sub;
 }
 
+// Equal values, a NaN equal to a NaN (so that storing a window that shows
+// one again makes no step).
+bool sameValue(const FieldValue& a, const FieldValue& b)
+{
+    const auto* x = std::get_if<double>(&a);
+    const auto* y = std::get_if<double>(&b);
+    if (x && y && std::isnan(*x) && std::isnan(*y))
+        return true;
+    return a == b;
+}
+
 } // namespace
 
 bool setField(Document& doc, RecordKind kind, int slot, int field, const FieldValue& value, int sub)
@@ -29,7 +42,7 @@ bool setField(Document& doc, RecordKind kind, int slot, int field, const FieldVa
         sub = 0; // not used: every sub names the same field
     if (sub < 0 || sub >= kSubPositions || !fields_accepts(doc.map(), kind, slot, field, value, sub))
         return false;
-    if (fields_get(doc.map(), kind, slot, field, sub) == value)
+    if (sameValue(fields_get(doc.map(), kind, slot, field, sub), value))
         return false;
     const Change target = fields_target(kind, slot, field);
     apply(doc, std::string("Change ") + info->name, {target},
