@@ -1,0 +1,64 @@
+#include "document/edit/FieldEdit.h"
+
+#include "document/Map.h"
+#include "document/edit/Edits.h"
+
+#include <cmath>
+
+namespace quib::edit {
+
+namespace {
+
+// Merge keys of field edits: above every field number other edits use, one
+// per kind, field and sub position.
+constexpr int kFieldKeyBase = 1 << 30;
+constexpr int kSubPositions = 1 << 10;
+constexpr int kFieldsPerKind = 1 << 10;
+
+int fieldKey(RecordKind kind, int field, int sub)
+{
+    return kFieldKeyBase + (static_cast<int>(kind) * kFieldsPerKind + field) * kSubPositions + sub;
+}
+
+// Equal values, a NaN equal to a NaN (so that storing a window that shows
+// one again makes no step).
+bool sameValue(const FieldValue& a, const FieldValue& b)
+{
+    const auto* x = std::get_if<double>(&a);
+    const auto* y = std::get_if<double>(&b);
+    if (x && y && std::isnan(*x) && std::isnan(*y))
+        return true;
+    return a == b;
+}
+
+} // namespace
+
+bool setField(Document& doc, RecordKind kind, int slot, int field, const FieldValue& value, int sub)
+{
+    const FieldInfo* info = fields_info(kind, field);
+    if (!info)
+        return false;
+    if (info->subCount == 0)
+        sub = 0; // not used: every sub names the same field
+    if (sub < 0 || sub >= kSubPositions || !fields_accepts(doc.map(), kind, slot, field, value, sub))
+        return false;
+    if (sameValue(fields_get(doc.map(), kind, slot, field, sub), value))
+        return false;
+    const Change target = fields_target(kind, slot, field);
+    apply(doc, std::string("Change ") + info->name, {target},
+          [&](Map& m) { fields_set(m, kind, slot, field, value, sub); },
+          MergeKey{target.part, slot, fieldKey(kind, field, sub)});
+    return true;
+}
+
+bool storeWindow(Document& doc, std::string text, const std::function<void()>& stores)
+{
+    const int before = doc.undoStack().index();
+    const int countBefore = doc.undoStack().count();
+    Transaction store(doc, std::move(text));
+    stores();
+    store.commit();
+    return doc.undoStack().index() != before || doc.undoStack().count() != countBefore;
+}
+
+} // namespace quib::edit
