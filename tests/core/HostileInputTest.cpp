@@ -154,7 +154,7 @@ TEST_F(HostileScenarioTest, HundredThousandEmptySectionsCostOneStepEach)
         {"one unrecognised name", repeat("[Foo]\r\n\r\n", n), 9 * n},
         {"ID sections of no record", repeat("[0000000A]\r\n\r\n", n), 14 * n},
         {"recognised sections", repeat("[Basic]\r\n\r\n", n), 0},
-        {"headers alone", repeat("[Foo]\r\n", n), 7 * n + 2},
+        {"headers alone: each its own section, given its empty line", repeat("[Foo]\r\n", n), 9 * n},
     };
     for (const auto& c : cases) {
         EXPECT_LE(read(c.text), kMostProgressTitles) << c.name;
@@ -228,12 +228,12 @@ TEST_F(HostileScenarioTest, DeeplyRepeatedSectionNames)
     EXPECT_EQ(keptSize(), 0u);
     expectStableRoundTrip("repeated [Basic]");
 
-    // One header over and over, no empty lines: one section whose body is
-    // every other header, kept once.
+    // One header over and over, no empty lines: every header begins a
+    // section of its own, each kept with the empty line it lacked.
     const std::string run = "[Foo]\r\n" + repeat("[Foo]\r\n", n);
     read(run);
-    EXPECT_EQ(keptSize(), run.size() + 2);
-    expectStableRoundTrip("headers swallowed as body lines");
+    EXPECT_EQ(keptSize(), run.size() + 2 * (n + 1));
+    expectStableRoundTrip("headers without empty lines");
 
     // [Units] again and again, one line each: the table fills, the rest is
     // kept as read, nothing is lost.
