@@ -6,10 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +15,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <new>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quib {
 
