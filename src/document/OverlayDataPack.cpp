@@ -13,7 +13,11 @@ std::unique_ptr<OverlayDataPack> overlayDataPack_create()
     return r;
 }
 
-void overlayDataPack_reset(OverlayDataPack& r) { r.cells.fill(kNoOverlay); }
+void overlayDataPack_reset(OverlayDataPack& r)
+{
+    r.cells.fill(kNoOverlay);
+    r.kept.reset();
+}
 
 void overlayDataPack_destroy(std::unique_ptr<OverlayDataPack>& r)
 {
@@ -33,13 +37,22 @@ void overlayDataPack_setPos(OverlayDataPack& r, Coordinate c, std::uint8_t value
 {
     if (c.u < 0 || c.u >= kOverlaySide || c.v < 0 || c.v >= kOverlaySide)
         return;
-    r.cells[static_cast<std::size_t>(c.v) * kOverlaySide + static_cast<std::size_t>(c.u)] = value;
+    auto& cell = r.cells[static_cast<std::size_t>(c.v) * kOverlaySide + static_cast<std::size_t>(c.u)];
+    if (cell == value)
+        return;
+    cell = value;
+    r.kept.reset(); // an edited layer is written from its cells
 }
 
-void overlayDataPack_setOverlayDataPack(OverlayDataPack& r, std::string_view joinedText)
+std::string overlayDataPack_setOverlayDataPack(OverlayDataPack& r, std::string_view joinedText)
 {
-    overlayPack_decodeLayer(r.cells, joinedText);
+    r.kept.reset();
+    return overlayPack_decodeLayer(r.cells, joinedText);
 }
+
+void overlayDataPack_keepText(OverlayDataPack& r, KeptPackText kept) { r.kept = std::move(kept); }
+
+const KeptPackText* overlayDataPack_getKeptText(const OverlayDataPack& r) { return r.kept ? &*r.kept : nullptr; }
 
 std::string overlayDataPack_getOverlayDataPack(const OverlayDataPack& r) { return overlayPack_encodeLayer(r.cells); }
 

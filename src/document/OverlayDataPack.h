@@ -13,6 +13,7 @@ struct Map;
 
 struct OverlayDataPack {
     OverlayLayer cells;
+    std::optional<KeptPackText> kept;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
@@ -26,11 +27,16 @@ void overlayDataPack_destroy(std::unique_ptr<OverlayDataPack>& r);
 
 // The byte of cell (u, v); 0xFF when u or v is outside 0 to 511.
 std::uint8_t overlayDataPack_getPos(const OverlayDataPack& r, Coordinate c);
-// Stores the byte; does nothing when u or v is outside 0 to 511.
+// Stores the byte; does nothing when u or v is outside 0 to 511. A changed
+// byte drops the kept text.
 void overlayDataPack_setPos(OverlayDataPack& r, Coordinate c, std::uint8_t value);
 
-// Decodes the joined values of [OverlayDataPack] into the layer.
-void overlayDataPack_setOverlayDataPack(OverlayDataPack& r, std::string_view joinedText);
+// Decodes the joined values of [OverlayDataPack] into the layer and drops
+// any kept text; answers why the pack did not decode cleanly ("" when it
+// did). Kept text as for the overlay type layer.
+std::string overlayDataPack_setOverlayDataPack(OverlayDataPack& r, std::string_view joinedText);
+void overlayDataPack_keepText(OverlayDataPack& r, KeptPackText kept);
+const KeptPackText* overlayDataPack_getKeptText(const OverlayDataPack& r);
 // Encodes the layer into its pack text (shows the packing progress).
 std::string overlayDataPack_getOverlayDataPack(const OverlayDataPack& r);
 // Body of [OverlayDataPack]: the encoded layer as numbered lines.

@@ -32,7 +32,11 @@ std::unique_ptr<OverlayPack> overlayPack_create()
     return r;
 }
 
-void overlayPack_reset(OverlayPack& r) { r.cells.fill(kNoOverlay); }
+void overlayPack_reset(OverlayPack& r)
+{
+    r.cells.fill(kNoOverlay);
+    r.kept.reset();
+}
 
 void overlayPack_destroy(std::unique_ptr<OverlayPack>& r)
 {
@@ -48,14 +52,21 @@ std::uint8_t overlayPack_getPos(const OverlayPack& r, Coordinate c)
 
 void overlayPack_setPos(OverlayPack& r, Coordinate c, std::uint8_t value)
 {
-    if (inLayer(c))
-        r.cells[cellIndex(c)] = value;
+    if (!inLayer(c) || r.cells[cellIndex(c)] == value)
+        return;
+    r.cells[cellIndex(c)] = value;
+    r.kept.reset(); // an edited layer is written from its cells
 }
 
-void overlayPack_setOverlayPack(OverlayPack& r, std::string_view joinedText)
+std::string overlayPack_setOverlayPack(OverlayPack& r, std::string_view joinedText)
 {
-    overlayPack_decodeLayer(r.cells, joinedText);
+    r.kept.reset();
+    return overlayPack_decodeLayer(r.cells, joinedText);
 }
+
+void overlayPack_keepText(OverlayPack& r, KeptPackText kept) { r.kept = std::move(kept); }
+
+const KeptPackText* overlayPack_getKeptText(const OverlayPack& r) { return r.kept ? &*r.kept : nullptr; }
 
 std::string overlayPack_getOverlayPack(const OverlayPack& r) { return overlayPack_encodeLayer(r.cells); }
 
@@ -73,20 +84,39 @@ void overlayPack_writeLines(std::string& out, std::string_view packText)
     }
 }
 
-void overlayPack_decodeLayer(OverlayLayer& cells, std::string_view packText)
+std::string overlayPack_decodeLayer(OverlayLayer& cells, std::string_view packText)
 {
+    std::string problem = base64_strictProblem(packText);
     const std::vector<std::uint8_t> bytes = base64_decode(packText);
     const std::span<const std::uint8_t> all(bytes);
+    auto note = [&](std::string what) {
+        if (problem.empty())
+            problem = std::move(what);
+    };
     std::size_t offset = 0;
-    for (std::size_t k = 0; k < kChunkCount && all.size() - offset > kChunkHeader; ++k) {
+    std::size_t k = 0;
+    for (; k < kChunkCount && all.size() - offset > kChunkHeader; ++k) {
         const std::size_t length =
             std::size_t{all[offset]} | (std::size_t{all[offset + 1]} << 8) | (std::size_t{all[offset + 2]} << 16);
-        if (length > all.size() - offset - kChunkHeader)
+        if (length > all.size() - offset - kChunkHeader) {
+            note(text_format("chunk %d claims %d bytes where %d remain", static_cast<int>(k + 1),
+                             static_cast<int>(length), static_cast<int>(all.size() - offset - kChunkHeader)));
             break;
-        format80_decodeInto(all.subspan(offset + kChunkHeader, length),
-                            std::span<std::uint8_t>(cells).subspan(k * kChunkSize, kChunkSize));
+        }
+        if (all[offset + 2] != 0 || all[offset + 3] != 0x20)
+            note(text_format("chunk %d has a header that is not a chunk header", static_cast<int>(k + 1)));
+        std::string chunkProblem;
+        format80_decodeChecked(all.subspan(offset + kChunkHeader, length),
+                               std::span<std::uint8_t>(cells).subspan(k * kChunkSize, kChunkSize), chunkProblem);
+        if (!chunkProblem.empty())
+            note(text_format("chunk %d: %s", static_cast<int>(k + 1), chunkProblem.c_str()));
         offset += kChunkHeader + length;
     }
+    if (k < kChunkCount)
+        note(text_format("%d of the %d chunks", static_cast<int>(k), static_cast<int>(kChunkCount)));
+    else if (offset != all.size())
+        note(text_format("%d bytes after the last chunk", static_cast<int>(all.size() - offset)));
+    return problem;
 }
 
 std::string overlayPack_encodeLayer(const OverlayLayer& cells)

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,8 +24,17 @@ using OverlayLayer = std::array<std::uint8_t, kOverlayCells>;
 // Value of a cell without overlay, and of every cell after a reset.
 inline constexpr std::uint8_t kNoOverlay = 0xFF;
 
+// The section body of a pack that did not decode cleanly, kept as read (its
+// line ends made CR LF) so that it is written back unchanged while the layer
+// is not edited, and the reason.
+struct KeptPackText {
+    std::string body;    // the numbered lines, each ended by CR LF
+    std::string problem; // why the pack did not decode cleanly
+};
+
 struct OverlayPack {
     OverlayLayer cells;
+    std::optional<KeptPackText> kept;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
@@ -38,11 +48,18 @@ void overlayPack_destroy(std::unique_ptr<OverlayPack>& r);
 
 // The byte of cell (u, v); 0xFF when u or v is outside 0 to 511.
 std::uint8_t overlayPack_getPos(const OverlayPack& r, Coordinate c);
-// Stores the byte; does nothing when u or v is outside 0 to 511.
+// Stores the byte; does nothing when u or v is outside 0 to 511. A changed
+// byte drops the kept text.
 void overlayPack_setPos(OverlayPack& r, Coordinate c, std::uint8_t value);
 
-// Decodes the joined values of [OverlayPack] into the layer.
-void overlayPack_setOverlayPack(OverlayPack& r, std::string_view joinedText);
+// Decodes the joined values of [OverlayPack] into the layer and drops any
+// kept text; answers why the pack did not decode cleanly ("" when it did).
+std::string overlayPack_setOverlayPack(OverlayPack& r, std::string_view joinedText);
+// Keeps the section body as read, to be written instead of the encoded
+// layer until a cell changes (setPos with another value) or a reset.
+void overlayPack_keepText(OverlayPack& r, KeptPackText kept);
+// The kept body, or null when the layer is written from its cells.
+const KeptPackText* overlayPack_getKeptText(const OverlayPack& r);
 // Encodes the layer into its pack text (shows the packing progress).
 std::string overlayPack_getOverlayPack(const OverlayPack& r);
 // Body of [OverlayPack]: the encoded layer as numbered lines.
@@ -56,7 +73,11 @@ void overlayPack_writeLines(std::string& out, std::string_view packText);
 // chunks, chunk k filling cells 8192 k onward. Reading ends when no more
 // than the 4 header bytes remain or when a header claims more bytes than
 // remain. Cells that the text does not produce keep their values.
-void overlayPack_decodeLayer(OverlayLayer& cells, std::string_view packText);
+// Answers why the text does not decode cleanly, "" when it does: strict
+// base64 (see base64_strictProblem), exactly 32 chunks and nothing after
+// them, every header a chunk header, every chunk's commands clean (see
+// format80_decodeChecked) and filling exactly its 8192 cells.
+std::string overlayPack_decodeLayer(OverlayLayer& cells, std::string_view packText);
 // Encodes a layer as 32 chunks and base64.
 std::string overlayPack_encodeLayer(const OverlayLayer& cells);
 

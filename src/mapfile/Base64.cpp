@@ -66,6 +66,31 @@ std::vector<std::uint8_t> base64_decode(std::string_view text)
     return out;
 }
 
+std::string base64_strictProblem(std::string_view text)
+{
+    std::size_t pads = 0;
+    while (pads < text.size() && pads < 3 && text[text.size() - 1 - pads] == kPad)
+        ++pads;
+    for (std::size_t i = 0; i + pads < text.size(); ++i) {
+        if (text[i] == kPad)
+            return "a \"=\" before the end, at character " + std::to_string(i + 1);
+        if (indexOf(text[i]) == kNotInAlphabet)
+            return "a character outside the base64 alphabet at character " + std::to_string(i + 1);
+    }
+    if (text.size() % 4 != 0)
+        return "a length of " + std::to_string(text.size()) + " characters, not a multiple of 4";
+    if (pads > 2)
+        return "more than two \"=\" at the end";
+    if (pads > 0) {
+        // The last alphabet character carries bits that the padding drops.
+        const auto last = static_cast<unsigned>(indexOf(text[text.size() - 1 - pads]));
+        const unsigned dropped = pads == 1 ? 0x03u : 0x0Fu;
+        if ((last & dropped) != 0)
+            return "padding bits that are not 0";
+    }
+    return {};
+}
+
 std::string base64_encode(std::span<const std::uint8_t> bytes)
 {
     std::string out;

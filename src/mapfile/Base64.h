@@ -22,6 +22,12 @@ std::size_t base64_getSize(std::string_view text);
 // the middle), the missing bytes are 0.
 std::vector<std::uint8_t> base64_decode(std::string_view text);
 
+// Why `text` is not base64 in the strict form that base64_encode writes:
+// only alphabet characters, a length that is a multiple of four, at most two
+// "=" and only at the end, and the bits dropped by the padding all 0. An
+// empty answer when it is.
+std::string base64_strictProblem(std::string_view text);
+
 // Every three bytes become four characters; a last group of two bytes gives
 // three characters and "=", a last group of one byte two characters and "==".
 std::string base64_encode(std::span<const std::uint8_t> bytes);

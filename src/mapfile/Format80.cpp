@@ -17,18 +17,35 @@ constexpr std::size_t kMaxLiteral = 63;
 constexpr std::size_t kMinPaint = 5;
 constexpr std::size_t kMaxCount = 0xFFFF;
 
-// Output being rebuilt: `w` bytes produced so far.
+// Output being rebuilt: `w` bytes produced so far. `problem`, when given,
+// receives the first reason why the stream is not clean.
 struct Output {
     std::span<std::uint8_t> bytes;
     std::size_t w = 0;
+    std::string* problem = nullptr;
 
     std::size_t room() const { return bytes.size() - w; }
+
+    void note(const char* what)
+    {
+        if (problem && problem->empty())
+            *problem = text_format("%s (at output byte %d)", what, static_cast<int>(w));
+    }
+
+    std::size_t take(std::size_t count)
+    {
+        if (count > room())
+            note("a command that runs past the end of the output");
+        return std::min(count, room());
+    }
 
     // Copies `count` bytes one at a time from absolute position `from`
     // (which may lie before the start); unproduced source bytes read as 0.
     void copyFrom(std::ptrdiff_t from, std::size_t count)
     {
-        count = std::min(count, room());
+        count = take(count);
+        if (count > 0 && (from < 0 || static_cast<std::size_t>(from) >= w))
+            note("a copy from bytes not yet produced");
         for (std::size_t i = 0; i < count; ++i, ++from) {
             const bool produced = from >= 0 && static_cast<std::size_t>(from) < w;
             bytes[w] = produced ? bytes[static_cast<std::size_t>(from)] : std::uint8_t{0};
@@ -38,7 +55,7 @@ struct Output {
 
     void fill(std::uint8_t value, std::size_t count)
     {
-        count = std::min(count, room());
+        count = take(count);
         std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(w), count, value);
         w += count;
     }
@@ -49,51 +66,85 @@ std::size_t word(std::span<const std::uint8_t> s, std::size_t at)
     return std::size_t{s[at]} | (std::size_t{s[at + 1]} << 8);
 }
 
-} // namespace
-
-std::size_t format80_decodeInto(std::span<const std::uint8_t> stream, std::span<std::uint8_t> out)
+std::size_t decode(std::span<const std::uint8_t> stream, std::span<std::uint8_t> out, std::string* problem)
 {
-    Output o{out};
+    Output o{out, 0, problem};
     std::size_t r = 0;
+    bool ended = false;
+    auto cutOff = [&] { o.note("a command cut off by the end of the stream"); };
     while (r < stream.size() && o.room() > 0) {
         const std::uint8_t cmd = stream[r];
         const std::size_t left = stream.size() - r - 1; // bytes after the command byte
-        if (cmd == kEnd)
+        if (cmd == kEnd) {
+            ended = true;
             break;
+        }
         if ((cmd & 0x80) == 0) {
-            if (left < 1)
+            if (left < 1) {
+                cutOff();
                 break;
+            }
             const std::size_t count = ((cmd >> 4) & 0x07) + 3;
             const std::size_t offset = (std::size_t{cmd & 0x0Fu} << 8) | stream[r + 1];
             o.copyFrom(static_cast<std::ptrdiff_t>(o.w) - static_cast<std::ptrdiff_t>(offset), count);
             r += 2;
         } else if ((cmd & 0x40) == 0) {
             const std::size_t n = cmd & 0x3F;
-            const std::size_t taken = std::min({n, left, o.room()});
+            const std::size_t taken = std::min({n, left, o.take(std::min(n, left))});
             std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(r + 1), taken,
                         o.bytes.begin() + static_cast<std::ptrdiff_t>(o.w));
             o.w += taken;
-            if (n > left)
+            if (n > left) {
+                cutOff();
                 break; // the stream ends inside the literal
+            }
             r += 1 + n;
         } else if (cmd == kPaint) {
-            if (left < 3)
+            if (left < 3) {
+                cutOff();
                 break;
+            }
             o.fill(stream[r + 3], word(stream, r + 1));
             r += 4;
         } else if (cmd == kLongCopy) {
-            if (left < 4)
+            if (left < 4) {
+                cutOff();
                 break;
+            }
             o.copyFrom(static_cast<std::ptrdiff_t>(word(stream, r + 3)), word(stream, r + 1));
             r += 5;
         } else {
-            if (left < 2)
+            if (left < 2) {
+                cutOff();
                 break;
+            }
             o.copyFrom(static_cast<std::ptrdiff_t>(word(stream, r + 1)), std::size_t{cmd & 0x3Fu} + 3);
             r += 3;
         }
     }
+    if (problem && problem->empty()) {
+        if (o.room() > 0)
+            o.note("the commands end before the output is full");
+        else if (!ended && (r >= stream.size() || stream[r] != kEnd))
+            o.note("no end command after the output is full");
+        else if (r + 1 != stream.size())
+            o.note("bytes after the end command");
+    }
     return o.w;
+}
+
+} // namespace
+
+std::size_t format80_decodeInto(std::span<const std::uint8_t> stream, std::span<std::uint8_t> out)
+{
+    return decode(stream, out, nullptr);
+}
+
+std::size_t format80_decodeChecked(std::span<const std::uint8_t> stream, std::span<std::uint8_t> out,
+                                   std::string& problem)
+{
+    problem.clear();
+    return decode(stream, out, &problem);
 }
 
 std::vector<std::uint8_t> format80_decode(std::span<const std::uint8_t> stream, std::size_t outputLength)

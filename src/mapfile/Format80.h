@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace quib {
@@ -31,6 +32,14 @@ namespace quib {
 // byte that has not been produced yet (before the start of the output, at or
 // after the byte being written).
 std::size_t format80_decodeInto(std::span<const std::uint8_t> stream, std::span<std::uint8_t> out);
+
+// Decodes as format80_decodeInto does, with the same result in `out`, and
+// also tells why the stream is not a clean chunk: every command whole and
+// inside the output, every copy taking bytes already produced, the end
+// command as the last byte of the stream, and the output exactly filled.
+// `problem` is emptied when it is clean.
+std::size_t format80_decodeChecked(std::span<const std::uint8_t> stream, std::span<std::uint8_t> out,
+                                   std::string& problem);
 
 // The same into a new buffer of `outputLength` bytes; bytes that the stream
 // does not produce are 0.

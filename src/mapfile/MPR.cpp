@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
@@ -30,6 +31,9 @@ FileState fileState{"", "Untitled", true, false};
 constexpr std::string_view kSaveFailed = "That file is write-protected or something - I was unable to save :(";
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string bareName(const std::string& path)
 {
@@ -43,11 +47,21 @@ std::size_t lineEnd(std::string_view text, std::size_t pos)
     return pos;
 }
 
-// Calls `take` for every body line from `pos` up to the first empty line or
-// the end of the text; answers the position after the body.
+// The position of the "[" when the line at `pos` is a section header (blanks
+// may stand before it), else npos.
+std::size_t headerAt(std::string_view text, std::size_t pos)
+{
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    return pos < text.size() && text[pos] == '[' ? pos : std::string_view::npos;
+}
+
+// Calls `take` for every body line from `pos` up to the first empty line,
+// the next section header or the end of the text; answers the position
+// after the body.
 std::size_t eachBodyLine(std::string_view text, std::size_t pos, const std::function<void(std::string_view)>& take)
 {
-    while (pos < text.size() && !isLineEnd(text[pos])) {
+    while (pos < text.size() && !isLineEnd(text[pos]) && headerAt(text, pos) == std::string_view::npos) {
         const std::size_t end = lineEnd(text, pos);
         take(text.substr(pos, end - pos));
         pos = MPR_nextLine(text, pos);
@@ -107,16 +121,27 @@ const LineSection* find(const LineSection (&table)[N], std::string_view name)
     return nullptr;
 }
 
+// `text` with every line end (CR LF, CR or LF) made CR LF, as the writer
+// ends its own lines; a last line without a line end gets one.
+std::string withCrLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 32 + 2);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t end = lineEnd(text, pos);
+        out.append(text.substr(pos, end - pos));
+        out += "\r\n";
+        pos = MPR_nextLine(text, pos);
+    }
+    return out;
+}
+
 // The body of a section as raw text: from its first line up to the start of
-// the empty line that ends it, with the last line's break. A body that ends
-// at the end of the text gets a CR LF so that it stays a whole line.
+// the empty line or header that ends it, every line ended by CR LF.
 std::string rawBody(std::string_view text, std::size_t pos, std::size_t& end)
 {
     end = skipBody(text, pos);
-    std::string body(text.substr(pos, end - pos));
-    if (!body.empty() && !isLineEnd(body.back()))
-        body += "\r\n";
-    return body;
+    return withCrLf(text.substr(pos, end - pos));
 }
 
 // An ID-named section ("[0ABC1234]"): the team type, script type or task
@@ -164,23 +189,26 @@ bool readHouseSection(Map& map, std::string_view name, std::string_view text, st
     return true;
 }
 
-// Keeps an unrecognised section whole, from its "[" up to and including the
-// empty line that ends it.
+// The position after an unrecognised section whose body starts at `bodyPos`:
+// after the empty line that ends it, or at the header or the end of the
+// text that ends it.
+std::size_t unknownEnd(std::string_view text, std::size_t bodyPos)
+{
+    const std::size_t end = skipBody(text, bodyPos);
+    return end < text.size() && isLineEnd(text[end]) ? MPR_nextLine(text, end) : end;
+}
+
+// Keeps an unrecognised section whole, from its "[" up to the empty line,
+// header or end of text that ends it, every line ended by CR LF and one
+// empty line after it (the one read, or one added where the section ended
+// without one).
 std::size_t keepUnknown(Map& map, std::string_view text, std::size_t headerPos, std::size_t bodyPos)
 {
-    std::size_t end = skipBody(text, bodyPos);
-    std::string piece(text.substr(headerPos, end - headerPos));
-    if (!piece.empty() && !isLineEnd(piece.back()))
-        piece += "\r\n"; // the section ended at the end of the text
-    if (end < text.size()) {
-        const std::size_t after = MPR_nextLine(text, end);
-        piece.append(text.substr(end, after - end)); // the empty line
-        end = after;
-    } else {
-        piece += "\r\n";
-    }
+    const std::size_t end = skipBody(text, bodyPos);
+    std::string piece = withCrLf(text.substr(headerPos, end - headerPos));
+    piece += "\r\n";
     unknown_addData(map_getUnknown(map), piece);
-    return end;
+    return unknownEnd(text, bodyPos);
 }
 
 // The name of the section whose "[" is at `pos`.
@@ -197,19 +225,12 @@ bool hasClosingBracket(std::string_view text, std::size_t pos)
     return text.substr(pos, lineEnd(text, pos) - pos).find(']') != std::string_view::npos;
 }
 
-// The position after an unrecognised section whose body starts at `bodyPos`:
-// after the empty line that ends it, as keepUnknown keeps it.
-std::size_t unknownEnd(std::string_view text, std::size_t bodyPos)
-{
-    const std::size_t end = skipBody(text, bodyPos);
-    return end < text.size() ? MPR_nextLine(text, end) : end;
-}
-
 // One section starting at the "[" at `pos`; answers the position after it.
 // A section that nothing takes is noted in `later` (by the position of its
 // "[") and skipped: it may be the section of a house that only a line
 // further on names.
-std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::vector<std::size_t>& later)
+std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::vector<std::size_t>& later,
+                        std::vector<std::string>& warnings)
 {
     const std::string_view name = sectionName(text, pos);
     const std::size_t body = MPR_nextLine(text, pos);
@@ -242,13 +263,23 @@ std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::v
         mapPack_setIsoMapPack5(map_getMapPack(map), rawBody(text, body, after));
         return after;
     }
-    if (name == "OverlayPack") {
-        overlayPack_setOverlayPack(map_getOverlayPack(map), MPR_joinValues(text, body));
-        return skipBody(text, body);
-    }
-    if (name == "OverlayDataPack") {
-        overlayDataPack_setOverlayDataPack(map_getOverlayDataPack(map), MPR_joinValues(text, body));
-        return skipBody(text, body);
+    if (name == "OverlayPack" || name == "OverlayDataPack") {
+        // A pack that does not decode cleanly is kept as read, so that a save
+        // does not replace it with what little of it could be decoded.
+        const std::string joined = MPR_joinValues(text, body);
+        const bool types = name == "OverlayPack";
+        std::string problem = types ? overlayPack_setOverlayPack(map_getOverlayPack(map), joined)
+                                    : overlayDataPack_setOverlayDataPack(map_getOverlayDataPack(map), joined);
+        std::size_t after = body;
+        if (problem.empty())
+            return skipBody(text, body);
+        warnings.push_back(MPR_packKeptMessage(name, problem));
+        KeptPackText kept{rawBody(text, body, after), std::move(problem)};
+        if (types)
+            overlayPack_keepText(map_getOverlayPack(map), std::move(kept));
+        else
+            overlayDataPack_keepText(map_getOverlayDataPack(map), std::move(kept));
+        return after;
     }
     if (name == "Digest")
         return body; // the body lines are dropped as stray lines
@@ -295,6 +326,22 @@ void header(std::string& out, std::string_view name)
     out += "]\r\n";
 }
 
+// An overlay section: the body kept as read while there is one, else the
+// encoded layer (nothing when it encodes to no text).
+void writeOverlaySection(std::string& out, std::string_view name, const KeptPackText* kept,
+                         const std::function<std::string()>& encode)
+{
+    if (kept) {
+        header(out, name);
+        out += kept->body;
+        return;
+    }
+    if (const std::string pack = encode(); !pack.empty()) {
+        header(out, name);
+        overlayPack_writeLines(out, pack);
+    }
+}
+
 void rawText(std::string& out, const std::string& text)
 {
     out += text;
@@ -302,16 +349,32 @@ void rawText(std::string& out, const std::string& text)
         out += "\r\n";
 }
 
-bool readWholeFile(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 std::string systemReason(int err) { return err ? std::strerror(err) : "unknown error"; }
+
+// Opens and reads the whole file; a file larger than the limit is refused
+// before it is read. Opening does not wait for a writer (a named pipe).
+FileReadResult readWholeFile(const std::string& path, std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {FileReadResult::Unreadable, systemReason(errno)};
+    struct stat st {};
+    FileReadResult result;
+    if (::fstat(fd, &st) != 0) {
+        result = {FileReadResult::Unreadable, systemReason(errno)};
+    } else if (S_ISDIR(st.st_mode)) {
+        result = {FileReadResult::Unreadable, systemReason(EISDIR)};
+    } else if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > kMaxScenarioFileSize) {
+        result = {FileReadResult::Unreadable, systemReason(EFBIG)};
+    } else {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        result = MPR_readDescriptor(fd, S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0, text);
+    }
+    ::close(fd);
+    return result;
+}
 
 } // namespace
 
@@ -368,8 +431,10 @@ void readLists(Map& map, std::string_view text)
         {"TaskForces", taskforce_readListLine},
     };
     for (std::size_t pos = 0; pos < text.size();) {
-        if (text[pos] != '[') {
-            pos = MPR_nextLine(text, pos);
+        const std::size_t line = pos;
+        pos = headerAt(text, line);
+        if (pos == std::string_view::npos) {
+            pos = MPR_nextLine(text, line);
             continue;
         }
         const std::size_t body = MPR_nextLine(text, pos);
@@ -404,9 +469,11 @@ struct SlotPlan {
 
 // Reads the text; with a plan, slots the houses by it. Without one, answers
 // the plan that a second read needs, if the slots ran out.
-std::optional<SlotPlan> readText(Map& map, std::string_view text, std::string_view titleName, const SlotPlan* plan)
+std::optional<SlotPlan> readText(Map& map, std::string_view text, std::string_view titleName, const SlotPlan* plan,
+                                 std::vector<std::string>& warnings)
 {
     map_reset(map);
+    warnings.clear();
     readLists(map, text);
     if (plan)
         house_reserveSlots(map, plan->bySections);
@@ -419,10 +486,10 @@ std::optional<SlotPlan> readText(Map& map, std::string_view text, std::string_vi
             lastShown = percent;
             wins_setMainWindowTitle(text_format("%.*s(%d%%)", static_cast<int>(titleName.size()), titleName.data(), percent));
         }
-        if (text[pos] != '[')
+        if (const std::size_t header = headerAt(text, pos); header == std::string_view::npos)
             pos = MPR_nextLine(text, pos);
         else
-            pos = readSection(map, text, pos, later);
+            pos = readSection(map, text, header, later, warnings);
     }
     // Every line has been read: a section that nothing took is the section
     // of a house that a line after it named, or else is kept whole; in file
@@ -455,29 +522,118 @@ std::optional<SlotPlan> readText(Map& map, std::string_view text, std::string_vi
 
 } // namespace
 
-void MPR_readMapText(Map& map, std::string_view text, std::string_view titleName)
+MapReadResult MPR_readMapText(Map& map, std::string_view text, std::string_view titleName)
 {
+    // A byte-order mark is no part of the first line.
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    MapReadResult result;
     // More houses than slots: read again (without showing progress again)
     // with the slots given by name, so that a save reads back with the same
     // houses slotted.
-    if (const auto plan = readText(map, text, titleName, nullptr))
-        readText(map, text, titleName, &*plan);
+    if (const auto plan = readText(map, text, titleName, nullptr, result.warnings))
+        readText(map, text, titleName, &*plan, result.warnings);
+    return result;
+}
+
+std::string MPR_packKeptMessage(std::string_view section, std::string_view problem)
+{
+    return text_format("[%.*s] does not decode cleanly (%.*s); it is kept as read and saved unchanged while "
+                       "its layer is not edited.",
+                       static_cast<int>(section.size()), section.data(), static_cast<int>(problem.size()),
+                       problem.data());
+}
+
+bool MPR_isScenarioText(std::string_view text)
+{
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    for (std::size_t pos = 0; pos < text.size(); pos = MPR_nextLine(text, pos)) {
+        const std::size_t header = headerAt(text, pos);
+        if (header == std::string_view::npos)
+            continue;
+        const std::size_t end = lineEnd(text, header);
+        if (text.substr(header, end - header).find(']') != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+FileReadResult MPR_readDescriptor(int fd, std::uint64_t expectedSize, std::string& text)
+{
+    try {
+        text.clear();
+        if (expectedSize > kMaxScenarioFileSize)
+            return {FileReadResult::Unreadable, systemReason(EFBIG)};
+        text.reserve(static_cast<std::size_t>(expectedSize));
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return {FileReadResult::Unreadable, systemReason(errno)};
+            }
+            if (n == 0)
+                break;
+            if (text.size() + static_cast<std::size_t>(n) > kMaxScenarioFileSize)
+                return {FileReadResult::Unreadable, systemReason(EFBIG)};
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (text.size() < expectedSize)
+            return {FileReadResult::Incomplete,
+                    text_format("%llu of %llu bytes read", static_cast<unsigned long long>(text.size()),
+                                static_cast<unsigned long long>(expectedSize))};
+        return {};
+    } catch (const std::bad_alloc&) {
+        text.clear();
+        text.shrink_to_fit();
+        return {FileReadResult::Unreadable, systemReason(ENOMEM)};
+    }
 }
 
 bool MPR_loadMapFrom(Map& map, const std::string& path)
 {
     const std::string name = bareName(path);
     std::string text;
-    if (!readWholeFile(path, text)) {
-        error(text_format("Unable to load file \"%s\" (\"%s\").", name.c_str(), path.c_str()));
+    const FileReadResult read = readWholeFile(path, text);
+    if (read.status != FileReadResult::Read) {
+        const char* format = read.status == FileReadResult::Incomplete ? "Unable to load entire file \"%s\" (\"%s\")."
+                                                                       : "Unable to load file \"%s\" (\"%s\").";
+        error(text_format(format, name.c_str(), path.c_str()) + " " + read.reason + ".");
+        return false;
+    }
+    // A text in which no line is a section header is no scenario: opening
+    // it as an empty map would let a save replace it.
+    if (!MPR_isScenarioText(text)) {
+        error(text_format("%s is not a scenario file.", name.c_str()));
+        return false;
+    }
+    MapReadResult result;
+    try {
+        result = MPR_readMapText(map, text, name);
+    } catch (const std::bad_alloc&) {
+        // The document is half read: it must not be saved over the file.
+        text.clear();
+        text.shrink_to_fit();
+        map_reset(map);
+        MPR_clearFile();
+        error(text_format("Unable to load file \"%s\" (\"%s\"). %s.", name.c_str(), path.c_str(),
+                          systemReason(ENOMEM).c_str()));
         return false;
     }
     fileState.fileName = name;
     fileState.pathName = path;
     fileState.fileIsUntitled = false;
     fileState.modified = false;
-    MPR_readMapText(map, text, fileState.fileName);
     wins_setMainWindowTitle(fileState.fileName);
+    // What was kept as read is told once, after the load.
+    if (!result.warnings.empty()) {
+        std::string message;
+        for (const std::string& w : result.warnings)
+            message += (message.empty() ? "" : "\n") + w;
+        error(message);
+    }
     return true;
 }
 
@@ -533,14 +689,10 @@ std::string MPR_writeMapText(const Map& map)
     aircraft_write(map, out);
     header(out, "Structures");
     structure_write(map, out);
-    if (const std::string pack = overlayPack_getOverlayPack(map_getOverlayPack(map)); !pack.empty()) {
-        header(out, "OverlayPack");
-        overlayPack_writeLines(out, pack);
-    }
-    if (const std::string pack = overlayDataPack_getOverlayDataPack(map_getOverlayDataPack(map)); !pack.empty()) {
-        header(out, "OverlayDataPack");
-        overlayPack_writeLines(out, pack);
-    }
+    writeOverlaySection(out, "OverlayPack", overlayPack_getKeptText(map_getOverlayPack(map)),
+                        [&map] { return overlayPack_getOverlayPack(map_getOverlayPack(map)); });
+    writeOverlaySection(out, "OverlayDataPack", overlayDataPack_getKeptText(map_getOverlayDataPack(map)),
+                        [&map] { return overlayDataPack_getOverlayDataPack(map_getOverlayDataPack(map)); });
     header(out, "Tubes");
     tube_write(map, out);
     header(out, "ScriptTypes");

@@ -8,8 +8,10 @@
 #include "document/Map.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quib {
 
@@ -33,11 +35,42 @@ void MPR_clearFile();
 // File / Open: asks for a path, then loads it.
 void MPR_loadMap(Map& map);
 // Loads `path` into the document and adopts it as the current file. On a
-// file that cannot be read, reports through error and changes nothing.
+// file that cannot be read (the message tells why), that is larger than
+// kMaxScenarioFileSize, or in which no line is a section header ("NAME is
+// not a scenario file."), reports through error and changes nothing. After
+// a load, what the read result warns of is told through error, once.
 bool MPR_loadMapFrom(Map& map, const std::string& path);
+
+// What a read tells beyond the document: one message per thing kept as
+// read because it could not be decoded.
+struct MapReadResult {
+    std::vector<std::string> warnings;
+};
+
 // Resets the document and reads a whole scenario text into it (no file
-// state is touched); `titleName` is shown with the progress.
-void MPR_readMapText(Map& map, std::string_view text, std::string_view titleName);
+// state is touched); `titleName` is shown with the progress. A leading
+// byte-order mark is skipped.
+MapReadResult MPR_readMapText(Map& map, std::string_view text, std::string_view titleName);
+
+// True when some line of `text` is a section header: "[" (after blanks)
+// with a "]" later on the line.
+bool MPR_isScenarioText(std::string_view text);
+
+// The warning for an [OverlayPack] or [OverlayDataPack] kept as read.
+std::string MPR_packKeptMessage(std::string_view section, std::string_view problem);
+
+// Files larger than this are refused before they are read.
+inline constexpr std::uint64_t kMaxScenarioFileSize = 256ull * 1024 * 1024;
+
+struct FileReadResult {
+    enum Status { Read, Unreadable, Incomplete };
+    Status status = Read;
+    std::string reason; // strerror's text, or how much was read
+};
+// Reads everything from the open file `fd` into `text`. A read error or
+// running out of memory is Unreadable, fewer bytes than `expectedSize` (the
+// size the file had when it was opened) Incomplete.
+FileReadResult MPR_readDescriptor(int fd, std::uint64_t expectedSize, std::string& text);
 
 // File / Save: as Save As while untitled, else writes the current file.
 void MPR_saveMap(Map& map);

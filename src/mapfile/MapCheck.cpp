@@ -661,6 +661,20 @@ void checkAITriggers(const Map& map, Report& report)
                    tableFull(kAITriggerCapacity, "AI trigger types", a.keptTypes.lines.size()));
 }
 
+// Overlay packs that did not decode cleanly and are kept as read.
+void checkKeptPacks(const Map& map, Report& report)
+{
+    const std::pair<const char*, const KeptPackText*> packs[] = {
+        {"OverlayPack", overlayPack_getKeptText(map_getOverlayPack(map))},
+        {"OverlayDataPack", overlayDataPack_getKeptText(map_getOverlayDataPack(map))},
+    };
+    for (const auto& [section, kept] : packs)
+        if (kept)
+            report.add(section, "pack",
+                       "does not decode cleanly (" + kept->problem +
+                           "); kept as read and saved unchanged while the layer is not edited");
+}
+
 } // namespace
 
 std::vector<Finding> mapCheck_findings(const Map& map)
@@ -685,6 +699,7 @@ std::vector<Finding> mapCheck_findings(const Map& map)
     checkInfantry(c, report);
     checkAircraft(c, report);
     out.insert(out.end(), structureFindings.begin(), structureFindings.end());
+    checkKeptPacks(map, report);
     checkTubes(map, report);
     checkTeams(map, report);
     checkTriggers(map, report);

@@ -69,3 +69,37 @@ TEST(Base64, RandomBytesSurviveARoundTrip)
         EXPECT_EQ(base64_decode(text), bytes) << n;
     }
 }
+
+TEST(Base64, StrictFormIsWhatTheEncoderWrites)
+{
+    struct Case {
+        const char* what;
+        std::string_view text;
+        const char* problem; // a part of the reason, "" when strict
+    };
+    const Case cases[] = {
+        {"no padding needed", "Zm9vYmFy", ""},
+        {"one pad", "Zm9vYmE=", ""},
+        {"two pads", "Zm9vYg==", ""},
+        {"empty", "", ""},
+        {"a character outside the alphabet", "Zm9v*mFy", "outside the base64 alphabet at character 5"},
+        {"a line break inside", "Zm9v\r\nYmFy", "outside the base64 alphabet"},
+        {"a pad in the middle", "Zg==Zm9v", "before the end"},
+        {"a length that is no multiple of 4", "Zm9vYmE", "not a multiple of 4"},
+        {"a missing pad", "Zm9vYg=", "not a multiple of 4"},
+        {"a short group", "Zm8=", ""},
+        {"three pads at the end", "Zm9vY===", "more than two"},
+        {"bits under one pad not 0", "Zm9vYmF=", "padding bits"},
+        {"bits under two pads not 0", "Zm9vYh==", "padding bits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string problem = base64_strictProblem(c.text);
+        if (*c.problem == '\0')
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+    for (const auto& c : kEncodeCases)
+        EXPECT_EQ(base64_strictProblem(c.text), "") << c.text;
+}

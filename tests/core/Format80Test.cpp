@@ -220,3 +220,67 @@ TEST(Format80, DecoderIsSafeOnHostileStreams)
         EXPECT_EQ(format80_decode(stream, length).size(), length);
     }
 }
+
+// The checked decoder gives the tolerant decoder's output and tells why a
+// stream is not a clean chunk.
+TEST(Format80, CheckedDecodingTellsWhyAStreamIsNotClean)
+{
+    struct Case {
+        const char* what;
+        Bytes stream;
+        std::size_t outputLength;
+        const char* problem; // a part of the reason, "" for a clean stream
+    };
+    const Case cases[] = {
+        {"literal and end", {0x83, 1, 2, 3, 0x80}, 3, ""},
+        {"paint and end", {0xFE, 4, 0, 9, 0x80}, 4, ""},
+        {"copy of the byte just written", {0x81, 5, 0x70, 0x01, 0x80}, 11, ""},
+        {"absolute copies inside the output", {0x84, 1, 2, 3, 4, 0xC0, 0x01, 0x00, 0x80}, 7, ""},
+        {"no end command", {0x83, 1, 2, 3}, 3, "no end command"},
+        {"end before the output is full", {0x81, 6, 0x80}, 3, "end before the output is full"},
+        {"bytes after the end command", {0x83, 1, 2, 3, 0x80, 0x81, 7}, 3, "bytes after the end command"},
+        {"paint past the output", {0xFE, 5, 0, 9, 0x80}, 4, "past the end of the output"},
+        {"literal past the output", {0x84, 1, 2, 3, 4, 0x80}, 3, "past the end of the output"},
+        {"copy of a byte not yet produced", {0x81, 9, 0x00, 0x00, 0x80}, 4, "not yet produced"},
+        {"absolute copy beyond the output", {0x81, 9, 0xC0, 3, 0, 0x80}, 4, "not yet produced"},
+        {"command cut off by the stream", {0x81, 1, 0xFE, 2}, 3, "cut off by the end of the stream"},
+        {"literal cut off by the stream", {0x85, 1, 2}, 5, "cut off by the end of the stream"},
+        {"empty stream", {}, 2, "end before the output is full"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes tolerant(c.outputLength, 0xAB), checked(c.outputLength, 0xAB);
+        const std::size_t produced = format80_decodeInto(c.stream, tolerant);
+        std::string problem = "stale";
+        EXPECT_EQ(format80_decodeChecked(c.stream, checked, problem), produced);
+        EXPECT_EQ(checked, tolerant);
+        if (*c.problem == '\0')
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+
+    // Whatever the stream, the output is the tolerant decoder's.
+    std::mt19937 rng(11);
+    for (int round = 0; round < 2000; ++round) {
+        Bytes stream(rng() % 64);
+        for (auto& b : stream)
+            b = static_cast<std::uint8_t>(rng());
+        const std::size_t length = rng() % 300;
+        Bytes tolerant(length, 0xCD), checked(length, 0xCD);
+        std::string problem;
+        EXPECT_EQ(format80_decodeChecked(stream, checked, problem), format80_decodeInto(stream, tolerant));
+        EXPECT_EQ(checked, tolerant);
+    }
+
+    // What the encoder writes is clean.
+    Bytes layer(8192 * 4);
+    for (std::size_t i = 0; i < layer.size(); ++i)
+        layer[i] = static_cast<std::uint8_t>(i % 7 < 3 ? rng() : 0x11);
+    for (const Bytes& stream : chunksOf(format80_encode(layer, 4))) {
+        Bytes out(8192);
+        std::string problem;
+        format80_decodeChecked(stream, out, problem);
+        EXPECT_EQ(problem, "");
+    }
+}

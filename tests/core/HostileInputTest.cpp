@@ -201,8 +201,8 @@ TEST_F(HostileScenarioTest, HundredThousandEmptySectionsCostOneStepEach)
          [](const std::string&, std::size_t k) { return 14 * k; }},
         {"recognised sections", [](std::size_t k) { return repeat("[Basic]\r\n\r\n", k); },
          [](const std::string&, std::size_t) { return std::size_t{0}; }},
-        {"headers alone", [](std::size_t k) { return repeat("[Foo]\r\n", k); },
-         [](const std::string&, std::size_t k) { return 7 * k + 2; }},
+        {"headers alone: each its own section, given its empty line", [](std::size_t k) { return repeat("[Foo]\r\n", k); },
+         [](const std::string&, std::size_t k) { return 9 * k; }},
     };
     for (const auto& c : cases) {
         test::AllocationCost cost[2], save[2];
@@ -308,14 +308,14 @@ TEST_F(HostileScenarioTest, DeeplyRepeatedSectionNames)
     EXPECT_EQ(keptSize(), 0u);
     expectStableRoundTrip("repeated [Basic]");
 
-    // One header over and over, no empty lines: one section whose body is
-    // every other header, kept once.
+    // One header over and over, no empty lines: every header begins a
+    // section of its own, each kept with the empty line it lacked.
     auto run = [](std::size_t count) { return "[Foo]\r\n" + repeat("[Foo]\r\n", count); };
     const auto runHalf = readCost(run(n / 2));
     const auto runWhole = readCost(run(n));
-    expectLinear("headers swallowed as body lines", runHalf, runWhole);
-    EXPECT_EQ(keptSize(), run(n).size() + 2);
-    expectStableRoundTrip("headers swallowed as body lines");
+    expectLinear("headers without empty lines", runHalf, runWhole);
+    EXPECT_EQ(keptSize(), run(n).size() + 2 * (n + 1));
+    expectStableRoundTrip("headers without empty lines");
 
     // [Units] again and again, one line each: the table fills, the rest is
     // kept as read, nothing is lost.

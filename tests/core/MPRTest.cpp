@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 using namespace quib;
 using quib::test::readFile;
@@ -60,11 +62,88 @@ TEST_F(MPRTest, JoinValuesTakesTheTextAfterTheFirstEquals)
     EXPECT_EQ(MPR_joinValues("1=last", 0), "last");
 }
 
-TEST_F(MPRTest, UnrecognisedSectionsComeBackFirstByteForByte)
+// Kept sections come back first, in file order, with CR LF line ends
+// whatever the file used (an LF section comes back as CR LF).
+TEST_F(MPRTest, UnrecognisedSectionsComeBackFirstInOrder)
 {
     const std::string text = "[Basic]\r\nName=x\r\n\r\n[Foo]\r\n; kept comment\r\na=1\r\n\r\n[Bar]\nb=2\n\n";
     const std::string out = roundTrip(text);
-    EXPECT_EQ(out.rfind("[Foo]\r\n; kept comment\r\na=1\r\n\r\n[Bar]\nb=2\n\n[SpecialFlags]\r\n", 0), 0u) << out;
+    EXPECT_EQ(out.rfind("[Foo]\r\n; kept comment\r\na=1\r\n\r\n[Bar]\r\nb=2\r\n\r\n[SpecialFlags]\r\n", 0), 0u)
+        << out;
+}
+
+namespace {
+
+// Where the text has a line end that is not CR LF, or "" when it has none.
+std::string strayLineEnd(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+            return "lone CR at " + std::to_string(i);
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            return "lone LF at " + std::to_string(i);
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(MPRTest, EverySavedLineEndsWithCrLf)
+{
+    // Kept sections and the raw tile and preview bodies, in every line end.
+    auto scenario = [](std::string_view end) {
+        std::string t;
+        for (std::string_view line : {"[Foo]", "a=1", "b=2", "", "[IsoMapPack5]", "1=AAAA", "2=BBBB", "",
+                                      "[PreviewPack]", "1=CCCC", "2=DDDD", "", "[Bar]", "c=3"}) {
+            t += line;
+            t += end;
+        }
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"LF", scenario("\n")},
+        {"CR", scenario("\r")},
+        {"CR LF", scenario("\r\n")},
+        {"mixed", "[Foo]\na=1\rb=2\r\n\n[IsoMapPack5]\r1=AAAA\n2=BBBB\r\n\r\n[PreviewPack]\n1=CCCC\r\n2=DDDD\r\r"
+                  "[Bar]\r\nc=3"},
+        {"a lone CR inside a value", "[Foo]\r\na=1\rb=2\r\n\r\n[IsoMapPack5]\r\n1=AA\rAA\r\n\r\n"},
+        {"no line end at the end", "[IsoMapPack5]\n1=AAAA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = roundTrip(c.text);
+        EXPECT_EQ(strayLineEnd(out), "");
+        EXPECT_NE(out.find("1=AA"), std::string::npos);
+        EXPECT_EQ(roundTrip(out), out) << "a second save is the same";
+    }
+    const std::string out = roundTrip(cases[0].text);
+    EXPECT_EQ(out.rfind("[Foo]\r\na=1\r\nb=2\r\n\r\n[Bar]\r\nc=3\r\n\r\n[SpecialFlags]\r\n", 0), 0u) << out;
+    EXPECT_NE(out.find("\r\n[IsoMapPack5]\r\n1=AAAA\r\n2=BBBB\r\n\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\r\n[PreviewPack]\r\n1=CCCC\r\n2=DDDD\r\n\r\n"), std::string::npos) << out;
+}
+
+TEST_F(MPRTest, ByteOrderMarkAndBlanksBeforeAHeaderKeepTheSection)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"byte-order mark", "\xEF\xBB\xBF[Basic]\r\nName=Kept\r\n\r\n"},
+        {"spaces before the header", "   [Basic]\r\nName=Kept\r\n\r\n"},
+        {"a tab before the header", "\t[Basic]\r\nName=Kept\r\n\r\n"},
+        {"mark, empty line and blanks", "\xEF\xBB\xBF\r\n \t[Basic]\nName=Kept\n"},
+        {"blanks before a later header", "[Foo]\r\na=1\r\n\r\n  [Basic]\r\nName=Kept\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MPR_readMapText(*map, c.text, "t.map");
+        EXPECT_EQ(basic_getName(map_getBasic(*map)), "Kept");
+        EXPECT_EQ(unknown_getData(map_getUnknown(*map)).find("Basic"), std::string::npos);
+        EXPECT_EQ(MPR_writeMapText(*map).find("\xEF\xBB\xBF"), std::string::npos);
+    }
 }
 
 TEST_F(MPRTest, UnrecognisedSectionAtTheEndGetsItsEmptyLine)
@@ -80,10 +159,25 @@ TEST_F(MPRTest, DigestDisappears)
     EXPECT_EQ(out.find("abcdef"), std::string::npos);
 }
 
-TEST_F(MPRTest, ASectionWithoutEmptyLineSwallowsTheNextHeader)
+// A header directly after a body begins its own section, in the walk and in
+// the pre-pass of the lists alike, and a kept section ends there too.
+TEST_F(MPRTest, AHeaderRightAfterABodyBeginsItsOwnSection)
 {
-    MPR_readMapText(*map, "[Map]\r\nTheater=DESERT\r\n[Foo]\r\na=1\r\n", "t.map");
-    EXPECT_EQ(unknown_getDataSize(map_getUnknown(*map)), 0u);
+    const std::string text = "[Basic]\r\nName=B\r\n[Map]\r\nTheater=DESERT\r\nSize=0,0,64,32\r\n"
+                             "[Foo]\r\na=1\r\n[Houses]\r\n0=GoodGuys\r\n[Bar]\nb=2\n[GoodGuys]\r\nCredits=7\r\n"
+                             "[IsoMapPack5]\r\n1=AAAA\r\n[TeamTypes]\r\n0=0ABCDEF0\r\n[0ABCDEF0]\r\nName=Alpha\r\n";
+    MPR_readMapText(*map, text, "t.map");
+    EXPECT_EQ(basic_getName(map_getBasic(*map)), "B");
+    EXPECT_EQ(mapPack_getSizeWidth(map_getMapPack(*map)), 64);
+    EXPECT_EQ(house_getNamed(map_getHouses(*map), "GoodGuys"), 0);
+    EXPECT_EQ(unknown_getData(map_getUnknown(*map)), "[Foo]\r\na=1\r\n\r\n[Bar]\r\nb=2\r\n\r\n");
+    const std::string out = MPR_writeMapText(*map);
+    for (const char* once : {"[Map]", "[Houses]", "[GoodGuys]", "[0ABCDEF0]", "[Foo]", "[Bar]"})
+        EXPECT_EQ(out.find(once), out.rfind(once)) << once << " written once";
+    EXPECT_NE(out.find("[IsoMapPack5]\r\n1=AAAA\r\n\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Credits=7"), std::string::npos);
+    EXPECT_NE(out.find("Name=Alpha"), std::string::npos);
+    EXPECT_EQ(out.find("Name=Alpha"), out.rfind("Name=Alpha"));
 }
 
 TEST_F(MPRTest, SavedFileHasEverySectionInOrderAndEndsWithAnEmptyLine)
@@ -143,7 +237,8 @@ TEST_F(MPRTest, MissingFileReportsAndChangesNothing)
     const fs::path missing = dir.file("missing.map");
     EXPECT_FALSE(MPR_loadMapFrom(*map, missing.string()));
     ASSERT_EQ(shell.errors.size(), 1u);
-    EXPECT_EQ(shell.errors[0], "Unable to load file \"missing.map\" (\"" + missing.string() + "\").");
+    EXPECT_EQ(shell.errors[0],
+              "Unable to load file \"missing.map\" (\"" + missing.string() + "\"). No such file or directory.");
     EXPECT_EQ(MPR_getFileState().fileName, "good.map");
     EXPECT_NE(unknown_getDataSize(map_getUnknown(*map)), 0u) << "the document stays as it was";
     EXPECT_FALSE(fs::exists(missing)) << "opening never creates a file";
@@ -231,4 +326,111 @@ TEST_F(MPRTest, HouseSectionsBeforeTheHouseListAreStillTheHouses)
     EXPECT_NE(out.find("[Houses]\r\n0=BadGuys\r\n1=GoodGuys\r\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("[GoodGuys]"), out.rfind("[GoodGuys]")) << "one section per house";
     EXPECT_NE(out.find("Credits=50"), std::string::npos);
+}
+
+namespace {
+
+// A document loaded from a good file, to see that a failed load keeps it.
+struct LoadFailureTest : MPRTest {
+    void SetUp() override
+    {
+        MPRTest::SetUp();
+        writeFile(dir.file("good.map"), "[Basic]\r\nName=Good\r\n\r\n[Foo]\r\na=1\r\n\r\n");
+        ASSERT_TRUE(MPR_loadMapFrom(*map, dir.file("good.map").string()));
+        shell.errors.clear();
+    }
+    void expectUnchanged()
+    {
+        EXPECT_EQ(MPR_getFileState().fileName, "good.map");
+        EXPECT_EQ(basic_getName(map_getBasic(*map)), "Good");
+        EXPECT_NE(unknown_getDataSize(map_getUnknown(*map)), 0u);
+    }
+    TempDir dir;
+};
+
+std::string loadFailed(const std::string& name, const std::string& path, const char* reason)
+{
+    return "Unable to load file \"" + name + "\" (\"" + path + "\"). " + reason + ".";
+}
+
+} // namespace
+
+TEST_F(LoadFailureTest, UnreadableInputsReportTheReasonAndKeepTheDocument)
+{
+    const fs::path folder = dir.file("folder.map");
+    fs::create_directory(folder);
+    // Over the size limit without using the disk: a sparse file.
+    const fs::path huge = dir.file("huge.map");
+    writeFile(huge, "[Basic]\r\n");
+    fs::resize_file(huge, kMaxScenarioFileSize + 1);
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder.string(), "Is a directory"},
+        {"/proc/self/mem", "Input/output error"}, // opens, but its first read fails
+        {huge.string(), "File too large"},
+        {dir.file("missing.map").string(), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        shell.errors.clear();
+        EXPECT_FALSE(MPR_loadMapFrom(*map, c.path));
+        ASSERT_EQ(shell.errors.size(), 1u);
+        EXPECT_EQ(shell.errors[0], loadFailed(fs::path(c.path).filename().string(), c.path, c.reason));
+        expectUnchanged();
+    }
+}
+
+TEST_F(LoadFailureTest, TextWithoutASectionHeaderIsNoScenario)
+{
+    std::string random;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 300000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const char c = static_cast<char>(seed >> 24);
+        random += c == '[' ? ']' : c; // no line can begin a section
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"random bytes", random},
+        {"a 50 MB line", std::string(50u << 20, 'x')},
+        {"an opening bracket without its closing one", "[Basic\r\nName=x\r\n"},
+        {"only a byte-order mark", "\xEF\xBB\xBF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.errors.clear();
+        const fs::path file = dir.file("other.txt");
+        writeFile(file, c.text);
+        EXPECT_FALSE(MPR_loadMapFrom(*map, file.string()));
+        ASSERT_EQ(shell.errors.size(), 1u);
+        EXPECT_EQ(shell.errors[0], "other.txt is not a scenario file.");
+        expectUnchanged();
+        EXPECT_EQ(readFile(file), c.text) << "the file is left alone";
+    }
+}
+
+TEST_F(MPRTest, AReadThatEndsEarlyIsIncomplete)
+{
+    // A pipe whose writer closes after 10 of the 100 bytes the file had.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "[Basic]\r\nN", 10), 10);
+    ::close(ends[1]);
+    std::string text;
+    const FileReadResult r = MPR_readDescriptor(ends[0], 100, text);
+    ::close(ends[0]);
+    EXPECT_EQ(r.status, FileReadResult::Incomplete);
+    EXPECT_EQ(r.reason, "10 of 100 bytes read");
+    // A read error on an open descriptor (a folder) is Unreadable.
+    const int folder = ::open("/", O_RDONLY);
+    ASSERT_GE(folder, 0);
+    const FileReadResult e = MPR_readDescriptor(folder, 0, text);
+    ::close(folder);
+    EXPECT_EQ(e.status, FileReadResult::Unreadable);
+    EXPECT_EQ(e.reason, "Is a directory");
 }

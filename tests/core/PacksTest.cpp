@@ -5,6 +5,7 @@
 #include "document/PreviewPack.h"
 #include "mapfile/Base64.h"
 #include "mapfile/MPR.h"
+#include "mapfile/MapCheck.h"
 #include "typedb/ObjectInfo.h"
 
 #include "support/RecordingShell.h"
@@ -497,7 +498,7 @@ TEST(Packs, CorpusOverlayPacksDecodeToTheSameLayerAfterReencoding)
         ASSERT_FALSE(joined.empty());
         OverlayLayer first;
         first.fill(0xFF);
-        overlayPack_decodeLayer(first, joined);
+        EXPECT_EQ(overlayPack_decodeLayer(first, joined), "") << "decodes cleanly";
         EXPECT_EQ(std::count_if(first.begin(), first.end(), [](std::uint8_t b) { return b != 0xFF; }), c.notFF);
         EXPECT_EQ(crc32(first), c.crc);
         OverlayLayer second;
@@ -505,4 +506,121 @@ TEST(Packs, CorpusOverlayPacksDecodeToTheSameLayerAfterReencoding)
         overlayPack_decodeLayer(second, overlayPack_encodeLayer(first));
         EXPECT_EQ(first, second);
     }
+}
+
+namespace {
+
+// A whole document read from a scenario text, as the editor reads a file.
+struct ReadDoc {
+    test::RecordingShell shell;
+    std::unique_ptr<Map> map;
+    ReadDoc()
+    {
+        objectInfo_initialize();
+        map = map_create();
+    }
+    ~ReadDoc()
+    {
+        map_destroy(map);
+        objectInfo_deinitialize();
+    }
+};
+
+// The body of section `name` in `text`: its lines up to the empty line.
+std::string sectionBody(const std::string& text, const std::string& name)
+{
+    const std::string header = "[" + name + "]\r\n";
+    const auto at = text.find(header);
+    if (at == std::string::npos)
+        return {};
+    const auto start = at + header.size();
+    return text.substr(start, text.find("\r\n\r\n", start) + 2 - start);
+}
+
+} // namespace
+
+// A pack that does not decode cleanly is written back as it was read until
+// its layer is edited, and the reader and the check both tell of it.
+TEST(Packs, PacksThatDoNotDecodeCleanlyAreKeptAsRead)
+{
+    OverlayLayer layer;
+    for (std::size_t i = 0; i < layer.size(); ++i)
+        layer[i] = (i / 300) % 5 == 0 ? static_cast<std::uint8_t>(i % 11) : 0xFF;
+    std::string good;
+    overlayPack_writeLines(good, overlayPack_encodeLayer(layer));
+    ASSERT_GT(lines(good).size(), 10u);
+
+    auto changed = [&](std::size_t at, char c) {
+        std::string b = good;
+        b[at] = b[at] == c ? 'B' : c;
+        return b;
+    };
+    const std::size_t lastLines = good.rfind("\r\n", good.size() - 3);
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* problem; // a part of the reason
+    } cases[] = {
+        {"one byte changed in the first line (a chunk header)", changed(3, 'z'), "chunk 1"},
+        {"truncated: the last lines cut off", good.substr(0, good.find("\r\n", good.size() / 2) + 2), ""},
+        {"the last line cut short", good.substr(0, lastLines + 8) + "\r\n", ""},
+        {"a character outside the alphabet", changed(good.find("\r\n2=") + 5, '*'), "alphabet"},
+    };
+    for (const char* section : {"OverlayPack", "OverlayDataPack"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(section) + ": " + c.what);
+            ReadDoc d;
+            const std::string text = "[Basic]\r\nName=x\r\n\r\n[" + std::string(section) + "]\r\n" + c.body + "\r\n";
+            const MapReadResult read = MPR_readMapText(*d.map, text, "t.map");
+            ASSERT_EQ(read.warnings.size(), 1u);
+            EXPECT_EQ(read.warnings[0].rfind("[" + std::string(section) + "] does not decode cleanly (", 0), 0u)
+                << read.warnings[0];
+            EXPECT_NE(read.warnings[0].find(c.problem), std::string::npos) << read.warnings[0];
+            EXPECT_TRUE(d.shell.errors.empty()) << "the core shows no message of its own";
+            EXPECT_EQ(sectionBody(MPR_writeMapText(*d.map), section), c.body) << "written back byte for byte";
+
+            const std::vector<Finding> findings = mapCheck_findings(*d.map);
+            const auto found = std::find_if(findings.begin(), findings.end(),
+                                            [&](const Finding& f) { return f.section == section; });
+            ASSERT_NE(found, findings.end());
+            EXPECT_NE(found->message.find("does not decode cleanly"), std::string::npos);
+
+            // Painting a cell (here with the value it has, then another)
+            // writes the layer from its cells again.
+            const Coordinate cell{5, 7};
+            const bool types = std::string_view(section) == "OverlayPack";
+            const std::uint8_t now = types ? overlayPack_getPos(map_getOverlayPack(*d.map), cell)
+                                           : overlayDataPack_getPos(map_getOverlayDataPack(*d.map), cell);
+            auto paint = [&](std::uint8_t v) {
+                if (types)
+                    overlayPack_setPos(map_getOverlayPack(*d.map), cell, v);
+                else
+                    overlayDataPack_setPos(map_getOverlayDataPack(*d.map), cell, v);
+            };
+            paint(now);
+            EXPECT_EQ(sectionBody(MPR_writeMapText(*d.map), section), c.body) << "an unchanged cell is no edit";
+            paint(static_cast<std::uint8_t>(now + 1));
+            const std::string edited = sectionBody(MPR_writeMapText(*d.map), section);
+            EXPECT_NE(edited, c.body);
+            OverlayLayer back;
+            EXPECT_EQ(overlayPack_decodeLayer(back, MPR_joinValues(edited, 0)), "") << "an edited layer is encoded";
+            EXPECT_TRUE(mapCheck_findings(*d.map).size() < findings.size());
+        }
+    }
+    // A clean pack: no warning, no finding, and the same text back.
+    ReadDoc d;
+    const MapReadResult read = MPR_readMapText(*d.map, "[OverlayPack]\r\n" + good + "\r\n", "t.map");
+    EXPECT_TRUE(read.warnings.empty());
+    EXPECT_EQ(sectionBody(MPR_writeMapText(*d.map), "OverlayPack"), good);
+    for (const Finding& f : mapCheck_findings(*d.map))
+        EXPECT_NE(f.section, "OverlayPack");
+}
+
+TEST(Packs, APackKeptAsReadHasCrLfLineEnds)
+{
+    ReadDoc d;
+    const std::string text = "[OverlayPack]\n1=AAAA\r2=BB*B\n\n";
+    const MapReadResult read = MPR_readMapText(*d.map, text, "t.map");
+    EXPECT_EQ(read.warnings.size(), 1u);
+    EXPECT_EQ(sectionBody(MPR_writeMapText(*d.map), "OverlayPack"), "1=AAAA\r\n2=BB*B\r\n");
 }

@@ -161,3 +161,30 @@ TEST(QuibTool, RoundtripAndInfo)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("unable to save"), std::string::npos) << r.out;
 }
+
+TEST(QuibTool, UnreadableInputsFailAndKeptPacksAreFindings)
+{
+    quib::test::TempDir dir;
+    const std::string inf = " --inf '" + kInf + "'";
+    fs::create_directory(dir.file("folder.map"));
+    quib::test::writeFile(dir.file("empty.map"), "");
+    quib::test::writeFile(dir.file("packed.map"), "[Map]\r\nSize=0,0,10,10\r\n\r\n[OverlayPack]\r\n1=AAAA\r\n\r\n");
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"check folder.map", 1, "Unable to load file \"folder.map\" (\"folder.map\"). Is a directory."},
+        {"info /proc/self/mem", 1, "Input/output error."},
+        {"roundtrip empty.map out.map", 1, "empty.map is not a scenario file."},
+        {"check packed.map", 1, "[OverlayPack] pack: does not decode cleanly"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun r = runTool(c.args + inf, dir.path());
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("out.map")));
+}

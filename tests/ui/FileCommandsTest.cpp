@@ -143,6 +143,54 @@ private Q_SLOTS:
         QVERIFY(shell.boxes[0].startsWith("Quib error|Unable to load file \"x.map\""));
         QCOMPARE(title, QStringLiteral("Quib 0.45(beta) - Untitled"));
     }
+
+    // A folder opened by mistake is reported and the map on screen stays;
+    // a file whose overlay pack is kept as read is told of once, after it
+    // is loaded, and saved with the pack as it was.
+    void openOfAFolderKeepsTheMapAndAKeptPackIsToldOnce()
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good.map");
+        const QString packed = dir.filePath("packed.map");
+        const QByteArray pack = "[OverlayPack]\r\n1=BAD*PACK\r\n2=AAAA\r\n\r\n";
+        {
+            QFile f(good);
+            f.open(QIODevice::WriteOnly);
+            f.write("[Map]\r\nTheater=SNOW\r\n\r\n");
+            QFile g(packed);
+            g.open(QIODevice::WriteOnly);
+            g.write("[Map]\r\nTheater=DESERT\r\n\r\n" + pack);
+        }
+        DialogShell shell;
+        shell.openAnswers.push_back(good.toStdString());
+        shell.openAnswers.push_back(dir.path().toStdString());
+        shell.openAnswers.push_back(packed.toStdString());
+        QString titleAfterFolder, titleAfterPacked;
+        std::string theaterAfterFolder;
+        qsizetype boxesAfterFolder = 0;
+        QByteArray saved;
+        whenShown([&] {
+            command(101);
+            command(101); // the folder
+            titleAfterFolder = wins().mainWindow->windowTitle();
+            theaterAfterFolder = mapPack_getTheater(map_getMapPack(*wins().mainMap));
+            boxesAfterFolder = shell.boxes.size();
+            command(101);
+            titleAfterPacked = wins().mainWindow->windowTitle();
+            command(102);
+            saved = readAll(packed);
+            command(104);
+        });
+        quib_run(shell);
+        QCOMPARE(boxesAfterFolder, 1);
+        QVERIFY2(shell.boxes[0].endsWith(". Is a directory."), qPrintable(shell.boxes[0]));
+        QCOMPARE(titleAfterFolder, QStringLiteral("Quib 0.45(beta) - good.map"));
+        QCOMPARE(theaterAfterFolder, std::string("SNOW"));
+        QCOMPARE(shell.boxes.size(), 2);
+        QVERIFY2(shell.boxes[1].contains("[OverlayPack] does not decode cleanly"), qPrintable(shell.boxes[1]));
+        QCOMPARE(titleAfterPacked, QStringLiteral("Quib 0.45(beta) - packed.map"));
+        QVERIFY(saved.contains("\r\n" + pack));
+    }
 };
 
 QTEST_MAIN(FileCommandsTest)
