@@ -50,9 +50,9 @@ std::string overlayDataPack_setOverlayDataPack(OverlayDataPack& r, std::string_v
     return overlayPack_decodeLayer(r.cells, joinedText);
 }
 
-void overlayDataPack_keepText(OverlayDataPack& r, KeptPackText kept) { r.kept = std::move(kept); }
+void overlayDataPack_keepText(OverlayDataPack& r, KeptPackText kept) { r.kept = std::make_shared<const KeptPackText>(std::move(kept)); }
 
-const KeptPackText* overlayDataPack_getKeptText(const OverlayDataPack& r) { return r.kept ? &*r.kept : nullptr; }
+const KeptPackText* overlayDataPack_getKeptText(const OverlayDataPack& r) { return r.kept.get(); }
 
 std::string overlayDataPack_getOverlayDataPack(const OverlayDataPack& r) { return overlayPack_encodeLayer(r.cells); }
 

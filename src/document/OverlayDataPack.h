@@ -13,7 +13,7 @@ struct Map;
 
 struct OverlayDataPack {
     OverlayLayer cells;
-    std::optional<KeptPackText> kept;
+    std::shared_ptr<const KeptPackText> kept;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough

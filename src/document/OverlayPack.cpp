@@ -64,9 +64,9 @@ std::string overlayPack_setOverlayPack(OverlayPack& r, std::string_view joinedTe
     return overlayPack_decodeLayer(r.cells, joinedText);
 }
 
-void overlayPack_keepText(OverlayPack& r, KeptPackText kept) { r.kept = std::move(kept); }
+void overlayPack_keepText(OverlayPack& r, KeptPackText kept) { r.kept = std::make_shared<const KeptPackText>(std::move(kept)); }
 
-const KeptPackText* overlayPack_getKeptText(const OverlayPack& r) { return r.kept ? &*r.kept : nullptr; }
+const KeptPackText* overlayPack_getKeptText(const OverlayPack& r) { return r.kept.get(); }
 
 std::string overlayPack_getOverlayPack(const OverlayPack& r) { return overlayPack_encodeLayer(r.cells); }
 

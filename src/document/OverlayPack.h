@@ -24,17 +24,19 @@ using OverlayLayer = std::array<std::uint8_t, kOverlayCells>;
 // Value of a cell without overlay, and of every cell after a reset.
 inline constexpr std::uint8_t kNoOverlay = 0xFF;
 
-// The section body of a pack that did not decode cleanly, kept as read (its
-// line ends made CR LF) so that it is written back unchanged while the layer
-// is not edited, and the reason.
+// The section body of a pack as read (its line ends made CR LF), written
+// back unchanged while the layer is not edited: a save of an untouched map
+// gives the same pack text, and a pack that did not decode cleanly is not
+// replaced by what little of it could be decoded.
 struct KeptPackText {
     std::string body;    // the numbered lines, each ended by CR LF
-    std::string problem; // why the pack did not decode cleanly
+    std::string problem; // why the pack did not decode cleanly; "" when it did
 };
 
 struct OverlayPack {
     OverlayLayer cells;
-    std::optional<KeptPackText> kept;
+    // Shared, so that copies of the record (undo steps) cost little.
+    std::shared_ptr<const KeptPackText> kept;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough

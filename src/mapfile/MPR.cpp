@@ -264,16 +264,15 @@ std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::v
         return after;
     }
     if (name == "OverlayPack" || name == "OverlayDataPack") {
-        // A pack that does not decode cleanly is kept as read, so that a save
-        // does not replace it with what little of it could be decoded.
+        // The pack's text is kept as read and written back while its layer
+        // is not edited; a pack that does not decode cleanly is reported.
         const std::string joined = MPR_joinValues(text, body);
         const bool types = name == "OverlayPack";
         std::string problem = types ? overlayPack_setOverlayPack(map_getOverlayPack(map), joined)
                                     : overlayDataPack_setOverlayDataPack(map_getOverlayDataPack(map), joined);
         std::size_t after = body;
-        if (problem.empty())
-            return skipBody(text, body);
-        warnings.push_back(MPR_packKeptMessage(name, problem));
+        if (!problem.empty())
+            warnings.push_back(MPR_packKeptMessage(name, problem));
         KeptPackText kept{rawBody(text, body, after), std::move(problem)};
         if (types)
             overlayPack_keepText(map_getOverlayPack(map), std::move(kept));

@@ -669,7 +669,7 @@ void checkKeptPacks(const Map& map, Report& report)
         {"OverlayDataPack", overlayDataPack_getKeptText(map_getOverlayDataPack(map))},
     };
     for (const auto& [section, kept] : packs)
-        if (kept)
+        if (kept && !kept->problem.empty())
             report.add(section, "pack",
                        "does not decode cleanly (" + kept->problem +
                            "); kept as read and saved unchanged while the layer is not edited");

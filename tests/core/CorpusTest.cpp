@@ -191,8 +191,9 @@ TEST_P(CorpusTest, ComesBackWithNothingLostAddedOrChangedAndSavesStably)
     const auto notCrLf = ini::firstLineWithoutCrLf(saved);
     EXPECT_FALSE(notCrLf) << "line " << *notCrLf << " of the save does not end with CR LF";
 
+    // Packs of an untouched map come back as the same text, not only as
+    // the same cells.
     ini::Options o;
-    o.samePack = ini::samePack;
     const auto found = ini::compare(ini::parse(test::readFile(in)), ini::parse(saved), o);
     std::string all;
     for (const auto& f : found)

@@ -276,3 +276,31 @@ TEST_F(EditTest, TwoDocumentsStayApart)
     EXPECT_TRUE(doc->isModified());
     EXPECT_FALSE(other.isModified());
 }
+
+// A map's overlay pack is written back as read while untouched; a painted
+// cell makes it re-encoded, and undoing the paint brings the text as read
+// back with the cell.
+TEST_F(EditTest, UndoingAPaintBringsBackThePackAsRead)
+{
+    std::ifstream in(QUIB_TEST_DATA "/fuzz/mapreader/seed_crlf.map", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    auto map = map_create();
+    MPR_readMapText(*map, s.str(), "seed_crlf.map");
+    doc->replaceMap(std::move(map));
+    const std::string before = saved();
+    ASSERT_NE(overlayPack_getKeptText(map_getOverlayPack(doc->map())), nullptr);
+    {
+        edit::Transaction stroke(*doc, "Paint overlay");
+        ASSERT_TRUE(edit::setOverlay(*doc, {20, 20}, 0x1B, 1));
+        ASSERT_TRUE(edit::setOverlay(*doc, {21, 20}, 0x1B, 2));
+        stroke.commit();
+    }
+    EXPECT_EQ(overlayPack_getKeptText(map_getOverlayPack(doc->map())), nullptr);
+    const std::string after = saved();
+    EXPECT_NE(after, before);
+    doc->undo();
+    EXPECT_EQ(saved(), before);
+    doc->redo();
+    EXPECT_EQ(saved(), after);
+}

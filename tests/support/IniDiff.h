@@ -21,8 +21,8 @@
 //   numbers the writer keeps: they must survive as they are);
 // - the numbered lines of the packs: the joined values of [IsoMapPack5] and
 //   [PreviewPack] must be equal, those of [OverlayPack] and
-//   [OverlayDataPack] must decode to the same cells (the writer packs them
-//   afresh), which the caller's `samePack` decides;
+//   [OverlayDataPack] too, or where the caller's `samePack` says so, decode
+//   to the same cells;
 // - sections the writer always writes may appear with an empty body.
 // A section the reader does not know comes back line for line.
 #include <algorithm>

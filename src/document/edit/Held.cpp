@@ -68,18 +68,25 @@ private:
     Record record_{};
 };
 
-// One cell of an overlay layer.
+// One cell of an overlay layer, and the layer's text as read (which an
+// edited cell drops and undo must bring back).
 template <auto Member>
 class HeldCell : public Held {
 public:
     HeldCell(const Map& map, Target target)
-        : Held(target), value_((map.*Member)->cells[static_cast<std::size_t>(target.slot)])
+        : Held(target), value_((map.*Member)->cells[static_cast<std::size_t>(target.slot)]), kept_((map.*Member)->kept)
     {
     }
-    void swapWith(Map& map) override { std::swap((map.*Member)->cells[static_cast<std::size_t>(target().slot)], value_); }
+    void swapWith(Map& map) override
+    {
+        auto& layer = *(map.*Member);
+        std::swap(layer.cells[static_cast<std::size_t>(target().slot)], value_);
+        std::swap(layer.kept, kept_);
+    }
 
 private:
     std::uint8_t value_;
+    std::shared_ptr<const KeptPackText> kept_;
 };
 
 class HeldMap : public Held {
