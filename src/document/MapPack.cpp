@@ -13,6 +13,12 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kTheaters = {"TEMPERATE", "DESERT", "TUNDRA", "SNOW"};
 
+// The keys of [Map] as fields of its read order, in the writer's order.
+constexpr int kTheaterField = 0;
+constexpr int kSizeField = 1;
+constexpr int kLocalSizeField = 2;
+constexpr int kMapFields[] = {kTheaterField, kSizeField, kLocalSizeField};
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -83,7 +89,10 @@ void mapPack_destroy(std::unique_ptr<MapPack>& r)
 
 void mapPack_setTheater(MapPack& r, std::string_view name)
 {
-    r.theater = theaterNumber(name);
+    const std::int16_t t = theaterNumber(name);
+    if (t != r.theater || r.theaterLine)
+        readOrder_markSet(r.order, kTheaterField);
+    r.theater = t;
     r.theaterLine.reset();
 }
 
@@ -103,14 +112,36 @@ std::int16_t mapPack_getLocalSizeWidth(const MapPack& r) { return r.localSizeWid
 std::int16_t mapPack_getLocalSizeHeight(const MapPack& r) { return r.localSizeHeight; }
 
 // Changing a number drops the line kept as read, so the line is generated.
-void mapPack_setSizeX(MapPack& r, std::int16_t v) { r.sizeX = v; r.sizeLine.reset(); }
-void mapPack_setSizeY(MapPack& r, std::int16_t v) { r.sizeY = v; r.sizeLine.reset(); }
-void mapPack_setSizeWidth(MapPack& r, std::int16_t v) { r.sizeWidth = v; r.sizeLine.reset(); }
-void mapPack_setSizeHeight(MapPack& r, std::int16_t v) { r.sizeHeight = v; r.sizeLine.reset(); }
-void mapPack_setLocalSizeX(MapPack& r, std::int16_t v) { r.localSizeX = v; r.localSizeLine.reset(); }
-void mapPack_setLocalSizeY(MapPack& r, std::int16_t v) { r.localSizeY = v; r.localSizeLine.reset(); }
-void mapPack_setLocalSizeWidth(MapPack& r, std::int16_t v) { r.localSizeWidth = v; r.localSizeLine.reset(); }
-void mapPack_setLocalSizeHeight(MapPack& r, std::int16_t v) { r.localSizeHeight = v; r.localSizeLine.reset(); }
+namespace {
+void setNumber(MapPack& r, std::int16_t& field, std::int16_t v, std::optional<std::string>& line, int key)
+{
+    if (field != v)
+        readOrder_markSet(r.order, key);
+    field = v;
+    line.reset();
+}
+} // namespace
+
+void mapPack_setSizeX(MapPack& r, std::int16_t v) { setNumber(r, r.sizeX, v, r.sizeLine, kSizeField); }
+void mapPack_setSizeY(MapPack& r, std::int16_t v) { setNumber(r, r.sizeY, v, r.sizeLine, kSizeField); }
+void mapPack_setSizeWidth(MapPack& r, std::int16_t v) { setNumber(r, r.sizeWidth, v, r.sizeLine, kSizeField); }
+void mapPack_setSizeHeight(MapPack& r, std::int16_t v) { setNumber(r, r.sizeHeight, v, r.sizeLine, kSizeField); }
+void mapPack_setLocalSizeX(MapPack& r, std::int16_t v)
+{
+    setNumber(r, r.localSizeX, v, r.localSizeLine, kLocalSizeField);
+}
+void mapPack_setLocalSizeY(MapPack& r, std::int16_t v)
+{
+    setNumber(r, r.localSizeY, v, r.localSizeLine, kLocalSizeField);
+}
+void mapPack_setLocalSizeWidth(MapPack& r, std::int16_t v)
+{
+    setNumber(r, r.localSizeWidth, v, r.localSizeLine, kLocalSizeField);
+}
+void mapPack_setLocalSizeHeight(MapPack& r, std::int16_t v)
+{
+    setNumber(r, r.localSizeHeight, v, r.localSizeLine, kLocalSizeField);
+}
 
 void mapPack_setIsoMapPack5(MapPack& r, std::string text) { r.isoMapPack5 = std::move(text); }
 
@@ -142,11 +173,18 @@ void mapPack_readMapLine(Map& map, std::string_view line)
     MapPack& r = map_getMapPack(map);
     std::string_view key, value;
     if (!text_splitKeyValue(line, key, value)) {
-        keptLines_add(r.kept, line);
+        readOrder_keepLine(r.order, r.kept, line);
         return;
     }
-    if (key == "Theater" && !r.theaterRead) {
-        r.theaterRead = true;
+    // The first line of a key is read; a repeated one is kept in its place.
+    auto first = [&](bool& read, int field) {
+        if (read)
+            return false;
+        read = true;
+        readOrder_readField(r.order, r.kept, field, [] { return std::string(); });
+        return true;
+    };
+    if (key == "Theater" && first(r.theaterRead, kTheaterField)) {
         std::size_t letters = 0;
         while (letters < value.size() && isLetter(value[letters]))
             ++letters;
@@ -156,25 +194,35 @@ void mapPack_readMapLine(Map& map, std::string_view line)
             r.theaterLine.reset();
         else
             r.theaterLine = std::string(line);
-    } else if (key == "Size" && !r.sizeRead) {
-        r.sizeRead = true;
+    } else if (key == "Size" && first(r.sizeRead, kSizeField)) {
         readRect(line, key, value, r.sizeX, r.sizeY, r.sizeWidth, r.sizeHeight, r.sizeLine);
-    } else if (key == "LocalSize" && !r.localSizeRead) {
-        r.localSizeRead = true;
+    } else if (key == "LocalSize" && first(r.localSizeRead, kLocalSizeField)) {
         readRect(line, key, value, r.localSizeX, r.localSizeY, r.localSizeWidth, r.localSizeHeight,
                  r.localSizeLine);
     } else {
-        keptLines_add(r.kept, line);
+        readOrder_keepLine(r.order, r.kept, line);
     }
 }
 
 void mapPack_writeMap(const Map& map, std::string& out)
 {
     const MapPack& r = map_getMapPack(map);
-    text_appendLine(out, r.theaterLine ? *r.theaterLine : "Theater=" + mapPack_getTheater(r));
-    writeRect(out, "Size", r.sizeX, r.sizeY, r.sizeWidth, r.sizeHeight, r.sizeLine);
-    writeRect(out, "LocalSize", r.localSizeX, r.localSizeY, r.localSizeWidth, r.localSizeHeight, r.localSizeLine);
-    keptLines_write(r.kept, out);
+    readOrder_write(r.order, r.kept, kMapFields, out, [&r](int field, std::string& o) {
+        switch (field) {
+        case kTheaterField:
+            text_appendLine(o, r.theaterLine ? *r.theaterLine : "Theater=" + mapPack_getTheater(r));
+            break;
+        case kSizeField:
+            writeRect(o, "Size", r.sizeX, r.sizeY, r.sizeWidth, r.sizeHeight, r.sizeLine);
+            break;
+        case kLocalSizeField:
+            writeRect(o, "LocalSize", r.localSizeX, r.localSizeY, r.localSizeWidth, r.localSizeHeight,
+                      r.localSizeLine);
+            break;
+        }
+    });
 }
+
+void mapPack_afterReading(Map& map) { map_getMapPack(map).order.fromFile = true; }
 
 } // namespace quib

@@ -2,6 +2,7 @@
 // MapPack: the [Map] section (theater, map size, visible rectangle) and the
 // [IsoMapPack5] tile pack, which is kept as the text read and never decoded.
 #include "core/KeptLines.h"
+#include "document/ReadOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -41,6 +42,9 @@ struct MapPack {
     bool localSizeRead = false;
     // Lines of [Map] that no reader takes.
     KeptLines kept;
+    // The keys the file's [Map] had, in their order (fields: 0 Theater,
+    // 1 Size, 2 LocalSize); a key the file lacked is written once set.
+    ReadOrder order;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough
@@ -81,8 +85,12 @@ const std::string* mapPack_getIsoMapPack5(const MapPack& r);
 
 // One body line of [Map], without its line end.
 void mapPack_readMapLine(Map& map, std::string_view line);
-// The body of [Map]: Theater, Size, LocalSize, then the kept lines.
+// The body of [Map]: for a map read from a file its lines in the file's
+// order (keys it lacked only once set); for a new map Theater, Size,
+// LocalSize, then the kept lines.
 void mapPack_writeMap(const Map& map, std::string& out);
+// After reading: the map's [Map] is the file's.
+void mapPack_afterReading(Map& map);
 
 // Four numbers x, y, width, height as "%d,%d,%d,%d" reads them from the
 // value of a Size line; nullopt when the value does not hold four numbers

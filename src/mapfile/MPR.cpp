@@ -308,6 +308,7 @@ void afterReading(Map& map)
     specialFlags_afterReading(map);
     lighting_afterReading(map);
     previewPack_afterReading(map);
+    mapPack_afterReading(map);
     structure_afterReadBaseNodes(map);
     unit_resolveTags(map);
     structure_resolveTags(map);

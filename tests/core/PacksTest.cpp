@@ -340,6 +340,45 @@ TEST(Packs, PreviewSectionsOnlyWhereTheFileHadThem)
     objectInfo_deinitialize();
 }
 
+// [Map] comes back with the keys and the order the file gave it; a key it
+// lacked appears once its field is set; a new map writes all three.
+TEST(Packs, MapSectionKeepsItsKeysAndTheirOrder)
+{
+    test::RecordingShell shell;
+    objectInfo_initialize();
+    auto map = map_create();
+    const auto body = [](const std::string& text) {
+        const auto start = text.find("\r\n[Map]\r\n") + 9;
+        return text.substr(start, text.find("\r\n\r\n", start - 2) + 2 - start);
+    };
+    const struct {
+        const char* what;
+        std::string text, written;
+    } cases[] = {
+        {"size first", "[Map]\r\nSize=0,0,65,80\r\nTheater=SNOW\r\nLocalSize=2,4,61,69\r\n\r\n",
+         "Size=0,0,65,80\r\nTheater=SNOW\r\nLocalSize=2,4,61,69\r\n"},
+        {"no local size, a key between", "[Map]\r\nTheater=DESERT\r\nFoo=1\r\nSize=0,0,9,9\r\n\r\n",
+         "Theater=DESERT\r\nFoo=1\r\nSize=0,0,9,9\r\n"},
+        {"a repeated key stays in its place", "[Map]\r\nSize=1,1,5,5\r\nTheater=SNOW\r\nSize=2,2,6,6\r\n\r\n",
+         "Size=1,1,5,5\r\nTheater=SNOW\r\nSize=2,2,6,6\r\n"},
+        {"no [Map]", "[Basic]\r\nName=x\r\n\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MPR_readMapText(*map, c.text, "t.map");
+        EXPECT_EQ(body(MPR_writeMapText(*map)), c.written);
+    }
+    MPR_readMapText(*map, cases[1].text, "t.map");
+    mapPack_setLocalSizeWidth(map_getMapPack(*map), 94); // the value it has: nothing to add
+    EXPECT_EQ(body(MPR_writeMapText(*map)), cases[1].written);
+    mapPack_setLocalSizeWidth(map_getMapPack(*map), 7);
+    EXPECT_EQ(body(MPR_writeMapText(*map)), cases[1].written + "LocalSize=2,5,7,90\r\n");
+    map_reset(*map);
+    EXPECT_EQ(body(MPR_writeMapText(*map)), "Theater=TEMPERATE\r\nSize=0,0,100,100\r\nLocalSize=2,5,94,90\r\n");
+    map_destroy(map);
+    objectInfo_deinitialize();
+}
+
 TEST(Packs, OverlayCellsOutsideTheLayer)
 {
     struct Case {

@@ -303,6 +303,10 @@ inline std::vector<std::string> compare(const Document& before, const Document& 
         report(name, o.wholeLines ? "line(s) lost or changed" : "key(s) lost", missing(want, got));
         if (o.wholeLines)
             report(name, "line(s) added", missing(got, want));
+        // The lines of a section whose keys are not numbering keep their
+        // order (a diff would show them moved).
+        if (o.wholeLines && want == got && !listSections().count(name) && !houses.count(name) && s.lines != a.lines)
+            found.push_back("[" + name + "] lines in another order");
     }
     if (o.wholeLines)
         for (const auto& [name, a] : after.sections)
