@@ -49,15 +49,17 @@ std::optional<long long> placeLine_wholeNumber(std::string_view s);
 
 // A "cell number=value" line (a line without "=" is all key): takes the
 // lowest free slot, at its reset values, in use, at that cell, and answers
-// it with the text after "=" in `value`. A line whose key is not a whole
-// number, or one that finds the table full, is kept instead (answer -1).
+// it with the text after "=" in `value`. A line without "=", one whose key
+// is not a whole number, or one that finds the table full, is kept instead
+// (answer -1).
 template <int Capacity, class Table>
 int placeLine_takeCell(Table& r, std::string_view line, std::string_view& value)
 {
     std::string_view key = line;
     value = {};
-    text_splitKeyValue(line, key, value);
-    const auto cell = placeLine_wholeNumber(key);
+    // A line without "=" is no "number=value" line: kept as it stands.
+    const bool split = text_splitKeyValue(line, key, value);
+    const auto cell = split ? placeLine_wholeNumber(key) : std::nullopt;
     const int i = cell ? recordTable_getFree<Capacity>(r) : recordTable_none<Capacity>();
     if (i == recordTable_none<Capacity>()) {
         keptLines_add(r.kept, line);

@@ -177,8 +177,9 @@ TEST_F(Places, TerrainLinesKeepNamesTheDatabaseDoesNotKnow)
     EXPECT_EQ(terrain_getName(t, 1), "PALM77");
     EXPECT_EQ(terrain_getPos(t, 1), coordinate_make(3, 2));
     EXPECT_TRUE(terrain_isTypeKnown(t, 5));
+    // A line without "=" is kept as it stands, like one without a number.
     EXPECT_EQ(write(terrain_write), crlf({"1002=TREE01", "2003=PALM77", "3004=", "4005=tree01", "5006=ROCK02 x",
-                                          "6007=ROCK02", "7008=", "x=TREE01"}));
+                                          "6007=ROCK02", "x=TREE01", "7008"}));
 
     // Choosing a type replaces the kept text.
     terrain_setType(map_getTerrain(*map), 1, 1);
