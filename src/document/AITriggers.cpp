@@ -241,7 +241,13 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
     bool global = false;
     if (text_splitKeyValue(line, key, value)) {
         global = key.size() > 2 && key.substr(key.size() - 2) == "-G";
-        id = text_toHex(global ? key.substr(0, key.size() - 2) : key);
+        const std::string_view idText = global ? key.substr(0, key.size() - 2) : key;
+        id = text_toHex(idText);
+        // Only an ID written as the writer writes it goes to a record: any
+        // other spelling (more or fewer digits, lower case, stray bytes)
+        // would come back changed, so the line is kept as read.
+        if (id && idText != text_format("%.8X", static_cast<unsigned>(*id)))
+            id.reset();
     }
     if (!id) {
         keptLines_add(t.keptEnable, line);

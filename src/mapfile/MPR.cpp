@@ -268,12 +268,23 @@ std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::v
         // is not edited; a pack that does not decode cleanly is reported.
         const std::string joined = MPR_joinValues(text, body);
         const bool types = name == "OverlayPack";
+        std::optional<KeptPackText> earlier;
+        if (const KeptPackText* k = types ? overlayPack_getKeptText(map_getOverlayPack(map))
+                                          : overlayDataPack_getKeptText(map_getOverlayDataPack(map)))
+            earlier = *k;
         std::string problem = types ? overlayPack_setOverlayPack(map_getOverlayPack(map), joined)
                                     : overlayDataPack_setOverlayDataPack(map_getOverlayDataPack(map), joined);
         std::size_t after = body;
         if (!problem.empty())
             warnings.push_back(MPR_packKeptMessage(name, problem));
         KeptPackText kept{rawBody(text, body, after), std::move(problem)};
+        // A second section of the pack: both bodies are kept, one after the
+        // other, as the layer holds what both decoded to.
+        if (earlier) {
+            kept.body = earlier->body + kept.body;
+            if (!earlier->problem.empty())
+                kept.problem = earlier->problem;
+        }
         if (types)
             overlayPack_keepText(map_getOverlayPack(map), std::move(kept));
         else

@@ -663,3 +663,25 @@ TEST(Packs, APackKeptAsReadHasCrLfLineEnds)
     EXPECT_EQ(read.warnings.size(), 1u);
     EXPECT_EQ(sectionBody(MPR_writeMapText(*d.map), "OverlayPack"), "1=AAAA\r\n2=BB*B\r\n");
 }
+
+// A file with two sections of one pack: both bodies come back, one after
+// the other, in the one section the writer writes; a second save equals
+// the first.
+TEST(Packs, ARepeatedPackSectionKeepsBothBodies)
+{
+    OverlayLayer layer;
+    layer.fill(0xFF);
+    layer[5] = 3;
+    std::string one;
+    overlayPack_writeLines(one, overlayPack_encodeLayer(layer));
+    layer[700] = 9;
+    std::string two;
+    overlayPack_writeLines(two, overlayPack_encodeLayer(layer));
+    ReadDoc doc;
+    MPR_readMapText(*doc.map, "[OverlayPack]\r\n" + one + "\r\n[Basic]\r\nName=x\r\n\r\n[OverlayPack]\r\n" + two + "\r\n",
+                    "t.map");
+    const std::string first = MPR_writeMapText(*doc.map);
+    EXPECT_EQ(sectionBody(first, "OverlayPack"), one + two);
+    MPR_readMapText(*doc.map, first, "t.map");
+    EXPECT_EQ(MPR_writeMapText(*doc.map), first);
+}
