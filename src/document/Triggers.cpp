@@ -177,12 +177,18 @@ std::size_t offsetIn(std::string_view whole, std::string_view part)
 
 // The key of a body line as an ID; nullopt when the line has no "=" or the
 // key is not an ID.
+// The ID a line's key names. Only a key spelled as the writer spells IDs
+// (eight upper-case base-16 digits) names one: any other would come back
+// changed, so such a line is kept as read.
 std::optional<std::uint32_t> lineID(std::string_view line, std::string_view& value)
 {
     std::string_view key;
     if (!text_splitKeyValue(line, key, value))
         return std::nullopt;
-    return parseID(key);
+    const auto id = parseID(key);
+    if (!id || key != idText(*id))
+        return std::nullopt;
+    return id;
 }
 
 // ---- Actions' references ---------------------------------------------------

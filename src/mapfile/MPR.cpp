@@ -148,9 +148,10 @@ std::string rawBody(std::string_view text, std::size_t pos, std::size_t& end)
 // force that holds that ID takes the body; false when none does.
 bool readIdSection(Map& map, std::string_view name, std::string_view text, std::size_t& pos)
 {
-    // Only a name that is all base-16 digits is an ID: "[0786DA60-G]" is a
-    // section of its own and must be kept, not read into record 0786DA60.
-    if (name.empty() || name.size() > 8 || name.find_first_not_of("0123456789ABCDEFabcdef") != std::string_view::npos)
+    // Only a name spelled as the writer spells IDs (eight upper-case
+    // base-16 digits) is an ID section: "[0786DA60-G]" is a section of its
+    // own, and "[0786da60]" would come back renamed; both are kept.
+    if (name.size() != 8 || name.find_first_not_of("0123456789ABCDEF") != std::string_view::npos)
         return false;
     const auto id = text_toHex(name);
     if (!id)
