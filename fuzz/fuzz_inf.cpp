@@ -34,22 +34,22 @@ std::string snapshot()
 {
     std::string s;
     for (ObjectTable t : kObjectTables)
-        for (const ObjectType& e : objectInfo_types(t))
+        for (const ObjectType& e : objectInfo_types(types, t))
             s += e.name + '\x01' + e.shortName + '\x01' + std::to_string(e.width) + ',' + std::to_string(e.height) +
                  ',' + std::to_string(e.value) + ',' + std::to_string(e.powerups) + ',' + std::to_string(e.owner) +
                  '\x02';
-    for (int n : {objectInfo_numColors(), objectInfo_numMovies(), objectInfo_numThemes(), objectInfo_numActions(),
-                  objectInfo_numTriggerActions(), objectInfo_numTriggerEvents(), objectInfo_numScriptActions(),
-                  objectInfo_numAttackTargets(), objectInfo_numAiTriggers()})
+    for (int n : {objectInfo_numColors(types), objectInfo_numMovies(types), objectInfo_numThemes(types), objectInfo_numActions(types),
+                  objectInfo_numTriggerActions(types), objectInfo_numTriggerEvents(types), objectInfo_numScriptActions(types),
+                  objectInfo_numAttackTargets(types), objectInfo_numAiTriggers(types)})
         s += std::to_string(n) + ';';
     return s;
 }
 
 bool load()
 {
-    objectInfo_initialize();
+    TypeDatabase types;
     try {
-        INF_loadInformationFrom(memPath);
+        INF_loadInformationFrom(types, memPath);
         return true;
     } catch (const fuzz::CrashCalled&) {
         // The loader's fatal path: the program would end here with its
@@ -60,7 +60,7 @@ bool load()
 
 void checkTexts(ObjectTable table)
 {
-    for (const ObjectType& t : objectInfo_types(table))
+    for (const ObjectType& t : objectInfo_types(types, table))
         if (t.name.size() > 255 || t.shortName.size() > 255)
             fail("type database: an object type keeps a text of more than 255 characters");
 }
@@ -86,13 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string first = snapshot();
     for (ObjectTable t : kObjectTables)
         checkTexts(t);
-    if (objectInfo_numBuildings() < 0 || objectInfo_numColors() < 0 || objectInfo_numAiTriggers() < 0 ||
-        objectInfo_numTriggerActions() < 0)
+    if (objectInfo_numBuildings(types) < 0 || objectInfo_numColors(types) < 0 || objectInfo_numAiTriggers(types) < 0 ||
+        objectInfo_numTriggerActions(types) < 0)
         fail("type database: a table count went negative");
     // Emptying the tables and loading the same file again gives the same
     // tables: nothing of one load survives into the next.
     if (load() != loaded || snapshot() != first)
         fail("type database: a second load of the same file gives other tables");
-    objectInfo_deinitialize();
+    types.clear();
     return 0;
 }

@@ -123,10 +123,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::installShell();
     // The sample type database, so that type names of the seeds resolve.
-    objectInfo_initialize();
+    TypeDatabase types;
     try {
-        INF_loadInformationFrom(QUIB_SAMPLE_INF);
-        document = map_create();
+        INF_loadInformationFrom(types, QUIB_SAMPLE_INF);
+        document = map_create(types);
     } catch (const fuzz::CrashCalled& e) {
         std::fprintf(stderr, "start-up failed: %s\n", e.what());
         std::abort();
