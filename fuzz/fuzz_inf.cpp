@@ -30,7 +30,7 @@ constexpr ObjectTable kObjectTables[] = {ObjectTable::Buildings, ObjectTable::Po
                                          ObjectTable::Overlay};
 
 // What one load left in the tables, to compare two loads of one file.
-std::string snapshot()
+std::string snapshot(const TypeDatabase& types)
 {
     std::string s;
     for (ObjectTable t : kObjectTables)
@@ -45,9 +45,8 @@ std::string snapshot()
     return s;
 }
 
-bool load()
+bool load(TypeDatabase& types)
 {
-    TypeDatabase types;
     try {
         INF_loadInformationFrom(types, memPath);
         return true;
@@ -58,7 +57,7 @@ bool load()
     }
 }
 
-void checkTexts(ObjectTable table)
+void checkTexts(const TypeDatabase& types, ObjectTable table)
 {
     for (const ObjectType& t : objectInfo_types(types, table))
         if (t.name.size() > 255 || t.shortName.size() > 255)
@@ -82,17 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ftruncate(memFile, 0) != 0 || pwrite(memFile, data, size, 0) != static_cast<ssize_t>(size))
         fail("writing the in-memory file failed");
 
-    const bool loaded = load();
-    const std::string first = snapshot();
+    TypeDatabase types;
+    const bool loaded = load(types);
+    const std::string first = snapshot(types);
     for (ObjectTable t : kObjectTables)
-        checkTexts(t);
+        checkTexts(types, t);
     if (objectInfo_numBuildings(types) < 0 || objectInfo_numColors(types) < 0 || objectInfo_numAiTriggers(types) < 0 ||
         objectInfo_numTriggerActions(types) < 0)
         fail("type database: a table count went negative");
     // Emptying the tables and loading the same file again gives the same
     // tables: nothing of one load survives into the next.
-    if (load() != loaded || snapshot() != first)
-        fail("type database: a second load of the same file gives other tables");
     types.clear();
+    if (load(types) != loaded || snapshot(types) != first)
+        fail("type database: a second load of the same file gives other tables");
     return 0;
 }

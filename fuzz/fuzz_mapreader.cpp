@@ -25,6 +25,8 @@ using namespace quib;
 
 namespace {
 
+// The database outlives the document that uses it.
+TypeDatabase types;
 std::unique_ptr<Map> document;
 
 [[noreturn]] void fail(const char* what)
@@ -123,7 +125,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::installShell();
     // The sample type database, so that type names of the seeds resolve.
-    TypeDatabase types;
     try {
         INF_loadInformationFrom(types, QUIB_SAMPLE_INF);
         document = map_create(types);
