@@ -32,39 +32,37 @@ public:
     void closeNonMainWindows() override {}
     std::optional<std::string> askOpenPath(const FileQuestion&) override { return std::nullopt; }
     std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
-    BitmapPtr loadBitmap(const std::string&) override { return nullptr; }
 };
 
 // A small type database with the names the scenario uses.
-void loadTypes()
+void loadTypes(TypeDatabase& types)
 {
-    objectInfo_initialize();
-    objectInfo_createBuildings(4);
-    objectInfo_insertBuilding("Reactor", 2, 2, "QGREACT", 0, 96, 84, 1);
-    objectInfo_insertBuilding("Barracks", 2, 2, "QGBARR", 0, 96, 76, 1);
-    objectInfo_insertBuilding("Silo", 1, 1, "QGSILO", 0, 48, 48, 1);
-    objectInfo_insertBuilding("Wall", 1, 1, "QGWALL", 0, 48, 48, 1);
-    objectInfo_createUnits(2);
-    objectInfo_insertUnit("Tank", 1, 1, "QUTANK", 0, 48, 40, 24, 28, 1);
-    objectInfo_insertUnit("Buggy", 1, 1, "QUBUGY", 0, 48, 36, 24, 24, 1);
-    objectInfo_createInfantry(2);
-    objectInfo_insertInfantry("Rifleman", 1, 1, "QIRIFL", 0, 32, 40, 16, 33, 1);
-    objectInfo_insertInfantry("Medic", 1, 1, "QIMEDC", 0, 32, 40, 16, 33, 1);
-    objectInfo_createAircraft(1);
-    objectInfo_insertAircraft("Copter", 1, 1, "QATRAN", 0, 64, 60, 32, 48, 1);
-    objectInfo_createTerrain(4);
+    objectInfo_createBuildings(types, 4);
+    objectInfo_insertBuilding(types, "Reactor", 2, 2, "QGREACT", 0, 96, 84, 1);
+    objectInfo_insertBuilding(types, "Barracks", 2, 2, "QGBARR", 0, 96, 76, 1);
+    objectInfo_insertBuilding(types, "Silo", 1, 1, "QGSILO", 0, 48, 48, 1);
+    objectInfo_insertBuilding(types, "Wall", 1, 1, "QGWALL", 0, 48, 48, 1);
+    objectInfo_createUnits(types, 2);
+    objectInfo_insertUnit(types, "Tank", 1, 1, "QUTANK", 0, 48, 40, 24, 28, 1);
+    objectInfo_insertUnit(types, "Buggy", 1, 1, "QUBUGY", 0, 48, 36, 24, 24, 1);
+    objectInfo_createInfantry(types, 2);
+    objectInfo_insertInfantry(types, "Rifleman", 1, 1, "QIRIFL", 0, 32, 40, 16, 33, 1);
+    objectInfo_insertInfantry(types, "Medic", 1, 1, "QIMEDC", 0, 32, 40, 16, 33, 1);
+    objectInfo_createAircraft(types, 1);
+    objectInfo_insertAircraft(types, "Copter", 1, 1, "QATRAN", 0, 64, 60, 32, 48, 1);
+    objectInfo_createTerrain(types, 4);
     for (const char* name : {"QTOAK1", "QTOAK2", "QTPINE1", "QTPINE2"})
-        objectInfo_insertTerrain(name, 1, 1, name, 0, 48, 68, 24, 56);
-    objectInfo_createActions(2);
-    objectInfo_insertAction("Guard", "Guard");
-    objectInfo_insertAction("Hunt", "Hunt");
-    objectInfo_createTriggerActions(4);
-    objectInfo_insertTriggerAction("No action", 0, 0, {"", "", "", "", "", "", ""});
-    objectInfo_insertTriggerAction("Create team", 4, 2, {"", "Team type", "", "", "", "", ""});
-    objectInfo_insertTriggerAction("Destroy trigger", 12, 0, {"", "Trigger", "", "", "", "", ""});
-    objectInfo_insertTriggerAction("Show message", 11, 0, {"", "Text", "", "", "", "", ""});
-    objectInfo_createTriggerEvents(1);
-    objectInfo_insertTriggerEvent("Time elapsed", 13, 0, "", "Seconds");
+        objectInfo_insertTerrain(types, name, 1, 1, name, 0, 48, 68, 24, 56);
+    objectInfo_createActions(types, 2);
+    objectInfo_insertAction(types, "Guard", "Guard");
+    objectInfo_insertAction(types, "Hunt", "Hunt");
+    objectInfo_createTriggerActions(types, 4);
+    objectInfo_insertTriggerAction(types, "No action", 0, 0, {"", "", "", "", "", "", ""});
+    objectInfo_insertTriggerAction(types, "Create team", 4, 2, {"", "Team type", "", "", "", "", ""});
+    objectInfo_insertTriggerAction(types, "Destroy trigger", 12, 0, {"", "Trigger", "", "", "", "", ""});
+    objectInfo_insertTriggerAction(types, "Show message", 11, 0, {"", "Text", "", "", "", "", ""});
+    objectInfo_createTriggerEvents(types, 1);
+    objectInfo_insertTriggerEvent(types, "Time elapsed", 13, 0, "", "Seconds");
 }
 
 std::string id(unsigned base, int i) { return text_format("%.8X", base + static_cast<unsigned>(i)); }
@@ -189,16 +187,16 @@ struct Fixture {
     Fixture()
     {
         shell_install(&shell);
-        loadTypes();
-        map = map_create();
+        loadTypes(types);
+        map = map_create(types);
     }
     ~Fixture()
     {
         map_destroy(map);
-        objectInfo_deinitialize();
         shell_install(nullptr);
     }
     QuietShell shell;
+    TypeDatabase types;
     std::unique_ptr<Map> map;
 };
 

@@ -22,7 +22,6 @@ public:
     void closeNonMainWindows() override {}
     std::optional<std::string> askOpenPath(const FileQuestion&) override { return std::nullopt; }
     std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
-    BitmapPtr loadBitmap(const std::string&) override { return nullptr; }
 
     std::size_t errors = 0;
     std::size_t titles = 0;

@@ -30,26 +30,25 @@ constexpr ObjectTable kObjectTables[] = {ObjectTable::Buildings, ObjectTable::Po
                                          ObjectTable::Overlay};
 
 // What one load left in the tables, to compare two loads of one file.
-std::string snapshot()
+std::string snapshot(const TypeDatabase& types)
 {
     std::string s;
     for (ObjectTable t : kObjectTables)
-        for (const ObjectType& e : objectInfo_types(t))
+        for (const ObjectType& e : objectInfo_types(types, t))
             s += e.name + '\x01' + e.shortName + '\x01' + std::to_string(e.width) + ',' + std::to_string(e.height) +
                  ',' + std::to_string(e.value) + ',' + std::to_string(e.powerups) + ',' + std::to_string(e.owner) +
                  '\x02';
-    for (int n : {objectInfo_numColors(), objectInfo_numMovies(), objectInfo_numThemes(), objectInfo_numActions(),
-                  objectInfo_numTriggerActions(), objectInfo_numTriggerEvents(), objectInfo_numScriptActions(),
-                  objectInfo_numAttackTargets(), objectInfo_numAiTriggers()})
+    for (int n : {objectInfo_numColors(types), objectInfo_numMovies(types), objectInfo_numThemes(types), objectInfo_numActions(types),
+                  objectInfo_numTriggerActions(types), objectInfo_numTriggerEvents(types), objectInfo_numScriptActions(types),
+                  objectInfo_numAttackTargets(types), objectInfo_numAiTriggers(types)})
         s += std::to_string(n) + ';';
     return s;
 }
 
-bool load()
+bool load(TypeDatabase& types)
 {
-    objectInfo_initialize();
     try {
-        INF_loadInformationFrom(memPath);
+        INF_loadInformationFrom(types, memPath);
         return true;
     } catch (const fuzz::CrashCalled&) {
         // The loader's fatal path: the program would end here with its
@@ -58,9 +57,9 @@ bool load()
     }
 }
 
-void checkTexts(ObjectTable table)
+void checkTexts(const TypeDatabase& types, ObjectTable table)
 {
-    for (const ObjectType& t : objectInfo_types(table))
+    for (const ObjectType& t : objectInfo_types(types, table))
         if (t.name.size() > 255 || t.shortName.size() > 255)
             fail("type database: an object type keeps a text of more than 255 characters");
 }
@@ -82,17 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ftruncate(memFile, 0) != 0 || pwrite(memFile, data, size, 0) != static_cast<ssize_t>(size))
         fail("writing the in-memory file failed");
 
-    const bool loaded = load();
-    const std::string first = snapshot();
+    TypeDatabase types;
+    const bool loaded = load(types);
+    const std::string first = snapshot(types);
     for (ObjectTable t : kObjectTables)
-        checkTexts(t);
-    if (objectInfo_numBuildings() < 0 || objectInfo_numColors() < 0 || objectInfo_numAiTriggers() < 0 ||
-        objectInfo_numTriggerActions() < 0)
+        checkTexts(types, t);
+    if (objectInfo_numBuildings(types) < 0 || objectInfo_numColors(types) < 0 || objectInfo_numAiTriggers(types) < 0 ||
+        objectInfo_numTriggerActions(types) < 0)
         fail("type database: a table count went negative");
     // Emptying the tables and loading the same file again gives the same
     // tables: nothing of one load survives into the next.
-    if (load() != loaded || snapshot() != first)
+    types.clear();
+    if (load(types) != loaded || snapshot(types) != first)
         fail("type database: a second load of the same file gives other tables");
-    objectInfo_deinitialize();
     return 0;
 }

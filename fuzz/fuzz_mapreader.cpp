@@ -25,6 +25,8 @@ using namespace quib;
 
 namespace {
 
+// The database outlives the document that uses it.
+TypeDatabase types;
 std::unique_ptr<Map> document;
 
 [[noreturn]] void fail(const char* what)
@@ -123,10 +125,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::installShell();
     // The sample type database, so that type names of the seeds resolve.
-    objectInfo_initialize();
     try {
-        INF_loadInformationFrom(QUIB_SAMPLE_INF);
-        document = map_create();
+        INF_loadInformationFrom(types, QUIB_SAMPLE_INF);
+        document = map_create(types);
     } catch (const fuzz::CrashCalled& e) {
         std::fprintf(stderr, "start-up failed: %s\n", e.what());
         std::abort();

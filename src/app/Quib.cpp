@@ -32,14 +32,14 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace)
     QApplication::processEvents();
     step("splash shown");
 
-    // 3-4: the type database and every bitmap it names.
-    objectInfo_initialize();
+    // 3-4: the type database (the pictures it names load when first drawn).
+    TypeDatabase types;
     step("objectInfo_initialize");
-    INF_loadInformation();
+    INF_loadInformation(types);
     step("INF_loadInformation");
 
     // 5-7: the document, the windows, the file state and the scroll ranges.
-    wins_initialize(shell, resources_menuBar());
+    wins_initialize(shell, resources_menuBar(), types);
     step("wins_initialize");
     MPR_initialize();
     step("MPR_initialize");
@@ -62,7 +62,7 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace)
 
     wins_deinitialize();
     step("wins_deinitialize");
-    objectInfo_deinitialize();
+    types.clear();
     step("objectInfo_deinitialize");
     shell.setMainWindow(nullptr);
     shell_install(nullptr);

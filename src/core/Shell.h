@@ -1,10 +1,8 @@
 #pragma once
 // The few services the core needs from the program around it: message
-// boxes, the window title, hiding the settings windows, the file questions
-// and loading bitmap files. The GUI, the command-line tool and the tests each
+// boxes, the window title, hiding the settings windows and the file
+// questions. The GUI, the command-line tool and the tests each
 // install their own implementation once at start-up.
-#include "core/Bitmap.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,12 +30,10 @@ public:
     // Asks for a file to open / to save to; nullopt when cancelled.
     virtual std::optional<std::string> askOpenPath(const FileQuestion& q) = 0;
     virtual std::optional<std::string> askSavePath(const FileQuestion& q) = 0;
-    // Loads a BMP file; null when it does not exist or cannot be read.
-    virtual BitmapPtr loadBitmap(const std::string& path) = 0;
 };
 
-// A shell that reports to stderr, answers every question with "cancel" and
-// loads no bitmaps; used until another one is installed.
+// A shell that reports to stderr and answers every question with "cancel";
+// used until another one is installed.
 class StderrShell : public Shell {
 public:
     [[noreturn]] void crash(std::string_view text) override;
@@ -46,7 +42,6 @@ public:
     void closeNonMainWindows() override {}
     std::optional<std::string> askOpenPath(const FileQuestion&) override { return std::nullopt; }
     std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
-    BitmapPtr loadBitmap(const std::string&) override { return nullptr; }
 };
 
 // Installs the shell used by every core module (not owned; null restores the

@@ -32,21 +32,21 @@ void markActive(AITriggers& t, AITrigger& r)
 
 } // namespace
 
-std::unique_ptr<AITriggers> aiTrigger_create()
+std::unique_ptr<AITriggers> aiTrigger_create(const TypeDatabase& db)
 {
     auto r = module_allocate<AITriggers>("AITriggers");
-    aiTrigger_reset(*r);
+    aiTrigger_reset(db, *r);
     return r;
 }
 
-void aiTrigger_reset(AITriggers& r)
+void aiTrigger_reset(const TypeDatabase& db, AITriggers& r)
 {
     r = AITriggers{};
-    const int n = std::min<int>(objectInfo_numAiTriggers(), kAITriggerCapacity);
+    const int n = std::min<int>(objectInfo_numAiTriggers(db), kAITriggerCapacity);
     for (int i = 0; i < n; ++i) {
         AITrigger& a = r.records[static_cast<std::size_t>(i)];
         a.active = 1;
-        a.tag = static_cast<std::uint32_t>(objectInfo_getAiTriggerID(i));
+        a.tag = static_cast<std::uint32_t>(objectInfo_getAiTriggerID(db, i));
         a.enabled = 1;
         a.global = 1;
         a.fromDatabase = true;
@@ -106,15 +106,15 @@ std::string aiTrigger_getTrigger(const AITriggers& t, int index)
     return r ? r->text : std::string();
 }
 
-std::string aiTrigger_getName(const AITriggers& t, int index)
+std::string aiTrigger_getName(const TypeDatabase& db, const AITriggers& t, int index)
 {
     const AITrigger* r = activeRecord(t, index);
     if (!r)
         return std::string();
     if (!r->global)
         return r->name;
-    const int type = objectInfo_getIDdAiTrigger(static_cast<std::int32_t>(r->tag));
-    return objectInfo_getAiTriggerName(type) + " (Global)";
+    const int type = objectInfo_getIDdAiTrigger(db, static_cast<std::int32_t>(r->tag));
+    return objectInfo_getAiTriggerName(db, type) + " (Global)";
 }
 
 void aiTrigger_setTag(AITriggers& t, int index, std::uint32_t tag)

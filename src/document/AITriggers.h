@@ -18,6 +18,7 @@
 namespace quib {
 
 struct Map;
+class TypeDatabase;
 
 inline constexpr int kAITriggerCapacity = 5000;
 // The no-record index: getFree on a full table, getIDd when nothing matches.
@@ -72,8 +73,8 @@ struct AITriggers {
 // memory for AITriggers" through crash when that fails. Reset clears every
 // record, then gives the type database's AI trigger types, in database
 // order, records 0 to N - 1: in use, global, enabled.
-std::unique_ptr<AITriggers> aiTrigger_create();
-void aiTrigger_reset(AITriggers& r);
+std::unique_ptr<AITriggers> aiTrigger_create(const TypeDatabase& db);
+void aiTrigger_reset(const TypeDatabase& db, AITriggers& r);
 void aiTrigger_destroy(std::unique_ptr<AITriggers>& r);
 
 // Lowest index not in use, or kAITriggerNone.
@@ -89,7 +90,7 @@ std::uint32_t aiTrigger_getTag(const AITriggers& t, int index);
 std::string aiTrigger_getTrigger(const AITriggers& t, int index);
 // A map AI trigger's name; for a global one "%s (Global)" with the type
 // database's name of its ID; "" for a record not in use.
-std::string aiTrigger_getName(const AITriggers& t, int index);
+std::string aiTrigger_getName(const TypeDatabase& db, const AITriggers& t, int index);
 // Store the field and mark the record in use. setEnabled with the value a
 // record in use already holds changes nothing (a value kept as read stays).
 void aiTrigger_setTag(AITriggers& t, int index, std::uint32_t tag);

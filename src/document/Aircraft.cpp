@@ -55,10 +55,10 @@ std::string aircraft_getKeptType(const Aircrafts& r, int i) { return objectLine_
 std::string aircraft_getKeptAction(const Aircrafts& r, int i) { return objectLine_kept(r, i, &Record::keptAction); }
 std::string aircraft_getKeptTag(const Aircrafts& r, int i) { return objectLine_kept(r, i, &Record::keptTag); }
 
-std::string aircraft_getTypeShortName(const Aircrafts& r, int i)
+std::string aircraft_getTypeShortName(const TypeDatabase& db, const Aircrafts& r, int i)
 {
     const Record& u = recordTable_slot(r, i);
-    return objectLine_typeName(u.type, u.keptType, objectInfo_getAircraftShortName);
+    return objectLine_typeName(db, u.type, u.keptType, objectInfo_getAircraftShortName);
 }
 
 void aircraft_readLine(Map& map, std::string_view line)
@@ -75,7 +75,7 @@ void aircraft_readLine(Map& map, std::string_view line)
         return;
     }
     objectLine_readNumber(s, u.rotation, u.keptNumbers);
-    objectLine_readAction(s, u.action, u.keptAction);
+    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
     objectLine_readTag(s, u.keptTag);
     objectLine_readNumbers(s, u.keptNumbers, {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4});
     objectLine_readTail(s, u.tail);
@@ -86,9 +86,9 @@ void aircraft_write(const Map& map, std::string& out)
 {
     objectLine_writeTable(map_getAircrafts(map), 0, out, [&](const Record& u, long number) {
         return objectLine_format(number, u.keptNumbers, {objectLine_ownerName(map, u.owner, u.keptOwner),
-                                          objectLine_typeName(u.type, u.keptType, objectInfo_getAircraftShortName),
+                                          objectLine_typeName(map_getTypes(map), u.type, u.keptType, objectInfo_getAircraftShortName),
                                           u.health, u.pos.u, u.pos.v, u.rotation,
-                                          objectLine_actionName(u.action, u.keptAction),
+                                          objectLine_actionName(map_getTypes(map), u.action, u.keptAction),
                                           objectLine_tagName(map, u.trigger, u.keptTag), u.unknown1, u.unknown2,
                                           u.unknown3, u.unknown4});
     });

@@ -96,7 +96,7 @@ std::string aircraft_getKeptType(const Aircrafts& r, int i);
 std::string aircraft_getKeptAction(const Aircrafts& r, int i);
 std::string aircraft_getKeptTag(const Aircrafts& r, int i);
 // The kept type text, else the type database's short name.
-std::string aircraft_getTypeShortName(const Aircrafts& r, int i);
+std::string aircraft_getTypeShortName(const TypeDatabase& db, const Aircrafts& r, int i);
 
 // [Aircraft]: one body line "number=house,type,health,x,y,rotation,mission,
 // tag,unknown1,...,unknown4".

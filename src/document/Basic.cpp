@@ -119,6 +119,7 @@ bool valueChar(char c) { return text_isLetter(c) || text_isDigit(c) || c == '.' 
 // The text a field is written with, ignoring kept text.
 std::string valueText(const Map& map, const Basic& r, BasicField f)
 {
+    const TypeDatabase& db = map_getTypes(map);
     const FieldInfo& info = kFields[at(f)];
     switch (info.kind) {
     case Kind::flag:
@@ -128,9 +129,9 @@ std::string valueText(const Map& map, const Basic& r, BasicField f)
     case Kind::player:
         return house_getName(map_getHouses(map), r.player);
     case Kind::theme:
-        return objectInfo_getThemeShortName(r.*info.member);
+        return objectInfo_getThemeShortName(db, r.*info.member);
     case Kind::movie:
-        return objectInfo_getMovieShortName(r.*info.member);
+        return objectInfo_getMovieShortName(db, r.*info.member);
     case Kind::money:
         return lighting_formatNumber(r.carryOverMoney);
     case Kind::name:
@@ -219,6 +220,7 @@ void basic_setName(Basic& r, std::string_view name)
 
 void basic_readLine(Map& map, std::string_view line)
 {
+    const TypeDatabase& db = map_getTypes(map);
     Basic& r = map_getBasic(map);
     std::string_view key, value;
     const FieldInfo* info = nullptr;
@@ -259,12 +261,12 @@ void basic_readLine(Map& map, std::string_view line)
         break;
     }
     case Kind::theme:
-        r.*info->member = objectInfo_getShortNamedTheme(value);
-        exact = objectInfo_getThemeShortName(r.*info->member) == value;
+        r.*info->member = objectInfo_getShortNamedTheme(db, value);
+        exact = objectInfo_getThemeShortName(db, r.*info->member) == value;
         break;
     case Kind::movie:
-        r.*info->member = objectInfo_getShortNamedMovie(value);
-        exact = objectInfo_getMovieShortName(r.*info->member) == value;
+        r.*info->member = objectInfo_getShortNamedMovie(db, value);
+        exact = objectInfo_getMovieShortName(db, r.*info->member) == value;
         break;
     case Kind::money: {
         const auto n = lighting_parseNumber(run);

@@ -7,7 +7,7 @@
 
 namespace quib {
 
-Document::Document() : map_(map_create()) {}
+Document::Document(const TypeDatabase& types) : map_(map_create(types)) {}
 
 Document::~Document() = default;
 

@@ -15,13 +15,15 @@
 namespace quib {
 
 struct Map;
+class TypeDatabase;
 
 class Document {
 public:
     using Observer = std::function<void(const Change&)>;
 
-    // A new, untitled document with an empty map.
-    Document();
+    // A new, untitled document with an empty map that uses `types` (which
+    // must outlive the document).
+    explicit Document(const TypeDatabase& types);
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;

@@ -142,7 +142,7 @@ std::string alliesText(const Houses& h, const House& r)
 }
 
 // The value a key of a slot is written with, ignoring kept text.
-std::string valueText(const Houses& h, const House& r, HouseKey key)
+std::string valueText(const TypeDatabase& db, const Houses& h, const House& r, HouseKey key)
 {
     switch (key) {
     case HouseKey::credits:
@@ -160,7 +160,7 @@ std::string valueText(const Houses& h, const House& r, HouseKey key)
     case HouseKey::allies:
         return alliesText(h, r);
     case HouseKey::color:
-        return objectInfo_getColorName(r.color);
+        return objectInfo_getColorName(db, r.color);
     case HouseKey::side:
         return std::string(r.side >= 0 && r.side < 4 ? kSides[at(r.side)] : kSides[0]);
     case HouseKey::percentBuilt:
@@ -205,7 +205,7 @@ void keepLine(House& r, std::string_view line)
 // The characters of the section's value pattern "%[A-Za-z0-9 _,]".
 bool valueChar(char c) { return text_isLetter(c) || text_isDigit(c) || c == ' ' || c == '_' || c == ','; }
 
-void readSlotLine(Houses& h, House& r, std::string_view line)
+void readSlotLine(const TypeDatabase& db, Houses& h, House& r, std::string_view line)
 {
     std::string_view key, value;
     if (!text_splitKeyValue(line, key, value)) {
@@ -223,7 +223,7 @@ void readSlotLine(Houses& h, House& r, std::string_view line)
         // A repeated key: the earlier line stays where it stood, as written
         // now (which is as read), and the key takes the new line's place.
         r.lineOrder[r.lineOf[keyIndex(k)]] = ~static_cast<int>(r.kept.lines.size());
-        keptLines_add(r.kept, std::string(key) + "=" + (kept ? *kept : valueText(h, r, k)));
+        keptLines_add(r.kept, std::string(key) + "=" + (kept ? *kept : valueText(db, h, r, k)));
     }
     r.presentKeys |= keyBit(k);
     r.lineOf[keyIndex(k)] = r.lineOrder.size();
@@ -279,8 +279,8 @@ void readSlotLine(Houses& h, House& r, std::string_view line)
             kept = std::string(value);
         break;
     case HouseKey::color:
-        r.color = objectInfo_getNamedColor(value);
-        if (objectInfo_getColorName(r.color) == value)
+        r.color = objectInfo_getNamedColor(db, value);
+        if (objectInfo_getColorName(db, r.color) == value)
             kept.reset();
         else
             kept = std::string(value);
@@ -295,7 +295,7 @@ void readSlotLine(Houses& h, House& r, std::string_view line)
 }
 
 // `hasNodes`: the house has base nodes to write.
-void writeSlotSection(const Houses& h, std::int16_t i, bool hasNodes, std::string& out,
+void writeSlotSection(const TypeDatabase& db, const Houses& h, std::int16_t i, bool hasNodes, std::string& out,
                       const std::function<void(int, std::string&)>& extraLines)
 {
     const House& r = h.slots[at(i)];
@@ -305,7 +305,7 @@ void writeSlotSection(const Houses& h, std::int16_t i, bool hasNodes, std::strin
     const auto writeKey = [&](std::size_t k) {
         out.append(kKeys[k]);
         out.push_back('=');
-        text_appendLine(out, r.keptValues[k] ? *r.keptValues[k] : valueText(h, r, static_cast<HouseKey>(k)));
+        text_appendLine(out, r.keptValues[k] ? *r.keptValues[k] : valueText(db, h, r, static_cast<HouseKey>(k)));
     };
     if (r.sectionPos < 0) {
         // A section made in the editor: every key.
@@ -633,12 +633,13 @@ void house_readSectionStart(Map& map, int section)
 
 void house_readSectionLine(Map& map, int section, std::string_view line)
 {
+    const TypeDatabase& db = map_getTypes(map);
     house_readSectionStart(map, section);
     Houses& h = map_getHouses(map);
     if (section >= 0 && section < kHouseSlots) {
         House& r = h.slots[static_cast<std::size_t>(section)];
         if (!r.name.empty())
-            readSlotLine(h, r, line);
+            readSlotLine(db, h, r, line);
         return;
     }
     const int k = section - kExtraHandleBase;
@@ -662,11 +663,12 @@ void house_readNodeLine(Map& map, int section)
 void house_writeSections(const Map& map, std::string& out,
                          const std::function<void(int house, std::string& out)>& extraLines)
 {
+    const TypeDatabase& db = map_getTypes(map);
     const Houses& h = map_getHouses(map);
     for (const int handle : listOrder(h)) {
         if (handle < kExtraHandleBase) {
             if (h.slots[static_cast<std::size_t>(handle)].hasSection)
-                writeSlotSection(h, static_cast<std::int16_t>(handle), structure_houseHasBaseNodes(map, handle), out,
+                writeSlotSection(db, h, static_cast<std::int16_t>(handle), structure_houseHasBaseNodes(map, handle), out,
                                  extraLines);
             continue;
         }
@@ -695,7 +697,7 @@ void house_writeSections(const Map& map, std::string& out,
     std::stable_sort(undeclared.begin(), undeclared.end(),
                      [&](std::int16_t a, std::int16_t b) { return sectionKey(a) < sectionKey(b); });
     for (const std::int16_t i : undeclared)
-        writeSlotSection(h, i, structure_houseHasBaseNodes(map, i), out, extraLines);
+        writeSlotSection(db, h, i, structure_houseHasBaseNodes(map, i), out, extraLines);
 
     // A house without a section of its own that has base nodes gets a
     // section holding just the other module's lines: declared houses in

@@ -59,10 +59,10 @@ std::string infantry_getKeptType(const Infantry& r, int i) { return objectLine_k
 std::string infantry_getKeptAction(const Infantry& r, int i) { return objectLine_kept(r, i, &Record::keptAction); }
 std::string infantry_getKeptTag(const Infantry& r, int i) { return objectLine_kept(r, i, &Record::keptTag); }
 
-std::string infantry_getTypeShortName(const Infantry& r, int i)
+std::string infantry_getTypeShortName(const TypeDatabase& db, const Infantry& r, int i)
 {
     const Record& u = recordTable_slot(r, i);
-    return objectLine_typeName(u.type, u.keptType, objectInfo_getInfantryShortName);
+    return objectLine_typeName(db, u.type, u.keptType, objectInfo_getInfantryShortName);
 }
 
 void infantry_readLine(Map& map, std::string_view line)
@@ -79,7 +79,7 @@ void infantry_readLine(Map& map, std::string_view line)
         return;
     }
     objectLine_readNumber(s, u.subtile, u.keptNumbers);
-    objectLine_readAction(s, u.action, u.keptAction);
+    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
     objectLine_readNumber(s, u.rotation, u.keptNumbers);
     objectLine_readTag(s, u.keptTag);
     objectLine_readNumbers(s, u.keptNumbers, {&u.unknown2, &u.unknown3, &u.unknown4, &u.unknown5, &u.unknown6});
@@ -91,9 +91,9 @@ void infantry_write(const Map& map, std::string& out)
 {
     objectLine_writeTable(map_getInfantry(map), 0, out, [&](const Record& u, long number) {
         return objectLine_format(number, u.keptNumbers, {objectLine_ownerName(map, u.owner, u.keptOwner),
-                                          objectLine_typeName(u.type, u.keptType, objectInfo_getInfantryShortName),
+                                          objectLine_typeName(map_getTypes(map), u.type, u.keptType, objectInfo_getInfantryShortName),
                                           u.health, u.pos.u, u.pos.v, u.subtile,
-                                          objectLine_actionName(u.action, u.keptAction), u.rotation,
+                                          objectLine_actionName(map_getTypes(map), u.action, u.keptAction), u.rotation,
                                           objectLine_tagName(map, u.trigger, u.keptTag), u.unknown2, u.unknown3,
                                           u.unknown4, u.unknown5, u.unknown6});
     });

@@ -103,7 +103,7 @@ std::string infantry_getKeptType(const Infantry& r, int i);
 std::string infantry_getKeptAction(const Infantry& r, int i);
 std::string infantry_getKeptTag(const Infantry& r, int i);
 // The kept type text, else the type database's short name.
-std::string infantry_getTypeShortName(const Infantry& r, int i);
+std::string infantry_getTypeShortName(const TypeDatabase& db, const Infantry& r, int i);
 
 // [Infantry]: one body line "number=house,type,health,x,y,subtile,mission,
 // rotation,tag,unknown2,...,unknown6".

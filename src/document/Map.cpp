@@ -5,9 +5,10 @@
 
 namespace quib {
 
-std::unique_ptr<Map> map_create()
+std::unique_ptr<Map> map_create(const TypeDatabase& types)
 {
     auto map = module_allocate<Map>("map");
+    map->types = &types;
     map->houses = house_create();
     map->lighting = lighting_create();
     map->specialFlags = specialFlags_create();
@@ -29,7 +30,7 @@ std::unique_ptr<Map> map_create()
     map->teamtypes = teamtype_create();
     map->scripttypes = scripttype_create();
     map->taskforces = taskforce_create();
-    map->aiTriggers = aiTrigger_create();
+    map->aiTriggers = aiTrigger_create(types);
     map->variableNames = variablename_create();
     return map;
 }
@@ -67,7 +68,7 @@ void map_destroy(std::unique_ptr<Map>& map)
 void map_reset(Map& map)
 {
     variablename_reset(*map.variableNames);
-    aiTrigger_reset(*map.aiTriggers);
+    aiTrigger_reset(map_getTypes(map), *map.aiTriggers);
     taskforce_reset(*map.taskforces);
     scripttype_reset(*map.scripttypes);
     teamtype_reset(*map.teamtypes);
@@ -91,6 +92,8 @@ void map_reset(Map& map)
     house_reset(*map.houses);
     shell().closeNonMainWindows();
 }
+
+const TypeDatabase& map_getTypes(const Map& map) { return *map.types; }
 
 Waypoints& map_getWaypoints(Map& map) { return *map.waypoints; }
 const Waypoints& map_getWaypoints(const Map& map) { return *map.waypoints; }

@@ -31,7 +31,12 @@
 
 namespace quib {
 
+class TypeDatabase;
+
 struct Map {
+    // The type database the map's names are read and written with (not
+    // owned; it outlives the map).
+    const TypeDatabase* types = nullptr;
     std::unique_ptr<Waypoints> waypoints;
     std::unique_ptr<PreviewPack> previewPack;
     std::unique_ptr<OverlayDataPack> overlayDataPack;
@@ -58,12 +63,16 @@ struct Map {
 };
 
 // Creates the document with every module at its reset values. The type
-// database must already be loaded (the AI trigger module reads it).
-std::unique_ptr<Map> map_create();
+// database must already be loaded (the AI trigger module reads it); the map
+// keeps using it, so it must outlive the map.
+std::unique_ptr<Map> map_create(const TypeDatabase& types);
 void map_destroy(std::unique_ptr<Map>& map);
 // Returns every module to its reset values and hides the windows that show
 // parts of the document. File name and title are not touched.
 void map_reset(Map& map);
+
+// The type database the map was created with.
+const TypeDatabase& map_getTypes(const Map& map);
 
 Waypoints& map_getWaypoints(Map& map);
 const Waypoints& map_getWaypoints(const Map& map);

@@ -124,13 +124,14 @@ void objectLine_readNumbers(ObjectLineScan& s, ObjectKeptNumbers& kept, std::ini
         objectLine_readNumber(s, *f, kept);
 }
 
-void objectLine_readAction(ObjectLineScan& s, std::int16_t& action, std::optional<std::string>& kept)
+void objectLine_readAction(const TypeDatabase& db, ObjectLineScan& s, std::int16_t& action,
+                           std::optional<std::string>& kept)
 {
     std::string text;
     if (!(objectLine_comma(s) && objectLine_text(s, text)))
         return;
-    action = objectInfo_getShortNamedAction(text);
-    if (!(action >= 0 && action < objectInfo_numActions()))
+    action = objectInfo_getShortNamedAction(db, text);
+    if (!(action >= 0 && action < objectInfo_numActions(db)))
         kept = std::move(text);
 }
 
@@ -165,15 +166,15 @@ std::string objectLine_ownerName(const Map& map, std::int16_t owner, const std::
     return name;
 }
 
-std::string objectLine_typeName(std::int16_t type, const std::optional<std::string>& kept,
-                                std::string (*shortName)(int))
+std::string objectLine_typeName(const TypeDatabase& db, std::int16_t type, const std::optional<std::string>& kept,
+                                std::string (*shortName)(const TypeDatabase&, int))
 {
-    return kept ? *kept : shortName(type);
+    return kept ? *kept : shortName(db, type);
 }
 
-std::string objectLine_actionName(std::int16_t action, const std::optional<std::string>& kept)
+std::string objectLine_actionName(const TypeDatabase& db, std::int16_t action, const std::optional<std::string>& kept)
 {
-    return kept ? *kept : objectInfo_getActionShortName(action);
+    return kept ? *kept : objectInfo_getActionShortName(db, action);
 }
 
 std::string objectLine_tagName(const Map& map, std::int32_t trigger, const std::optional<std::string>& kept)

@@ -36,6 +36,8 @@
 namespace quib {
 
 struct Map;
+class TypeDatabase;
+const TypeDatabase& map_getTypes(const Map& map); // document/Map.h
 
 // One body line that the table does not hold as a record: a line beyond the
 // table's capacity or one that does not match its pattern as far as the
@@ -114,7 +116,8 @@ void objectLine_readNumbers(ObjectLineScan& s, ObjectKeptNumbers& kept,
                             std::initializer_list<std::int16_t*> fields);
 // ",mission": the action's index; `kept` receives a name the type database
 // does not know.
-void objectLine_readAction(ObjectLineScan& s, std::int16_t& action, std::optional<std::string>& kept);
+void objectLine_readAction(const TypeDatabase& db, ObjectLineScan& s, std::int16_t& action,
+                           std::optional<std::string>& kept);
 // ",tag": `kept` receives the tag text unless it is "None" (resolved after
 // the whole file is read).
 void objectLine_readTag(ObjectLineScan& s, std::optional<std::string>& kept);
@@ -127,9 +130,9 @@ std::int16_t objectLine_readOwner(Map& map, std::string_view name, std::optional
 std::string objectLine_ownerName(const Map& map, std::int16_t owner, const std::optional<std::string>& kept);
 // Type and mission names as the file writes them: the kept text, else the
 // type database's short name.
-std::string objectLine_typeName(std::int16_t type, const std::optional<std::string>& kept,
-                                std::string (*shortName)(int));
-std::string objectLine_actionName(std::int16_t action, const std::optional<std::string>& kept);
+std::string objectLine_typeName(const TypeDatabase& db, std::int16_t type, const std::optional<std::string>& kept,
+                                std::string (*shortName)(const TypeDatabase&, int));
+std::string objectLine_actionName(const TypeDatabase& db, std::int16_t action, const std::optional<std::string>& kept);
 // Tag text of a line as the file writes it for a trigger index.
 std::string objectLine_tagName(const Map& map, std::int32_t trigger, const std::optional<std::string>& kept);
 // Turns a kept tag text into the index of the trigger whose tag has that ID
@@ -195,8 +198,9 @@ void objectLine_keepNotUnderstood(Table& r, const ObjectLineScan& s, int i)
 // short name, `count` gives the number of types; a name that finds no type
 // is kept, and so are number texts that would not be written back as read.
 template <class R>
-bool objectLine_readHead(Map& map, ObjectLineScan& s, R& u, std::int16_t (*named)(std::string_view),
-                         std::int16_t (*count)())
+bool objectLine_readHead(Map& map, ObjectLineScan& s, R& u,
+                         std::int16_t (*named)(const TypeDatabase&, std::string_view),
+                         std::int16_t (*count)(const TypeDatabase&))
 {
     std::string owner, type, health, x, y;
     if (!(objectLine_text(s, owner) && objectLine_comma(s) && objectLine_text(s, type) && objectLine_comma(s) &&
@@ -210,8 +214,8 @@ bool objectLine_readHead(Map& map, ObjectLineScan& s, R& u, std::int16_t (*named
     if (!h || h->end != health.size() || !nx || nx->end != x.size() || !ny)
         return false;
     u.owner = objectLine_readOwner(map, owner, u.keptOwner);
-    u.type = named(type);
-    if (!(u.type >= 0 && u.type < count()))
+    u.type = named(map_getTypes(map), type);
+    if (!(u.type >= 0 && u.type < count(map_getTypes(map))))
         u.keptType = std::move(type);
     u.health = text_to16(h->value);
     u.pos.u = static_cast<std::int32_t>(nx->value);

@@ -16,20 +16,20 @@ constexpr int kCap = kStructureCapacity;
 // Position of the upgrade count in a [Structures] line.
 constexpr int kUpgradeCountField = 10;
 
-bool validType(std::int16_t t) { return t >= 0 && t < objectInfo_numBuildings(); }
+bool validType(const TypeDatabase& db, std::int16_t t) { return t >= 0 && t < objectInfo_numBuildings(db); }
 
 // Ordinal of the powerup called `name` among the powerups of building type
 // `type`; -1 when none of them has that name.
-std::int16_t upgradeNamed(std::int16_t type, std::string_view name)
+std::int16_t upgradeNamed(const TypeDatabase& db, std::int16_t type, std::string_view name)
 {
-    if (!validType(type))
+    if (!validType(db, type))
         return -1;
     std::int16_t ordinal = 0;
-    const std::int16_t n = objectInfo_numPowerups();
+    const std::int16_t n = objectInfo_numPowerups(db);
     for (std::int16_t p = 0; p < n; ++p) {
-        if (objectInfo_getPowerupPowerups(p) != type)
+        if (objectInfo_getPowerupPowerups(db, p) != type)
             continue;
-        if (objectInfo_getPowerupShortName(p) == name)
+        if (objectInfo_getPowerupShortName(db, p) == name)
             return ordinal;
         ++ordinal;
     }
@@ -37,12 +37,12 @@ std::int16_t upgradeNamed(std::int16_t type, std::string_view name)
 }
 
 // Ordinal of powerup `p` among the powerups of its building type.
-std::int16_t ordinalOfPowerup(int p)
+std::int16_t ordinalOfPowerup(const TypeDatabase& db, int p)
 {
-    const std::int16_t type = objectInfo_getPowerupPowerups(p);
+    const std::int16_t type = objectInfo_getPowerupPowerups(db, p);
     std::int16_t ordinal = 0;
     for (int q = 0; q < p; ++q)
-        if (objectInfo_getPowerupPowerups(q) == type)
+        if (objectInfo_getPowerupPowerups(db, q) == type)
             ++ordinal;
     return ordinal;
 }
@@ -62,34 +62,34 @@ void setUpgrade(Structures& r, int i, int k, std::int16_t v)
     });
 }
 
-std::string typeShortName(const Structure& s)
+std::string typeShortName(const TypeDatabase& db, const Structure& s)
 {
-    return objectLine_typeName(s.type, s.keptType, objectInfo_getBuildingShortName);
+    return objectLine_typeName(db, s.type, s.keptType, objectInfo_getBuildingShortName);
 }
 
-std::string upgradeName(const Structure& s, int k)
+std::string upgradeName(const TypeDatabase& db, const Structure& s, int k)
 {
     const auto ks = static_cast<std::size_t>(k);
     if (s.keptUpgrade[ks])
         return *s.keptUpgrade[ks];
-    if (structure_isValidUpgrade(s.type, s.upgrade[ks]))
-        return objectInfo_getPowerupShortName(structure_powerupOfUpgrade(s.type, s.upgrade[ks]));
+    if (structure_isValidUpgrade(db, s.type, s.upgrade[ks]))
+        return objectInfo_getPowerupShortName(db, structure_powerupOfUpgrade(db, s.type, s.upgrade[ks]));
     return "None";
 }
 
 // A slot holds something the file will carry: a valid upgrade or a kept name.
-bool slotUsed(const Structure& s, int k)
+bool slotUsed(const TypeDatabase& db, const Structure& s, int k)
 {
     const auto ks = static_cast<std::size_t>(k);
-    return s.keptUpgrade[ks].has_value() || structure_isValidUpgrade(s.type, s.upgrade[ks]);
+    return s.keptUpgrade[ks].has_value() || structure_isValidUpgrade(db, s.type, s.upgrade[ks]);
 }
 
-std::int16_t upgradeCount(const Structure& s)
+std::int16_t upgradeCount(const TypeDatabase& db, const Structure& s)
 {
     if (s.keptUpgradeCount)
         return *s.keptUpgradeCount;
     for (int k = kUpgradeSlots; k > 0; --k)
-        if (slotUsed(s, k - 1))
+        if (slotUsed(db, s, k - 1))
             return static_cast<std::int16_t>(k);
     return 0;
 }
@@ -99,23 +99,23 @@ struct Footprint {
     int height; // along x
 };
 
-Footprint footprintOf(std::int16_t type)
+Footprint footprintOf(const TypeDatabase& db, std::int16_t type)
 {
-    return {std::max<int>(1, objectInfo_getBuildingWidth(type)), std::max<int>(1, objectInfo_getBuildingHeight(type))};
+    return {std::max<int>(1, objectInfo_getBuildingWidth(db, type)), std::max<int>(1, objectInfo_getBuildingHeight(db, type))};
 }
 
 // Footprint cell on which the node of upgrade slot k stands.
-Coordinate upgradeNodeCell(const Structure& s, int k)
+Coordinate upgradeNodeCell(const TypeDatabase& db, const Structure& s, int k)
 {
-    const Footprint f = footprintOf(s.type);
+    const Footprint f = footprintOf(db, s.type);
     const int cell = std::min(k, f.width * f.height - 1);
     return {s.pos.u + cell % f.height, s.pos.v + cell / f.height};
 }
 
 // Index of `c` in the building's footprint, or -1 when it lies outside.
-int footprintIndex(const Structure& s, Coordinate c)
+int footprintIndex(const TypeDatabase& db, const Structure& s, Coordinate c)
 {
-    const Footprint f = footprintOf(s.type);
+    const Footprint f = footprintOf(db, s.type);
     const long long dx = static_cast<long long>(c.u) - s.pos.u;
     const long long dy = static_cast<long long>(c.v) - s.pos.v;
     if (dx < 0 || dx >= f.height || dy < 0 || dy >= f.width)
@@ -191,21 +191,21 @@ std::string structure_getKeptUpgrade(const Structures& r, int i, int k)
         return {};
     return recordTable_slot(r, i).keptUpgrade[static_cast<std::size_t>(k - 1)].value_or(std::string());
 }
-std::string structure_getTypeShortName(const Structures& r, int i) { return typeShortName(recordTable_slot(r, i)); }
+std::string structure_getTypeShortName(const TypeDatabase& db, const Structures& r, int i) { return typeShortName(db, recordTable_slot(r, i)); }
 
-bool structure_isValidUpgrade(std::int16_t type, std::int16_t upgrade)
+bool structure_isValidUpgrade(const TypeDatabase& db, std::int16_t type, std::int16_t upgrade)
 {
-    return upgrade >= 0 && upgrade < objectInfo_getBuildingPowerups(type) && structure_powerupOfUpgrade(type, upgrade) >= 0;
+    return upgrade >= 0 && upgrade < objectInfo_getBuildingPowerups(db, type) && structure_powerupOfUpgrade(db, type, upgrade) >= 0;
 }
 
-int structure_powerupOfUpgrade(std::int16_t type, std::int16_t upgrade)
+int structure_powerupOfUpgrade(const TypeDatabase& db, std::int16_t type, std::int16_t upgrade)
 {
-    if (upgrade < 0 || !validType(type))
+    if (upgrade < 0 || !validType(db, type))
         return -1;
     int ordinal = 0;
-    const std::int16_t n = objectInfo_numPowerups();
+    const std::int16_t n = objectInfo_numPowerups(db);
     for (std::int16_t p = 0; p < n; ++p) {
-        if (objectInfo_getPowerupPowerups(p) != type)
+        if (objectInfo_getPowerupPowerups(db, p) != type)
             continue;
         if (ordinal == upgrade)
             return p;
@@ -216,6 +216,7 @@ int structure_powerupOfUpgrade(std::int16_t type, std::int16_t upgrade)
 
 void structure_readLine(Map& map, std::string_view line)
 {
+    const TypeDatabase& db = map_getTypes(map);
     Structures& r = map_getStructures(map);
     ObjectLineScan s{line};
     const int i = objectLine_takeSlot<kCap>(r, s);
@@ -242,8 +243,8 @@ void structure_readLine(Map& map, std::string_view line)
     for (std::size_t k = 0; k < kUpgradeSlots; ++k) {
         if (!(objectLine_comma(s) && objectLine_text(s, text)) || text == "None")
             continue;
-        const std::int16_t u = upgradeNamed(b.type, text);
-        if (structure_isValidUpgrade(b.type, u))
+        const std::int16_t u = upgradeNamed(db, b.type, text);
+        if (structure_isValidUpgrade(db, b.type, u))
             b.upgrade[k] = u;
         else
             b.keptUpgrade[k] = std::move(text);
@@ -255,15 +256,16 @@ void structure_readLine(Map& map, std::string_view line)
 
 void structure_write(const Map& map, std::string& out)
 {
+    const TypeDatabase& db = map_getTypes(map);
     // Buildings that exist only as base nodes (base 2) stand in their house section alone.
     objectLine_writeTable(
         map_getStructures(map), 1000001, out,
         [&](const Structure& b, long number) {
-            return objectLine_format(number, b.keptNumbers, {objectLine_ownerName(map, b.owner, b.keptOwner), typeShortName(b),
+            return objectLine_format(number, b.keptNumbers, {objectLine_ownerName(map, b.owner, b.keptOwner), typeShortName(db, b),
                                               b.health, b.pos.u, b.pos.v, b.rotation,
                                               objectLine_tagName(map, b.trigger, b.keptTag), b.unknown1, b.repair,
-                                              b.powered, upgradeCount(b), b.spotlight, upgradeName(b, 0),
-                                              upgradeName(b, 1), upgradeName(b, 2), b.unknown6, b.unknown7});
+                                              b.powered, upgradeCount(db, b), b.spotlight, upgradeName(db, b, 0),
+                                              upgradeName(db, b, 1), upgradeName(db, b, 2), b.unknown6, b.unknown7});
         },
         [](const Structure& b) { return b.base != 2; });
 }
@@ -313,9 +315,9 @@ std::string placeKey(int house, Coordinate c, std::string_view type)
 
 // Key of a structure for building nodes: its house, cell and type (the
 // type index, or the kept name of a type the database does not know).
-std::optional<std::string> structureKey(const Structure& b)
+std::optional<std::string> structureKey(const TypeDatabase& db, const Structure& b)
 {
-    if (validType(b.type))
+    if (validType(db, b.type))
         return placeKey(b.owner, b.pos, text_format("#%d", b.type));
     if (b.keptType)
         return placeKey(b.owner, b.pos, "=" + *b.keptType);
@@ -335,7 +337,7 @@ struct UpgradeNode {
 // and was not yet named by a node takes it first (the [Structures] line and
 // the node say the same); then the preferred slot when empty, then the next
 // empty slot after it, then the first empty one.
-bool assignUpgrade(Structure& b, std::uint8_t& confirmed, std::int16_t ordinal, int preferred, std::int32_t number)
+bool assignUpgrade(const TypeDatabase& db, Structure& b, std::uint8_t& confirmed, std::int16_t ordinal, int preferred, std::int32_t number)
 {
     auto take = [&](int k) {
         confirmed = static_cast<std::uint8_t>(confirmed | (1u << k));
@@ -345,7 +347,7 @@ bool assignUpgrade(Structure& b, std::uint8_t& confirmed, std::int16_t ordinal, 
         return !(confirmed & (1u << k)) && !b.keptUpgrade[static_cast<std::size_t>(k)] &&
                b.upgrade[static_cast<std::size_t>(k)] == ordinal;
     };
-    auto empty = [&](int k) { return !slotUsed(b, k); };
+    auto empty = [&](int k) { return !slotUsed(db, b, k); };
     auto fill = [&](int k) {
         b.upgrade[static_cast<std::size_t>(k)] = ordinal;
         b.keptUpgradeCount.reset();
@@ -400,6 +402,7 @@ bool structure_readBaseNodeLine(Map& map, int house, std::string_view line)
 
 void structure_afterReadBaseNodes(Map& map)
 {
+    const TypeDatabase& db = map_getTypes(map);
     Structures& r = map_getStructures(map);
 
     // Buildings that a building node can name, by house, cell and type, in
@@ -411,7 +414,7 @@ void structure_afterReadBaseNodes(Map& map)
     std::unordered_map<std::string, Claimable> places;
     for (std::size_t i = 0; i < r.records.size(); ++i)
         if (r.records[i].active)
-            if (auto key = structureKey(r.records[i]))
+            if (auto key = structureKey(db, r.records[i]))
                 places[*key].slots.push_back(static_cast<int>(i));
     auto claim = [&](const std::string& key) -> int {
         auto it = places.find(key);
@@ -443,8 +446,8 @@ void structure_afterReadBaseNodes(Map& map)
                 keep(h, n, n < counted, std::move(value));
                 continue;
             }
-            const std::int16_t type = objectInfo_getShortNamedBuilding(node->name);
-            if (validType(type)) {
+            const std::int16_t type = objectInfo_getShortNamedBuilding(db, node->name);
+            if (validType(db, type)) {
                 int i = claim(placeKey(h, node->cell, text_format("#%d", type)));
                 if (i >= 0) {
                     r.records[static_cast<std::size_t>(i)].base = 1;
@@ -466,8 +469,8 @@ void structure_afterReadBaseNodes(Map& map)
                 list(i);
                 continue;
             }
-            const std::int16_t powerup = objectInfo_getShortNamedPowerup(node->name);
-            if (powerup >= 0 && powerup < objectInfo_numPowerups()) {
+            const std::int16_t powerup = objectInfo_getShortNamedPowerup(db, node->name);
+            if (powerup >= 0 && powerup < objectInfo_numPowerups(db)) {
                 upgrades.push_back({h, n, powerup, node->cell, std::move(value)});
                 continue;
             }
@@ -485,16 +488,16 @@ void structure_afterReadBaseNodes(Map& map)
 
     std::vector<std::uint8_t> confirmed(r.records.size(), 0);
     for (UpgradeNode& u : upgrades) {
-        const std::int16_t type = objectInfo_getPowerupPowerups(u.powerup);
-        const std::int16_t ordinal = ordinalOfPowerup(u.powerup);
+        const std::int16_t type = objectInfo_getPowerupPowerups(db, u.powerup);
+        const std::int16_t ordinal = ordinalOfPowerup(db, u.powerup);
         bool placed = false;
         const auto it = listed.find(static_cast<long long>(u.house) * 65536 + static_cast<std::uint16_t>(type));
-        if (validType(type) && structure_isValidUpgrade(type, ordinal) && it != listed.end()) {
+        if (validType(db, type) && structure_isValidUpgrade(db, type, ordinal) && it != listed.end()) {
             // Buildings whose footprint holds the cell; the one whose own node
             // came last before this one is tried first.
             std::vector<int> candidates;
             for (int i : it->second)
-                if (footprintIndex(r.records[static_cast<std::size_t>(i)], u.cell) >= 0)
+                if (footprintIndex(db, r.records[static_cast<std::size_t>(i)], u.cell) >= 0)
                     candidates.push_back(i);
             auto before = candidates.end();
             for (auto c = candidates.begin(); c != candidates.end(); ++c) {
@@ -507,8 +510,8 @@ void structure_afterReadBaseNodes(Map& map)
                 std::rotate(candidates.begin(), before, before + 1);
             for (int i : candidates) {
                 Structure& b = r.records[static_cast<std::size_t>(i)];
-                const int cell = footprintIndex(b, u.cell);
-                if (assignUpgrade(b, confirmed[static_cast<std::size_t>(i)], ordinal, cell < kUpgradeSlots ? cell : -1,
+                const int cell = footprintIndex(db, b, u.cell);
+                if (assignUpgrade(db, b, confirmed[static_cast<std::size_t>(i)], ordinal, cell < kUpgradeSlots ? cell : -1,
                                   u.number)) {
                     placed = true;
                     break;
@@ -526,7 +529,7 @@ void structure_afterReadBaseNodes(Map& map)
             Structure& b = r.records[static_cast<std::size_t>(i)];
             for (int k = 0; k < kUpgradeSlots; ++k)
                 if (!(confirmed[static_cast<std::size_t>(i)] & (1u << k)) &&
-                    structure_isValidUpgrade(b.type, b.upgrade[static_cast<std::size_t>(k)]))
+                    structure_isValidUpgrade(db, b.type, b.upgrade[static_cast<std::size_t>(k)]))
                     b.upgradeNodeOrder[static_cast<std::size_t>(k)] = kNoNode;
         }
 
@@ -536,6 +539,7 @@ void structure_afterReadBaseNodes(Map& map)
 
 void structure_writeBaseNodes(const Map& map, int house, std::string& out)
 {
+    const TypeDatabase& db = map_getTypes(map);
     if (house < 0 || house >= kBaseNodeHouses)
         return;
     const Structures& r = map_getStructures(map);
@@ -549,13 +553,13 @@ void structure_writeBaseNodes(const Map& map, int house, std::string& out)
         if (!b.active || b.base == 0 || b.owner != house)
             continue;
         // Names are appended whole: a kept type name may hold a NUL.
-        entries.push_back({b.nodeOrder, 0, typeShortName(b) + text_format(",%d,%d", b.pos.u, b.pos.v)});
+        entries.push_back({b.nodeOrder, 0, typeShortName(db, b) + text_format(",%d,%d", b.pos.u, b.pos.v)});
         for (int k = 0; k < kUpgradeSlots; ++k) {
             const auto ks = static_cast<std::size_t>(k);
-            if (!structure_isValidUpgrade(b.type, b.upgrade[ks]) || b.upgradeNodeOrder[ks] == kNoNode)
+            if (!structure_isValidUpgrade(db, b.type, b.upgrade[ks]) || b.upgradeNodeOrder[ks] == kNoNode)
                 continue;
-            const Coordinate c = upgradeNodeCell(b, k);
-            std::string value = objectInfo_getPowerupShortName(structure_powerupOfUpgrade(b.type, b.upgrade[ks])) +
+            const Coordinate c = upgradeNodeCell(db, b, k);
+            std::string value = objectInfo_getPowerupShortName(db, structure_powerupOfUpgrade(db, b.type, b.upgrade[ks])) +
                                 text_format(",%d,%d", c.u, c.v);
             if (b.upgradeNodeOrder[ks] == kNodeAfterBuilding)
                 entries.push_back({b.nodeOrder, k + 1, std::move(value)});

@@ -171,13 +171,13 @@ std::string structure_getKeptType(const Structures& r, int i);
 std::string structure_getKeptTag(const Structures& r, int i);
 std::string structure_getKeptUpgrade(const Structures& r, int i, int slot);
 // The kept type text, else the type database's short name.
-std::string structure_getTypeShortName(const Structures& r, int i);
+std::string structure_getTypeShortName(const TypeDatabase& db, const Structures& r, int i);
 // True when the upgrade value names an upgrade of the building type: at
 // least 0 and below the type's number of upgrade slots.
-bool structure_isValidUpgrade(std::int16_t type, std::int16_t upgrade);
+bool structure_isValidUpgrade(const TypeDatabase& db, std::int16_t type, std::int16_t upgrade);
 // Index into the powerup table of the upgrade with that ordinal among the
 // building type's powerups; -1 when there is none.
-int structure_powerupOfUpgrade(std::int16_t type, std::int16_t upgrade);
+int structure_powerupOfUpgrade(const TypeDatabase& db, std::int16_t type, std::int16_t upgrade);
 
 // [Structures]: one body line "number=house,type,health,x,y,rotation,tag,
 // unknown1,repair,powered,upgrade count,spotlight,upgrade 1,upgrade 2,

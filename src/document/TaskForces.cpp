@@ -181,36 +181,36 @@ std::int16_t taskforce_getGroup(const Taskforces& t, int index)
     return r ? r->group : -1;
 }
 
-std::string taskforce_kindShortName(int kind)
+std::string taskforce_kindShortName(const TypeDatabase& db, int kind)
 {
-    const int units = objectInfo_numUnits();
-    const int infantry = objectInfo_numInfantry();
-    const int aircraft = objectInfo_numAircraft();
+    const int units = objectInfo_numUnits(db);
+    const int infantry = objectInfo_numInfantry(db);
+    const int aircraft = objectInfo_numAircraft(db);
     if (kind < 0)
         return std::string();
     if (kind < units)
-        return objectInfo_getUnitShortName(kind);
+        return objectInfo_getUnitShortName(db, kind);
     kind -= units;
     if (kind < infantry)
-        return objectInfo_getInfantryShortName(kind);
+        return objectInfo_getInfantryShortName(db, kind);
     kind -= infantry;
     if (kind < aircraft)
-        return objectInfo_getAircraftShortName(kind);
+        return objectInfo_getAircraftShortName(db, kind);
     return std::string();
 }
 
-int taskforce_kindOfShortName(std::string_view shortName)
+int taskforce_kindOfShortName(const TypeDatabase& db, std::string_view shortName)
 {
-    const int units = objectInfo_numUnits();
-    const int infantry = objectInfo_numInfantry();
-    const int aircraft = objectInfo_numAircraft();
-    const int u = objectInfo_getShortNamedUnit(shortName);
+    const int units = objectInfo_numUnits(db);
+    const int infantry = objectInfo_numInfantry(db);
+    const int aircraft = objectInfo_numAircraft(db);
+    const int u = objectInfo_getShortNamedUnit(db, shortName);
     if (u >= 0 && u < units)
         return u;
-    const int i = objectInfo_getShortNamedInfantry(shortName);
+    const int i = objectInfo_getShortNamedInfantry(db, shortName);
     if (i >= 0 && i < infantry)
         return units + i;
-    const int a = objectInfo_getShortNamedAircraft(shortName);
+    const int a = objectInfo_getShortNamedAircraft(db, shortName);
     if (a >= 0 && a < aircraft)
         return units + infantry + a;
     return -1;
@@ -299,7 +299,7 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
     if (comma == std::string_view::npos)
         return;
     const std::string_view name = value.substr(comma + 1);
-    const int kind = taskforce_kindOfShortName(name);
+    const int kind = taskforce_kindOfShortName(map_getTypes(map), name);
     l.kind = kind < 0 ? 0 : text_to16(kind);
     if (kind < 0)
         l.typeName = std::string(name);
@@ -354,7 +354,7 @@ void taskforce_writeSections(const Map& map, std::string& out)
                 break;
             const TaskforceLine* l = lineAt(r, i);
             const bool kept = l && l->typeName;
-            const std::string name = kept ? *l->typeName : taskforce_kindShortName(l ? l->kind : 0);
+            const std::string name = kept ? *l->typeName : taskforce_kindShortName(map_getTypes(map), l ? l->kind : 0);
             // A kind beyond every type table names nothing: no line.
             if (!kept && name.empty())
                 continue;

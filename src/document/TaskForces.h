@@ -21,6 +21,7 @@
 namespace quib {
 
 struct Map;
+class TypeDatabase;
 
 inline constexpr int kTaskforceCapacity = 5000;
 // The no-record index: getFree on a full table, getIDd when nothing matches,
@@ -133,10 +134,10 @@ void taskforce_setGroup(Taskforces& t, int index, std::int16_t v);
 std::int16_t taskforce_getGroup(const Taskforces& t, int index);
 
 // The short name that a combined kind denotes; "" beyond the three tables.
-std::string taskforce_kindShortName(int kind);
+std::string taskforce_kindShortName(const TypeDatabase& db, int kind);
 // The combined kind of a short name (unit, then infantry, then aircraft
 // types); -1 when no table knows it.
-int taskforce_kindOfShortName(std::string_view shortName);
+int taskforce_kindOfShortName(const TypeDatabase& db, std::string_view shortName);
 
 // [TaskForces] list: "%d=%X" per line, each taking the lowest free record.
 // Lines beyond the table are kept and written back.

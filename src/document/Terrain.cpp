@@ -54,33 +54,34 @@ Coordinate terrain_getPos(const Terrain& r, int i) { return recordTable_get<kCap
 
 void terrain_setPos(Terrain& r, int i, Coordinate pos) { recordTable_set<kCap>(r, i, &TerrainObject::pos, pos); }
 
-bool terrain_isTypeKnown(const Terrain& r, int i)
+bool terrain_isTypeKnown(const TypeDatabase& db, const Terrain& r, int i)
 {
     const int type = terrain_getType(r, i);
-    return inTable(i) && type >= 0 && type < objectInfo_numTerrain();
+    return inTable(i) && type >= 0 && type < objectInfo_numTerrain(db);
 }
 
 bool terrain_hasKeptName(const Terrain& r, int i) { return inTable(i) && r.records[i].keptName.has_value(); }
 
-std::string terrain_getName(const Terrain& r, int i)
+std::string terrain_getName(const TypeDatabase& db, const Terrain& r, int i)
 {
     if (inTable(i) && r.records[i].keptName)
         return *r.records[i].keptName;
-    return objectInfo_getTerrainShortName(terrain_getType(r, i));
+    return objectInfo_getTerrainShortName(db, terrain_getType(r, i));
 }
 
 void terrain_readLine(Map& map, std::string_view line)
 {
+    const TypeDatabase& db = map_getTypes(map);
     Terrain& r = map_getTerrain(map);
     std::string_view value;
     const int i = placeLine_takeCell<kCap>(r, line, value);
     if (i < 0)
         return;
-    const std::int16_t type = objectInfo_getShortNamedTerrain(shortNamePrefix(value));
+    const std::int16_t type = objectInfo_getShortNamedTerrain(db, shortNamePrefix(value));
     terrain_setType(r, i, type);
     // A name the type database does not know (or a missing one) must not
     // turn into another type's name on saving.
-    if (objectInfo_getTerrainShortName(type) != value)
+    if (objectInfo_getTerrainShortName(db, type) != value)
         r.records[i].keptName = std::string(value);
 }
 
@@ -88,7 +89,7 @@ void terrain_write(const Map& map, std::string& out)
 {
     const Terrain& r = map_getTerrain(map);
     recordTable_forEachActive<kCap>(r, [&](int i, const TerrainObject& t) {
-        text_appendLine(out, std::to_string(coordinate_toCellNumber(t.pos)) + "=" + terrain_getName(r, i));
+        text_appendLine(out, std::to_string(coordinate_toCellNumber(t.pos)) + "=" + terrain_getName(map_getTypes(map), r, i));
     });
     keptLines_write(r.kept, out);
 }

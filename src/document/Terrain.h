@@ -15,6 +15,7 @@
 namespace quib {
 
 struct Map;
+class TypeDatabase;
 
 inline constexpr int kTerrainCapacity = 16384;
 // Answer of terrain_getFree for a full table.
@@ -58,13 +59,13 @@ void terrain_setType(Terrain& r, int i, std::int16_t type);
 Coordinate terrain_getPos(const Terrain& r, int i);
 void terrain_setPos(Terrain& r, int i, Coordinate pos);
 // True when the type is an entry of the type database's terrain table.
-bool terrain_isTypeKnown(const Terrain& r, int i);
+bool terrain_isTypeKnown(const TypeDatabase& db, const Terrain& r, int i);
 // True when the object carries the file's own text for its type.
 bool terrain_hasKeptName(const Terrain& r, int i);
 // The name written for the object: the kept text, or the type's short
 // name. An object of an unknown type is drawn as an outline labelled with
 // it.
-std::string terrain_getName(const Terrain& r, int i);
+std::string terrain_getName(const TypeDatabase& db, const Terrain& r, int i);
 
 // [Terrain]: one body line "cell number=type short name".
 void terrain_readLine(Map& map, std::string_view line);

@@ -894,13 +894,13 @@ void trigger_setActionWaypoint(Triggers& t, std::int32_t index, std::int32_t pos
     }
 }
 
-std::int32_t trigger_addEvent(Triggers& t, std::int32_t index)
+std::int32_t trigger_addEvent(const TypeDatabase& db, Triggers& t, std::int32_t index)
 {
     Trigger* r = inUse(t, index);
     if (!r || r->events.size() >= static_cast<std::size_t>(kTriggerMaxEvents))
         return kTriggerListFull;
     TriggerEvent e;
-    e.type = objectInfo_getTriggerEventID(0);
+    e.type = objectInfo_getTriggerEventID(db, 0);
     r->events.push_back(std::move(e));
     r->reqEvents = text_to16(r->reqEvents + 1);
     eraseKept(r->kept, kTriggerFieldReqEvents);
@@ -908,13 +908,13 @@ std::int32_t trigger_addEvent(Triggers& t, std::int32_t index)
     return static_cast<std::int32_t>(r->events.size()) - 1;
 }
 
-std::int32_t trigger_addAction(Triggers& t, std::int32_t index)
+std::int32_t trigger_addAction(const TypeDatabase& db, Triggers& t, std::int32_t index)
 {
     Trigger* r = inUse(t, index);
     if (!r || r->actions.size() >= static_cast<std::size_t>(kTriggerMaxActions))
         return kTriggerListFull;
     TriggerAction a;
-    a.type = objectInfo_getTriggerActionID(0);
+    a.type = objectInfo_getTriggerActionID(db, 0);
     a.params[1] = noneOf(trigger_actionParam2Ref(a.type));
     r->actions.push_back(std::move(a));
     r->actionCountInLine = text_to16(r->actionCountInLine + 1);

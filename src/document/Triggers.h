@@ -30,6 +30,7 @@
 namespace quib {
 
 struct Map;
+class TypeDatabase;
 
 // Size of the table, and the index that means "no trigger" (not linked, not
 // found, table full).
@@ -257,12 +258,12 @@ void trigger_setActionWaypoint(Triggers& t, std::int32_t index, std::int32_t pos
 // parameters 0) to a record in use; reqEvents grows by one. Returns the new
 // position, or kTriggerListFull when the list is full or the record is free
 // or outside the table.
-std::int32_t trigger_addEvent(Triggers& t, std::int32_t index);
+std::int32_t trigger_addEvent(const TypeDatabase& db, Triggers& t, std::int32_t index);
 // Appends an action (type: the first trigger action kind, the rest 0);
 // actionCountInLine grows by one. Returns the new position, or
 // kTriggerListFull when the list is full or the record is free or outside
 // the table.
-std::int32_t trigger_addAction(Triggers& t, std::int32_t index);
+std::int32_t trigger_addAction(const TypeDatabase& db, Triggers& t, std::int32_t index);
 // Removes one entry; later ones move down, the count in the line (reqEvents
 // / actionCountInLine) drops by one.
 void trigger_deleteEvent(Triggers& t, std::int32_t index, std::int32_t position);

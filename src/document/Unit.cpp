@@ -58,10 +58,10 @@ std::string unit_getKeptType(const Units& r, int i) { return objectLine_kept(r, 
 std::string unit_getKeptAction(const Units& r, int i) { return objectLine_kept(r, i, &Unit::keptAction); }
 std::string unit_getKeptTag(const Units& r, int i) { return objectLine_kept(r, i, &Unit::keptTag); }
 
-std::string unit_getTypeShortName(const Units& r, int i)
+std::string unit_getTypeShortName(const TypeDatabase& db, const Units& r, int i)
 {
     const Unit& u = recordTable_slot(r, i);
-    return objectLine_typeName(u.type, u.keptType, objectInfo_getUnitShortName);
+    return objectLine_typeName(db, u.type, u.keptType, objectInfo_getUnitShortName);
 }
 
 void unit_readLine(Map& map, std::string_view line)
@@ -78,7 +78,7 @@ void unit_readLine(Map& map, std::string_view line)
         return;
     }
     objectLine_readNumber(s, u.rotation, u.keptNumbers);
-    objectLine_readAction(s, u.action, u.keptAction);
+    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
     objectLine_readTag(s, u.keptTag);
     objectLine_readNumbers(s, u.keptNumbers, {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4, &u.unknown5, &u.unknown6});
     objectLine_readTail(s, u.tail);
@@ -89,9 +89,9 @@ void unit_write(const Map& map, std::string& out)
 {
     objectLine_writeTable(map_getUnits(map), 0, out, [&](const Unit& u, long number) {
         return objectLine_format(number, u.keptNumbers, {objectLine_ownerName(map, u.owner, u.keptOwner),
-                                          objectLine_typeName(u.type, u.keptType, objectInfo_getUnitShortName),
+                                          objectLine_typeName(map_getTypes(map), u.type, u.keptType, objectInfo_getUnitShortName),
                                           u.health, u.pos.u, u.pos.v, u.rotation,
-                                          objectLine_actionName(u.action, u.keptAction),
+                                          objectLine_actionName(map_getTypes(map), u.action, u.keptAction),
                                           objectLine_tagName(map, u.trigger, u.keptTag), u.unknown1, u.unknown2,
                                           u.unknown3, u.unknown4, u.unknown5, u.unknown6});
     });

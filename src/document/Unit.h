@@ -107,7 +107,7 @@ std::string unit_getKeptAction(const Units& r, int i);
 std::string unit_getKeptTag(const Units& r, int i);
 // The type's name as the file writes it: the kept text, else the type
 // database's short name ("None" outside its table).
-std::string unit_getTypeShortName(const Units& r, int i);
+std::string unit_getTypeShortName(const TypeDatabase& db, const Units& r, int i);
 
 // [Units]: one body line "number=house,type,health,x,y,rotation,mission,tag,
 // unknown1,...,unknown6".

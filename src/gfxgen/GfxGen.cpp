@@ -39,7 +39,6 @@ public:
     void closeNonMainWindows() override {}
     std::optional<std::string> askOpenPath(const FileQuestion&) override { return std::nullopt; }
     std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
-    BitmapPtr loadBitmap(const std::string&) override { return nullptr; }
 };
 
 class Writer {
@@ -73,9 +72,9 @@ private:
     bool failed_ = false;
 };
 
-void writeObjects(Writer& out, ObjectTable table, ObjectKind kind)
+void writeObjects(const TypeDatabase& db, Writer& out, ObjectTable table, ObjectKind kind)
 {
-    for (const ObjectType& t : objectInfo_types(table)) {
+    for (const ObjectType& t : objectInfo_types(db, table)) {
         ObjectLook look;
         look.kind = kind;
         look.name = QString::fromStdString(t.name);
@@ -98,12 +97,12 @@ void writeObjects(Writer& out, ObjectTable table, ObjectKind kind)
     }
 }
 
-void writeOverlay(Writer& out)
+void writeOverlay(const TypeDatabase& db, Writer& out)
 {
     // Several values may share a picture number; the first entry that names
     // a picture decides how it looks.
     std::set<int> done;
-    for (const ObjectType& t : objectInfo_types(ObjectTable::Overlay)) {
+    for (const ObjectType& t : objectInfo_types(db, ObjectTable::Overlay)) {
         if (!done.insert(t.picture).second)
             continue;
         const Sprite sprite = sprite_overlay(t.value, t.bitmapWidth, t.bitmapHeight, t.hotX, t.hotY);
@@ -128,20 +127,19 @@ int main(int argc, char** argv)
 
     GeneratorShell shellImpl;
     shell_install(&shellImpl);
-    objectInfo_initialize();
-    INF_loadInformationFrom(argv[1]);
+    TypeDatabase db;
+    INF_loadInformationFrom(db, argv[1]);
 
     Writer out(QString::fromLocal8Bit(argv[2]));
-    writeObjects(out, ObjectTable::Buildings, ObjectKind::Building);
-    writeObjects(out, ObjectTable::Units, ObjectKind::Unit);
-    writeObjects(out, ObjectTable::Infantry, ObjectKind::Infantry);
-    writeObjects(out, ObjectTable::Aircraft, ObjectKind::Aircraft);
-    writeObjects(out, ObjectTable::Terrain, ObjectKind::Terrain);
-    writeOverlay(out);
+    writeObjects(db, out, ObjectTable::Buildings, ObjectKind::Building);
+    writeObjects(db, out, ObjectTable::Units, ObjectKind::Unit);
+    writeObjects(db, out, ObjectTable::Infantry, ObjectKind::Infantry);
+    writeObjects(db, out, ObjectTable::Aircraft, ObjectKind::Aircraft);
+    writeObjects(db, out, ObjectTable::Terrain, ObjectKind::Terrain);
+    writeOverlay(db, out);
     out.save(sprite_splash(), "gfx/splash.bmp");
     out.save(sprite_toolBack(), "gfx/toolback.bmp");
 
-    objectInfo_deinitialize();
     shell_install(nullptr);
     std::printf("quib-gfxgen: wrote %d bitmaps to %s\n", out.written(), argv[2]);
     return out.failed() ? 1 : 0;

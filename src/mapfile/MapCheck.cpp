@@ -281,7 +281,7 @@ void checkTerrain(const Context& c, Report& report)
         const Coordinate pos = terrain_getPos(t, i);
         if (c.rect && !insideMap(pos, *c.rect))
             report.add("Terrain", std::to_string(coordinate_toCellNumber(pos)),
-                       outsideMessage(terrain_getName(t, i), pos, *c.rect));
+                       outsideMessage(terrain_getName(map_getTypes(c.map), t, i), pos, *c.rect));
     }
     checkKeptWhenFull(report, "Terrain", t.kept, terrain_getFree(t) == kTerrainNone, kTerrainCapacity,
                       "terrain objects");
@@ -293,7 +293,7 @@ void checkUnits(const Context& c, Report& report)
     long number = 0;
     for (int i = 0; i < kUnitCapacity; ++i)
         if (unit_isActive(u, i))
-            checkObject(c, report, "Units", std::to_string(number++), unit_getTypeShortName(u, i), unit_getPos(u, i),
+            checkObject(c, report, "Units", std::to_string(number++), unit_getTypeShortName(map_getTypes(c.map), u, i), unit_getPos(u, i),
                         unit_getKeptTag(u, i), unit_getTrigger(u, i));
     checkObjectKept(report, "Units", u.kept, number, kUnitCapacity, "units");
     checkObjectsNotUnderstood(report, "Units", u, 0, anyObject<Unit>);
@@ -305,7 +305,7 @@ void checkInfantry(const Context& c, Report& report)
     long number = 0;
     for (int i = 0; i < kInfantryCapacity; ++i)
         if (infantry_isActive(f, i))
-            checkObject(c, report, "Infantry", std::to_string(number++), infantry_getTypeShortName(f, i),
+            checkObject(c, report, "Infantry", std::to_string(number++), infantry_getTypeShortName(map_getTypes(c.map), f, i),
                         infantry_getPos(f, i), infantry_getKeptTag(f, i), infantry_getTrigger(f, i));
     checkObjectKept(report, "Infantry", f.kept, number, kInfantryCapacity, "infantry");
     checkObjectsNotUnderstood(report, "Infantry", f, 0, anyObject<InfantryRecord>);
@@ -317,7 +317,7 @@ void checkAircraft(const Context& c, Report& report)
     long number = 0;
     for (int i = 0; i < kAircraftCapacity; ++i)
         if (aircraft_isActive(a, i))
-            checkObject(c, report, "Aircraft", std::to_string(number++), aircraft_getTypeShortName(a, i),
+            checkObject(c, report, "Aircraft", std::to_string(number++), aircraft_getTypeShortName(map_getTypes(c.map), a, i),
                         aircraft_getPos(a, i), aircraft_getKeptTag(a, i), aircraft_getTrigger(a, i));
     checkObjectKept(report, "Aircraft", a.kept, number, kAircraftCapacity, "aircraft");
     checkObjectsNotUnderstood(report, "Aircraft", a, 0, anyObject<Aircraft>);
@@ -333,7 +333,7 @@ void checkStructures(const Context& c, Report& nodeReport, Report& report)
     for (int i = 0; i < kStructureCapacity; ++i) {
         if (!structure_isActive(s, i))
             continue;
-        const std::string type = structure_getTypeShortName(s, i);
+        const std::string type = structure_getTypeShortName(map_getTypes(c.map), s, i);
         const Coordinate pos = structure_getPos(s, i);
         if (structure_getBase(s, i) == 2) {
             const std::int32_t order = s.records[static_cast<std::size_t>(i)].nodeOrder;
@@ -515,24 +515,24 @@ void checkTeams(const Map& map, Report& report)
 // uses: the type database labels the action's waypoint parameter; for an
 // action type it does not list, when the field names a waypoint other than
 // A, the value files carry where the action has no waypoint.
-bool actionUsesWaypoint(std::int32_t type, std::int32_t waypoint)
+bool actionUsesWaypoint(const TypeDatabase& db, std::int32_t type, std::int32_t waypoint)
 {
     if (waypoint < 0)
         return false;
-    const int index = objectInfo_getIDdTriggerAction(type);
-    if (index < 0 || index >= objectInfo_numTriggerActions())
+    const int index = objectInfo_getIDdTriggerAction(db, type);
+    if (index < 0 || index >= objectInfo_numTriggerActions(db))
         return waypoint != 0;
-    std::string caption = objectInfo_getTriggerActionParam(index, 7);
+    std::string caption = objectInfo_getTriggerActionParam(db, index, 7);
     for (char& ch : caption)
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return !caption.empty() && caption != "unused" && caption != "none";
 }
 
-std::string actionName(std::int32_t type)
+std::string actionName(const TypeDatabase& db, std::int32_t type)
 {
-    const int index = objectInfo_getIDdTriggerAction(type);
-    if (index >= 0 && index < objectInfo_numTriggerActions())
-        return text_format("type %d, %s", type, objectInfo_getTriggerActionName(index).c_str());
+    const int index = objectInfo_getIDdTriggerAction(db, type);
+    if (index >= 0 && index < objectInfo_numTriggerActions(db))
+        return text_format("type %d, %s", type, objectInfo_getTriggerActionName(db, index).c_str());
     return text_format("type %d", type);
 }
 
@@ -608,15 +608,15 @@ void checkTriggers(const Map& map, Report& report)
                 const char* what = ref.kind == TriggerRef::Teamtype ? "team type" : "trigger";
                 report.add("Actions", key,
                            ref.id ? text_format("action %d (%s) names %s %s, which does not exist", p + 1,
-                                                actionName(type).c_str(), what, idText(*ref.id).c_str())
+                                                actionName(map_getTypes(map), type).c_str(), what, idText(*ref.id).c_str())
                                   : text_format("action %d (%s) names no %s (\"%s\")", p + 1,
-                                                actionName(type).c_str(), what, ref.text.c_str()));
+                                                actionName(map_getTypes(map), type).c_str(), what, ref.text.c_str()));
             }
             const std::int32_t waypoint = trigger_getActionWaypoint(t, i, p);
-            if (actionUsesWaypoint(type, waypoint) && !waypoint_isActive(waypoints, waypoint))
+            if (actionUsesWaypoint(map_getTypes(map), type, waypoint) && !waypoint_isActive(waypoints, waypoint))
                 report.add("Actions", key,
                            text_format("action %d (%s) uses waypoint %s (%d), which is not in [Waypoints]", p + 1,
-                                       actionName(type).c_str(), waypoint_toLetterCode(waypoint).c_str(), waypoint));
+                                       actionName(map_getTypes(map), type).c_str(), waypoint_toLetterCode(waypoint).c_str(), waypoint));
         }
         if (count >= kTriggerMaxActions && keptField(t.records[static_cast<std::size_t>(i)], kTriggerFieldActionsTail))
             report.add("Actions", key,

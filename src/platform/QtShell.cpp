@@ -13,12 +13,6 @@ QString qs(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_
 std::string local8(const QString& s) { return s.toLocal8Bit().toStdString(); }
 } // namespace
 
-const QImage* qtBitmap_image(const Bitmap* bitmap)
-{
-    const auto* qt = dynamic_cast<const QtBitmap*>(bitmap);
-    return qt ? &qt->image() : nullptr;
-}
-
 void QtShell::showBox(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, mainWindow_);
@@ -87,14 +81,6 @@ std::optional<std::string> QtShell::askSavePath(const FileQuestion& q)
         return std::nullopt;
     selectedFilter_ = dialog.selectedNameFilter();
     return local8(dialog.selectedFiles().front());
-}
-
-BitmapPtr QtShell::loadBitmap(const std::string& path)
-{
-    QImage image;
-    if (!QFileInfo::exists(qs(path)) || !image.load(qs(path)))
-        return nullptr;
-    return std::make_shared<QtBitmap>(std::move(image));
 }
 
 } // namespace quib

@@ -1,6 +1,6 @@
 #pragma once
 // The shell of the editor: message boxes, the main window's caption, the
-// file dialogs and BMP loading, all through Qt.
+// file dialogs, all through Qt.
 #include "core/Shell.h"
 
 #include <QImage>
@@ -11,21 +11,6 @@ class QWidget;
 
 namespace quib {
 
-// A picture loaded from a BMP file.
-class QtBitmap : public Bitmap {
-public:
-    explicit QtBitmap(QImage image) : image_(std::move(image)) {}
-    int width() const override { return image_.width(); }
-    int height() const override { return image_.height(); }
-    const QImage& image() const { return image_; }
-
-private:
-    QImage image_;
-};
-
-// The QImage inside a bitmap handle of this shell, or null.
-const QImage* qtBitmap_image(const Bitmap* bitmap);
-
 class QtShell : public Shell {
 public:
     [[noreturn]] void crash(std::string_view text) override;
@@ -34,7 +19,6 @@ public:
     void closeNonMainWindows() override;
     std::optional<std::string> askOpenPath(const FileQuestion& q) override;
     std::optional<std::string> askSavePath(const FileQuestion& q) override;
-    BitmapPtr loadBitmap(const std::string& path) override;
 
     // The window that owns the boxes and carries the title (null before the
     // main window exists: boxes then have no owner).

@@ -10,9 +10,9 @@ bool isBlack(QRgb c) { return (c & 0x00FFFFFFu) == 0; }
 
 // The short name a type's bitmap files are named after; for an overlay
 // type, its picture number.
-const ObjectType* typeAt(ObjectTable table, int index)
+const ObjectType* typeAt(const TypeDatabase& db, ObjectTable table, int index)
 {
-    const auto& types = objectInfo_types(table);
+    const auto& types = objectInfo_types(db, table);
     if (index < 0 || static_cast<std::size_t>(index) >= types.size())
         return nullptr;
     return &types[static_cast<std::size_t>(index)];
@@ -27,7 +27,10 @@ std::string pathOf(ObjectTable table, const ObjectType& type, BitmapRole role)
 
 } // namespace
 
-SpriteCache::SpriteCache(std::filesystem::path root) : root_(std::move(root)) {}
+SpriteCache::SpriteCache(const TypeDatabase& types, std::filesystem::path root)
+    : types_(&types), root_(std::move(root))
+{
+}
 
 void SpriteCache::clear()
 {
@@ -65,12 +68,12 @@ QImage SpriteCache::fold(const QImage& picture, const QImage* mask)
 
 SpriteCache::Entry* SpriteCache::entry(ObjectTable table, int index)
 {
-    const ObjectType* type = typeAt(table, index);
+    const ObjectType* type = typeAt(*types_, table, index);
     if (!type)
         return nullptr;
     auto& entries = tables_[static_cast<std::size_t>(table)];
-    if (entries.size() != objectInfo_types(table).size())
-        entries.resize(objectInfo_types(table).size());
+    if (entries.size() != objectInfo_types(*types_, table).size())
+        entries.resize(objectInfo_types(*types_, table).size());
     Entry& e = entries[static_cast<std::size_t>(index)];
     if (!e.loaded) {
         e.loaded = true;
@@ -103,7 +106,7 @@ const QImage* SpriteCache::icon(ObjectTable table, int index)
         return nullptr;
     if (!e->iconLoaded) {
         e->iconLoaded = true;
-        e->icon = load(pathOf(table, *typeAt(table, index), BitmapRole::Icon));
+        e->icon = load(pathOf(table, *typeAt(*types_, table, index), BitmapRole::Icon));
     }
     return e->icon.isNull() ? nullptr : &e->icon;
 }

@@ -18,8 +18,9 @@ namespace quib {
 
 class SpriteCache {
 public:
-    // `root` is the folder that holds gfx/ (the run folder).
-    explicit SpriteCache(std::filesystem::path root);
+    // `types` names the files (it must outlive the cache); `root` is the
+    // folder that holds gfx/ (the run folder).
+    SpriteCache(const TypeDatabase& types, std::filesystem::path root);
 
     // The type's picture folded with its mask; null when the type has no
     // picture (a missing file is no error). Without a mask the picture is
@@ -50,6 +51,7 @@ private:
     Entry* entry(ObjectTable table, int index);
     QImage load(const std::string& relativePath);
 
+    const TypeDatabase* types_;
     std::filesystem::path root_;
     std::array<std::vector<Entry>, 7> tables_;
     int filesRead_ = 0;

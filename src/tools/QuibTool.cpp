@@ -72,37 +72,36 @@ bool parseArgs(int argc, char** argv, Args& args)
 
 // Loads the type database; false (the message already given) when it
 // holds no entries at all, which leaves nothing to work with.
-bool loadTypes(const Args& args, ToolShell& toolShell)
+bool loadTypes(TypeDatabase& db, const Args& args, ToolShell& toolShell)
 {
-    objectInfo_initialize();
     std::error_code ec;
     if (!args.infGiven && !std::filesystem::is_regular_file(args.inf, ec))
         toolShell.hint = "quib-tool reads \"Quib.inf\" in the working directory; name another type database "
                          "with --inf PATH.";
-    const bool loaded = INF_loadInformationFrom(args.inf);
+    const bool loaded = INF_loadInformationFrom(db, args.inf);
     toolShell.hint.clear();
     return loaded;
 }
 
-int types()
+int types(const TypeDatabase& db)
 {
     const std::pair<const char*, int> counts[] = {
-        {"Buildings", objectInfo_numBuildings()},
-        {"Aircraft", objectInfo_numAircraft()},
-        {"Units", objectInfo_numUnits()},
-        {"Infantry", objectInfo_numInfantry()},
-        {"Colors", objectInfo_numColors()},
-        {"Powerups", objectInfo_numPowerups()},
-        {"Terrain", objectInfo_numTerrain()},
-        {"Overlay", objectInfo_numOverlay()},
-        {"Movies", objectInfo_numMovies()},
-        {"Themes", objectInfo_numThemes()},
-        {"Unit actions", objectInfo_numActions()},
-        {"Trigger actions", objectInfo_numTriggerActions()},
-        {"Trigger events", objectInfo_numTriggerEvents()},
-        {"Script actions", objectInfo_numScriptActions()},
-        {"Attack targets", objectInfo_numAttackTargets()},
-        {"AITriggerTypes", objectInfo_numAiTriggers()},
+        {"Buildings", objectInfo_numBuildings(db)},
+        {"Aircraft", objectInfo_numAircraft(db)},
+        {"Units", objectInfo_numUnits(db)},
+        {"Infantry", objectInfo_numInfantry(db)},
+        {"Colors", objectInfo_numColors(db)},
+        {"Powerups", objectInfo_numPowerups(db)},
+        {"Terrain", objectInfo_numTerrain(db)},
+        {"Overlay", objectInfo_numOverlay(db)},
+        {"Movies", objectInfo_numMovies(db)},
+        {"Themes", objectInfo_numThemes(db)},
+        {"Unit actions", objectInfo_numActions(db)},
+        {"Trigger actions", objectInfo_numTriggerActions(db)},
+        {"Trigger events", objectInfo_numTriggerEvents(db)},
+        {"Script actions", objectInfo_numScriptActions(db)},
+        {"Attack targets", objectInfo_numAttackTargets(db)},
+        {"AITriggerTypes", objectInfo_numAiTriggers(db)},
     };
     for (const auto& [name, n] : counts)
         std::printf("%-16s %d\n", name, n);
@@ -208,14 +207,13 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    if (!loadTypes(args, toolShell)) {
-        objectInfo_deinitialize();
+    TypeDatabase db;
+    if (!loadTypes(db, args, toolShell))
         return 1;
-    }
     if (command == "types")
-        return types();
+        return types(db);
 
-    auto map = map_create();
+    auto map = map_create(db);
     const std::string& in = args.positional[0];
     if (!MPR_loadMapFrom(*map, in))
         return 1;
@@ -227,6 +225,5 @@ int main(int argc, char** argv)
     else if (!MPR_saveMapTo(*map, args.positional[1]))
         status = 1;
     map_destroy(map);
-    objectInfo_deinitialize();
     return status;
 }

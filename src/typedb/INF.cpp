@@ -174,9 +174,9 @@ private:
     std::string t_;
 };
 
-using EntryReader = void (*)(std::string_view line);
+using EntryReader = void (*)(TypeDatabase& db, std::string_view line);
 
-void readBuilding(std::string_view line)
+void readBuilding(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::string name, shortName;
@@ -184,30 +184,30 @@ void readBuilding(std::string_view line)
     s.upToComma(name) && s.comma() && s.decimal(owner) && s.decimal(width) && s.decimal(height) &&
         s.decimal(unused) && s.decimal(unused) && s.decimal(unused) && s.space() && s.token(shortName, isUpperToken) &&
         s.decimal(powerups) && s.decimal(bw) && s.decimal(bh);
-    objectInfo_insertBuilding(name, width, height, shortName, powerups, bw, bh, owner);
+    objectInfo_insertBuilding(db, name, width, height, shortName, powerups, bw, bh, owner);
 }
 
 // [Aircraft], [Units] and [Infantry] share one line form.
-template <void (*Insert)(std::string_view, int, int, std::string_view, int, int, int, int, int, int)>
-void readMobile(std::string_view line)
+template <void (*Insert)(TypeDatabase&, std::string_view, int, int, std::string_view, int, int, int, int, int, int)>
+void readMobile(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::string name, shortName;
     int owner = 0, unused = 0, bw = 0, bh = 0, hx = 0, hy = 0;
     s.upToComma(name) && s.comma() && s.decimal(owner) && s.decimal(unused) && s.space() &&
         s.token(shortName, isUpperToken) && s.decimal(bw) && s.decimal(bh) && s.decimal(hx) && s.decimal(hy);
-    Insert(name, 1, 1, shortName, 0, bw, bh, hx, hy, owner);
+    Insert(db, name, 1, 1, shortName, 0, bw, bh, hx, hy, owner);
 }
 
-void readColor(std::string_view line)
+void readColor(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::string name;
     s.rest(name);
-    objectInfo_insertColor(name);
+    objectInfo_insertColor(db, name);
 }
 
-void readPowerup(std::string_view line)
+void readPowerup(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::string name, shortName, building;
@@ -218,56 +218,56 @@ void readPowerup(std::string_view line)
     // come first; otherwise the index lies outside the building table.
     // A line without a building name fits no building (an empty name would
     // otherwise match a building whose own name did not parse).
-    const int index = building.empty() ? objectInfo_numBuildings() + 1 : objectInfo_getShortNamedBuilding(building);
-    objectInfo_insertPowerup(name, 1, 1, shortName, index);
+    const int index = building.empty() ? objectInfo_numBuildings(db) + 1 : objectInfo_getShortNamedBuilding(db, building);
+    objectInfo_insertPowerup(db, name, 1, 1, shortName, index);
 }
 
-void readTerrain(std::string_view line)
+void readTerrain(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::string name, shortName;
     int width = 0, height = 0, bw = 0, bh = 0, hx = 0, hy = 0;
     s.upToComma(name) && s.comma() && s.token(shortName, isUpperToken) && s.decimal(width) && s.decimal(height) &&
         s.decimal(bw) && s.decimal(bh) && s.decimal(hx) && s.decimal(hy);
-    objectInfo_insertTerrain(name, width, height, shortName, 0, bw, bh, hx, hy);
+    objectInfo_insertTerrain(db, name, width, height, shortName, 0, bw, bh, hx, hy);
 }
 
-void readOverlay(std::string_view line)
+void readOverlay(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::uint32_t value = 0, picture = 0;
     int bw = 0, bh = 0, hx = 0, hy = 0;
     s.hex(value) && s.hex(picture) && s.decimal(bw) && s.decimal(bh) && s.decimal(hx) && s.decimal(hy);
-    objectInfo_insertOverlay(static_cast<int>(value), static_cast<int>(picture), bw, bh, hx, hy);
+    objectInfo_insertOverlay(db, static_cast<int>(value), static_cast<int>(picture), bw, bh, hx, hy);
 }
 
-void readMovie(std::string_view line)
+void readMovie(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::string name, shortName;
     int number = 0;
     s.upToComma(name) && s.comma() && s.token(shortName, isMovieToken) && s.decimal(number);
-    objectInfo_insertMovie(name, shortName, number);
+    objectInfo_insertMovie(db, name, shortName, number);
 }
 
-void readTheme(std::string_view line)
+void readTheme(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::string name, shortName;
     int number = 0;
     s.upToComma(name) && s.comma() && s.decimal(number) && s.space() && s.token(shortName, isThemeToken);
-    objectInfo_insertTheme(name, shortName, number);
+    objectInfo_insertTheme(db, name, shortName, number);
 }
 
-void readAction(std::string_view line)
+void readAction(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::string name, shortName;
     s.upToComma(name) && s.comma() && s.rest(shortName);
-    objectInfo_insertAction(name, shortName);
+    objectInfo_insertAction(db, name, shortName);
 }
 
-void readTriggerAction(std::string_view line)
+void readTriggerAction(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::string name;
@@ -278,41 +278,41 @@ void readTriggerAction(std::string_view line)
         ok = s.upToComma(params[i]) && s.comma();
     if (ok)
         s.rest(params[6]);
-    objectInfo_insertTriggerAction(name, id, kind, params);
+    objectInfo_insertTriggerAction(db, name, id, kind, params);
 }
 
-void readTriggerEvent(std::string_view line)
+void readTriggerEvent(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::string name, p1, p2;
     int id = 0, kind = 0;
     s.upToComma(name) && s.comma() && s.decimal(id) && s.comma() && s.decimal(kind) && s.comma() &&
         s.upToComma(p1) && s.comma() && s.rest(p2);
-    objectInfo_insertTriggerEvent(name, id, kind, p1, p2);
+    objectInfo_insertTriggerEvent(db, name, id, kind, p1, p2);
 }
 
-template <void (*Insert)(std::string_view, int)>
-void readNamedNumber(std::string_view line)
+template <void (*Insert)(TypeDatabase&, std::string_view, int)>
+void readNamedNumber(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::string name;
     int id = 0;
     s.upToComma(name) && s.comma() && s.decimal(id);
-    Insert(name, id);
+    Insert(db, name, id);
 }
 
-void readAiTrigger(std::string_view line)
+void readAiTrigger(TypeDatabase& db, std::string_view line)
 {
     LineScanner s(line);
     std::uint32_t id = 0;
     std::string name;
     s.hex(id) && s.literal('=') && s.rest(name);
-    objectInfo_insertAiTrigger(name, static_cast<std::int32_t>(id));
+    objectInfo_insertAiTrigger(db, name, static_cast<std::int32_t>(id));
 }
 
 struct SectionKind {
     std::string_view name;
-    void (*create)(int);
+    void (*create)(TypeDatabase&, int);
     EntryReader read;
 };
 
@@ -337,7 +337,7 @@ const SectionKind kSections[] = {
 
 // Walks the text: recognised sections fill their tables, everything else
 // is passed over.
-void parse(const InfText& text, const std::string& path)
+void parse(TypeDatabase& db, const InfText& text, const std::string& path)
 {
     std::size_t p = 0;
     while (!text.atEnd(p)) {
@@ -367,32 +367,32 @@ void parse(const InfText& text, const std::string& path)
         for (std::size_t q = first; !text.atEnd(q) && !text.emptyLine(q); q = text.next(q))
             ++n;
         const int taken = std::min(n, kMaxEntries);
-        kind->create(taken);
+        kind->create(db, taken);
         std::size_t q = first;
         for (int i = 0; i < n; ++i, q = text.next(q))
             if (i < taken)
-                kind->read(text.line(q));
+                kind->read(db, text.line(q));
         p = q;
     }
 }
 
 // True when not one of the sixteen tables holds an entry.
-bool allTablesEmpty()
+bool allTablesEmpty(const TypeDatabase& db)
 {
     const int counts[] = {
-        objectInfo_numBuildings(),      objectInfo_numAircraft(),      objectInfo_numUnits(),
-        objectInfo_numInfantry(),       objectInfo_numColors(),        objectInfo_numPowerups(),
-        objectInfo_numTerrain(),        objectInfo_numOverlay(),       objectInfo_numMovies(),
-        objectInfo_numThemes(),         objectInfo_numActions(),       objectInfo_numTriggerActions(),
-        objectInfo_numTriggerEvents(),  objectInfo_numScriptActions(), objectInfo_numAttackTargets(),
-        objectInfo_numAiTriggers(),
+        objectInfo_numBuildings(db),      objectInfo_numAircraft(db),      objectInfo_numUnits(db),
+        objectInfo_numInfantry(db),       objectInfo_numColors(db),        objectInfo_numPowerups(db),
+        objectInfo_numTerrain(db),        objectInfo_numOverlay(db),       objectInfo_numMovies(db),
+        objectInfo_numThemes(db),         objectInfo_numActions(db),       objectInfo_numTriggerActions(db),
+        objectInfo_numTriggerEvents(db),  objectInfo_numScriptActions(db), objectInfo_numAttackTargets(db),
+        objectInfo_numAiTriggers(db),
     };
     return std::all_of(std::begin(counts), std::end(counts), [](int n) { return n == 0; });
 }
 
 } // namespace
 
-bool INF_loadInformationFrom(const std::string& path)
+bool INF_loadInformationFrom(TypeDatabase& db, const std::string& path)
 {
     const char* name = path.c_str();
     std::error_code ec;
@@ -412,8 +412,8 @@ bool INF_loadInformationFrom(const std::string& path)
     }
     if (in.bad() || (!ec && text.size() < size))
         crash(text_format("Unable to load entire required file \"%s\".\nExiting.", name));
-    parse(InfText(std::move(text)), path);
-    if (allTablesEmpty()) {
+    parse(db, InfText(std::move(text)), path);
+    if (allTablesEmpty(db)) {
         error(text_format("The type database \"%s\" holds no entries: every one of its tables is empty, so there "
                           "is nothing to place on a map or to choose in the settings windows.",
                           name));
@@ -422,6 +422,6 @@ bool INF_loadInformationFrom(const std::string& path)
     return true;
 }
 
-bool INF_loadInformation() { return INF_loadInformationFrom("Quib.inf"); }
+bool INF_loadInformation(TypeDatabase& db) { return INF_loadInformationFrom(db, "Quib.inf"); }
 
 } // namespace quib

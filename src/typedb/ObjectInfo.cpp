@@ -32,7 +32,9 @@ struct Table {
     std::int16_t notFound() const { return static_cast<std::int16_t>(capacity + 1); }
 };
 
-struct Tables {
+} // namespace
+
+struct TypeDatabase::Tables {
     Table<ObjectType> buildings{"Unable to allocate memory for building types", "OOPS! Tried to add too many buildings"};
     Table<ObjectType> powerups{"Unable to allocate memory for building types", "OOPS! Tried to add too many powerups"};
     Table<ObjectType> aircraft{"Unable to allocate memory for aircraft types", "OOPS! Tried to add too many aircraft"};
@@ -51,7 +53,7 @@ struct Tables {
     Table<VocabularyEntry> aiTriggers{"Unable to allocate memory for AITriggerTypes information", "OOPS! Tried to add too many ai triggers"};
 };
 
-Tables tables;
+namespace {
 
 constexpr std::size_t kTextLimit = 255;
 
@@ -108,9 +110,9 @@ const char* suffix(BitmapRole role)
     return "";
 }
 
-ObjectType* insertObject(Table<ObjectType>& t, ObjectTable kind, std::string_view name, int width, int height,
+ObjectType* insertObject(Table<ObjectType>& t, std::string_view name, int width, int height,
                          std::string_view shortName, int powerups, int bitmapWidth, int bitmapHeight, int hotX,
-                         int hotY, int owner, bool loadBitmaps)
+                         int hotY, int owner)
 {
     ObjectType* e = append(t);
     if (!e)
@@ -126,11 +128,6 @@ ObjectType* insertObject(Table<ObjectType>& t, ObjectTable kind, std::string_vie
     e->hotX = text_to16(hotX);
     e->hotY = text_to16(hotY);
     e->owner = text_to16(owner);
-    if (loadBitmaps) {
-        e->bitmap = shell().loadBitmap(objectInfo_bitmapPath(kind, e->shortName, BitmapRole::Picture));
-        e->mask = shell().loadBitmap(objectInfo_bitmapPath(kind, e->shortName, BitmapRole::Mask));
-        e->icon = shell().loadBitmap(objectInfo_bitmapPath(kind, e->shortName, BitmapRole::Icon));
-    }
     return e;
 }
 
@@ -201,16 +198,10 @@ std::int16_t number(const Table<ObjectType>& t, int i, Field field, std::int16_t
     return e ? e->*field : fallback;
 }
 
-const Bitmap* bitmapOf(const Table<ObjectType>& t, int i, BitmapPtr ObjectType::*field)
-{
-    const ObjectType* e = t.at(i);
-    return e ? (e->*field).get() : nullptr;
-}
-
-const ObjectType* overlayByValue(int value)
+const ObjectType* overlayByValue(const TypeDatabase& db, int value)
 {
     const std::int16_t want = text_to16(value);
-    for (const auto& e : tables.overlay.entries)
+    for (const auto& e : db.tables().overlay.entries)
         if (e.value == want)
             return &e;
     return nullptr;
@@ -235,254 +226,253 @@ std::string objectInfo_overlayBitmapPath(int picture, BitmapRole role)
                        role == BitmapRole::Mask ? "MASK" : "");
 }
 
-void objectInfo_initialize()
+TypeDatabase::TypeDatabase() : tables_(std::make_unique<Tables>()) {}
+
+TypeDatabase::~TypeDatabase() = default;
+
+void TypeDatabase::clear()
 {
-    for (auto* t : {&tables.buildings, &tables.powerups, &tables.aircraft, &tables.units, &tables.infantry,
-                    &tables.terrain, &tables.overlay})
-        create(*t, 0);
-    for (auto* t : {&tables.colors, &tables.movies, &tables.themes, &tables.actions, &tables.triggerActions,
-                    &tables.triggerEvents, &tables.scriptActions, &tables.attackTargets, &tables.aiTriggers})
-        create(*t, 0);
+    Tables& t = *tables_;
+    for (auto* o : {&t.buildings, &t.powerups, &t.aircraft, &t.units, &t.infantry, &t.terrain, &t.overlay})
+        create(*o, 0);
+    for (auto* w : {&t.colors, &t.movies, &t.themes, &t.actions, &t.triggerActions, &t.triggerEvents,
+                    &t.scriptActions, &t.attackTargets, &t.aiTriggers})
+        create(*w, 0);
 }
 
-void objectInfo_deinitialize() { objectInfo_initialize(); }
+void objectInfo_createBuildings(TypeDatabase& db, int n) { create(db.tables().buildings, n); }
+void objectInfo_createPowerups(TypeDatabase& db, int n) { create(db.tables().powerups, n); }
+void objectInfo_createAircraft(TypeDatabase& db, int n) { create(db.tables().aircraft, n); }
+void objectInfo_createUnits(TypeDatabase& db, int n) { create(db.tables().units, n); }
+void objectInfo_createInfantry(TypeDatabase& db, int n) { create(db.tables().infantry, n); }
+void objectInfo_createTerrain(TypeDatabase& db, int n) { create(db.tables().terrain, n); }
+void objectInfo_createOverlay(TypeDatabase& db, int n) { create(db.tables().overlay, n); }
+void objectInfo_createColors(TypeDatabase& db, int n) { create(db.tables().colors, n); }
+void objectInfo_createMovies(TypeDatabase& db, int n) { create(db.tables().movies, n); }
+void objectInfo_createThemes(TypeDatabase& db, int n) { create(db.tables().themes, n); }
+void objectInfo_createActions(TypeDatabase& db, int n) { create(db.tables().actions, n); }
+void objectInfo_createTriggerActions(TypeDatabase& db, int n) { create(db.tables().triggerActions, n); }
+void objectInfo_createTriggerEvents(TypeDatabase& db, int n) { create(db.tables().triggerEvents, n); }
+void objectInfo_createScriptActions(TypeDatabase& db, int n) { create(db.tables().scriptActions, n); }
+void objectInfo_createAttackTargets(TypeDatabase& db, int n) { create(db.tables().attackTargets, n); }
+void objectInfo_createAiTriggers(TypeDatabase& db, int n) { create(db.tables().aiTriggers, n); }
 
-void objectInfo_createBuildings(int n) { create(tables.buildings, n); }
-void objectInfo_createPowerups(int n) { create(tables.powerups, n); }
-void objectInfo_createAircraft(int n) { create(tables.aircraft, n); }
-void objectInfo_createUnits(int n) { create(tables.units, n); }
-void objectInfo_createInfantry(int n) { create(tables.infantry, n); }
-void objectInfo_createTerrain(int n) { create(tables.terrain, n); }
-void objectInfo_createOverlay(int n) { create(tables.overlay, n); }
-void objectInfo_createColors(int n) { create(tables.colors, n); }
-void objectInfo_createMovies(int n) { create(tables.movies, n); }
-void objectInfo_createThemes(int n) { create(tables.themes, n); }
-void objectInfo_createActions(int n) { create(tables.actions, n); }
-void objectInfo_createTriggerActions(int n) { create(tables.triggerActions, n); }
-void objectInfo_createTriggerEvents(int n) { create(tables.triggerEvents, n); }
-void objectInfo_createScriptActions(int n) { create(tables.scriptActions, n); }
-void objectInfo_createAttackTargets(int n) { create(tables.attackTargets, n); }
-void objectInfo_createAiTriggers(int n) { create(tables.aiTriggers, n); }
-
-void objectInfo_insertBuilding(std::string_view name, int width, int height, std::string_view shortName, int powerups,
+void objectInfo_insertBuilding(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                                int bitmapWidth, int bitmapHeight, int owner)
 {
-    insertObject(tables.buildings, ObjectTable::Buildings, name, width, height, shortName, powerups, bitmapWidth,
-                 bitmapHeight, 0, 0, owner, true);
+    insertObject(db.tables().buildings, name, width, height, shortName, powerups, bitmapWidth,
+                 bitmapHeight, 0, 0, owner);
 }
 
-void objectInfo_insertAircraft(std::string_view name, int width, int height, std::string_view shortName, int powerups,
+void objectInfo_insertAircraft(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                                int bitmapWidth, int bitmapHeight, int hotX, int hotY, int owner)
 {
-    insertObject(tables.aircraft, ObjectTable::Aircraft, name, width, height, shortName, powerups, bitmapWidth,
-                 bitmapHeight, hotX, hotY, owner, true);
+    insertObject(db.tables().aircraft, name, width, height, shortName, powerups, bitmapWidth,
+                 bitmapHeight, hotX, hotY, owner);
 }
 
-void objectInfo_insertUnit(std::string_view name, int width, int height, std::string_view shortName, int powerups,
+void objectInfo_insertUnit(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                            int bitmapWidth, int bitmapHeight, int hotX, int hotY, int owner)
 {
-    insertObject(tables.units, ObjectTable::Units, name, width, height, shortName, powerups, bitmapWidth,
-                 bitmapHeight, hotX, hotY, owner, true);
+    insertObject(db.tables().units, name, width, height, shortName, powerups, bitmapWidth,
+                 bitmapHeight, hotX, hotY, owner);
 }
 
-void objectInfo_insertInfantry(std::string_view name, int width, int height, std::string_view shortName, int powerups,
+void objectInfo_insertInfantry(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                                int bitmapWidth, int bitmapHeight, int hotX, int hotY, int owner)
 {
-    insertObject(tables.infantry, ObjectTable::Infantry, name, width, height, shortName, powerups, bitmapWidth,
-                 bitmapHeight, hotX, hotY, owner, true);
+    insertObject(db.tables().infantry, name, width, height, shortName, powerups, bitmapWidth,
+                 bitmapHeight, hotX, hotY, owner);
 }
 
-void objectInfo_insertTerrain(std::string_view name, int width, int height, std::string_view shortName, int powerups,
+void objectInfo_insertTerrain(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                               int bitmapWidth, int bitmapHeight, int hotX, int hotY)
 {
-    insertObject(tables.terrain, ObjectTable::Terrain, name, width, height, shortName, powerups, bitmapWidth,
-                 bitmapHeight, hotX, hotY, 0, true);
+    insertObject(db.tables().terrain, name, width, height, shortName, powerups, bitmapWidth,
+                 bitmapHeight, hotX, hotY, 0);
 }
 
-void objectInfo_insertOverlay(int value, int picture, int bitmapWidth, int bitmapHeight, int hotX, int hotY)
+void objectInfo_insertOverlay(TypeDatabase& db, int value, int picture, int bitmapWidth, int bitmapHeight, int hotX, int hotY)
 {
-    ObjectType* e = insertObject(tables.overlay, ObjectTable::Overlay, "", 0, 0, "", 0, bitmapWidth, bitmapHeight,
-                                 hotX, hotY, 0, false);
+    ObjectType* e = insertObject(db.tables().overlay, "", 0, 0, "", 0, bitmapWidth, bitmapHeight,
+                                 hotX, hotY, 0);
     if (!e)
         return;
     e->value = text_to16(value);
     e->picture = text_to16(picture);
-    e->bitmap = shell().loadBitmap(objectInfo_overlayBitmapPath(picture, BitmapRole::Picture));
-    e->mask = shell().loadBitmap(objectInfo_overlayBitmapPath(picture, BitmapRole::Mask));
 }
 
-void objectInfo_insertPowerup(std::string_view name, int width, int height, std::string_view shortName, int powerups)
+void objectInfo_insertPowerup(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups)
 {
-    insertObject(tables.powerups, ObjectTable::Powerups, name, width, height, shortName, powerups, 0, 0, 0, 0, 0,
-                 false);
+    insertObject(db.tables().powerups, name, width, height, shortName, powerups, 0, 0, 0, 0, 0);
 }
 
-void objectInfo_insertColor(std::string_view name) { insertWord(tables.colors, name); }
+void objectInfo_insertColor(TypeDatabase& db, std::string_view name) { insertWord(db.tables().colors, name); }
 
-void objectInfo_insertMovie(std::string_view name, std::string_view shortName, int number)
+void objectInfo_insertMovie(TypeDatabase& db, std::string_view name, std::string_view shortName, int number)
 {
-    insertWord(tables.movies, name, shortName, text_to16(number));
+    insertWord(db.tables().movies, name, shortName, text_to16(number));
 }
 
-void objectInfo_insertTheme(std::string_view name, std::string_view shortName, int number)
+void objectInfo_insertTheme(TypeDatabase& db, std::string_view name, std::string_view shortName, int number)
 {
-    insertWord(tables.themes, name, shortName, text_to16(number));
+    insertWord(db.tables().themes, name, shortName, text_to16(number));
 }
 
-void objectInfo_insertAction(std::string_view name, std::string_view shortName)
+void objectInfo_insertAction(TypeDatabase& db, std::string_view name, std::string_view shortName)
 {
-    insertWord(tables.actions, name, shortName);
+    insertWord(db.tables().actions, name, shortName);
 }
 
-void objectInfo_insertTriggerAction(std::string_view name, int id, int kind, const std::array<std::string, 7>& params)
+void objectInfo_insertTriggerAction(TypeDatabase& db, std::string_view name, int id, int kind, const std::array<std::string, 7>& params)
 {
-    if (VocabularyEntry* e = insertWord(tables.triggerActions, name, {}, low16(id))) {
+    if (VocabularyEntry* e = insertWord(db.tables().triggerActions, name, {}, low16(id))) {
         e->kind = low16(kind);
         for (std::size_t i = 0; i < params.size(); ++i)
             e->params[i] = cut(params[i]);
     }
 }
 
-void objectInfo_insertTriggerEvent(std::string_view name, int id, int kind, std::string_view param1,
+void objectInfo_insertTriggerEvent(TypeDatabase& db, std::string_view name, int id, int kind, std::string_view param1,
                                    std::string_view param2)
 {
-    if (VocabularyEntry* e = insertWord(tables.triggerEvents, name, {}, low16(id))) {
+    if (VocabularyEntry* e = insertWord(db.tables().triggerEvents, name, {}, low16(id))) {
         e->kind = low16(kind);
         e->params[0] = cut(param1);
         e->params[1] = cut(param2);
     }
 }
 
-void objectInfo_insertScriptAction(std::string_view name, int id) { insertWord(tables.scriptActions, name, {}, low16(id)); }
-void objectInfo_insertAttackTarget(std::string_view name, int id) { insertWord(tables.attackTargets, name, {}, low16(id)); }
-void objectInfo_insertAiTrigger(std::string_view name, std::int32_t id) { insertWord(tables.aiTriggers, name, {}, id); }
+void objectInfo_insertScriptAction(TypeDatabase& db, std::string_view name, int id) { insertWord(db.tables().scriptActions, name, {}, low16(id)); }
+void objectInfo_insertAttackTarget(TypeDatabase& db, std::string_view name, int id) { insertWord(db.tables().attackTargets, name, {}, low16(id)); }
+void objectInfo_insertAiTrigger(TypeDatabase& db, std::string_view name, std::int32_t id) { insertWord(db.tables().aiTriggers, name, {}, id); }
 
-const std::vector<ObjectType>& objectInfo_types(ObjectTable table)
+const std::vector<ObjectType>& objectInfo_types(const TypeDatabase& db, ObjectTable table)
 {
     switch (table) {
-    case ObjectTable::Buildings: return tables.buildings.entries;
-    case ObjectTable::Powerups: return tables.powerups.entries;
-    case ObjectTable::Aircraft: return tables.aircraft.entries;
-    case ObjectTable::Units: return tables.units.entries;
-    case ObjectTable::Infantry: return tables.infantry.entries;
-    case ObjectTable::Terrain: return tables.terrain.entries;
-    case ObjectTable::Overlay: return tables.overlay.entries;
+    case ObjectTable::Buildings: return db.tables().buildings.entries;
+    case ObjectTable::Powerups: return db.tables().powerups.entries;
+    case ObjectTable::Aircraft: return db.tables().aircraft.entries;
+    case ObjectTable::Units: return db.tables().units.entries;
+    case ObjectTable::Infantry: return db.tables().infantry.entries;
+    case ObjectTable::Terrain: return db.tables().terrain.entries;
+    case ObjectTable::Overlay: return db.tables().overlay.entries;
     }
-    return tables.overlay.entries;
+    return db.tables().overlay.entries;
 }
 
-std::int16_t objectInfo_numBuildings() { return tables.buildings.count(); }
-std::int16_t objectInfo_numPowerups() { return tables.powerups.count(); }
-std::int16_t objectInfo_numAircraft() { return tables.aircraft.count(); }
-std::int16_t objectInfo_numUnits() { return tables.units.count(); }
-std::int16_t objectInfo_numInfantry() { return tables.infantry.count(); }
-std::int16_t objectInfo_numTerrain() { return tables.terrain.count(); }
-std::int16_t objectInfo_numOverlay() { return tables.overlay.count(); }
-std::int16_t objectInfo_numColors() { return tables.colors.count(); }
-std::int16_t objectInfo_numMovies() { return tables.movies.count(); }
-std::int16_t objectInfo_numThemes() { return tables.themes.count(); }
-std::int16_t objectInfo_numActions() { return tables.actions.count(); }
-std::int16_t objectInfo_numTriggerActions() { return tables.triggerActions.count(); }
-std::int16_t objectInfo_numTriggerEvents() { return tables.triggerEvents.count(); }
-std::int16_t objectInfo_numScriptActions() { return tables.scriptActions.count(); }
-std::int16_t objectInfo_numAttackTargets() { return tables.attackTargets.count(); }
-std::int16_t objectInfo_numAiTriggers() { return tables.aiTriggers.count(); }
+std::int16_t objectInfo_numBuildings(const TypeDatabase& db) { return db.tables().buildings.count(); }
+std::int16_t objectInfo_numPowerups(const TypeDatabase& db) { return db.tables().powerups.count(); }
+std::int16_t objectInfo_numAircraft(const TypeDatabase& db) { return db.tables().aircraft.count(); }
+std::int16_t objectInfo_numUnits(const TypeDatabase& db) { return db.tables().units.count(); }
+std::int16_t objectInfo_numInfantry(const TypeDatabase& db) { return db.tables().infantry.count(); }
+std::int16_t objectInfo_numTerrain(const TypeDatabase& db) { return db.tables().terrain.count(); }
+std::int16_t objectInfo_numOverlay(const TypeDatabase& db) { return db.tables().overlay.count(); }
+std::int16_t objectInfo_numColors(const TypeDatabase& db) { return db.tables().colors.count(); }
+std::int16_t objectInfo_numMovies(const TypeDatabase& db) { return db.tables().movies.count(); }
+std::int16_t objectInfo_numThemes(const TypeDatabase& db) { return db.tables().themes.count(); }
+std::int16_t objectInfo_numActions(const TypeDatabase& db) { return db.tables().actions.count(); }
+std::int16_t objectInfo_numTriggerActions(const TypeDatabase& db) { return db.tables().triggerActions.count(); }
+std::int16_t objectInfo_numTriggerEvents(const TypeDatabase& db) { return db.tables().triggerEvents.count(); }
+std::int16_t objectInfo_numScriptActions(const TypeDatabase& db) { return db.tables().scriptActions.count(); }
+std::int16_t objectInfo_numAttackTargets(const TypeDatabase& db) { return db.tables().attackTargets.count(); }
+std::int16_t objectInfo_numAiTriggers(const TypeDatabase& db) { return db.tables().aiTriggers.count(); }
 
-std::int16_t objectInfo_getShortNamedBuilding(std::string_view s) { return byShortName(tables.buildings, s); }
-std::int16_t objectInfo_getShortNamedPowerup(std::string_view s)
+std::int16_t objectInfo_getShortNamedBuilding(const TypeDatabase& db, std::string_view s) { return byShortName(db.tables().buildings, s); }
+std::int16_t objectInfo_getShortNamedPowerup(const TypeDatabase& db, std::string_view s)
 {
-    const std::int16_t i = byShortName(tables.powerups, s);
-    return i == tables.powerups.notFound() ? static_cast<std::int16_t>(-1) : i;
+    const std::int16_t i = byShortName(db.tables().powerups, s);
+    return i == db.tables().powerups.notFound() ? static_cast<std::int16_t>(-1) : i;
 }
-std::int16_t objectInfo_getShortNamedAircraft(std::string_view s) { return byShortName(tables.aircraft, s); }
-std::int16_t objectInfo_getShortNamedUnit(std::string_view s) { return byShortName(tables.units, s); }
-std::int16_t objectInfo_getShortNamedInfantry(std::string_view s) { return byShortName(tables.infantry, s); }
-std::int16_t objectInfo_getShortNamedTerrain(std::string_view s) { return byShortName(tables.terrain, s); }
-std::int16_t objectInfo_getNamedColor(std::string_view s)
+std::int16_t objectInfo_getShortNamedAircraft(const TypeDatabase& db, std::string_view s) { return byShortName(db.tables().aircraft, s); }
+std::int16_t objectInfo_getShortNamedUnit(const TypeDatabase& db, std::string_view s) { return byShortName(db.tables().units, s); }
+std::int16_t objectInfo_getShortNamedInfantry(const TypeDatabase& db, std::string_view s) { return byShortName(db.tables().infantry, s); }
+std::int16_t objectInfo_getShortNamedTerrain(const TypeDatabase& db, std::string_view s) { return byShortName(db.tables().terrain, s); }
+std::int16_t objectInfo_getNamedColor(const TypeDatabase& db, std::string_view s)
 {
-    return search(tables.colors, [s](const VocabularyEntry& e) { return e.name == s; });
+    return search(db.tables().colors, [s](const VocabularyEntry& e) { return e.name == s; });
 }
-std::int16_t objectInfo_getShortNamedMovie(std::string_view s) { return byShortWord(tables.movies, s); }
-std::int16_t objectInfo_getShortNamedTheme(std::string_view s) { return byShortWord(tables.themes, s); }
-std::int16_t objectInfo_getShortNamedAction(std::string_view s) { return byShortWord(tables.actions, s); }
-std::int16_t objectInfo_getIDdTriggerAction(std::int32_t id) { return byLowId(tables.triggerActions, id); }
-std::int16_t objectInfo_getIDdTriggerEvent(std::int32_t id) { return byLowId(tables.triggerEvents, id); }
-std::int16_t objectInfo_getIDdScriptAction(std::int32_t id) { return byLowId(tables.scriptActions, id); }
-std::int16_t objectInfo_getIDdAiTrigger(std::int32_t id)
+std::int16_t objectInfo_getShortNamedMovie(const TypeDatabase& db, std::string_view s) { return byShortWord(db.tables().movies, s); }
+std::int16_t objectInfo_getShortNamedTheme(const TypeDatabase& db, std::string_view s) { return byShortWord(db.tables().themes, s); }
+std::int16_t objectInfo_getShortNamedAction(const TypeDatabase& db, std::string_view s) { return byShortWord(db.tables().actions, s); }
+std::int16_t objectInfo_getIDdTriggerAction(const TypeDatabase& db, std::int32_t id) { return byLowId(db.tables().triggerActions, id); }
+std::int16_t objectInfo_getIDdTriggerEvent(const TypeDatabase& db, std::int32_t id) { return byLowId(db.tables().triggerEvents, id); }
+std::int16_t objectInfo_getIDdScriptAction(const TypeDatabase& db, std::int32_t id) { return byLowId(db.tables().scriptActions, id); }
+std::int16_t objectInfo_getIDdAiTrigger(const TypeDatabase& db, std::int32_t id)
 {
-    return search(tables.aiTriggers, [id](const VocabularyEntry& e) { return e.id == id; });
+    return search(db.tables().aiTriggers, [id](const VocabularyEntry& e) { return e.id == id; });
 }
 
-std::string objectInfo_getBuildingName(int i) { return nameOf(tables.buildings, i); }
-std::string objectInfo_getPowerupName(int i) { return nameOf(tables.powerups, i); }
-std::string objectInfo_getAircraftName(int i) { return nameOf(tables.aircraft, i); }
-std::string objectInfo_getUnitName(int i) { return nameOf(tables.units, i); }
-std::string objectInfo_getInfantryName(int i) { return nameOf(tables.infantry, i); }
-std::string objectInfo_getTerrainName(int i) { return nameOf(tables.terrain, i); }
-std::string objectInfo_getBuildingShortName(int i) { return shortNameOf(tables.buildings, i); }
-std::string objectInfo_getPowerupShortName(int i) { return shortNameOf(tables.powerups, i); }
-std::string objectInfo_getAircraftShortName(int i) { return shortNameOf(tables.aircraft, i); }
-std::string objectInfo_getUnitShortName(int i) { return shortNameOf(tables.units, i); }
-std::string objectInfo_getInfantryShortName(int i) { return shortNameOf(tables.infantry, i); }
-std::string objectInfo_getTerrainShortName(int i) { return shortNameOf(tables.terrain, i); }
-std::string objectInfo_getColorName(int i) { return wordName(tables.colors, i); }
-std::string objectInfo_getMovieName(int i) { return wordName(tables.movies, i, "No movie"); }
-std::string objectInfo_getMovieShortName(int i) { return wordShortName(tables.movies, i, "<none>"); }
-std::string objectInfo_getThemeName(int i) { return wordName(tables.themes, i, "No theme"); }
-std::string objectInfo_getThemeShortName(int i) { return wordShortName(tables.themes, i, "No theme"); }
-std::string objectInfo_getActionName(int i) { return wordName(tables.actions, i); }
-std::string objectInfo_getActionShortName(int i) { return wordShortName(tables.actions, i); }
-std::string objectInfo_getTriggerActionName(int i) { return wordName(tables.triggerActions, i); }
-std::string objectInfo_getTriggerEventName(int i) { return wordName(tables.triggerEvents, i); }
-std::string objectInfo_getScriptActionName(int i) { return wordName(tables.scriptActions, i); }
-std::string objectInfo_getAiTriggerName(int i) { return wordName(tables.aiTriggers, i); }
+std::string objectInfo_getBuildingName(const TypeDatabase& db, int i) { return nameOf(db.tables().buildings, i); }
+std::string objectInfo_getPowerupName(const TypeDatabase& db, int i) { return nameOf(db.tables().powerups, i); }
+std::string objectInfo_getAircraftName(const TypeDatabase& db, int i) { return nameOf(db.tables().aircraft, i); }
+std::string objectInfo_getUnitName(const TypeDatabase& db, int i) { return nameOf(db.tables().units, i); }
+std::string objectInfo_getInfantryName(const TypeDatabase& db, int i) { return nameOf(db.tables().infantry, i); }
+std::string objectInfo_getTerrainName(const TypeDatabase& db, int i) { return nameOf(db.tables().terrain, i); }
+std::string objectInfo_getBuildingShortName(const TypeDatabase& db, int i) { return shortNameOf(db.tables().buildings, i); }
+std::string objectInfo_getPowerupShortName(const TypeDatabase& db, int i) { return shortNameOf(db.tables().powerups, i); }
+std::string objectInfo_getAircraftShortName(const TypeDatabase& db, int i) { return shortNameOf(db.tables().aircraft, i); }
+std::string objectInfo_getUnitShortName(const TypeDatabase& db, int i) { return shortNameOf(db.tables().units, i); }
+std::string objectInfo_getInfantryShortName(const TypeDatabase& db, int i) { return shortNameOf(db.tables().infantry, i); }
+std::string objectInfo_getTerrainShortName(const TypeDatabase& db, int i) { return shortNameOf(db.tables().terrain, i); }
+std::string objectInfo_getColorName(const TypeDatabase& db, int i) { return wordName(db.tables().colors, i); }
+std::string objectInfo_getMovieName(const TypeDatabase& db, int i) { return wordName(db.tables().movies, i, "No movie"); }
+std::string objectInfo_getMovieShortName(const TypeDatabase& db, int i) { return wordShortName(db.tables().movies, i, "<none>"); }
+std::string objectInfo_getThemeName(const TypeDatabase& db, int i) { return wordName(db.tables().themes, i, "No theme"); }
+std::string objectInfo_getThemeShortName(const TypeDatabase& db, int i) { return wordShortName(db.tables().themes, i, "No theme"); }
+std::string objectInfo_getActionName(const TypeDatabase& db, int i) { return wordName(db.tables().actions, i); }
+std::string objectInfo_getActionShortName(const TypeDatabase& db, int i) { return wordShortName(db.tables().actions, i); }
+std::string objectInfo_getTriggerActionName(const TypeDatabase& db, int i) { return wordName(db.tables().triggerActions, i); }
+std::string objectInfo_getTriggerEventName(const TypeDatabase& db, int i) { return wordName(db.tables().triggerEvents, i); }
+std::string objectInfo_getScriptActionName(const TypeDatabase& db, int i) { return wordName(db.tables().scriptActions, i); }
+std::string objectInfo_getAiTriggerName(const TypeDatabase& db, int i) { return wordName(db.tables().aiTriggers, i); }
 
-std::string objectInfo_getTriggerActionParam(int i, int n)
+std::string objectInfo_getTriggerActionParam(const TypeDatabase& db, int i, int n)
 {
-    const VocabularyEntry* e = tables.triggerActions.at(i);
+    const VocabularyEntry* e = db.tables().triggerActions.at(i);
     return e && n >= 1 && n <= 7 ? e->params[static_cast<std::size_t>(n - 1)] : "None";
 }
 
-std::string objectInfo_getTriggerEventParam(int i, int n)
+std::string objectInfo_getTriggerEventParam(const TypeDatabase& db, int i, int n)
 {
-    const VocabularyEntry* e = tables.triggerEvents.at(i);
+    const VocabularyEntry* e = db.tables().triggerEvents.at(i);
     return e && n >= 1 && n <= 2 ? e->params[static_cast<std::size_t>(n - 1)] : "None";
 }
 
-std::int16_t objectInfo_getBuildingWidth(int i) { return number(tables.buildings, i, &ObjectType::width, 1); }
-std::int16_t objectInfo_getUnitWidth(int i) { return number(tables.units, i, &ObjectType::width, 1); }
-std::int16_t objectInfo_getInfantryWidth(int i) { return number(tables.infantry, i, &ObjectType::width, 1); }
-std::int16_t objectInfo_getTerrainWidth(int i) { return number(tables.terrain, i, &ObjectType::width, 1); }
-std::int16_t objectInfo_getAircraftWidth(int i) { return number(tables.aircraft, i, &ObjectType::width, 0); }
-std::int16_t objectInfo_getBuildingHeight(int i) { return number(tables.buildings, i, &ObjectType::height, 1); }
-std::int16_t objectInfo_getAircraftHeight(int i) { return number(tables.aircraft, i, &ObjectType::height, 1); }
-std::int16_t objectInfo_getUnitHeight(int i) { return number(tables.units, i, &ObjectType::height, 1); }
-std::int16_t objectInfo_getInfantryHeight(int i) { return number(tables.infantry, i, &ObjectType::height, 1); }
-std::int16_t objectInfo_getTerrainHeight(int i) { return number(tables.terrain, i, &ObjectType::height, 1); }
-std::int16_t objectInfo_getBuildingPowerups(int i) { return number(tables.buildings, i, &ObjectType::powerups, 0); }
-std::int16_t objectInfo_getPowerupPowerups(int i) { return number(tables.powerups, i, &ObjectType::powerups, 0); }
-std::int16_t objectInfo_getBuildingBitmapWidth(int i) { return number(tables.buildings, i, &ObjectType::bitmapWidth, 0); }
-std::int16_t objectInfo_getUnitBitmapWidth(int i) { return number(tables.units, i, &ObjectType::bitmapWidth, 0); }
-std::int16_t objectInfo_getAircraftBitmapWidth(int i) { return number(tables.aircraft, i, &ObjectType::bitmapWidth, 0); }
-std::int16_t objectInfo_getInfantryBitmapWidth(int i) { return number(tables.infantry, i, &ObjectType::bitmapWidth, 0); }
-std::int16_t objectInfo_getTerrainBitmapWidth(int i) { return number(tables.terrain, i, &ObjectType::bitmapWidth, 0); }
-std::int16_t objectInfo_getBuildingBitmapHeight(int i) { return number(tables.buildings, i, &ObjectType::bitmapHeight, 0); }
-std::int16_t objectInfo_getUnitBitmapHeight(int i) { return number(tables.units, i, &ObjectType::bitmapHeight, 0); }
-std::int16_t objectInfo_getAircraftBitmapHeight(int i) { return number(tables.aircraft, i, &ObjectType::bitmapHeight, 0); }
-std::int16_t objectInfo_getInfantryBitmapHeight(int i) { return number(tables.infantry, i, &ObjectType::bitmapHeight, 0); }
-std::int16_t objectInfo_getTerrainBitmapHeight(int i) { return number(tables.terrain, i, &ObjectType::bitmapHeight, 0); }
-std::int16_t objectInfo_getUnitBitmapHotX(int i) { return number(tables.units, i, &ObjectType::hotX, 0); }
-std::int16_t objectInfo_getAircraftBitmapHotX(int i) { return number(tables.aircraft, i, &ObjectType::hotX, 0); }
-std::int16_t objectInfo_getInfantryBitmapHotX(int i) { return number(tables.infantry, i, &ObjectType::hotX, 0); }
-std::int16_t objectInfo_getTerrainBitmapHotX(int i) { return number(tables.terrain, i, &ObjectType::hotX, 0); }
-std::int16_t objectInfo_getUnitBitmapHotY(int i) { return number(tables.units, i, &ObjectType::hotY, 0); }
-std::int16_t objectInfo_getAircraftBitmapHotY(int i) { return number(tables.aircraft, i, &ObjectType::hotY, 0); }
-std::int16_t objectInfo_getInfantryBitmapHotY(int i) { return number(tables.infantry, i, &ObjectType::hotY, 0); }
-std::int16_t objectInfo_getTerrainBitmapHotY(int i) { return number(tables.terrain, i, &ObjectType::hotY, 0); }
-std::int16_t objectInfo_getBuildingOwner(int i) { return number(tables.buildings, i, &ObjectType::owner, 0); }
-std::int16_t objectInfo_getUnitOwner(int i) { return number(tables.units, i, &ObjectType::owner, 0); }
-std::int16_t objectInfo_getAircraftOwner(int i) { return number(tables.aircraft, i, &ObjectType::owner, 0); }
-std::int16_t objectInfo_getInfantryOwner(int i) { return number(tables.infantry, i, &ObjectType::owner, 0); }
+std::int16_t objectInfo_getBuildingWidth(const TypeDatabase& db, int i) { return number(db.tables().buildings, i, &ObjectType::width, 1); }
+std::int16_t objectInfo_getUnitWidth(const TypeDatabase& db, int i) { return number(db.tables().units, i, &ObjectType::width, 1); }
+std::int16_t objectInfo_getInfantryWidth(const TypeDatabase& db, int i) { return number(db.tables().infantry, i, &ObjectType::width, 1); }
+std::int16_t objectInfo_getTerrainWidth(const TypeDatabase& db, int i) { return number(db.tables().terrain, i, &ObjectType::width, 1); }
+std::int16_t objectInfo_getAircraftWidth(const TypeDatabase& db, int i) { return number(db.tables().aircraft, i, &ObjectType::width, 0); }
+std::int16_t objectInfo_getBuildingHeight(const TypeDatabase& db, int i) { return number(db.tables().buildings, i, &ObjectType::height, 1); }
+std::int16_t objectInfo_getAircraftHeight(const TypeDatabase& db, int i) { return number(db.tables().aircraft, i, &ObjectType::height, 1); }
+std::int16_t objectInfo_getUnitHeight(const TypeDatabase& db, int i) { return number(db.tables().units, i, &ObjectType::height, 1); }
+std::int16_t objectInfo_getInfantryHeight(const TypeDatabase& db, int i) { return number(db.tables().infantry, i, &ObjectType::height, 1); }
+std::int16_t objectInfo_getTerrainHeight(const TypeDatabase& db, int i) { return number(db.tables().terrain, i, &ObjectType::height, 1); }
+std::int16_t objectInfo_getBuildingPowerups(const TypeDatabase& db, int i) { return number(db.tables().buildings, i, &ObjectType::powerups, 0); }
+std::int16_t objectInfo_getPowerupPowerups(const TypeDatabase& db, int i) { return number(db.tables().powerups, i, &ObjectType::powerups, 0); }
+std::int16_t objectInfo_getBuildingBitmapWidth(const TypeDatabase& db, int i) { return number(db.tables().buildings, i, &ObjectType::bitmapWidth, 0); }
+std::int16_t objectInfo_getUnitBitmapWidth(const TypeDatabase& db, int i) { return number(db.tables().units, i, &ObjectType::bitmapWidth, 0); }
+std::int16_t objectInfo_getAircraftBitmapWidth(const TypeDatabase& db, int i) { return number(db.tables().aircraft, i, &ObjectType::bitmapWidth, 0); }
+std::int16_t objectInfo_getInfantryBitmapWidth(const TypeDatabase& db, int i) { return number(db.tables().infantry, i, &ObjectType::bitmapWidth, 0); }
+std::int16_t objectInfo_getTerrainBitmapWidth(const TypeDatabase& db, int i) { return number(db.tables().terrain, i, &ObjectType::bitmapWidth, 0); }
+std::int16_t objectInfo_getBuildingBitmapHeight(const TypeDatabase& db, int i) { return number(db.tables().buildings, i, &ObjectType::bitmapHeight, 0); }
+std::int16_t objectInfo_getUnitBitmapHeight(const TypeDatabase& db, int i) { return number(db.tables().units, i, &ObjectType::bitmapHeight, 0); }
+std::int16_t objectInfo_getAircraftBitmapHeight(const TypeDatabase& db, int i) { return number(db.tables().aircraft, i, &ObjectType::bitmapHeight, 0); }
+std::int16_t objectInfo_getInfantryBitmapHeight(const TypeDatabase& db, int i) { return number(db.tables().infantry, i, &ObjectType::bitmapHeight, 0); }
+std::int16_t objectInfo_getTerrainBitmapHeight(const TypeDatabase& db, int i) { return number(db.tables().terrain, i, &ObjectType::bitmapHeight, 0); }
+std::int16_t objectInfo_getUnitBitmapHotX(const TypeDatabase& db, int i) { return number(db.tables().units, i, &ObjectType::hotX, 0); }
+std::int16_t objectInfo_getAircraftBitmapHotX(const TypeDatabase& db, int i) { return number(db.tables().aircraft, i, &ObjectType::hotX, 0); }
+std::int16_t objectInfo_getInfantryBitmapHotX(const TypeDatabase& db, int i) { return number(db.tables().infantry, i, &ObjectType::hotX, 0); }
+std::int16_t objectInfo_getTerrainBitmapHotX(const TypeDatabase& db, int i) { return number(db.tables().terrain, i, &ObjectType::hotX, 0); }
+std::int16_t objectInfo_getUnitBitmapHotY(const TypeDatabase& db, int i) { return number(db.tables().units, i, &ObjectType::hotY, 0); }
+std::int16_t objectInfo_getAircraftBitmapHotY(const TypeDatabase& db, int i) { return number(db.tables().aircraft, i, &ObjectType::hotY, 0); }
+std::int16_t objectInfo_getInfantryBitmapHotY(const TypeDatabase& db, int i) { return number(db.tables().infantry, i, &ObjectType::hotY, 0); }
+std::int16_t objectInfo_getTerrainBitmapHotY(const TypeDatabase& db, int i) { return number(db.tables().terrain, i, &ObjectType::hotY, 0); }
+std::int16_t objectInfo_getBuildingOwner(const TypeDatabase& db, int i) { return number(db.tables().buildings, i, &ObjectType::owner, 0); }
+std::int16_t objectInfo_getUnitOwner(const TypeDatabase& db, int i) { return number(db.tables().units, i, &ObjectType::owner, 0); }
+std::int16_t objectInfo_getAircraftOwner(const TypeDatabase& db, int i) { return number(db.tables().aircraft, i, &ObjectType::owner, 0); }
+std::int16_t objectInfo_getInfantryOwner(const TypeDatabase& db, int i) { return number(db.tables().infantry, i, &ObjectType::owner, 0); }
 
 namespace {
 std::int16_t wordNumber(const Table<VocabularyEntry>& t, int i, std::int32_t VocabularyEntry::*field)
@@ -492,61 +482,35 @@ std::int16_t wordNumber(const Table<VocabularyEntry>& t, int i, std::int32_t Voc
 }
 } // namespace
 
-std::int16_t objectInfo_getTriggerActionID(int i) { return wordNumber(tables.triggerActions, i, &VocabularyEntry::id); }
-std::int16_t objectInfo_getTriggerEventID(int i) { return wordNumber(tables.triggerEvents, i, &VocabularyEntry::id); }
-std::int16_t objectInfo_getScriptActionID(int i) { return wordNumber(tables.scriptActions, i, &VocabularyEntry::id); }
-std::int16_t objectInfo_getTriggerActionKind(int i) { return wordNumber(tables.triggerActions, i, &VocabularyEntry::kind); }
-std::int16_t objectInfo_getTriggerEventKind(int i) { return wordNumber(tables.triggerEvents, i, &VocabularyEntry::kind); }
-std::int32_t objectInfo_getAiTriggerID(int i)
+std::int16_t objectInfo_getTriggerActionID(const TypeDatabase& db, int i) { return wordNumber(db.tables().triggerActions, i, &VocabularyEntry::id); }
+std::int16_t objectInfo_getTriggerEventID(const TypeDatabase& db, int i) { return wordNumber(db.tables().triggerEvents, i, &VocabularyEntry::id); }
+std::int16_t objectInfo_getScriptActionID(const TypeDatabase& db, int i) { return wordNumber(db.tables().scriptActions, i, &VocabularyEntry::id); }
+std::int16_t objectInfo_getTriggerActionKind(const TypeDatabase& db, int i) { return wordNumber(db.tables().triggerActions, i, &VocabularyEntry::kind); }
+std::int16_t objectInfo_getTriggerEventKind(const TypeDatabase& db, int i) { return wordNumber(db.tables().triggerEvents, i, &VocabularyEntry::kind); }
+std::int32_t objectInfo_getAiTriggerID(const TypeDatabase& db, int i)
 {
-    const VocabularyEntry* e = tables.aiTriggers.at(i);
+    const VocabularyEntry* e = db.tables().aiTriggers.at(i);
     return e ? e->id : -1;
 }
 
-const Bitmap* objectInfo_getBuildingBitmap(int i) { return bitmapOf(tables.buildings, i, &ObjectType::bitmap); }
-const Bitmap* objectInfo_getUnitBitmap(int i) { return bitmapOf(tables.units, i, &ObjectType::bitmap); }
-const Bitmap* objectInfo_getAircraftBitmap(int i) { return bitmapOf(tables.aircraft, i, &ObjectType::bitmap); }
-const Bitmap* objectInfo_getInfantryBitmap(int i) { return bitmapOf(tables.infantry, i, &ObjectType::bitmap); }
-const Bitmap* objectInfo_getTerrainBitmap(int i) { return bitmapOf(tables.terrain, i, &ObjectType::bitmap); }
-const Bitmap* objectInfo_getBuildingMask(int i) { return bitmapOf(tables.buildings, i, &ObjectType::mask); }
-const Bitmap* objectInfo_getUnitMask(int i) { return bitmapOf(tables.units, i, &ObjectType::mask); }
-const Bitmap* objectInfo_getAircraftMask(int i) { return bitmapOf(tables.aircraft, i, &ObjectType::mask); }
-const Bitmap* objectInfo_getInfantryMask(int i) { return bitmapOf(tables.infantry, i, &ObjectType::mask); }
-const Bitmap* objectInfo_getTerrainMask(int i) { return bitmapOf(tables.terrain, i, &ObjectType::mask); }
-const Bitmap* objectInfo_getBuildingIcon(int i) { return bitmapOf(tables.buildings, i, &ObjectType::icon); }
-const Bitmap* objectInfo_getUnitIcon(int i) { return bitmapOf(tables.units, i, &ObjectType::icon); }
-const Bitmap* objectInfo_getAircraftIcon(int i) { return bitmapOf(tables.aircraft, i, &ObjectType::icon); }
-const Bitmap* objectInfo_getInfantryIcon(int i) { return bitmapOf(tables.infantry, i, &ObjectType::icon); }
-const Bitmap* objectInfo_getTerrainIcon(int i) { return bitmapOf(tables.terrain, i, &ObjectType::icon); }
-
-const Bitmap* objectInfo_getOverlayBitmap(int value)
+std::int16_t objectInfo_getOverlayBitmapWidth(const TypeDatabase& db, int value)
 {
-    const ObjectType* e = overlayByValue(value);
-    return e ? e->bitmap.get() : nullptr;
-}
-const Bitmap* objectInfo_getOverlayMask(int value)
-{
-    const ObjectType* e = overlayByValue(value);
-    return e ? e->mask.get() : nullptr;
-}
-std::int16_t objectInfo_getOverlayBitmapWidth(int value)
-{
-    const ObjectType* e = overlayByValue(value);
+    const ObjectType* e = overlayByValue(db, value);
     return e ? e->bitmapWidth : 0;
 }
-std::int16_t objectInfo_getOverlayBitmapHeight(int value)
+std::int16_t objectInfo_getOverlayBitmapHeight(const TypeDatabase& db, int value)
 {
-    const ObjectType* e = overlayByValue(value);
+    const ObjectType* e = overlayByValue(db, value);
     return e ? e->bitmapHeight : 0;
 }
-std::int16_t objectInfo_getOverlayBitmapHotX(int value)
+std::int16_t objectInfo_getOverlayBitmapHotX(const TypeDatabase& db, int value)
 {
-    const ObjectType* e = overlayByValue(value);
+    const ObjectType* e = overlayByValue(db, value);
     return e ? e->hotX : 0;
 }
-std::int16_t objectInfo_getOverlayBitmapHotY(int value)
+std::int16_t objectInfo_getOverlayBitmapHotY(const TypeDatabase& db, int value)
 {
-    const ObjectType* e = overlayByValue(value);
+    const ObjectType* e = overlayByValue(db, value);
     return e ? e->hotY : 0;
 }
 

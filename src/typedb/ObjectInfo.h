@@ -3,11 +3,13 @@
 // types, colours, movies, themes, missions, trigger actions and events,
 // script actions, attack targets, AI trigger types), filled once from
 // "Quib.inf", and every lookup on them. Every lookup is safe for any index:
-// an index outside a table gives a fixed default.
-#include "core/Bitmap.h"
-
+// an index outside a table gives a fixed default. The database is an object:
+// loaded once and handed to whoever reads it by const reference, so that
+// two documents may each use their own. It holds no pictures: the render
+// layer loads those from the paths named here, on first use.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +31,6 @@ struct ObjectType {
     std::int16_t picture = 0;      // overlay: the picture number of its bitmaps
     std::string name;
     std::string shortName;
-    BitmapPtr bitmap;
-    BitmapPtr mask;
-    BitmapPtr icon;
 };
 
 // A movie, theme, unit action, trigger action or event, script action,
@@ -48,6 +47,27 @@ struct VocabularyEntry {
 enum class ObjectTable { Buildings, Powerups, Aircraft, Units, Infantry, Terrain, Overlay };
 enum class BitmapRole { Picture, Mask, Icon };
 
+// The sixteen tables. A new database has all of them empty (no storage,
+// capacity 0, count 0). Maps keep a pointer to the database they were
+// created with, so it neither copies nor moves.
+class TypeDatabase {
+public:
+    TypeDatabase();
+    ~TypeDatabase();
+    TypeDatabase(const TypeDatabase&) = delete;
+    TypeDatabase& operator=(const TypeDatabase&) = delete;
+
+    // Empties all sixteen tables again.
+    void clear();
+
+    struct Tables; // defined where the lookups are
+    const Tables& tables() const { return *tables_; }
+    Tables& tables() { return *tables_; }
+
+private:
+    std::unique_ptr<Tables> tables_;
+};
+
 // Path of a type's bitmap relative to the working directory, as the loader
 // reads it ("gfx/buildings/GAPAVEMASK.bmp").
 std::string objectInfo_bitmapPath(ObjectTable table, std::string_view shortName, BitmapRole role);
@@ -56,195 +76,170 @@ std::string objectInfo_overlayBitmapPath(int picture, BitmapRole role);
 
 // ---- Tables, creation and insertion -------------------------------------
 
-// Empties all sixteen tables (no storage, capacity 0, count 0).
-void objectInfo_initialize();
-// Releases the tables and their bitmaps.
-void objectInfo_deinitialize();
-
 // Fresh storage for n entries; capacity becomes n and count 0. A failure to
 // get storage ends the program with the table's message.
-void objectInfo_createBuildings(int n);
-void objectInfo_createPowerups(int n);
-void objectInfo_createAircraft(int n);
-void objectInfo_createUnits(int n);
-void objectInfo_createInfantry(int n);
-void objectInfo_createTerrain(int n);
-void objectInfo_createOverlay(int n);
-void objectInfo_createColors(int n);
-void objectInfo_createMovies(int n);
-void objectInfo_createThemes(int n);
-void objectInfo_createActions(int n);
-void objectInfo_createTriggerActions(int n);
-void objectInfo_createTriggerEvents(int n);
-void objectInfo_createScriptActions(int n);
-void objectInfo_createAttackTargets(int n);
-void objectInfo_createAiTriggers(int n);
+void objectInfo_createBuildings(TypeDatabase& db, int n);
+void objectInfo_createPowerups(TypeDatabase& db, int n);
+void objectInfo_createAircraft(TypeDatabase& db, int n);
+void objectInfo_createUnits(TypeDatabase& db, int n);
+void objectInfo_createInfantry(TypeDatabase& db, int n);
+void objectInfo_createTerrain(TypeDatabase& db, int n);
+void objectInfo_createOverlay(TypeDatabase& db, int n);
+void objectInfo_createColors(TypeDatabase& db, int n);
+void objectInfo_createMovies(TypeDatabase& db, int n);
+void objectInfo_createThemes(TypeDatabase& db, int n);
+void objectInfo_createActions(TypeDatabase& db, int n);
+void objectInfo_createTriggerActions(TypeDatabase& db, int n);
+void objectInfo_createTriggerEvents(TypeDatabase& db, int n);
+void objectInfo_createScriptActions(TypeDatabase& db, int n);
+void objectInfo_createAttackTargets(TypeDatabase& db, int n);
+void objectInfo_createAiTriggers(TypeDatabase& db, int n);
 
 // Appends an entry; a full table reports its "OOPS!" message and adds
-// nothing. Object types load their bitmaps.
-void objectInfo_insertBuilding(std::string_view name, int width, int height, std::string_view shortName, int powerups,
+// nothing.
+void objectInfo_insertBuilding(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                                int bitmapWidth, int bitmapHeight, int owner);
-void objectInfo_insertAircraft(std::string_view name, int width, int height, std::string_view shortName, int powerups,
+void objectInfo_insertAircraft(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                                int bitmapWidth, int bitmapHeight, int hotX, int hotY, int owner);
-void objectInfo_insertUnit(std::string_view name, int width, int height, std::string_view shortName, int powerups,
+void objectInfo_insertUnit(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                            int bitmapWidth, int bitmapHeight, int hotX, int hotY, int owner);
-void objectInfo_insertInfantry(std::string_view name, int width, int height, std::string_view shortName, int powerups,
+void objectInfo_insertInfantry(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                                int bitmapWidth, int bitmapHeight, int hotX, int hotY, int owner);
-void objectInfo_insertTerrain(std::string_view name, int width, int height, std::string_view shortName, int powerups,
+void objectInfo_insertTerrain(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                               int bitmapWidth, int bitmapHeight, int hotX, int hotY);
-void objectInfo_insertOverlay(int value, int picture, int bitmapWidth, int bitmapHeight, int hotX, int hotY);
-void objectInfo_insertPowerup(std::string_view name, int width, int height, std::string_view shortName, int powerups);
-void objectInfo_insertColor(std::string_view name);
-void objectInfo_insertMovie(std::string_view name, std::string_view shortName, int number);
-void objectInfo_insertTheme(std::string_view name, std::string_view shortName, int number);
-void objectInfo_insertAction(std::string_view name, std::string_view shortName);
-void objectInfo_insertTriggerAction(std::string_view name, int id, int kind, const std::array<std::string, 7>& params);
-void objectInfo_insertTriggerEvent(std::string_view name, int id, int kind, std::string_view param1,
+void objectInfo_insertOverlay(TypeDatabase& db, int value, int picture, int bitmapWidth, int bitmapHeight, int hotX, int hotY);
+void objectInfo_insertPowerup(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups);
+void objectInfo_insertColor(TypeDatabase& db, std::string_view name);
+void objectInfo_insertMovie(TypeDatabase& db, std::string_view name, std::string_view shortName, int number);
+void objectInfo_insertTheme(TypeDatabase& db, std::string_view name, std::string_view shortName, int number);
+void objectInfo_insertAction(TypeDatabase& db, std::string_view name, std::string_view shortName);
+void objectInfo_insertTriggerAction(TypeDatabase& db, std::string_view name, int id, int kind, const std::array<std::string, 7>& params);
+void objectInfo_insertTriggerEvent(TypeDatabase& db, std::string_view name, int id, int kind, std::string_view param1,
                                    std::string_view param2);
-void objectInfo_insertScriptAction(std::string_view name, int id);
-void objectInfo_insertAttackTarget(std::string_view name, int id);
-void objectInfo_insertAiTrigger(std::string_view name, std::int32_t id);
+void objectInfo_insertScriptAction(TypeDatabase& db, std::string_view name, int id);
+void objectInfo_insertAttackTarget(TypeDatabase& db, std::string_view name, int id);
+void objectInfo_insertAiTrigger(TypeDatabase& db, std::string_view name, std::int32_t id);
 
 // Read-only access to the entries of the object type tables (for the
 // bitmap generator and the palettes).
-const std::vector<ObjectType>& objectInfo_types(ObjectTable table);
+const std::vector<ObjectType>& objectInfo_types(const TypeDatabase& db, ObjectTable table);
 
 // ---- Counts --------------------------------------------------------------
 
-std::int16_t objectInfo_numBuildings();
-std::int16_t objectInfo_numPowerups();
-std::int16_t objectInfo_numAircraft();
-std::int16_t objectInfo_numUnits();
-std::int16_t objectInfo_numInfantry();
-std::int16_t objectInfo_numTerrain();
-std::int16_t objectInfo_numOverlay();
-std::int16_t objectInfo_numColors();
-std::int16_t objectInfo_numMovies();
-std::int16_t objectInfo_numThemes();
-std::int16_t objectInfo_numActions();
-std::int16_t objectInfo_numTriggerActions();
-std::int16_t objectInfo_numTriggerEvents();
-std::int16_t objectInfo_numScriptActions();
-std::int16_t objectInfo_numAttackTargets();
-std::int16_t objectInfo_numAiTriggers();
+std::int16_t objectInfo_numBuildings(const TypeDatabase& db);
+std::int16_t objectInfo_numPowerups(const TypeDatabase& db);
+std::int16_t objectInfo_numAircraft(const TypeDatabase& db);
+std::int16_t objectInfo_numUnits(const TypeDatabase& db);
+std::int16_t objectInfo_numInfantry(const TypeDatabase& db);
+std::int16_t objectInfo_numTerrain(const TypeDatabase& db);
+std::int16_t objectInfo_numOverlay(const TypeDatabase& db);
+std::int16_t objectInfo_numColors(const TypeDatabase& db);
+std::int16_t objectInfo_numMovies(const TypeDatabase& db);
+std::int16_t objectInfo_numThemes(const TypeDatabase& db);
+std::int16_t objectInfo_numActions(const TypeDatabase& db);
+std::int16_t objectInfo_numTriggerActions(const TypeDatabase& db);
+std::int16_t objectInfo_numTriggerEvents(const TypeDatabase& db);
+std::int16_t objectInfo_numScriptActions(const TypeDatabase& db);
+std::int16_t objectInfo_numAttackTargets(const TypeDatabase& db);
+std::int16_t objectInfo_numAiTriggers(const TypeDatabase& db);
 
 // ---- Searches: the first entry that matches, else capacity + 1 ------------
 
-std::int16_t objectInfo_getShortNamedBuilding(std::string_view shortName);
-std::int16_t objectInfo_getShortNamedPowerup(std::string_view shortName); // -1 when not found
-std::int16_t objectInfo_getShortNamedAircraft(std::string_view shortName);
-std::int16_t objectInfo_getShortNamedUnit(std::string_view shortName);
-std::int16_t objectInfo_getShortNamedInfantry(std::string_view shortName);
-std::int16_t objectInfo_getShortNamedTerrain(std::string_view shortName);
-std::int16_t objectInfo_getNamedColor(std::string_view name);
-std::int16_t objectInfo_getShortNamedMovie(std::string_view shortName);
-std::int16_t objectInfo_getShortNamedTheme(std::string_view shortName);
-std::int16_t objectInfo_getShortNamedAction(std::string_view shortName);
+std::int16_t objectInfo_getShortNamedBuilding(const TypeDatabase& db, std::string_view shortName);
+std::int16_t objectInfo_getShortNamedPowerup(const TypeDatabase& db, std::string_view shortName); // -1 when not found
+std::int16_t objectInfo_getShortNamedAircraft(const TypeDatabase& db, std::string_view shortName);
+std::int16_t objectInfo_getShortNamedUnit(const TypeDatabase& db, std::string_view shortName);
+std::int16_t objectInfo_getShortNamedInfantry(const TypeDatabase& db, std::string_view shortName);
+std::int16_t objectInfo_getShortNamedTerrain(const TypeDatabase& db, std::string_view shortName);
+std::int16_t objectInfo_getNamedColor(const TypeDatabase& db, std::string_view name);
+std::int16_t objectInfo_getShortNamedMovie(const TypeDatabase& db, std::string_view shortName);
+std::int16_t objectInfo_getShortNamedTheme(const TypeDatabase& db, std::string_view shortName);
+std::int16_t objectInfo_getShortNamedAction(const TypeDatabase& db, std::string_view shortName);
 // Trigger actions, events and script actions compare the low 16 bits of the
 // ID; AI trigger types compare all 32 bits.
-std::int16_t objectInfo_getIDdTriggerAction(std::int32_t id);
-std::int16_t objectInfo_getIDdTriggerEvent(std::int32_t id);
-std::int16_t objectInfo_getIDdScriptAction(std::int32_t id);
-std::int16_t objectInfo_getIDdAiTrigger(std::int32_t id);
+std::int16_t objectInfo_getIDdTriggerAction(const TypeDatabase& db, std::int32_t id);
+std::int16_t objectInfo_getIDdTriggerEvent(const TypeDatabase& db, std::int32_t id);
+std::int16_t objectInfo_getIDdScriptAction(const TypeDatabase& db, std::int32_t id);
+std::int16_t objectInfo_getIDdAiTrigger(const TypeDatabase& db, std::int32_t id);
 
 // ---- Texts (default "None" unless noted) ----------------------------------
 
-std::string objectInfo_getBuildingName(int index);
-std::string objectInfo_getPowerupName(int index);
-std::string objectInfo_getAircraftName(int index);
-std::string objectInfo_getUnitName(int index);
-std::string objectInfo_getInfantryName(int index);
-std::string objectInfo_getTerrainName(int index);
-std::string objectInfo_getBuildingShortName(int index);
-std::string objectInfo_getPowerupShortName(int index);
-std::string objectInfo_getAircraftShortName(int index);
-std::string objectInfo_getUnitShortName(int index);
-std::string objectInfo_getInfantryShortName(int index);
-std::string objectInfo_getTerrainShortName(int index);
-std::string objectInfo_getColorName(int index);
-std::string objectInfo_getMovieName(int index);       // "No movie"
-std::string objectInfo_getMovieShortName(int index);  // "<none>"
-std::string objectInfo_getThemeName(int index);       // "No theme"
-std::string objectInfo_getThemeShortName(int index);  // "No theme"
-std::string objectInfo_getActionName(int index);
-std::string objectInfo_getActionShortName(int index);
-std::string objectInfo_getTriggerActionName(int index);
-std::string objectInfo_getTriggerEventName(int index);
-std::string objectInfo_getScriptActionName(int index);
-std::string objectInfo_getAiTriggerName(int index);
+std::string objectInfo_getBuildingName(const TypeDatabase& db, int index);
+std::string objectInfo_getPowerupName(const TypeDatabase& db, int index);
+std::string objectInfo_getAircraftName(const TypeDatabase& db, int index);
+std::string objectInfo_getUnitName(const TypeDatabase& db, int index);
+std::string objectInfo_getInfantryName(const TypeDatabase& db, int index);
+std::string objectInfo_getTerrainName(const TypeDatabase& db, int index);
+std::string objectInfo_getBuildingShortName(const TypeDatabase& db, int index);
+std::string objectInfo_getPowerupShortName(const TypeDatabase& db, int index);
+std::string objectInfo_getAircraftShortName(const TypeDatabase& db, int index);
+std::string objectInfo_getUnitShortName(const TypeDatabase& db, int index);
+std::string objectInfo_getInfantryShortName(const TypeDatabase& db, int index);
+std::string objectInfo_getTerrainShortName(const TypeDatabase& db, int index);
+std::string objectInfo_getColorName(const TypeDatabase& db, int index);
+std::string objectInfo_getMovieName(const TypeDatabase& db, int index);       // "No movie"
+std::string objectInfo_getMovieShortName(const TypeDatabase& db, int index);  // "<none>"
+std::string objectInfo_getThemeName(const TypeDatabase& db, int index);       // "No theme"
+std::string objectInfo_getThemeShortName(const TypeDatabase& db, int index);  // "No theme"
+std::string objectInfo_getActionName(const TypeDatabase& db, int index);
+std::string objectInfo_getActionShortName(const TypeDatabase& db, int index);
+std::string objectInfo_getTriggerActionName(const TypeDatabase& db, int index);
+std::string objectInfo_getTriggerEventName(const TypeDatabase& db, int index);
+std::string objectInfo_getScriptActionName(const TypeDatabase& db, int index);
+std::string objectInfo_getAiTriggerName(const TypeDatabase& db, int index);
 // Parameter captions: n is 1 to 7 for actions, 1 or 2 for events.
-std::string objectInfo_getTriggerActionParam(int index, int n);
-std::string objectInfo_getTriggerEventParam(int index, int n);
+std::string objectInfo_getTriggerActionParam(const TypeDatabase& db, int index, int n);
+std::string objectInfo_getTriggerEventParam(const TypeDatabase& db, int index, int n);
 
 // ---- Numbers ---------------------------------------------------------------
 
-std::int16_t objectInfo_getBuildingWidth(int index);   // default 1
-std::int16_t objectInfo_getUnitWidth(int index);       // 1
-std::int16_t objectInfo_getInfantryWidth(int index);   // 1
-std::int16_t objectInfo_getTerrainWidth(int index);    // 1
-std::int16_t objectInfo_getAircraftWidth(int index);   // 0
-std::int16_t objectInfo_getBuildingHeight(int index);  // 1 for all heights
-std::int16_t objectInfo_getAircraftHeight(int index);
-std::int16_t objectInfo_getUnitHeight(int index);
-std::int16_t objectInfo_getInfantryHeight(int index);
-std::int16_t objectInfo_getTerrainHeight(int index);
-std::int16_t objectInfo_getBuildingPowerups(int index); // 0
-std::int16_t objectInfo_getPowerupPowerups(int index);  // 0
-std::int16_t objectInfo_getBuildingBitmapWidth(int index);
-std::int16_t objectInfo_getUnitBitmapWidth(int index);
-std::int16_t objectInfo_getAircraftBitmapWidth(int index);
-std::int16_t objectInfo_getInfantryBitmapWidth(int index);
-std::int16_t objectInfo_getTerrainBitmapWidth(int index);
-std::int16_t objectInfo_getBuildingBitmapHeight(int index);
-std::int16_t objectInfo_getUnitBitmapHeight(int index);
-std::int16_t objectInfo_getAircraftBitmapHeight(int index);
-std::int16_t objectInfo_getInfantryBitmapHeight(int index);
-std::int16_t objectInfo_getTerrainBitmapHeight(int index);
-std::int16_t objectInfo_getUnitBitmapHotX(int index);
-std::int16_t objectInfo_getAircraftBitmapHotX(int index);
-std::int16_t objectInfo_getInfantryBitmapHotX(int index);
-std::int16_t objectInfo_getTerrainBitmapHotX(int index);
-std::int16_t objectInfo_getUnitBitmapHotY(int index);
-std::int16_t objectInfo_getAircraftBitmapHotY(int index);
-std::int16_t objectInfo_getInfantryBitmapHotY(int index);
-std::int16_t objectInfo_getTerrainBitmapHotY(int index);
-std::int16_t objectInfo_getBuildingOwner(int index);
-std::int16_t objectInfo_getUnitOwner(int index);
-std::int16_t objectInfo_getAircraftOwner(int index);
-std::int16_t objectInfo_getInfantryOwner(int index);
-std::int16_t objectInfo_getTriggerActionID(int index);   // -1
-std::int16_t objectInfo_getTriggerEventID(int index);    // -1
-std::int16_t objectInfo_getScriptActionID(int index);    // -1
-std::int16_t objectInfo_getTriggerActionKind(int index); // -1
-std::int16_t objectInfo_getTriggerEventKind(int index);  // -1
-std::int32_t objectInfo_getAiTriggerID(int index);       // -1, all 32 bits
+std::int16_t objectInfo_getBuildingWidth(const TypeDatabase& db, int index);   // default 1
+std::int16_t objectInfo_getUnitWidth(const TypeDatabase& db, int index);       // 1
+std::int16_t objectInfo_getInfantryWidth(const TypeDatabase& db, int index);   // 1
+std::int16_t objectInfo_getTerrainWidth(const TypeDatabase& db, int index);    // 1
+std::int16_t objectInfo_getAircraftWidth(const TypeDatabase& db, int index);   // 0
+std::int16_t objectInfo_getBuildingHeight(const TypeDatabase& db, int index);  // 1 for all heights
+std::int16_t objectInfo_getAircraftHeight(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getUnitHeight(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getInfantryHeight(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getTerrainHeight(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getBuildingPowerups(const TypeDatabase& db, int index); // 0
+std::int16_t objectInfo_getPowerupPowerups(const TypeDatabase& db, int index);  // 0
+std::int16_t objectInfo_getBuildingBitmapWidth(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getUnitBitmapWidth(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getAircraftBitmapWidth(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getInfantryBitmapWidth(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getTerrainBitmapWidth(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getBuildingBitmapHeight(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getUnitBitmapHeight(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getAircraftBitmapHeight(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getInfantryBitmapHeight(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getTerrainBitmapHeight(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getUnitBitmapHotX(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getAircraftBitmapHotX(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getInfantryBitmapHotX(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getTerrainBitmapHotX(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getUnitBitmapHotY(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getAircraftBitmapHotY(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getInfantryBitmapHotY(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getTerrainBitmapHotY(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getBuildingOwner(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getUnitOwner(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getAircraftOwner(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getInfantryOwner(const TypeDatabase& db, int index);
+std::int16_t objectInfo_getTriggerActionID(const TypeDatabase& db, int index);   // -1
+std::int16_t objectInfo_getTriggerEventID(const TypeDatabase& db, int index);    // -1
+std::int16_t objectInfo_getScriptActionID(const TypeDatabase& db, int index);    // -1
+std::int16_t objectInfo_getTriggerActionKind(const TypeDatabase& db, int index); // -1
+std::int16_t objectInfo_getTriggerEventKind(const TypeDatabase& db, int index);  // -1
+std::int32_t objectInfo_getAiTriggerID(const TypeDatabase& db, int index);       // -1, all 32 bits
 
-// ---- Bitmaps (null when outside the table or not loaded) -------------------
+// ---- Overlay, by overlay value (the first entry with that value; 0 when
+// none has it) ----------------------------------------------------------
 
-const Bitmap* objectInfo_getBuildingBitmap(int index);
-const Bitmap* objectInfo_getUnitBitmap(int index);
-const Bitmap* objectInfo_getAircraftBitmap(int index);
-const Bitmap* objectInfo_getInfantryBitmap(int index);
-const Bitmap* objectInfo_getTerrainBitmap(int index);
-const Bitmap* objectInfo_getBuildingMask(int index);
-const Bitmap* objectInfo_getUnitMask(int index);
-const Bitmap* objectInfo_getAircraftMask(int index);
-const Bitmap* objectInfo_getInfantryMask(int index);
-const Bitmap* objectInfo_getTerrainMask(int index);
-const Bitmap* objectInfo_getBuildingIcon(int index);
-const Bitmap* objectInfo_getUnitIcon(int index);
-const Bitmap* objectInfo_getAircraftIcon(int index);
-const Bitmap* objectInfo_getInfantryIcon(int index);
-const Bitmap* objectInfo_getTerrainIcon(int index);
-
-// ---- Overlay, by overlay value (the first entry with that value; 0/null
-// when none has it) ----------------------------------------------------------
-
-const Bitmap* objectInfo_getOverlayBitmap(int value);
-const Bitmap* objectInfo_getOverlayMask(int value);
-std::int16_t objectInfo_getOverlayBitmapWidth(int value);
-std::int16_t objectInfo_getOverlayBitmapHeight(int value);
-std::int16_t objectInfo_getOverlayBitmapHotX(int value);
-std::int16_t objectInfo_getOverlayBitmapHotY(int value);
+std::int16_t objectInfo_getOverlayBitmapWidth(const TypeDatabase& db, int value);
+std::int16_t objectInfo_getOverlayBitmapHeight(const TypeDatabase& db, int value);
+std::int16_t objectInfo_getOverlayBitmapHotX(const TypeDatabase& db, int value);
+std::int16_t objectInfo_getOverlayBitmapHotY(const TypeDatabase& db, int value);
 
 } // namespace quib

@@ -46,11 +46,11 @@ QWidget* makeAboutWindow(QWidget* owner)
 
 WinsState& wins() { return state; }
 
-void wins_initialize(QtShell& shell, const std::vector<MenuDef>& menuBar)
+void wins_initialize(QtShell& shell, const std::vector<MenuDef>& menuBar, const TypeDatabase& types)
 {
     state = WinsState{};
     state.settingUp = true;
-    state.mainMap = map_create();
+    state.mainMap = map_create(types);
     auto* window = new MainWindow([](int command) { wins_doCommand(command); });
     window->setWindowTitle(QString::fromLatin1(kProgramTitle.data(), static_cast<qsizetype>(kProgramTitle.size())));
     window->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -26,8 +26,9 @@ struct WinsState {
 WinsState& wins();
 
 // Creates the map document, the main window with its menus and the other
-// windows. The type database must be loaded.
-void wins_initialize(QtShell& shell, const std::vector<MenuDef>& menuBar);
+// windows. The type database must be loaded; the map document uses it until
+// wins_deinitialize.
+void wins_initialize(QtShell& shell, const std::vector<MenuDef>& menuBar, const TypeDatabase& types);
 // Destroys the windows and then the map document.
 void wins_deinitialize();
 QWidget* wins_getMainWindowHandle();

@@ -30,18 +30,19 @@ Lines linesOf(const std::string& body)
 
 class AITriggersTest : public ::testing::Test {
 protected:
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        objectInfo_createAiTriggers(2);
-        objectInfo_insertAiTrigger("Early scout party", 0x01000000);
-        objectInfo_insertAiTrigger("Night raid", 0x0C0FFEE0);
-        map = map_create();
+        types.clear();
+        objectInfo_createAiTriggers(types, 2);
+        objectInfo_insertAiTrigger(types, "Early scout party", 0x01000000);
+        objectInfo_insertAiTrigger(types, "Night raid", 0x0C0FFEE0);
+        map = map_create(types);
     }
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
         EXPECT_TRUE(shell.errors.empty()) << "reading must never show a message";
     }
 
@@ -88,7 +89,7 @@ TEST_F(AITriggersTest, ResetHoldsTheDatabaseEntriesEnabled)
     EXPECT_EQ(aiTrigger_getFree(ai()), 2);
     EXPECT_EQ(aiTrigger_getIDd(ai(), 0x0C0FFEE0), 1);
     EXPECT_EQ(aiTrigger_getIDd(ai(), 0x090C7D80), kAITriggerNone);
-    EXPECT_EQ(aiTrigger_getName(ai(), 0), "Early scout party (Global)");
+    EXPECT_EQ(aiTrigger_getName(types, ai(), 0), "Early scout party (Global)");
     EXPECT_EQ(aiTrigger_getGlobal(ai(), 1), 1);
     EXPECT_EQ(aiTrigger_getEnabled(ai(), 1), 1);
     EXPECT_EQ(written(aiTrigger_write), Lines{});
@@ -144,7 +145,7 @@ TEST_F(AITriggersTest, MapLinesAreKeptWholeAndGiveIDAndName)
                  {5, 0, ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(aiTrigger_getTag(ai(), c.index), c.tag) << c.index;
-        EXPECT_EQ(aiTrigger_getName(ai(), c.index), c.name) << c.index;
+        EXPECT_EQ(aiTrigger_getName(types, ai(), c.index), c.name) << c.index;
         EXPECT_EQ(aiTrigger_getGlobal(ai(), c.index), 0) << c.index;
     }
     EXPECT_EQ(aiTrigger_getTrigger(ai(), 4), bytes);

@@ -56,23 +56,24 @@ bool contains(const std::vector<std::string>& lines, const std::string& line)
 // GRINDER; colours Gold, DarkRed.
 class SettingsTest : public ::testing::Test {
 protected:
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        objectInfo_createMovies(2);
-        objectInfo_insertMovie("Intro", "INTRO1", 1);
-        objectInfo_insertMovie("Briefing", "BRIEF1", 2);
-        objectInfo_createThemes(1);
-        objectInfo_insertTheme("Grinder", "GRINDER", 1);
-        objectInfo_createColors(2);
-        objectInfo_insertColor("Gold");
-        objectInfo_insertColor("DarkRed");
-        map = map_create();
+        types.clear();
+        objectInfo_createMovies(types, 2);
+        objectInfo_insertMovie(types, "Intro", "INTRO1", 1);
+        objectInfo_insertMovie(types, "Briefing", "BRIEF1", 2);
+        objectInfo_createThemes(types, 1);
+        objectInfo_insertTheme(types, "Grinder", "GRINDER", 1);
+        objectInfo_createColors(types, 2);
+        objectInfo_insertColor(types, "Gold");
+        objectInfo_insertColor(types, "DarkRed");
+        map = map_create(types);
     }
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
     }
 
     using Reader = void (*)(Map&, std::string_view);
@@ -250,7 +251,7 @@ TEST_F(BasicSettings, BriefNoneAfterANamedIntroIsNoMovie)
 {
     read(basic_readLine, {"Intro=INTRO1", "Brief=<none>"});
     EXPECT_EQ(basic_getIntro(map_getBasic(*map)), 0);
-    EXPECT_GE(basic_getBreif(map_getBasic(*map)), objectInfo_numMovies());
+    EXPECT_GE(basic_getBreif(map_getBasic(*map)), objectInfo_numMovies(types));
 }
 
 // --- Player names a house ------------------------------------------------------

@@ -149,25 +149,26 @@ void PrintTo(Database d, std::ostream* os) { *os << (d == Database::sample ? "sa
 
 class CorpusTest : public ::testing::TestWithParam<std::tuple<std::string, Database>> {
 protected:
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
+        types.clear();
         if (std::get<1>(GetParam()) == Database::sample) {
-            INF_loadInformationFrom(QUIB_SOURCE_DIR "/data/Quib.inf");
+            INF_loadInformationFrom(types, QUIB_SOURCE_DIR "/data/Quib.inf");
         } else {
             const fs::path inf = dir.file("Quib.inf");
             test::writeFile(inf, corpusDatabase());
-            INF_loadInformationFrom(inf.string());
+            INF_loadInformationFrom(types, inf.string());
             // The database must have loaded cleanly, with the corpus names.
             ASSERT_TRUE(shell.errors.empty()) << shell.errors.front();
-            ASSERT_LT(objectInfo_getShortNamedUnit("BIKE"), objectInfo_numUnits());
+            ASSERT_LT(objectInfo_getShortNamedUnit(types, "BIKE"), objectInfo_numUnits(types));
         }
-        map = map_create();
+        map = map_create(types);
     }
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
     }
     test::RecordingShell shell;
     test::TempDir dir;
@@ -242,16 +243,17 @@ TEST(CorpusComparison, SeesWhatASaveAddsLosesOrChanges)
 // first.
 class FuzzSeedTest : public ::testing::TestWithParam<std::string> {
 protected:
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        INF_loadInformationFrom(QUIB_SOURCE_DIR "/data/Quib.inf");
-        map = map_create();
+        types.clear();
+        INF_loadInformationFrom(types, QUIB_SOURCE_DIR "/data/Quib.inf");
+        map = map_create(types);
     }
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
     }
     test::RecordingShell shell;
     std::unique_ptr<Map> map;

@@ -29,20 +29,21 @@ std::string fixture()
 }
 
 struct EditTest : ::testing::Test {
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        doc = std::make_unique<Document>();
+        types.clear();
+        doc = std::make_unique<Document>(types);
         load(*doc);
     }
     void TearDown() override
     {
         doc.reset();
-        objectInfo_deinitialize();
+        types.clear();
     }
     static void load(Document& d)
     {
-        auto map = map_create();
+        auto map = map_create(map_getTypes(d.map()));
         MPR_readMapText(*map, fixture(), "clean.map");
         d.replaceMap(std::move(map));
     }
@@ -264,7 +265,7 @@ TEST_F(EditTest, ObserversHearWhatChangedOnDoUndoAndRedo)
 
 TEST_F(EditTest, TwoDocumentsStayApart)
 {
-    Document other;
+    Document other{types};
     load(other);
     const std::string otherBefore = MPR_writeMapText(other.map());
     edit::deleteTrigger(*doc, 0);
@@ -285,7 +286,7 @@ TEST_F(EditTest, UndoingAPaintBringsBackThePackAsRead)
     std::ifstream in(QUIB_TEST_DATA "/fuzz/mapreader/seed_crlf.map", std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
-    auto map = map_create();
+    auto map = map_create(types);
     MPR_readMapText(*map, s.str(), "seed_crlf.map");
     doc->replaceMap(std::move(map));
     const std::string before = saved();

@@ -39,21 +39,22 @@ std::string fixture()
 constexpr std::uint32_t kMapAITrigger = 0x03000001;
 
 struct FieldsTest : ::testing::Test {
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        INF_loadInformationFrom(QUIB_SOURCE_DIR "/data/Quib.inf");
+        types.clear();
+        INF_loadInformationFrom(types, QUIB_SOURCE_DIR "/data/Quib.inf");
         load();
     }
     void TearDown() override
     {
         doc.reset();
-        objectInfo_deinitialize();
+        types.clear();
     }
     void load()
     {
-        doc = std::make_unique<Document>();
-        auto map = map_create();
+        doc = std::make_unique<Document>(types);
+        auto map = map_create(types);
         MPR_readMapText(*map, fixture(), "clean.map");
         doc->replaceMap(std::move(map));
     }

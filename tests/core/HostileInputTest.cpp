@@ -62,15 +62,16 @@ std::string without(std::string s, std::string_view chars)
 constexpr std::size_t kMostProgressTitles = 101;
 
 struct HostileScenarioTest : ::testing::Test {
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        map = map_create();
+        types.clear();
+        map = map_create(types);
     }
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
     }
     // Reads `text`; answers the number of titles the read set.
     std::size_t read(std::string_view text)
@@ -338,16 +339,17 @@ TEST_F(HostileScenarioTest, DeeplyRepeatedSectionNames)
 namespace {
 
 struct HostileDatabaseTest : ::testing::Test {
+    TypeDatabase types;
     void load(std::string_view text)
     {
         const auto path = dir.file("Quib.inf");
         test::writeFile(path, text);
-        objectInfo_initialize();
+        types.clear();
         shell.errors.clear();
         shell.crashes.clear();
-        INF_loadInformationFrom(path.string());
+        INF_loadInformationFrom(types, path.string());
     }
-    void TearDown() override { objectInfo_deinitialize(); }
+    void TearDown() override { types.clear(); }
 
     // A message a load may give: a section it does not know, or a database
     // without entries; both name the file.
@@ -362,12 +364,12 @@ struct HostileDatabaseTest : ::testing::Test {
     {
         for (ObjectTable t : {ObjectTable::Buildings, ObjectTable::Powerups, ObjectTable::Aircraft, ObjectTable::Units,
                               ObjectTable::Infantry, ObjectTable::Terrain, ObjectTable::Overlay})
-            for (const ObjectType& e : objectInfo_types(t)) {
+            for (const ObjectType& e : objectInfo_types(types, t)) {
                 EXPECT_LE(e.name.size(), 255u) << context;
                 EXPECT_LE(e.shortName.size(), 255u) << context;
             }
-        for (int i = 0; i < objectInfo_numColors(); ++i)
-            EXPECT_LE(objectInfo_getColorName(static_cast<std::int16_t>(i)).size(), 255u) << context;
+        for (int i = 0; i < objectInfo_numColors(types); ++i)
+            EXPECT_LE(objectInfo_getColorName(types, static_cast<std::int16_t>(i)).size(), 255u) << context;
     }
 
     test::RecordingShell shell;
@@ -377,14 +379,14 @@ struct HostileDatabaseTest : ::testing::Test {
 struct Counts {
     int buildings, powerups, aircraft, units, infantry, terrain, overlay, colors, movies, themes, actions,
         triggerActions, triggerEvents, scriptActions, attackTargets, aiTriggers;
-    static Counts now()
+    static Counts now(const TypeDatabase& types)
     {
-        return {objectInfo_numBuildings(),      objectInfo_numPowerups(),      objectInfo_numAircraft(),
-                objectInfo_numUnits(),          objectInfo_numInfantry(),      objectInfo_numTerrain(),
-                objectInfo_numOverlay(),        objectInfo_numColors(),        objectInfo_numMovies(),
-                objectInfo_numThemes(),         objectInfo_numActions(),       objectInfo_numTriggerActions(),
-                objectInfo_numTriggerEvents(),  objectInfo_numScriptActions(), objectInfo_numAttackTargets(),
-                objectInfo_numAiTriggers()};
+        return {objectInfo_numBuildings(types),      objectInfo_numPowerups(types),      objectInfo_numAircraft(types),
+                objectInfo_numUnits(types),          objectInfo_numInfantry(types),      objectInfo_numTerrain(types),
+                objectInfo_numOverlay(types),        objectInfo_numColors(types),        objectInfo_numMovies(types),
+                objectInfo_numThemes(types),         objectInfo_numActions(types),       objectInfo_numTriggerActions(types),
+                objectInfo_numTriggerEvents(types),  objectInfo_numScriptActions(types), objectInfo_numAttackTargets(types),
+                objectInfo_numAiTriggers(types)};
     }
     std::vector<int> all() const
     {
@@ -403,7 +405,7 @@ TEST_F(HostileDatabaseTest, TruncatedFileLoadsWhatComesBeforeTheCut)
     const std::string full = test::readFile(QUIB_SOURCE_DIR "/data/Quib.inf");
     ASSERT_GT(full.size(), 1000u);
     load(full);
-    const auto whole = Counts::now().all();
+    const auto whole = Counts::now(types).all();
     // Cuts everywhere: inside headers, inside lines, after a CR alone.
     std::vector<std::size_t> cuts;
     for (std::size_t at = 0; at < full.size(); at += full.size() / 97)
@@ -417,7 +419,7 @@ TEST_F(HostileDatabaseTest, TruncatedFileLoadsWhatComesBeforeTheCut)
         EXPECT_TRUE(shell.crashes.empty()) << "cut at " << cut;
         for (const auto& e : shell.errors)
             EXPECT_TRUE(isLoadReport(e)) << "cut at " << cut << ": only a cut header is reported: " << e;
-        const auto part = Counts::now().all();
+        const auto part = Counts::now(types).all();
         for (std::size_t t = 0; t < part.size(); ++t)
             EXPECT_LE(part[t], whole[t]) << "table " << t << ", cut at " << cut;
         expectShortTexts("cut at " + std::to_string(cut));
@@ -429,18 +431,18 @@ TEST_F(HostileDatabaseTest, LineOfHundredThousandCharacters)
     constexpr std::size_t n = 100000;
     // Texts are cut at 255 characters; the entry is still one entry.
     load("[Colors]\r\n" + std::string(n, 'c') + "\r\nBlue\r\n\r\n");
-    ASSERT_EQ(objectInfo_numColors(), 2);
-    EXPECT_EQ(objectInfo_getColorName(0), std::string(255, 'c'));
-    EXPECT_EQ(objectInfo_getColorName(1), "Blue");
+    ASSERT_EQ(objectInfo_numColors(types), 2);
+    EXPECT_EQ(objectInfo_getColorName(types, 0), std::string(255, 'c'));
+    EXPECT_EQ(objectInfo_getColorName(types, 1), "Blue");
 
     load("[Buildings]\r\n" + std::string(n, 'b') + ", 1 2 2 0 0 0 " + std::string(n, 'B') + " 0 48 24\r\n\r\n");
-    ASSERT_EQ(objectInfo_numBuildings(), 1);
-    EXPECT_EQ(objectInfo_types(ObjectTable::Buildings)[0].name.size(), 255u);
-    EXPECT_EQ(objectInfo_types(ObjectTable::Buildings)[0].shortName.size(), 255u);
+    ASSERT_EQ(objectInfo_numBuildings(types), 1);
+    EXPECT_EQ(objectInfo_types(types, ObjectTable::Buildings)[0].name.size(), 255u);
+    EXPECT_EQ(objectInfo_types(types, ObjectTable::Buildings)[0].shortName.size(), 255u);
 
     // A comment line of any length is passed over.
     load("[Colors]\r\nRed\r\n;" + std::string(n, ';') + "\r\nBlue\r\n\r\n");
-    EXPECT_EQ(objectInfo_numColors(), 2);
+    EXPECT_EQ(objectInfo_numColors(types), 2);
 }
 
 TEST_F(HostileDatabaseTest, LineOfOpeningBracketsIsOneReport)
@@ -454,7 +456,7 @@ TEST_F(HostileDatabaseTest, LineOfOpeningBracketsIsOneReport)
     for (const auto& e : shell.errors)
         longest = std::max(longest, e.size());
     EXPECT_LE(longest, kUnrecognised.size() + dir.file("Quib.inf").string().size() + 255 + 200);
-    EXPECT_EQ(objectInfo_numColors(), 1);
+    EXPECT_EQ(objectInfo_numColors(types), 1);
 }
 
 TEST_F(HostileDatabaseTest, SectionOfFortyThousandEntries)
@@ -469,16 +471,14 @@ TEST_F(HostileDatabaseTest, SectionOfFortyThousandEntries)
     }
     load(buildings + "\r\n" + colors + "\r\n");
     EXPECT_TRUE(shell.errors.empty()) << shell.errors.front();
-    EXPECT_EQ(objectInfo_numBuildings(), most);
-    EXPECT_EQ(objectInfo_numColors(), most);
-    EXPECT_EQ(objectInfo_getColorName(most - 1), "C" + std::to_string(most - 1));
-    EXPECT_EQ(objectInfo_getShortNamedBuilding("B" + std::to_string(most - 1)), most - 1);
+    EXPECT_EQ(objectInfo_numBuildings(types), most);
+    EXPECT_EQ(objectInfo_numColors(types), most);
+    EXPECT_EQ(objectInfo_getColorName(types, most - 1), "C" + std::to_string(most - 1));
+    EXPECT_EQ(objectInfo_getShortNamedBuilding(types, "B" + std::to_string(most - 1)), most - 1);
     // The entries past the cut are gone: their search answers an index
     // outside the table (capacity + 1 in 16 bits).
-    const int cut = objectInfo_getShortNamedBuilding("B" + std::to_string(most));
+    const int cut = objectInfo_getShortNamedBuilding(types, "B" + std::to_string(most));
     EXPECT_TRUE(cut < 0 || cut >= most) << cut;
-    // Every building asks for one bitmap, one mask and one icon.
-    EXPECT_EQ(shell.bitmapPaths.size(), 3u * most);
 }
 
 // Every upgrade looks its building up as it is read: the lookups must not
@@ -494,8 +494,8 @@ TEST_F(HostileDatabaseTest, FortyThousandPowerupsOfFortyThousandBuildings)
         powerups += "P, 0 0 0 P" + std::to_string(i) + " B" + std::to_string(i) + "\r\n";
     }
     load(buildings + "\r\n" + powerups + "\r\n");
-    EXPECT_EQ(objectInfo_numPowerups(), most);
-    EXPECT_EQ(objectInfo_types(ObjectTable::Powerups)[most - 1].powerups, most - 1);
+    EXPECT_EQ(objectInfo_numPowerups(types), most);
+    EXPECT_EQ(objectInfo_types(types, ObjectTable::Powerups)[most - 1].powerups, most - 1);
 }
 
 TEST_F(HostileDatabaseTest, BinaryGarbageLoadsWhatItCanAndNeverCrashes)
@@ -525,11 +525,11 @@ TEST_F(HostileDatabaseTest, BinaryGarbageLoadsWhatItCanAndNeverCrashes)
 TEST_F(HostileDatabaseTest, FileThatCannotBeReadEndsWithTheFatalMessage)
 {
     for (const std::filesystem::path& p : {dir.file("missing.inf"), dir.path()}) {
-        objectInfo_initialize();
-        EXPECT_THROW(INF_loadInformationFrom(p.string()), test::CrashCalled) << p;
+        types.clear();
+        EXPECT_THROW(INF_loadInformationFrom(types, p.string()), test::CrashCalled) << p;
         ASSERT_FALSE(shell.crashes.empty());
         EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"" + p.string() + "\".\nExiting.");
-        EXPECT_EQ(objectInfo_numColors(), 0);
+        EXPECT_EQ(objectInfo_numColors(types), 0);
     }
 }
 
@@ -543,16 +543,17 @@ TEST_F(HostileDatabaseTest, FileThatCannotBeReadEndsWithTheFatalMessage)
 namespace {
 
 struct FuzzRegressionTest : ::testing::Test {
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        INF_loadInformationFrom(QUIB_SOURCE_DIR "/data/Quib.inf");
-        map = map_create();
+        types.clear();
+        INF_loadInformationFrom(types, QUIB_SOURCE_DIR "/data/Quib.inf");
+        map = map_create(types);
     }
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
     }
     std::string save(std::string_view text)
     {
@@ -653,7 +654,7 @@ TEST_F(FuzzRegressionTest, EmptyTypeFieldKeepsTheRestOfTheLine)
 // further load and save added one more "7E57CA5E=no".
 TEST_F(FuzzRegressionTest, MapAiTriggerWithTheIdOfAGlobalOne)
 {
-    const std::int32_t id = objectInfo_getAiTriggerID(objectInfo_numAiTriggers() - 1);
+    const std::int32_t id = objectInfo_getAiTriggerID(types, objectInfo_numAiTriggers(types) - 1);
     ASSERT_NE(id, -1) << "the sample type database names global AI trigger types";
     const std::string hex = text_format("%.8X", static_cast<unsigned>(id));
     const std::string first = save("[AITriggerTypes]\r\n" + hex +

@@ -81,19 +81,20 @@ const Section* find(const std::vector<Section>& secs, const std::string& name)
 
 class HouseTest : public ::testing::Test {
 protected:
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        objectInfo_createColors(3);
-        objectInfo_insertColor("Gold");
-        objectInfo_insertColor("DarkRed");
-        objectInfo_insertColor("Grey");
-        map = map_create();
+        types.clear();
+        objectInfo_createColors(types, 3);
+        objectInfo_insertColor(types, "Gold");
+        objectInfo_insertColor(types, "DarkRed");
+        objectInfo_insertColor(types, "Grey");
+        map = map_create(types);
     }
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
     }
 
     Houses& houses() { return map_getHouses(*map); }

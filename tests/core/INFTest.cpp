@@ -14,14 +14,15 @@ namespace {
 
 // Loads `text` as a type database and keeps the recorded messages.
 struct INFTest : ::testing::Test {
+    TypeDatabase types;
     bool load(std::string_view text, std::string_view name = "Quib.inf")
     {
         const auto path = dir.file(name);
         test::writeFile(path, text);
-        objectInfo_initialize();
-        return INF_loadInformationFrom(path.string());
+        types.clear();
+        return INF_loadInformationFrom(types, path.string());
     }
-    void TearDown() override { objectInfo_deinitialize(); }
+    void TearDown() override { types.clear(); }
     test::RecordingShell shell;
     test::TempDir dir;
 };
@@ -36,13 +37,13 @@ TEST_F(INFTest, CommentsEmptySectionsAndRepeatsCountAsTheLoaderSays)
          "[Themes]\r\nOld, 1 OLD\r\n\r\n"
          "[Themes]\r\nFirst, 1 FIRST\r\nSecond, 2 SECOND TUNE\r\n\r\n");
     EXPECT_TRUE(shell.errors.empty());
-    EXPECT_EQ(objectInfo_numColors(), 2);
-    EXPECT_EQ(objectInfo_getColorName(1), "Blue");
-    EXPECT_EQ(objectInfo_numMovies(), 0);
-    ASSERT_EQ(objectInfo_numThemes(), 2) << "a repeated section replaces the first";
-    EXPECT_EQ(objectInfo_getThemeShortName(1), "SECOND TUNE");
-    EXPECT_EQ(objectInfo_getShortNamedTheme("OLD"), 3);
-    EXPECT_EQ(objectInfo_numBuildings(), 0);
+    EXPECT_EQ(objectInfo_numColors(types), 2);
+    EXPECT_EQ(objectInfo_getColorName(types, 1), "Blue");
+    EXPECT_EQ(objectInfo_numMovies(types), 0);
+    ASSERT_EQ(objectInfo_numThemes(types), 2) << "a repeated section replaces the first";
+    EXPECT_EQ(objectInfo_getThemeShortName(types, 1), "SECOND TUNE");
+    EXPECT_EQ(objectInfo_getShortNamedTheme(types, "OLD"), 3);
+    EXPECT_EQ(objectInfo_numBuildings(types), 0);
 }
 
 TEST_F(INFTest, UnrecognisedSectionIsReportedByNameAndItsLinesIgnored)
@@ -54,8 +55,8 @@ TEST_F(INFTest, UnrecognisedSectionIsReportedByNameAndItsLinesIgnored)
                                    "\" contains a section ( [colors] ) which is not recognized.\n\nThis is a "
                                    "minor problem, which probably won't affect editing, but you should contact the "
                                    "author about it.");
-    ASSERT_EQ(objectInfo_numColors(), 1);
-    EXPECT_EQ(objectInfo_getColorName(0), "Green");
+    ASSERT_EQ(objectInfo_numColors(types), 1);
+    EXPECT_EQ(objectInfo_getColorName(types, 0), "Green");
 }
 
 TEST_F(INFTest, EveryEntryFormReadsItsFields)
@@ -71,30 +72,30 @@ TEST_F(INFTest, EveryEntryFormReadsItsFields)
          "[Script actions]\r\nMove, 3\r\n\r\n"
          "[AITriggerTypes]\r\nF0000001=Global attack, with comma\r\n\r\n");
     EXPECT_TRUE(shell.errors.empty());
-    EXPECT_EQ(objectInfo_getBuildingName(0), "Power Plant");
-    EXPECT_EQ(objectInfo_getBuildingShortName(0), "GAPOWR");
-    EXPECT_EQ(objectInfo_getBuildingOwner(0), 3);
-    EXPECT_EQ(objectInfo_getBuildingWidth(0), 2);
-    EXPECT_EQ(objectInfo_getBuildingHeight(0), 3);
-    EXPECT_EQ(objectInfo_getBuildingPowerups(0), 2);
-    EXPECT_EQ(objectInfo_getBuildingBitmapWidth(0), 96);
-    EXPECT_EQ(objectInfo_getBuildingBitmapHeight(0), 80);
-    EXPECT_EQ(objectInfo_getUnitWidth(0), 1);
-    EXPECT_EQ(objectInfo_getUnitBitmapHotX(0), 20);
-    EXPECT_EQ(objectInfo_getUnitBitmapHotY(0), 18);
-    EXPECT_EQ(objectInfo_getTerrainWidth(0), 2);
-    EXPECT_EQ(objectInfo_getTerrainBitmapHotY(0), 50);
-    EXPECT_EQ(objectInfo_getOverlayBitmapWidth(0x1A), 48);
-    EXPECT_EQ(objectInfo_getMovieShortName(0), "<INTRO_1>");
-    EXPECT_EQ(objectInfo_getActionShortName(0), "Area Guard");
-    EXPECT_EQ(objectInfo_getTriggerActionID(0), 7);
-    EXPECT_EQ(objectInfo_getTriggerActionKind(0), 2);
-    EXPECT_EQ(objectInfo_getTriggerActionParam(0, 1), "Team");
-    EXPECT_EQ(objectInfo_getTriggerActionParam(0, 7), "Waypoint g");
-    EXPECT_EQ(objectInfo_getTriggerEventParam(0, 2), "Other thing");
-    EXPECT_EQ(objectInfo_getScriptActionID(0), 3);
-    EXPECT_EQ(objectInfo_getAiTriggerID(0), static_cast<std::int32_t>(0xF0000001u)) << "all 32 bits, negative";
-    EXPECT_EQ(objectInfo_getAiTriggerName(0), "Global attack, with comma");
+    EXPECT_EQ(objectInfo_getBuildingName(types, 0), "Power Plant");
+    EXPECT_EQ(objectInfo_getBuildingShortName(types, 0), "GAPOWR");
+    EXPECT_EQ(objectInfo_getBuildingOwner(types, 0), 3);
+    EXPECT_EQ(objectInfo_getBuildingWidth(types, 0), 2);
+    EXPECT_EQ(objectInfo_getBuildingHeight(types, 0), 3);
+    EXPECT_EQ(objectInfo_getBuildingPowerups(types, 0), 2);
+    EXPECT_EQ(objectInfo_getBuildingBitmapWidth(types, 0), 96);
+    EXPECT_EQ(objectInfo_getBuildingBitmapHeight(types, 0), 80);
+    EXPECT_EQ(objectInfo_getUnitWidth(types, 0), 1);
+    EXPECT_EQ(objectInfo_getUnitBitmapHotX(types, 0), 20);
+    EXPECT_EQ(objectInfo_getUnitBitmapHotY(types, 0), 18);
+    EXPECT_EQ(objectInfo_getTerrainWidth(types, 0), 2);
+    EXPECT_EQ(objectInfo_getTerrainBitmapHotY(types, 0), 50);
+    EXPECT_EQ(objectInfo_getOverlayBitmapWidth(types, 0x1A), 48);
+    EXPECT_EQ(objectInfo_getMovieShortName(types, 0), "<INTRO_1>");
+    EXPECT_EQ(objectInfo_getActionShortName(types, 0), "Area Guard");
+    EXPECT_EQ(objectInfo_getTriggerActionID(types, 0), 7);
+    EXPECT_EQ(objectInfo_getTriggerActionKind(types, 0), 2);
+    EXPECT_EQ(objectInfo_getTriggerActionParam(types, 0, 1), "Team");
+    EXPECT_EQ(objectInfo_getTriggerActionParam(types, 0, 7), "Waypoint g");
+    EXPECT_EQ(objectInfo_getTriggerEventParam(types, 0, 2), "Other thing");
+    EXPECT_EQ(objectInfo_getScriptActionID(types, 0), 3);
+    EXPECT_EQ(objectInfo_getAiTriggerID(types, 0), static_cast<std::int32_t>(0xF0000001u)) << "all 32 bits, negative";
+    EXPECT_EQ(objectInfo_getAiTriggerName(types, 0), "Global attack, with comma");
 }
 
 TEST_F(INFTest, BitmapPathsFollowTheShortNameAndPictureNumber)
@@ -105,7 +106,15 @@ TEST_F(INFTest, BitmapPathsFollowTheShortNameAndPictureNumber)
         "gfx/buildings/GAPAVE.bmp", "gfx/buildings/GAPAVEMASK.bmp", "gfx/buildings/GAPAVEICON.bmp",
         "gfx/overlay/0A.bmp",       "gfx/overlay/0AMASK.bmp",       "gfx/overlay/0A.bmp",
         "gfx/overlay/0AMASK.bmp"};
-    EXPECT_EQ(shell.bitmapPaths, expected);
+    // The database loads no pictures; it names the files the render layer reads.
+    std::vector<std::string> paths;
+    for (const ObjectType& t : objectInfo_types(types, ObjectTable::Buildings))
+        for (BitmapRole role : {BitmapRole::Picture, BitmapRole::Mask, BitmapRole::Icon})
+            paths.push_back(objectInfo_bitmapPath(ObjectTable::Buildings, t.shortName, role));
+    for (const ObjectType& t : objectInfo_types(types, ObjectTable::Overlay))
+        for (BitmapRole role : {BitmapRole::Picture, BitmapRole::Mask})
+            paths.push_back(objectInfo_overlayBitmapPath(t.picture, role));
+    EXPECT_EQ(paths, expected);
 }
 
 TEST_F(INFTest, PowerupsFindTheirBuildingOnlyWhenItCameFirst)
@@ -114,14 +123,14 @@ TEST_F(INFTest, PowerupsFindTheirBuildingOnlyWhenItCameFirst)
                                   "C, 1 1 1 0 0 0 CCC 3 1 1\r\n\r\n";
     const std::string powerups = "[Powerups]\r\nGun, 0 0 0 GUN CCC\r\n\r\n";
     load(buildings + powerups);
-    EXPECT_EQ(objectInfo_getPowerupPowerups(0), 2);
+    EXPECT_EQ(objectInfo_getPowerupPowerups(types, 0), 2);
     load(powerups + buildings);
-    EXPECT_EQ(objectInfo_getPowerupPowerups(0), 1) << "the empty building table answers capacity + 1";
-    EXPECT_EQ(objectInfo_getBuildingName(objectInfo_getPowerupPowerups(0) + 3), "None");
+    EXPECT_EQ(objectInfo_getPowerupPowerups(types, 0), 1) << "the empty building table answers capacity + 1";
+    EXPECT_EQ(objectInfo_getBuildingName(types, objectInfo_getPowerupPowerups(types, 0) + 3), "None");
     // A building line whose short name did not parse must not catch a
     // powerup line without a building name.
     load("[Buildings]\r\nBroken, 1 1 1\r\n\r\n[Powerups]\r\nGun, 0 0 0 GUN\r\n\r\n");
-    EXPECT_EQ(objectInfo_getPowerupPowerups(0), 2);
+    EXPECT_EQ(objectInfo_getPowerupPowerups(types, 0), 2);
 }
 
 TEST_F(INFTest, MalformedAndUnterminatedLinesStayOnTheirOwnLine)
@@ -129,42 +138,42 @@ TEST_F(INFTest, MalformedAndUnterminatedLinesStayOnTheirOwnLine)
     // The first building line lacks its comma; formatted input would run on
     // into the next line. The file ends without CR LF.
     load("[Buildings]\r\nNo comma here\r\nGood, 1 2 2 0 0 0 GOOD 0 10 10\r\n\r\n[Colors]\r\nRed\r\nLast");
-    ASSERT_EQ(objectInfo_numBuildings(), 2) << "a malformed line still keeps the index of the line after it";
-    EXPECT_EQ(objectInfo_getBuildingShortName(0), "");
-    EXPECT_EQ(objectInfo_getShortNamedBuilding("GOOD"), 1);
-    ASSERT_EQ(objectInfo_numColors(), 2);
-    EXPECT_EQ(objectInfo_getColorName(1), "Last");
+    ASSERT_EQ(objectInfo_numBuildings(types), 2) << "a malformed line still keeps the index of the line after it";
+    EXPECT_EQ(objectInfo_getBuildingShortName(types, 0), "");
+    EXPECT_EQ(objectInfo_getShortNamedBuilding(types, "GOOD"), 1);
+    ASSERT_EQ(objectInfo_numColors(types), 2);
+    EXPECT_EQ(objectInfo_getColorName(types, 1), "Last");
 }
 
 TEST_F(INFTest, NumbersAreKeptIn16BitsAndHeadersWithoutEmptyLineAreEntries)
 {
     load("[Script actions]\r\nBig, 65537\r\nNegative, -2\r\n[Colors]\r\n\r\n");
-    ASSERT_EQ(objectInfo_numScriptActions(), 3);
-    EXPECT_EQ(objectInfo_getScriptActionID(0), 1);
-    EXPECT_EQ(objectInfo_getScriptActionID(1), -2);
-    EXPECT_EQ(objectInfo_numColors(), 0) << "the [Colors] header was read as an entry";
+    ASSERT_EQ(objectInfo_numScriptActions(types), 3);
+    EXPECT_EQ(objectInfo_getScriptActionID(types, 0), 1);
+    EXPECT_EQ(objectInfo_getScriptActionID(types, 1), -2);
+    EXPECT_EQ(objectInfo_numColors(types), 0) << "the [Colors] header was read as an entry";
 }
 
 TEST_F(INFTest, LineEndsOfOtherKindsAreAccepted)
 {
     load("[Colors]\nRed\nGreen\n\n[Movies]\rM, MOV 1\r\r");
-    EXPECT_EQ(objectInfo_numColors(), 2);
-    EXPECT_EQ(objectInfo_numMovies(), 1);
+    EXPECT_EQ(objectInfo_numColors(types), 2);
+    EXPECT_EQ(objectInfo_numMovies(types), 1);
 }
 
 TEST_F(INFTest, MissingFileIsFatalAndNothingIsCreated)
 {
     const auto path = dir.file("Quib.inf");
-    objectInfo_initialize();
-    EXPECT_THROW(INF_loadInformationFrom(path.string()), test::CrashCalled);
+    types.clear();
+    EXPECT_THROW(INF_loadInformationFrom(types, path.string()), test::CrashCalled);
     ASSERT_EQ(shell.crashes.size(), 1u);
     EXPECT_EQ(shell.crashes[0], "Unable to find required file \"" + path.string() + "\".\nExiting.");
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_THROW(INF_loadInformationFrom(dir.path().string()), test::CrashCalled) << "a folder is no database";
+    EXPECT_THROW(INF_loadInformationFrom(types, dir.path().string()), test::CrashCalled) << "a folder is no database";
     EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"" + dir.path().string() + "\".\nExiting.");
     // The default database keeps the name it always had.
     if (!std::filesystem::exists("Quib.inf")) {
-        EXPECT_THROW(INF_loadInformation(), test::CrashCalled);
+        EXPECT_THROW(INF_loadInformation(types), test::CrashCalled);
         EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"Quib.inf\".\nExiting.");
     }
 }

@@ -22,15 +22,16 @@ namespace fs = std::filesystem;
 namespace {
 
 struct MPRTest : ::testing::Test {
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        map = map_create();
+        types.clear();
+        map = map_create(types);
     }
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
     }
     std::string roundTrip(std::string_view text)
     {

@@ -29,16 +29,17 @@ const std::string kInf = QUIB_SOURCE_DIR "/data/Quib.inf";
 
 class MapCheckTest : public ::testing::Test {
 protected:
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        INF_loadInformationFrom(kInf);
-        map = map_create();
+        types.clear();
+        INF_loadInformationFrom(types, kInf);
+        map = map_create(types);
     }
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
     }
     std::vector<std::string> findings()
     {

@@ -83,15 +83,16 @@ const std::array<Kind, 4> kKinds = {{
 std::string withTag(const Kind& k, const char* tag) { return text_format(k.lineWithTag, tag); }
 
 struct ObjectsTest : ::testing::Test {
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        map = map_create();
+        types.clear();
+        map = map_create(types);
     }
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
     }
     test::RecordingShell shell;
     std::unique_ptr<Map> map;
@@ -144,12 +145,12 @@ TEST_F(ObjectsTest, LinesComeBackAsReadWhateverTheDatabaseLacks)
 
 TEST_F(ObjectsTest, NamesTheDatabaseKnowsBecomeIndices)
 {
-    objectInfo_createUnits(2);
-    objectInfo_insertUnit("Tank", 1, 1, "MTNK", 0, 0, 0, 0, 0, 1);
-    objectInfo_insertUnit("Harvester", 1, 1, "HARV", 0, 0, 0, 0, 0, 1);
-    objectInfo_createActions(2);
-    objectInfo_insertAction("Guard", "Guard");
-    objectInfo_insertAction("Area guard", "Area Guard");
+    objectInfo_createUnits(types, 2);
+    objectInfo_insertUnit(types, "Tank", 1, 1, "MTNK", 0, 0, 0, 0, 0, 1);
+    objectInfo_insertUnit(types, "Harvester", 1, 1, "HARV", 0, 0, 0, 0, 0, 1);
+    objectInfo_createActions(types, 2);
+    objectInfo_insertAction(types, "Guard", "Guard");
+    objectInfo_insertAction(types, "Area guard", "Area Guard");
     readLines(*map, unit_readLine,
               "0=GDI,HARV,256,1,2,0,Area Guard,None,0,-1,0,-1,1,1\r\n"
               "1=GDI,XXXX,256,1,2,0,Hunt,None,0,-1,0,-1,1,1");
@@ -159,7 +160,7 @@ TEST_F(ObjectsTest, NamesTheDatabaseKnowsBecomeIndices)
     EXPECT_EQ(unit_getKeptType(u, 0), "");
     EXPECT_EQ(unit_getKeptType(u, 1), "XXXX");
     EXPECT_EQ(unit_getKeptAction(u, 1), "Hunt");
-    EXPECT_EQ(unit_getTypeShortName(u, 1), "XXXX");
+    EXPECT_EQ(unit_getTypeShortName(types, u, 1), "XXXX");
 
     // Changing a field forgets its kept text; setting the value it has
     // keeps it.
@@ -217,18 +218,18 @@ struct ObjectsTextTest : ObjectsTest {
     void SetUp() override
     {
         ObjectsTest::SetUp();
-        objectInfo_createUnits(1);
-        objectInfo_insertUnit("Tank", 1, 1, "MTNK", 0, 0, 0, 0, 0, 1);
-        objectInfo_createInfantry(1);
-        objectInfo_insertInfantry("Rifle", 1, 1, "E1", 0, 0, 0, 0, 0, 1);
-        objectInfo_createAircraft(1);
-        objectInfo_insertAircraft("Orca", 1, 1, "ORCA", 0, 0, 0, 0, 0, 1);
-        objectInfo_createBuildings(1);
-        objectInfo_insertBuilding("Power", 2, 2, "GAPOWR", 1, 0, 0, 1);
-        objectInfo_createPowerups(1);
-        objectInfo_insertPowerup("Turbine", 1, 1, "GAPOWRUP", 0);
-        objectInfo_createActions(1);
-        objectInfo_insertAction("Guard", "Guard");
+        objectInfo_createUnits(types, 1);
+        objectInfo_insertUnit(types, "Tank", 1, 1, "MTNK", 0, 0, 0, 0, 0, 1);
+        objectInfo_createInfantry(types, 1);
+        objectInfo_insertInfantry(types, "Rifle", 1, 1, "E1", 0, 0, 0, 0, 0, 1);
+        objectInfo_createAircraft(types, 1);
+        objectInfo_insertAircraft(types, "Orca", 1, 1, "ORCA", 0, 0, 0, 0, 0, 1);
+        objectInfo_createBuildings(types, 1);
+        objectInfo_insertBuilding(types, "Power", 2, 2, "GAPOWR", 1, 0, 0, 1);
+        objectInfo_createPowerups(types, 1);
+        objectInfo_insertPowerup(types, "Turbine", 1, 1, "GAPOWRUP", 0);
+        objectInfo_createActions(types, 1);
+        objectInfo_insertAction(types, "Guard", "Guard");
     }
 };
 
@@ -298,7 +299,7 @@ TEST_F(ObjectsTextTest, EmptyTextFieldsAreKeptAndTheRestOfTheLineIsRead)
     const Units& u = map_getUnits(*map);
     EXPECT_EQ(unit_getPos(u, 0), (Coordinate{51, 101}));
     EXPECT_NE(unit_getType(u, 0), 0);
-    EXPECT_EQ(unit_getTypeShortName(u, 0), "");
+    EXPECT_EQ(unit_getTypeShortName(types, u, 0), "");
     EXPECT_EQ(unit_getAction(u, 0), 0);
     EXPECT_EQ(unit_getUnknown2(u, 0), -1);
 
@@ -508,16 +509,16 @@ struct ObjectsBaseTest : ObjectsTest {
     void SetUp() override
     {
         ObjectsTest::SetUp();
-        objectInfo_createBuildings(4);
-        objectInfo_insertBuilding("Small", 1, 1, "SMALL", 3, 0, 0, 1);
-        objectInfo_insertBuilding("Long", 2, 3, "LONG", 3, 0, 0, 1);
-        objectInfo_insertBuilding("Big", 3, 3, "BIG", 3, 0, 0, 1);
-        objectInfo_insertBuilding("Plain", 1, 1, "PLAIN", 0, 0, 0, 1);
-        objectInfo_createPowerups(9);
+        objectInfo_createBuildings(types, 4);
+        objectInfo_insertBuilding(types, "Small", 1, 1, "SMALL", 3, 0, 0, 1);
+        objectInfo_insertBuilding(types, "Long", 2, 3, "LONG", 3, 0, 0, 1);
+        objectInfo_insertBuilding(types, "Big", 3, 3, "BIG", 3, 0, 0, 1);
+        objectInfo_insertBuilding(types, "Plain", 1, 1, "PLAIN", 0, 0, 0, 1);
+        objectInfo_createPowerups(types, 9);
         const char* names[3] = {"SMALL", "LONG", "BIG"};
         for (int b = 0; b < 3; ++b)
             for (char c : {'A', 'B', 'C'})
-                objectInfo_insertPowerup("Upgrade", 1, 1, std::string(names[b]) + "_" + c, b);
+                objectInfo_insertPowerup(types, "Upgrade", 1, 1, std::string(names[b]) + "_" + c, b);
         house_getNamedOrDeclare(*map, "GDI");
         house_getNamedOrDeclare(*map, "Nod");
     }

@@ -294,8 +294,8 @@ TEST(Packs, PreviewLinesAndText)
 TEST(Packs, PreviewSectionsOnlyWhereTheFileHadThem)
 {
     test::RecordingShell shell;
-    objectInfo_initialize();
-    auto map = map_create();
+    TypeDatabase types;
+    auto map = map_create(types);
     // The body of `name` in `text`, "-" when there is no such section.
     const auto body = [](const std::string& text, const std::string& name) -> std::string {
         const auto at = text.find("\r\n[" + name + "]\r\n");
@@ -337,7 +337,7 @@ TEST(Packs, PreviewSectionsOnlyWhereTheFileHadThem)
     EXPECT_EQ(body(out, "Preview"), "Size=0,0,106,61\r\n");
     EXPECT_EQ(body(out, "PreviewPack"), std::string(kDefaultPreviewPack));
     map_destroy(map);
-    objectInfo_deinitialize();
+    types.clear();
 }
 
 // [Map] comes back with the keys and the order the file gave it; a key it
@@ -345,8 +345,8 @@ TEST(Packs, PreviewSectionsOnlyWhereTheFileHadThem)
 TEST(Packs, MapSectionKeepsItsKeysAndTheirOrder)
 {
     test::RecordingShell shell;
-    objectInfo_initialize();
-    auto map = map_create();
+    TypeDatabase types;
+    auto map = map_create(types);
     const auto body = [](const std::string& text) {
         const auto start = text.find("\r\n[Map]\r\n") + 9;
         return text.substr(start, text.find("\r\n\r\n", start - 2) + 2 - start);
@@ -376,7 +376,7 @@ TEST(Packs, MapSectionKeepsItsKeysAndTheirOrder)
     map_reset(*map);
     EXPECT_EQ(body(MPR_writeMapText(*map)), "Theater=TEMPERATE\r\nSize=0,0,100,100\r\nLocalSize=2,5,94,90\r\n");
     map_destroy(map);
-    objectInfo_deinitialize();
+    types.clear();
 }
 
 TEST(Packs, OverlayCellsOutsideTheLayer)
@@ -552,17 +552,10 @@ namespace {
 // A whole document read from a scenario text, as the editor reads a file.
 struct ReadDoc {
     test::RecordingShell shell;
+    TypeDatabase types;
     std::unique_ptr<Map> map;
-    ReadDoc()
-    {
-        objectInfo_initialize();
-        map = map_create();
-    }
-    ~ReadDoc()
-    {
-        map_destroy(map);
-        objectInfo_deinitialize();
-    }
+    ReadDoc() { map = map_create(types); }
+    ~ReadDoc() { map_destroy(map); }
 };
 
 // The body of section `name` in `text`: its lines up to the empty line.

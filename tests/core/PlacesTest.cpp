@@ -72,18 +72,19 @@ std::vector<int> padded(std::vector<int> dirs)
 
 class Places : public ::testing::Test {
 protected:
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        objectInfo_createTerrain(2);
-        objectInfo_insertTerrain("Tree", 1, 1, "TREE01", 0, 48, 48, 0, 0);
-        objectInfo_insertTerrain("Rock", 1, 1, "ROCK02", 0, 48, 48, 0, 0);
-        map = map_create();
+        types.clear();
+        objectInfo_createTerrain(types, 2);
+        objectInfo_insertTerrain(types, "Tree", 1, 1, "TREE01", 0, 48, 48, 0, 0);
+        objectInfo_insertTerrain(types, "Rock", 1, 1, "ROCK02", 0, 48, 48, 0, 0);
+        map = map_create(types);
     }
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
         EXPECT_TRUE(shell.errors.empty()) << "reading must never show a message";
     }
 
@@ -171,12 +172,12 @@ TEST_F(Places, TerrainLinesKeepNamesTheDatabaseDoesNotKnow)
                                             "5006=ROCK02 x", "6007=ROCK02", "x=TREE01", "7008"};
     read(terrain_readLine, lines);
     const Terrain& t = map_getTerrain(*map);
-    EXPECT_TRUE(terrain_isTypeKnown(t, 0));
+    EXPECT_TRUE(terrain_isTypeKnown(types, t, 0));
     EXPECT_FALSE(terrain_hasKeptName(t, 0));
-    EXPECT_FALSE(terrain_isTypeKnown(t, 1));
-    EXPECT_EQ(terrain_getName(t, 1), "PALM77");
+    EXPECT_FALSE(terrain_isTypeKnown(types, t, 1));
+    EXPECT_EQ(terrain_getName(types, t, 1), "PALM77");
     EXPECT_EQ(terrain_getPos(t, 1), coordinate_make(3, 2));
-    EXPECT_TRUE(terrain_isTypeKnown(t, 5));
+    EXPECT_TRUE(terrain_isTypeKnown(types, t, 5));
     // A line without "=" is kept as it stands, like one without a number.
     EXPECT_EQ(write(terrain_write), crlf({"1002=TREE01", "2003=PALM77", "3004=", "4005=tree01", "5006=ROCK02 x",
                                           "6007=ROCK02", "x=TREE01", "7008"}));

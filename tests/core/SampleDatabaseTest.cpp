@@ -25,12 +25,13 @@ namespace {
 const char* const kSamplePath = QUIB_SOURCE_DIR "/data/Quib.inf";
 
 struct SampleDatabase : ::testing::Test {
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        INF_loadInformationFrom(kSamplePath);
+        types.clear();
+        INF_loadInformationFrom(types, kSamplePath);
     }
-    void TearDown() override { objectInfo_deinitialize(); }
+    void TearDown() override { types.clear(); }
     test::RecordingShell shell;
 };
 
@@ -88,7 +89,7 @@ TEST_F(SampleDatabase, LoadsAllSixteenSectionsSilently)
 {
     EXPECT_EQ(shell.errors, std::vector<std::string>{}) << "no unrecognised section, no OOPS";
     EXPECT_EQ(shell.crashes, std::vector<std::string>{});
-    const std::pair<const char*, std::function<int()>> counts[] = {
+    const std::pair<const char*, std::function<int(const TypeDatabase&)>> counts[] = {
         {"Buildings", objectInfo_numBuildings},
         {"Powerups", objectInfo_numPowerups},
         {"Aircraft", objectInfo_numAircraft},
@@ -107,8 +108,8 @@ TEST_F(SampleDatabase, LoadsAllSixteenSectionsSilently)
         {"AITriggerTypes", objectInfo_numAiTriggers},
     };
     for (const auto& [name, count] : counts)
-        EXPECT_GT(count(), 0) << name;
-    EXPECT_GE(objectInfo_numBuildings(), 24);
+        EXPECT_GT(count(types), 0) << name;
+    EXPECT_GE(objectInfo_numBuildings(types), 24);
 }
 
 TEST_F(SampleDatabase, ObjectTypesAreCompleteAndTheirPicturesHoldTheirCells)
@@ -127,7 +128,7 @@ TEST_F(SampleDatabase, ObjectTypesAreCompleteAndTheirPicturesHoldTheirCells)
         std::set<std::string> shortNames;
         std::set<int> paletteBits;
         bool inTwoPalettes = false;
-        for (const ObjectType& t : objectInfo_types(k.table)) {
+        for (const ObjectType& t : objectInfo_types(types, k.table)) {
             SCOPED_TRACE(std::string(k.name) + " " + t.shortName);
             // A line that does not match its pattern leaves fields empty.
             EXPECT_FALSE(t.name.empty());
@@ -165,35 +166,35 @@ TEST_F(SampleDatabase, ObjectTypesAreCompleteAndTheirPicturesHoldTheirCells)
     }
 
     std::set<std::pair<int, int>> footprints;
-    for (const ObjectType& t : objectInfo_types(ObjectTable::Buildings))
+    for (const ObjectType& t : objectInfo_types(types, ObjectTable::Buildings))
         footprints.insert({t.width, t.height});
     for (const auto& fp : {std::pair{1, 1}, {2, 2}, {2, 3}, {3, 2}, {3, 3}, {4, 4}})
         EXPECT_TRUE(footprints.count(fp)) << fp.first << "x" << fp.second;
 
-    const int pave = objectInfo_getShortNamedBuilding("GAPAVE");
-    ASSERT_LT(pave, objectInfo_numBuildings()) << "the pavement type is drawn before the overlay";
-    EXPECT_EQ(objectInfo_getBuildingWidth(pave), 1);
-    EXPECT_EQ(objectInfo_getBuildingHeight(pave), 1);
+    const int pave = objectInfo_getShortNamedBuilding(types, "GAPAVE");
+    ASSERT_LT(pave, objectInfo_numBuildings(types)) << "the pavement type is drawn before the overlay";
+    EXPECT_EQ(objectInfo_getBuildingWidth(types, pave), 1);
+    EXPECT_EQ(objectInfo_getBuildingHeight(types, pave), 1);
 }
 
 TEST_F(SampleDatabase, EveryPowerupFitsABuildingWithUpgradeSlots)
 {
     std::map<int, int> fitting;  // building index -> powerups for it
-    for (int i = 0; i < objectInfo_numPowerups(); ++i) {
-        const int b = objectInfo_getPowerupPowerups(i);
-        ASSERT_TRUE(b >= 0 && b < objectInfo_numBuildings()) << objectInfo_getPowerupShortName(i);
-        EXPECT_GT(objectInfo_getBuildingPowerups(b), 0) << objectInfo_getPowerupShortName(i) << " fits "
-                                                        << objectInfo_getBuildingShortName(b);
+    for (int i = 0; i < objectInfo_numPowerups(types); ++i) {
+        const int b = objectInfo_getPowerupPowerups(types, i);
+        ASSERT_TRUE(b >= 0 && b < objectInfo_numBuildings(types)) << objectInfo_getPowerupShortName(types, i);
+        EXPECT_GT(objectInfo_getBuildingPowerups(types, b), 0) << objectInfo_getPowerupShortName(types, i) << " fits "
+                                                        << objectInfo_getBuildingShortName(types, b);
         ++fitting[b];
-        EXPECT_EQ(objectInfo_getShortNamedPowerup(objectInfo_getPowerupShortName(i)), i) << "unique short name";
+        EXPECT_EQ(objectInfo_getShortNamedPowerup(types, objectInfo_getPowerupShortName(types, i)), i) << "unique short name";
     }
     std::set<int> slotCounts;
-    for (int b = 0; b < objectInfo_numBuildings(); ++b) {
-        const int slots = objectInfo_getBuildingPowerups(b);
+    for (int b = 0; b < objectInfo_numBuildings(types); ++b) {
+        const int slots = objectInfo_getBuildingPowerups(types, b);
         if (slots == 0)
             continue;
         slotCounts.insert(slots);
-        EXPECT_GE(fitting[b], slots) << objectInfo_getBuildingShortName(b) << ": every slot can be filled";
+        EXPECT_GE(fitting[b], slots) << objectInfo_getBuildingShortName(types, b) << ": every slot can be filled";
     }
     EXPECT_EQ(slotCounts, (std::set<int>{1, 2, 3}));
 }
@@ -208,31 +209,31 @@ TEST_F(SampleDatabase, EveryOverlayValueThePaintingToolsWriteHasAPictureAroundIt
     for (const auto& [first, last] : painted)
         for (int v = first; v <= last; ++v) {
             SCOPED_TRACE("overlay value " + std::to_string(v));
-            const int bw = objectInfo_getOverlayBitmapWidth(v), bh = objectInfo_getOverlayBitmapHeight(v);
-            const int hx = objectInfo_getOverlayBitmapHotX(v), hy = objectInfo_getOverlayBitmapHotY(v);
+            const int bw = objectInfo_getOverlayBitmapWidth(types, v), bh = objectInfo_getOverlayBitmapHeight(types, v);
+            const int hx = objectInfo_getOverlayBitmapHotX(types, v), hy = objectInfo_getOverlayBitmapHotY(types, v);
             ASSERT_GT(bw, 0) << "no entry";
             EXPECT_TRUE(hx >= 24 && bw - hx >= 24 && hy >= 12 && bh - hy >= 12) << "cell diamond off the picture";
         }
     std::set<int> values;
-    for (const ObjectType& t : objectInfo_types(ObjectTable::Overlay))
+    for (const ObjectType& t : objectInfo_types(types, ObjectTable::Overlay))
         EXPECT_TRUE(values.insert(t.value).second) << "value " << t.value << " listed twice";
 }
 
 TEST_F(SampleDatabase, TriggerKindsCoverEveryParameterChoiceAndCaptionsAreComplete)
 {
     std::set<int> actionKinds, eventKinds;
-    for (int i = 0; i < objectInfo_numTriggerActions(); ++i) {
-        SCOPED_TRACE(objectInfo_getTriggerActionName(i));
-        actionKinds.insert(objectInfo_getTriggerActionKind(i));
+    for (int i = 0; i < objectInfo_numTriggerActions(types); ++i) {
+        SCOPED_TRACE(objectInfo_getTriggerActionName(types, i));
+        actionKinds.insert(objectInfo_getTriggerActionKind(types, i));
         for (int n = 1; n <= 7; ++n)
-            EXPECT_FALSE(objectInfo_getTriggerActionParam(i, n).empty()) << "caption " << n;
-        EXPECT_EQ(objectInfo_getIDdTriggerAction(objectInfo_getTriggerActionID(i)), i) << "ID listed twice";
+            EXPECT_FALSE(objectInfo_getTriggerActionParam(types, i, n).empty()) << "caption " << n;
+        EXPECT_EQ(objectInfo_getIDdTriggerAction(types, objectInfo_getTriggerActionID(types, i)), i) << "ID listed twice";
     }
-    for (int i = 0; i < objectInfo_numTriggerEvents(); ++i) {
-        SCOPED_TRACE(objectInfo_getTriggerEventName(i));
-        eventKinds.insert(objectInfo_getTriggerEventKind(i));
-        EXPECT_FALSE(objectInfo_getTriggerEventParam(i, 2).empty());
-        EXPECT_EQ(objectInfo_getIDdTriggerEvent(objectInfo_getTriggerEventID(i)), i) << "ID listed twice";
+    for (int i = 0; i < objectInfo_numTriggerEvents(types); ++i) {
+        SCOPED_TRACE(objectInfo_getTriggerEventName(types, i));
+        eventKinds.insert(objectInfo_getTriggerEventKind(types, i));
+        EXPECT_FALSE(objectInfo_getTriggerEventParam(types, i, 2).empty());
+        EXPECT_EQ(objectInfo_getIDdTriggerEvent(types, objectInfo_getTriggerEventID(types, i)), i) << "ID listed twice";
     }
     for (const std::set<int>* kinds : {&actionKinds, &eventKinds}) {
         for (int kind = 1; kind <= 5; ++kind)
@@ -244,36 +245,36 @@ TEST_F(SampleDatabase, TriggerKindsCoverEveryParameterChoiceAndCaptionsAreComple
     // a team type ID, so the trigger window must offer team types for them
     // (12 and 22 hold a trigger ID instead).
     for (int type : {4, 7, 80}) {
-        const int i = objectInfo_getIDdTriggerAction(type);
-        ASSERT_LT(i, objectInfo_numTriggerActions()) << "action type " << type;
-        EXPECT_EQ(objectInfo_getTriggerActionKind(i), 2) << "action type " << type;
+        const int i = objectInfo_getIDdTriggerAction(types, type);
+        ASSERT_LT(i, objectInfo_numTriggerActions(types)) << "action type " << type;
+        EXPECT_EQ(objectInfo_getTriggerActionKind(types, i), 2) << "action type " << type;
     }
-    for (int i = 0; i < objectInfo_numScriptActions(); ++i)
-        EXPECT_EQ(objectInfo_getIDdScriptAction(objectInfo_getScriptActionID(i)), i) << objectInfo_getScriptActionName(i);
+    for (int i = 0; i < objectInfo_numScriptActions(types); ++i)
+        EXPECT_EQ(objectInfo_getIDdScriptAction(types, objectInfo_getScriptActionID(types, i)), i) << objectInfo_getScriptActionName(types, i);
 }
 
 TEST_F(SampleDatabase, NamesSurviveAScenarioFileRoundTrip)
 {
     // Each name is found again by the lookup the map reader uses.
-    for (int i = 0; i < objectInfo_numMovies(); ++i) {
-        const std::string s = objectInfo_getMovieShortName(i);
-        EXPECT_EQ(objectInfo_getShortNamedMovie(s), i) << s;
+    for (int i = 0; i < objectInfo_numMovies(types); ++i) {
+        const std::string s = objectInfo_getMovieShortName(types, i);
+        EXPECT_EQ(objectInfo_getShortNamedMovie(types, s), i) << s;
         // [Basic] reads a movie name as letters, digits, '.', '_' and spaces.
         EXPECT_EQ(s.find_first_of("<>"), std::string::npos) << s;
     }
-    for (int i = 0; i < objectInfo_numThemes(); ++i)
-        EXPECT_EQ(objectInfo_getShortNamedTheme(objectInfo_getThemeShortName(i)), i);
-    for (int i = 0; i < objectInfo_numColors(); ++i) {
-        const std::string c = objectInfo_getColorName(i);
-        EXPECT_EQ(objectInfo_getNamedColor(c), i) << c;
+    for (int i = 0; i < objectInfo_numThemes(types); ++i)
+        EXPECT_EQ(objectInfo_getShortNamedTheme(types, objectInfo_getThemeShortName(types, i)), i);
+    for (int i = 0; i < objectInfo_numColors(types); ++i) {
+        const std::string c = objectInfo_getColorName(types, i);
+        EXPECT_EQ(objectInfo_getNamedColor(types, c), i) << c;
         // A house section's value stops at the first other character.
         EXPECT_EQ(c.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 _"),
                   std::string::npos) << c;
     }
     std::set<std::string> missions;
-    for (int i = 0; i < objectInfo_numActions(); ++i) {
-        const std::string a = objectInfo_getActionShortName(i);
-        EXPECT_EQ(objectInfo_getShortNamedAction(a), i) << a;
+    for (int i = 0; i < objectInfo_numActions(types); ++i) {
+        const std::string a = objectInfo_getActionShortName(types, i);
+        EXPECT_EQ(objectInfo_getShortNamedAction(types, a), i) << a;
         // Object lines are split at commas.
         EXPECT_EQ(a.find(','), std::string::npos) << a;
         missions.insert(a);
@@ -282,9 +283,9 @@ TEST_F(SampleDatabase, NamesSurviveAScenarioFileRoundTrip)
         EXPECT_TRUE(missions.count(m)) << m;
 
     bool highBit = false;
-    for (int i = 0; i < objectInfo_numAiTriggers(); ++i) {
-        const std::int32_t id = objectInfo_getAiTriggerID(i);
-        EXPECT_EQ(objectInfo_getIDdAiTrigger(id), i) << objectInfo_getAiTriggerName(i);
+    for (int i = 0; i < objectInfo_numAiTriggers(types); ++i) {
+        const std::int32_t id = objectInfo_getAiTriggerID(types, i);
+        EXPECT_EQ(objectInfo_getIDdAiTrigger(types, id), i) << objectInfo_getAiTriggerName(types, i);
         highBit = highBit || id < 0;
     }
     EXPECT_TRUE(highBit) << "an AI trigger type ID beginning with F keeps all 32 bits";

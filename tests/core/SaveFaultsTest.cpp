@@ -29,10 +29,11 @@ constexpr std::string_view kOld = "[Kept]\r\nold=content\r\n\r\n";
 constexpr std::string_view kSaveFailed = "That file is write-protected or something - I was unable to save :(";
 
 struct SaveFaultsTest : ::testing::Test {
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        map = map_create();
+        types.clear();
+        map = map_create(types);
         target = dir.file("map.mpr");
         test::writeFile(target, kOld);
         ASSERT_TRUE(MPR_loadMapFrom(*map, target.string()));
@@ -43,7 +44,7 @@ struct SaveFaultsTest : ::testing::Test {
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
     }
     // The old file is intact, nothing else is in the folder, the document is
     // still changed and the one error names the file.

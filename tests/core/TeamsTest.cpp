@@ -148,22 +148,23 @@ const Section* find(const std::vector<Section>& all, const std::string& name)
 
 class TeamsTest : public ::testing::Test {
 protected:
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
-        objectInfo_createUnits(2);
-        objectInfo_insertUnit("Medium tank", 1, 1, "MTNK", 0, 48, 48, 0, 0, 1);
-        objectInfo_insertUnit("Harvester", 1, 1, "HARV", 0, 48, 48, 0, 0, 1);
-        objectInfo_createInfantry(1);
-        objectInfo_insertInfantry("Rifleman", 1, 1, "E1", 0, 48, 48, 0, 0, 1);
-        objectInfo_createAircraft(1);
-        objectInfo_insertAircraft("Orca", 1, 1, "ORCA", 0, 48, 48, 0, 0, 1);
-        map = map_create();
+        types.clear();
+        objectInfo_createUnits(types, 2);
+        objectInfo_insertUnit(types, "Medium tank", 1, 1, "MTNK", 0, 48, 48, 0, 0, 1);
+        objectInfo_insertUnit(types, "Harvester", 1, 1, "HARV", 0, 48, 48, 0, 0, 1);
+        objectInfo_createInfantry(types, 1);
+        objectInfo_insertInfantry(types, "Rifleman", 1, 1, "E1", 0, 48, 48, 0, 0, 1);
+        objectInfo_createAircraft(types, 1);
+        objectInfo_insertAircraft(types, "Orca", 1, 1, "ORCA", 0, 48, 48, 0, 0, 1);
+        map = map_create(types);
     }
     void TearDown() override
     {
         map_destroy(map);
-        objectInfo_deinitialize();
+        types.clear();
         EXPECT_TRUE(shell.errors.empty()) << "reading must never show a message";
     }
 
@@ -201,8 +202,8 @@ class TeamsCorpus : public ::testing::TestWithParam<const char*> {};
 TEST_P(TeamsCorpus, SectionsComeBackAsRead)
 {
     test::RecordingShell shell;
-    objectInfo_initialize();
-    auto map = map_create();
+    TypeDatabase types;
+    auto map = map_create(types);
     const std::string text = readFile(std::string(QUIB_CORPUS_DIR) + "/" + GetParam());
     ASSERT_FALSE(text.empty());
     // ID sections that stand before their list are the reader's to keep.
@@ -254,7 +255,7 @@ TEST_F(TeamsTest, FixtureRoundTripsAndSecondLoadIsStable)
         EXPECT_EQ(w->lines, expected) << "[" << s.name << "]";
     }
 
-    auto again = map_create();
+    auto again = map_create(types);
     readScenario(*again, first);
     EXPECT_EQ(writeScenario(*again), first);
     map_destroy(again);
@@ -400,7 +401,7 @@ TEST_F(TeamsTest, SharedIDSectionsReachTheirOwnRecords)
     EXPECT_EQ(teamtype_getTaskforce(teams(), 1), 0);
 
     const std::string out = writeScenario(*map);
-    auto again = map_create();
+    auto again = map_create(types);
     readScenario(*again, out);
     EXPECT_EQ(writeScenario(*again), out);
     EXPECT_EQ(scripttype_getName(map_getScripttypes(*again), 0), "Shared script");

@@ -93,11 +93,12 @@ std::string readFile(const std::string& path)
 
 class TriggersTest : public ::testing::Test {
 protected:
+    TypeDatabase types;
     void SetUp() override
     {
-        objectInfo_initialize();
+        types.clear();
         random_restart();
-        map = map_create();
+        map = map_create(types);
     }
     void TearDown() override { map_destroy(map); }
 
@@ -311,12 +312,12 @@ TEST_F(TriggersTest, CountInTheLineIsKeptApartFromTheGroups)
 
         // Adding and deleting move the count by one, keeping the difference.
         if (events) {
-            ASSERT_EQ(trigger_addEvent(t(), 0), c.entries);
+            ASSERT_EQ(trigger_addEvent(types, t(), 0), c.entries);
             EXPECT_EQ(trigger_getReqEvents(t(), 0), c.count + 1);
             trigger_deleteEvent(t(), 0, 0);
             EXPECT_EQ(trigger_getReqEvents(t(), 0), c.count);
         } else {
-            ASSERT_EQ(trigger_addAction(t(), 0), c.entries);
+            ASSERT_EQ(trigger_addAction(types, t(), 0), c.entries);
             EXPECT_EQ(trigger_getActionCountInLine(t(), 0), c.count + 1);
             trigger_deleteAction(t(), 0, 0);
             EXPECT_EQ(trigger_getActionCountInLine(t(), 0), c.count);
@@ -551,8 +552,8 @@ TEST_F(TriggersTest, ListsBeyondThirtyTwoEntriesAreWrittenBackWhole)
     trigger_resolveLinks(*map);
     EXPECT_EQ(trigger_getEventCount(t(), 0), kTriggerMaxEvents);
     EXPECT_EQ(trigger_getActionCount(t(), 0), kTriggerMaxActions);
-    EXPECT_EQ(trigger_addEvent(t(), 0), kTriggerListFull);
-    EXPECT_EQ(trigger_addAction(t(), 0), kTriggerListFull);
+    EXPECT_EQ(trigger_addEvent(types, t(), 0), kTriggerListFull);
+    EXPECT_EQ(trigger_addAction(types, t(), 0), kTriggerListFull);
     EXPECT_EQ(written("Events"), Lines{events});
     EXPECT_EQ(written("Actions"), Lines{actions});
 }

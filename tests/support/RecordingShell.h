@@ -33,23 +33,15 @@ public:
     void closeNonMainWindows() override { ++closeCount; }
     std::optional<std::string> askOpenPath(const FileQuestion& q) override { return answer(q); }
     std::optional<std::string> askSavePath(const FileQuestion& q) override { return answer(q); }
-    BitmapPtr loadBitmap(const std::string& path) override
-    {
-        bitmapPaths.push_back(path);
-        return bitmapLoader ? bitmapLoader(path) : nullptr;
-    }
 
     std::vector<std::string> crashes;
     std::vector<std::string> errors;
     std::vector<std::string> titles;
-    std::vector<std::string> bitmapPaths;
     std::vector<FileQuestion> questions;
     int closeCount = 0;
     // Queued answers of the file dialogs; nullopt means "cancel". An empty
     // queue cancels.
     std::deque<std::optional<std::string>> answers;
-    // Optional bitmap factory (null: every bitmap is missing).
-    std::function<BitmapPtr(const std::string&)> bitmapLoader;
 
 private:
     std::optional<std::string> answer(const FileQuestion& q)
@@ -61,17 +53,6 @@ private:
         answers.pop_front();
         return a;
     }
-};
-
-// A bitmap of a given size, for tests that need one to exist.
-class FakeBitmap : public Bitmap {
-public:
-    FakeBitmap(int w, int h) : w_(w), h_(h) {}
-    int width() const override { return w_; }
-    int height() const override { return h_; }
-
-private:
-    int w_, h_;
 };
 
 } // namespace quib::test

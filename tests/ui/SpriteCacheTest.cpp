@@ -69,17 +69,17 @@ private Q_SLOTS:
     void runFolderSpritesEqualTheMaskedBlit()
     {
         QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR));
-        objectInfo_initialize();
-        INF_loadInformation();
-        SpriteCache cache{std::filesystem::path(QUIB_RUN_DIR)};
+        TypeDatabase types;
+        INF_loadInformation(types);
+        SpriteCache cache{types, std::filesystem::path(QUIB_RUN_DIR)};
         int checked = 0;
         for (ObjectTable t : {ObjectTable::Buildings, ObjectTable::Units, ObjectTable::Infantry, ObjectTable::Aircraft,
                               ObjectTable::Terrain, ObjectTable::Overlay}) {
-            for (int i = 0; i < static_cast<int>(objectInfo_types(t).size()); ++i) {
+            for (int i = 0; i < static_cast<int>(objectInfo_types(types, t).size()); ++i) {
                 const QImage* sprite = cache.sprite(t, i);
                 const QImage* picture = cache.picture(t, i);
                 QVERIFY(sprite && picture);
-                const auto& type = objectInfo_types(t)[static_cast<std::size_t>(i)];
+                const auto& type = objectInfo_types(types, t)[static_cast<std::size_t>(i)];
                 const QString maskPath = QString::fromStdString(
                     t == ObjectTable::Overlay ? objectInfo_overlayBitmapPath(type.picture, BitmapRole::Mask)
                                               : objectInfo_bitmapPath(t, type.shortName, BitmapRole::Mask));
@@ -91,16 +91,15 @@ private Q_SLOTS:
             }
         }
         QVERIFY(checked > 10);
-        objectInfo_deinitialize();
     }
 
     // Nothing is read until a sprite is asked for, and each file only once.
     void filesAreReadOnceOnFirstUse()
     {
         QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR));
-        objectInfo_initialize();
-        INF_loadInformation();
-        SpriteCache cache{std::filesystem::path(QUIB_RUN_DIR)};
+        TypeDatabase types;
+        INF_loadInformation(types);
+        SpriteCache cache{types, std::filesystem::path(QUIB_RUN_DIR)};
         QCOMPARE(cache.filesRead(), 0);
         QVERIFY(cache.sprite(ObjectTable::Units, 0));
         QCOMPARE(cache.filesRead(), 2); // picture and mask
@@ -112,7 +111,6 @@ private Q_SLOTS:
         QCOMPARE(cache.filesRead(), 3);
         QVERIFY(!cache.sprite(ObjectTable::Units, -1));
         QVERIFY(!cache.sprite(ObjectTable::Units, 30000));
-        objectInfo_deinitialize();
     }
 
     // A folder without gfx/: no sprites, nothing read, no failure. A
@@ -120,24 +118,23 @@ private Q_SLOTS:
     void missingFilesGiveNoSprite()
     {
         QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR));
-        objectInfo_initialize();
-        INF_loadInformation();
+        TypeDatabase types;
+        INF_loadInformation(types);
         QTemporaryDir empty;
-        SpriteCache none{std::filesystem::path(empty.path().toStdString())};
+        SpriteCache none{types, std::filesystem::path(empty.path().toStdString())};
         QVERIFY(!none.sprite(ObjectTable::Buildings, 0));
         QVERIFY(!none.icon(ObjectTable::Buildings, 0));
         QCOMPARE(none.filesRead(), 0);
 
-        const auto& type = objectInfo_types(ObjectTable::Buildings).front();
+        const auto& type = objectInfo_types(types, ObjectTable::Buildings).front();
         const std::string rel = objectInfo_bitmapPath(ObjectTable::Buildings, type.shortName, BitmapRole::Picture);
         const QString target = empty.filePath(QString::fromStdString(rel));
         QDir().mkpath(QFileInfo(target).path());
         QVERIFY(QFile::copy(QString::fromStdString(std::string(QUIB_RUN_DIR "/") + rel), target));
-        SpriteCache pictureOnly{std::filesystem::path(empty.path().toStdString())};
+        SpriteCache pictureOnly{types, std::filesystem::path(empty.path().toStdString())};
         const QImage* sprite = pictureOnly.sprite(ObjectTable::Buildings, 0);
         QVERIFY(sprite);
         QCOMPARE(qAlpha(sprite->pixel(0, 0)), 255);
-        objectInfo_deinitialize();
     }
 };
 

@@ -47,9 +47,6 @@ bool splashExists()
 
 // What the program showed at the moments that matter.
 struct Seen {
-    int bitmapsLoaded = 0;           // bitmaps the type database named
-    int loadedWithoutSplash = 0;     // ... loaded while no splash was visible
-    int loadedAfterMainWindow = 0;   // ... loaded once the main window existed
     int mainWindowShows = 0;
     bool splashAtMainWindowShow = false;
     QString titleAtMainWindowShow;
@@ -58,20 +55,12 @@ struct Seen {
 };
 
 // Records the message boxes instead of showing them; ends with an exception
-// instead of ending the test program; notes what is on the screen while the
-// type database loads its bitmaps.
+// instead of ending the test program; notes what is on the screen when a
+// box shows.
 class TestShell : public QtShell {
 public:
     QStringList boxes;
     Seen seen;
-
-    BitmapPtr loadBitmap(const std::string& path) override
-    {
-        ++seen.bitmapsLoaded;
-        seen.loadedWithoutSplash += splashVisible() ? 0 : 1;
-        seen.loadedAfterMainWindow += wins().mainWindow ? 1 : 0;
-        return QtShell::loadBitmap(path);
-    }
 
 protected:
     void showBox(const QString& caption, const QString& text) override
@@ -130,17 +119,13 @@ private Q_SLOTS:
             title = w->windowTitle();
             maximised = w->isMaximized();
             splashGone = !splashExists();
-            buildingsWhileRunning = objectInfo_numBuildings();
+            buildingsWhileRunning = objectInfo_numBuildings(map_getTypes(*wins().mainMap));
             for (QAction* a : w->menuBar()->actions())
                 menus << a->text();
             w->action(104)->trigger(); // File / Exit
         });
         QCOMPARE(status, 0);
-        // The type database loads (its bitmaps) while the splash is up and
-        // before the windows exist.
-        QVERIFY(shell.seen.bitmapsLoaded > 0);
-        QCOMPARE(shell.seen.loadedWithoutSplash, 0);
-        QCOMPARE(shell.seen.loadedAfterMainWindow, 0);
+        // The map document uses the loaded type database.
         QVERIFY(buildingsWhileRunning > 0);
         // The splash is gone before the main window shows, and the window
         // shows once, already titled.
@@ -152,11 +137,9 @@ private Q_SLOTS:
         QVERIFY(maximised);
         QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Map settings", "&View settings", "&Windows", "&Help"}));
         QVERIFY(shell.boxes.isEmpty());
-        // Shutdown took the windows, the document and the type tables down.
+        // Shutdown took the windows and the document down.
         QCOMPARE(wins().mainWindow, nullptr);
         QVERIFY(!wins().mainMap);
-        QCOMPARE(objectInfo_numBuildings(), 0);
-        QCOMPARE(objectInfo_numUnits(), 0);
     }
 
     void closeBoxEndsTheProgramToo()
@@ -166,7 +149,6 @@ private Q_SLOTS:
         QCOMPARE(status, 0);
         QCOMPARE(wins().mainWindow, nullptr);
         QVERIFY(!wins().mainMap);
-        QCOMPARE(objectInfo_numBuildings(), 0);
     }
 
     void menuCommandsHaveTheirAccelerators()
@@ -224,7 +206,6 @@ private Q_SLOTS:
         // main window yet (so the box has no owner).
         QVERIFY(shell.seen.boxWithoutMainWindow);
         QVERIFY(shell.seen.splashAtBox);
-        QCOMPARE(shell.seen.bitmapsLoaded, 0);
     }
 
     void typeDatabaseWithoutEntriesIsReportedOnceAndEditingGoesOn()
@@ -246,8 +227,6 @@ private Q_SLOTS:
                  QStringList{"Quib error|The type database \"Quib.inf\" holds no entries: every one of its tables is "
                              "empty, so there is nothing to place on a map or to choose in the settings windows."});
         QCOMPARE(shell.boxes, boxesWhileRunning);
-        // The run ended and released the tables.
-        QCOMPARE(objectInfo_numBuildings(), 0);
     }
 };
 

@@ -181,6 +181,7 @@ std::vector<Target> held_normalize(std::vector<Target> targets)
 std::unique_ptr<Map> map_clone(const Map& map)
 {
     auto copy = std::make_unique<Map>();
+    copy->types = map.types;
     auto one = [](const auto& from, auto& to) {
         using M = typename std::remove_cvref_t<decltype(from)>::element_type;
         to = from ? std::make_unique<M>(*from) : nullptr;
