@@ -1,6 +1,5 @@
 #include "document/Map.h"
 
-#include "core/Shell.h"
 #include "document/ModuleAlloc.h"
 
 namespace quib {
@@ -89,7 +88,6 @@ void map_reset(Map& map)
     specialFlags_reset(*map.specialFlags);
     lighting_reset(*map.lighting);
     house_reset(*map.houses);
-    shell().closeNonMainWindows();
 }
 
 Waypoints& map_getWaypoints(Map& map) { return *map.waypoints; }

@@ -1,6 +1,6 @@
 #include "mapfile/MPR.h"
 
-#include "core/Shell.h"
+#include "document/Document.h"
 #include "core/Text.h"
 #include "mapfile/MapFileSections.h"
 
@@ -25,8 +25,6 @@
 namespace quib {
 
 namespace {
-
-FileState fileState{"", "Untitled", true, false};
 
 constexpr std::string_view kSaveFailed = "That file is write-protected or something - I was unable to save :(";
 
@@ -378,21 +376,6 @@ FileReadResult readWholeFile(const std::string& path, std::string& text)
 
 } // namespace
 
-const FileState& MPR_getFileState() { return fileState; }
-
-void MPR_setModified(bool modified) { fileState.modified = modified; }
-
-void MPR_clearFile()
-{
-    fileState.pathName.clear();
-    fileState.fileName = "Untitled";
-    fileState.fileIsUntitled = true;
-    fileState.modified = false;
-    wins_setMainWindowTitle(fileState.fileName);
-}
-
-void MPR_initialize() { MPR_clearFile(); }
-
 std::size_t MPR_nextLine(std::string_view text, std::size_t pos)
 {
     pos = lineEnd(text, pos);
@@ -469,7 +452,7 @@ struct SlotPlan {
 
 // Reads the text; with a plan, slots the houses by it. Without one, answers
 // the plan that a second read needs, if the slots ran out.
-std::optional<SlotPlan> readText(Map& map, std::string_view text, std::string_view titleName, const SlotPlan* plan,
+std::optional<SlotPlan> readText(Map& map, std::string_view text, const Progress& progress, const SlotPlan* plan,
                                  std::vector<std::string>& warnings)
 {
     map_reset(map);
@@ -482,9 +465,9 @@ std::optional<SlotPlan> readText(Map& map, std::string_view text, std::string_vi
     std::size_t pos = 0;
     while (pos < text.size()) {
         const int percent = static_cast<int>(100 * static_cast<unsigned long long>(pos) / text.size());
-        if (percent != lastShown && !plan) {
+        if (percent != lastShown && !plan && progress) {
             lastShown = percent;
-            wins_setMainWindowTitle(text_format("%.*s(%d%%)", static_cast<int>(titleName.size()), titleName.data(), percent));
+            progress(percent);
         }
         if (const std::size_t header = headerAt(text, pos); header == std::string_view::npos)
             pos = MPR_nextLine(text, pos);
@@ -522,7 +505,7 @@ std::optional<SlotPlan> readText(Map& map, std::string_view text, std::string_vi
 
 } // namespace
 
-MapReadResult MPR_readMapText(Map& map, std::string_view text, std::string_view titleName)
+MapReadResult MPR_readMapText(Map& map, std::string_view text, const Progress& progress)
 {
     // A byte-order mark is no part of the first line.
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
@@ -531,8 +514,8 @@ MapReadResult MPR_readMapText(Map& map, std::string_view text, std::string_view 
     // More houses than slots: read again (without showing progress again)
     // with the slots given by name, so that a save reads back with the same
     // houses slotted.
-    if (const auto plan = readText(map, text, titleName, nullptr, result.warnings))
-        readText(map, text, titleName, &*plan, result.warnings);
+    if (const auto plan = readText(map, text, progress, nullptr, result.warnings))
+        readText(map, text, progress, &*plan, result.warnings);
     return result;
 }
 
@@ -592,60 +575,69 @@ FileReadResult MPR_readDescriptor(int fd, std::uint64_t expectedSize, std::strin
     }
 }
 
-bool MPR_loadMapFrom(Map& map, const std::string& path)
+std::string FileResult::warningText() const
+{
+    std::string message;
+    for (const std::string& w : warnings)
+        message += (message.empty() ? "" : "\n") + w;
+    return message;
+}
+
+FileResult MPR_readMapFile(Map& map, const std::string& path, const Progress& progress)
 {
     const std::string name = bareName(path);
+    FileResult result;
     std::string text;
     const FileReadResult read = readWholeFile(path, text);
     if (read.status != FileReadResult::Read) {
         const char* format = read.status == FileReadResult::Incomplete ? "Unable to load entire file \"%s\" (\"%s\")."
                                                                        : "Unable to load file \"%s\" (\"%s\").";
-        error(text_format(format, name.c_str(), path.c_str()) + " " + read.reason + ".");
-        return false;
+        result.error = text_format(format, name.c_str(), path.c_str()) + " " + read.reason + ".";
+        return result;
     }
     // A text in which no line is a section header is no scenario: opening
     // it as an empty map would let a save replace it.
     if (!MPR_isScenarioText(text)) {
-        error(text_format("%s is not a scenario file.", name.c_str()));
-        return false;
+        result.error = text_format("%s is not a scenario file.", name.c_str());
+        return result;
     }
-    MapReadResult result;
     try {
-        result = MPR_readMapText(map, text, name);
+        // Read into a new map, so that a read that fails midway leaves the
+        // given one as it was.
+        std::unique_ptr<Map> fresh = map_create();
+        result.warnings = MPR_readMapText(*fresh, text, progress).warnings;
+        map = std::move(*fresh);
     } catch (const std::bad_alloc&) {
-        // The document is half read: it must not be saved over the file.
         text.clear();
         text.shrink_to_fit();
-        map_reset(map);
-        MPR_clearFile();
-        error(text_format("Unable to load file \"%s\" (\"%s\"). %s.", name.c_str(), path.c_str(),
-                          systemReason(ENOMEM).c_str()));
-        return false;
+        result.warnings.clear();
+        result.error = text_format("Unable to load file \"%s\" (\"%s\"). %s.", name.c_str(), path.c_str(),
+                                   systemReason(ENOMEM).c_str());
     }
-    fileState.fileName = name;
-    fileState.pathName = path;
-    fileState.fileIsUntitled = false;
-    fileState.modified = false;
-    wins_setMainWindowTitle(fileState.fileName);
-    // What was kept as read is told once, after the load.
-    if (!result.warnings.empty()) {
-        std::string message;
-        for (const std::string& w : result.warnings)
-            message += (message.empty() ? "" : "\n") + w;
-        error(message);
-    }
-    return true;
+    return result;
 }
 
-void MPR_loadMap(Map& map)
+FileResult MPR_loadMapFrom(Document& doc, const std::string& path, const Progress& progress)
 {
-    const auto path = shell().askOpenPath(FileQuestion{fileState.pathName, fileState.fileName});
-    if (!path)
-        return;
-    MPR_loadMapFrom(map, *path);
+    FileResult result;
+    std::unique_ptr<Map> fresh;
+    try {
+        fresh = map_create();
+    } catch (const std::bad_alloc&) {
+        result.error = text_format("Unable to load file \"%s\" (\"%s\"). %s.", bareName(path).c_str(), path.c_str(),
+                                   systemReason(ENOMEM).c_str());
+        return result;
+    }
+    result = MPR_readMapFile(*fresh, path, progress);
+    if (!result.ok())
+        return result;
+    doc.replaceMap(std::move(fresh));
+    doc.setFile(path);
+    doc.markSaved();
+    return result;
 }
 
-std::string MPR_writeMapText(const Map& map)
+std::string MPR_writeMapText(const Map& map, const Progress& progress)
 {
     std::string out = unknown_getData(map_getUnknown(map));
     out += "[SpecialFlags]\r\n";
@@ -690,9 +682,9 @@ std::string MPR_writeMapText(const Map& map)
     header(out, "Structures");
     structure_write(map, out);
     writeOverlaySection(out, "OverlayPack", overlayPack_getKeptText(map_getOverlayPack(map)),
-                        [&map] { return overlayPack_getOverlayPack(map_getOverlayPack(map)); });
+                        [&] { return overlayPack_getOverlayPack(map_getOverlayPack(map), progress); });
     writeOverlaySection(out, "OverlayDataPack", overlayDataPack_getKeptText(map_getOverlayDataPack(map)),
-                        [&map] { return overlayDataPack_getOverlayDataPack(map_getOverlayDataPack(map)); });
+                        [&] { return overlayDataPack_getOverlayDataPack(map_getOverlayDataPack(map), progress); });
     header(out, "Tubes");
     tube_write(map, out);
     header(out, "ScriptTypes");
@@ -817,14 +809,14 @@ std::string saveFailure(const std::string& path, const std::string& reason)
                        reason.c_str());
 }
 
-} // namespace
-
-bool MPR_saveMapTo(const Map& map, const std::string& path)
+// The work of MPR_saveMapTo; false (with the message in `message`) on a
+// failure.
+bool saveMap(const Map& map, const std::string& path, const Progress& progress, std::string& message)
 {
     namespace fs = std::filesystem;
-    const std::string text = MPR_writeMapText(map);
+    const std::string text = MPR_writeMapText(map, progress);
     auto fail = [&](const std::string& reason) {
-        error(saveFailure(path, reason));
+        message = saveFailure(path, reason);
         return false;
     };
 
@@ -916,27 +908,25 @@ bool MPR_saveMapTo(const Map& map, const std::string& path)
     return true;
 }
 
-void MPR_saveMap(Map& map)
+} // namespace
+
+FileResult MPR_saveMapTo(const Map& map, const std::string& path, const Progress& progress)
 {
-    if (fileState.fileIsUntitled) {
-        MPR_saveMapAs(map);
-        return;
-    }
-    const bool saved = MPR_saveMapTo(map, fileState.pathName);
-    wins_setMainWindowTitle(fileState.fileName);
-    if (saved)
-        fileState.modified = false;
+    FileResult result;
+    if (!saveMap(map, path, progress, result.error) && result.error.empty())
+        result.error = saveFailure(path, "unknown error");
+    return result;
 }
 
-void MPR_saveMapAs(Map& map)
+FileResult MPR_saveDocument(Document& doc, const std::string& path, const Progress& progress)
 {
-    const auto path = shell().askSavePath(FileQuestion{fileState.pathName, fileState.fileName});
-    if (!path)
-        return;
-    fileState.fileIsUntitled = false;
-    fileState.pathName = *path;
-    fileState.fileName = bareName(*path);
-    MPR_saveMap(map);
+    FileResult result = MPR_saveMapTo(doc.map(), path, progress);
+    if (!result.ok())
+        return result;
+    if (doc.isUntitled() || doc.pathName() != path)
+        doc.setFile(path);
+    doc.markSaved();
+    return result;
 }
 
 } // namespace quib

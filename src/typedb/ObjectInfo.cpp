@@ -1,5 +1,6 @@
 #include "typedb/ObjectInfo.h"
 
+#include "core/Fatal.h"
 #include "core/Shell.h"
 #include "core/Text.h"
 
@@ -49,9 +50,21 @@ struct Tables {
     Table<VocabularyEntry> scriptActions{"Unable to allocate memory for script action information", "OOPS! Tried to add too many script actions"};
     Table<VocabularyEntry> attackTargets{"Unable to allocate memory for target attack information", "OOPS! Tried to add too many attack targets"};
     Table<VocabularyEntry> aiTriggers{"Unable to allocate memory for AITriggerTypes information", "OOPS! Tried to add too many ai triggers"};
+    // Where the loader's messages and bitmap loads go (null: messages are
+    // dropped and no bitmap is loaded).
+    Shell* shell = nullptr;
 };
 
 Tables tables;
+
+void report(std::string_view text)
+{
+    if (tables.shell)
+        tables.shell->error(text);
+}
+
+BitmapPtr loadBitmap(const std::string& path) { return tables.shell ? tables.shell->loadBitmap(path) : nullptr; }
+
 
 constexpr std::size_t kTextLimit = 255;
 
@@ -78,7 +91,7 @@ template <class Entry>
 Entry* append(Table<Entry>& t)
 {
     if (t.count() >= t.capacity) {
-        error(t.fullMessage);
+        report(t.fullMessage);
         return nullptr;
     }
     return &t.entries.emplace_back();
@@ -127,9 +140,9 @@ ObjectType* insertObject(Table<ObjectType>& t, ObjectTable kind, std::string_vie
     e->hotY = text_to16(hotY);
     e->owner = text_to16(owner);
     if (loadBitmaps) {
-        e->bitmap = shell().loadBitmap(objectInfo_bitmapPath(kind, e->shortName, BitmapRole::Picture));
-        e->mask = shell().loadBitmap(objectInfo_bitmapPath(kind, e->shortName, BitmapRole::Mask));
-        e->icon = shell().loadBitmap(objectInfo_bitmapPath(kind, e->shortName, BitmapRole::Icon));
+        e->bitmap = loadBitmap(objectInfo_bitmapPath(kind, e->shortName, BitmapRole::Picture));
+        e->mask = loadBitmap(objectInfo_bitmapPath(kind, e->shortName, BitmapRole::Mask));
+        e->icon = loadBitmap(objectInfo_bitmapPath(kind, e->shortName, BitmapRole::Icon));
     }
     return e;
 }
@@ -247,6 +260,9 @@ void objectInfo_initialize()
 
 void objectInfo_deinitialize() { objectInfo_initialize(); }
 
+void objectInfo_setShell(Shell* shell) { tables.shell = shell; }
+Shell* objectInfo_shell() { return tables.shell; }
+
 void objectInfo_createBuildings(int n) { create(tables.buildings, n); }
 void objectInfo_createPowerups(int n) { create(tables.powerups, n); }
 void objectInfo_createAircraft(int n) { create(tables.aircraft, n); }
@@ -307,8 +323,8 @@ void objectInfo_insertOverlay(int value, int picture, int bitmapWidth, int bitma
         return;
     e->value = text_to16(value);
     e->picture = text_to16(picture);
-    e->bitmap = shell().loadBitmap(objectInfo_overlayBitmapPath(picture, BitmapRole::Picture));
-    e->mask = shell().loadBitmap(objectInfo_overlayBitmapPath(picture, BitmapRole::Mask));
+    e->bitmap = loadBitmap(objectInfo_overlayBitmapPath(picture, BitmapRole::Picture));
+    e->mask = loadBitmap(objectInfo_overlayBitmapPath(picture, BitmapRole::Mask));
 }
 
 void objectInfo_insertPowerup(std::string_view name, int width, int height, std::string_view shortName, int powerups)

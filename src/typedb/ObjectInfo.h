@@ -14,6 +14,8 @@
 
 namespace quib {
 
+class Shell;
+
 // An object type: building, powerup, aircraft, unit, infantry, terrain
 // object or overlay.
 struct ObjectType {
@@ -60,6 +62,10 @@ std::string objectInfo_overlayBitmapPath(int picture, BitmapRole role);
 void objectInfo_initialize();
 // Releases the tables and their bitmaps.
 void objectInfo_deinitialize();
+// The shell that takes the loader's messages and loads the bitmaps the
+// tables name (not owned; null drops the messages and loads no bitmaps).
+void objectInfo_setShell(Shell* shell);
+Shell* objectInfo_shell();
 
 // Fresh storage for n entries; capacity becomes n and count 0. A failure to
 // get storage ends the program with the table's message.

@@ -54,7 +54,7 @@ struct FieldsTest : ::testing::Test {
     {
         doc = std::make_unique<Document>();
         auto map = map_create();
-        MPR_readMapText(*map, fixture(), "clean.map");
+        MPR_readMapText(*map, fixture());
         doc->replaceMap(std::move(map));
     }
     std::string saved() const { return MPR_writeMapText(doc->map()); }

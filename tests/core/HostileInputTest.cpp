@@ -72,17 +72,16 @@ struct HostileScenarioTest : ::testing::Test {
         map_destroy(map);
         objectInfo_deinitialize();
     }
-    // Reads `text`; answers the number of titles the read set.
+    // Reads `text`; answers the number of progress reports the read made.
     std::size_t read(std::string_view text)
     {
-        const std::size_t before = shell.titles.size();
-        MPR_readMapText(*map, text, "hostile.map");
-        return shell.titles.size() - before;
+        std::size_t reports = 0;
+        MPR_readMapText(*map, text, [&reports](int) { ++reports; });
+        return reports;
     }
     // The allocations of reading `text`.
     test::AllocationCost readCost(std::string_view text)
     {
-        shell.titles.reserve(shell.titles.size() + 2 * kMostProgressTitles);
         return test::allocationsOf([&] { read(text); });
     }
     // The allocations of saving the document.
@@ -94,7 +93,7 @@ struct HostileScenarioTest : ::testing::Test {
     void expectStableRoundTrip(std::string_view context)
     {
         const std::string first = MPR_writeMapText(*map);
-        MPR_readMapText(*map, first, "hostile.map");
+        MPR_readMapText(*map, first);
         const std::string second = MPR_writeMapText(*map);
         EXPECT_TRUE(first == second) << context << ": the second save differs (sizes " << first.size() << " and "
                                      << second.size() << ")";
@@ -526,9 +525,8 @@ TEST_F(HostileDatabaseTest, FileThatCannotBeReadEndsWithTheFatalMessage)
 {
     for (const std::filesystem::path& p : {dir.file("missing.inf"), dir.path()}) {
         objectInfo_initialize();
-        EXPECT_THROW(INF_loadInformationFrom(p.string()), test::CrashCalled) << p;
-        ASSERT_FALSE(shell.crashes.empty());
-        EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"" + p.string() + "\".\nExiting.");
+        EXPECT_EQ(test::fatalMessage([&] { INF_loadInformationFrom(p.string()); }),
+                  "Unable to find required file \"" + p.string() + "\".\nExiting.");
         EXPECT_EQ(objectInfo_numColors(), 0);
     }
 }
@@ -556,7 +554,7 @@ struct FuzzRegressionTest : ::testing::Test {
     }
     std::string save(std::string_view text)
     {
-        MPR_readMapText(*map, text, "fuzz.map");
+        MPR_readMapText(*map, text);
         return MPR_writeMapText(*map);
     }
 

@@ -422,14 +422,14 @@ TEST_F(TeamsTest, CheckToolSeesUnresolvedRefsAndUsedWaypoints)
 
 TEST_F(TeamsTest, NewIDsAvoidEveryTableOfTheSharedNameSpace)
 {
-    random_restart();
+    map->random = Random{};
     const std::uint32_t first = teamtype_getNewID(*map);
     EXPECT_EQ(first & 0xF0000000u, 0u);
-    random_restart();
+    map->random = Random{};
     scripttype_setID(scripts(), 0, first);
     const std::uint32_t next = teamtype_getNewID(*map);
     EXPECT_NE(next, first);
-    random_restart();
+    map->random = Random{};
     EXPECT_EQ(taskforce_getNewID(*map), next);
 }
 

@@ -6,7 +6,6 @@
 #include "platform/QtShell.h"
 #include "support/UiChecks.h"
 #include "ui/MainWindow.h"
-#include "ui/Wins.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,23 +19,28 @@ using namespace quib;
 
 namespace {
 
-// Answers the dialogs from queues and records titles and boxes.
-class DialogShell : public QtShell {
+// Answers the dialogs from queues and records the boxes and every title the
+// main window shows.
+class DialogShell : public QtShell, public QObject {
 public:
+    DialogShell() { qApp->installEventFilter(this); }
+    ~DialogShell() override { qApp->removeEventFilter(this); }
     std::deque<std::optional<std::string>> openAnswers, saveAnswers;
     QStringList titles, boxes;
     int saveQuestions = 0;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowTitleChange && qobject_cast<MainWindow*>(o))
+            titles << static_cast<QWidget*>(o)->windowTitle();
+        return false;
+    }
 
     std::optional<std::string> askOpenPath(const FileQuestion&) override { return next(openAnswers); }
     std::optional<std::string> askSavePath(const FileQuestion&) override
     {
         ++saveQuestions;
         return next(saveAnswers);
-    }
-    void setWindowTitle(std::string_view title) override
-    {
-        titles << QString::fromStdString(std::string(title));
-        QtShell::setWindowTitle(title);
     }
 
 protected:
@@ -56,7 +60,9 @@ private:
 // A failing check inside `f` ends the program's loop at once.
 using test::whenShown;
 
-void command(int c) { wins().mainWindow->action(c)->trigger(); }
+void command(int c) { test::mainWindow()->action(c)->trigger(); }
+
+const Map& shownMap() { return test::mainWindow()->document().map(); }
 
 QByteArray readAll(const QString& path)
 {
@@ -87,10 +93,10 @@ private Q_SLOTS:
         QByteArray saved;
         whenShown([&] {
             command(101); // Open
-            titleAfterOpen = wins().mainWindow->windowTitle();
-            QCOMPARE(mapPack_getTheater(map_getMapPack(*wins().mainMap)), std::string("SNOW"));
+            titleAfterOpen = test::mainWindow()->windowTitle();
+            QCOMPARE(mapPack_getTheater(map_getMapPack(shownMap())), std::string("SNOW"));
             command(102); // Save: the file is titled, so no question
-            titleAfterSave = wins().mainWindow->windowTitle();
+            titleAfterSave = test::mainWindow()->windowTitle();
             saved = readAll(in);
             command(104);
         });
@@ -115,9 +121,9 @@ private Q_SLOTS:
         QString title;
         whenShown([&] {
             command(102); // Save of "Untitled" asks; cancelled
-            untitledAfterCancel = MPR_getFileState().fileIsUntitled;
+            untitledAfterCancel = test::mainWindow()->document().isUntitled();
             command(103); // Save As
-            title = wins().mainWindow->windowTitle();
+            title = test::mainWindow()->windowTitle();
             command(104);
         });
         quib_run(shell);
@@ -135,7 +141,7 @@ private Q_SLOTS:
         QString title;
         whenShown([&] {
             command(101);
-            title = wins().mainWindow->windowTitle();
+            title = test::mainWindow()->windowTitle();
             command(104);
         });
         quib_run(shell);
@@ -172,11 +178,11 @@ private Q_SLOTS:
         whenShown([&] {
             command(101);
             command(101); // the folder
-            titleAfterFolder = wins().mainWindow->windowTitle();
-            theaterAfterFolder = mapPack_getTheater(map_getMapPack(*wins().mainMap));
+            titleAfterFolder = test::mainWindow()->windowTitle();
+            theaterAfterFolder = mapPack_getTheater(map_getMapPack(shownMap()));
             boxesAfterFolder = shell.boxes.size();
             command(101);
-            titleAfterPacked = wins().mainWindow->windowTitle();
+            titleAfterPacked = test::mainWindow()->windowTitle();
             command(102);
             saved = readAll(packed);
             command(104);

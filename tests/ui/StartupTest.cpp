@@ -9,7 +9,6 @@
 #include "support/UiChecks.h"
 #include "typedb/ObjectInfo.h"
 #include "ui/MainWindow.h"
-#include "ui/Wins.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,7 +68,7 @@ public:
     {
         ++seen.bitmapsLoaded;
         seen.loadedWithoutSplash += splashVisible() ? 0 : 1;
-        seen.loadedAfterMainWindow += wins().mainWindow ? 1 : 0;
+        seen.loadedAfterMainWindow += test::mainWindow() ? 1 : 0;
         return QtShell::loadBitmap(path);
     }
 
@@ -77,7 +76,7 @@ protected:
     void showBox(const QString& caption, const QString& text) override
     {
         boxes << caption + "|" + text;
-        seen.boxWithoutMainWindow = !wins().mainWindow;
+        seen.boxWithoutMainWindow = !test::mainWindow();
         seen.splashAtBox = splashVisible();
     }
     [[noreturn]] void exitProgram(int status) override { throw ExitCalled{status}; }
@@ -92,10 +91,10 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show && o == wins().mainWindow) {
+        if (e->type() == QEvent::Show && o == test::mainWindow()) {
             ++seen_.mainWindowShows;
             seen_.splashAtMainWindowShow = splashVisible();
-            seen_.titleAtMainWindowShow = wins().mainWindow->windowTitle();
+            seen_.titleAtMainWindowShow = test::mainWindow()->windowTitle();
         }
         return false;
     }
@@ -126,7 +125,7 @@ private Q_SLOTS:
         bool maximised = false, splashGone = false;
         int buildingsWhileRunning = 0;
         const int status = runProgram(shell, [&] {
-            MainWindow* w = wins().mainWindow;
+            MainWindow* w = test::mainWindow();
             title = w->windowTitle();
             maximised = w->isMaximized();
             splashGone = !splashExists();
@@ -153,8 +152,7 @@ private Q_SLOTS:
         QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Map settings", "&View settings", "&Windows", "&Help"}));
         QVERIFY(shell.boxes.isEmpty());
         // Shutdown took the windows, the document and the type tables down.
-        QCOMPARE(wins().mainWindow, nullptr);
-        QVERIFY(!wins().mainMap);
+        QCOMPARE(test::mainWindow(), nullptr); // and with it the document
         QCOMPARE(objectInfo_numBuildings(), 0);
         QCOMPARE(objectInfo_numUnits(), 0);
     }
@@ -162,10 +160,9 @@ private Q_SLOTS:
     void closeBoxEndsTheProgramToo()
     {
         TestShell shell;
-        const int status = runProgram(shell, [] { wins().mainWindow->close(); });
+        const int status = runProgram(shell, [] { test::mainWindow()->close(); });
         QCOMPARE(status, 0);
-        QCOMPARE(wins().mainWindow, nullptr);
-        QVERIFY(!wins().mainMap);
+        QCOMPARE(test::mainWindow(), nullptr); // and with it the document
         QCOMPARE(objectInfo_numBuildings(), 0);
     }
 
@@ -175,12 +172,12 @@ private Q_SLOTS:
         QMap<int, QString> keys;
         runProgram(shell, [&] {
             for (int c : {100, 101, 102, 103, 104, 200, 600})
-                keys[c] = wins().mainWindow->action(c)->shortcut().toString();
-            QAction* toggle = wins().mainWindow->action(400);
+                keys[c] = test::mainWindow()->action(c)->shortcut().toString();
+            QAction* toggle = test::mainWindow()->action(400);
             const bool before = toggle->isChecked();
             toggle->trigger();
-            QVERIFY(before && !toggle->isChecked() && !wins().showBuildings);
-            wins().mainWindow->action(104)->trigger();
+            QVERIFY(before && !toggle->isChecked() && !test::mainWindow()->toggles().showBuildings);
+            test::mainWindow()->action(104)->trigger();
         });
         QCOMPARE(keys[100], QStringLiteral("Ctrl+N"));
         QCOMPARE(keys[101], QStringLiteral("Ctrl+O"));
@@ -215,7 +212,6 @@ private Q_SLOTS:
         } catch (const ExitCalled& e) {
             status = e.status;
         }
-        shell_install(nullptr);
         QCOMPARE(status, 1);
         QCOMPARE(shell.boxes,
                  QStringList{"Quib fatal error|Unable to find required file \"Quib.inf\".\nExiting."});
@@ -239,7 +235,7 @@ private Q_SLOTS:
         QStringList boxesWhileRunning;
         const int status = runProgram(shell, [&] {
             boxesWhileRunning = shell.boxes;
-            wins().mainWindow->action(104)->trigger(); // File / Exit
+            test::mainWindow()->action(104)->trigger(); // File / Exit
         });
         QCOMPARE(status, 0);
         QCOMPARE(boxesWhileRunning,
