@@ -286,6 +286,45 @@ TEST_F(MPRTest, SaveFaultsKeepTheOldFileAndReportTheReason)
               std::string::npos);
 }
 
+// Writing reports the packing of the two overlay layers; the text is the
+// same with and without a callback.
+TEST_F(MPRTest, WriteReportsThePackingOfBothLayers)
+{
+    std::vector<int> seen;
+    const std::string text = MPR_writeMapText(*map, [&](int p) { seen.push_back(p); });
+    EXPECT_EQ(text, MPR_writeMapText(*map));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 0), 2) << "each layer starts at 0%";
+    for (const int p : seen) {
+        EXPECT_GE(p, 0);
+        EXPECT_LT(p, 100);
+    }
+}
+
+// A load that fails leaves the document as it was: its map, its file and
+// its history.
+TEST_F(MPRTest, FailedLoadKeepsTheDocumentWhole)
+{
+    TempDir dir;
+    const fs::path good = dir.file("good.map"), bad = dir.file("notes.txt");
+    writeFile(good, "[Basic]\r\nName=Good\r\n\r\n");
+    writeFile(bad, "no section here\r\n");
+    Document doc;
+    int allNotices = 0;
+    doc.addObserver([&](const Change& c) { allNotices += c.part == DocPart::All ? 1 : 0; });
+    ASSERT_TRUE(MPR_loadMapFrom(doc, good.string()).ok());
+    EXPECT_EQ(allNotices, 1);
+    ASSERT_TRUE(edit::placeObject(doc, edit::ObjectKind::Waypoint, {5, 6}).has_value());
+    const std::string before = MPR_writeMapText(doc.map());
+    const FileResult r = MPR_loadMapFrom(doc, bad.string());
+    EXPECT_EQ(r.error, "notes.txt is not a scenario file.");
+    EXPECT_EQ(allNotices, 1);
+    EXPECT_EQ(doc.fileName(), "good.map");
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_TRUE(doc.undoStack().canUndo());
+    EXPECT_EQ(MPR_writeMapText(doc.map()), before);
+}
+
 // A save adopts its path and the clean point only when it succeeds.
 TEST_F(MPRTest, SaveDocumentAdoptsThePathOnlyOnSuccess)
 {

@@ -433,6 +433,21 @@ TEST_F(TeamsTest, NewIDsAvoidEveryTableOfTheSharedNameSpace)
     EXPECT_EQ(taskforce_getNewID(*map), next);
 }
 
+// Each map draws from its own generator: new IDs in one do not change the
+// IDs another one gives.
+TEST_F(TeamsTest, EachMapDrawsFromItsOwnGenerator)
+{
+    auto other = map_create();
+    const std::uint32_t first = teamtype_getNewID(*other);
+    (void)teamtype_getNewID(*map);
+    (void)teamtype_getNewID(*map);
+    auto third = map_create();
+    EXPECT_EQ(teamtype_getNewID(*third), first);
+    EXPECT_NE(teamtype_getNewID(*other), first);
+    map_destroy(other);
+    map_destroy(third);
+}
+
 // ---- Task forces and script types ---------------------------------------------------------
 
 TEST_F(TeamsTest, TaskForceKindsUseTheCombinedNumbering)

@@ -62,6 +62,15 @@ using test::whenShown;
 
 void command(int c) { test::mainWindow()->action(c)->trigger(); }
 
+// The about window of the main window, or null.
+QWidget* aboutWindow()
+{
+    for (QWidget* w : test::mainWindow()->findChildren<QWidget*>())
+        if (w->isWindow() && w->windowTitle() == QStringLiteral("About QUIB"))
+            return w;
+    return nullptr;
+}
+
 const Map& shownMap() { return test::mainWindow()->document().map(); }
 
 QByteArray readAll(const QString& path)
@@ -132,6 +141,35 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(dir.filePath("new.mpr")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         QCOMPARE(title, QStringLiteral("Quib 0.45(beta) - new.mpr"));
+    }
+
+    // A loaded document hides the windows that showed the old one; a load
+    // that fails leaves them.
+    void loadHidesTheSettingsWindows()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath("shown.map");
+        {
+            QFile f(in);
+            f.open(QIODevice::WriteOnly);
+            f.write("[Map]\r\nTheater=SNOW\r\n\r\n");
+        }
+        DialogShell shell;
+        shell.openAnswers.push_back(std::string("/nonexistent/folder/x.map"));
+        shell.openAnswers.push_back(in.toStdString());
+        bool shownAfterFailure = false, shownAfterLoad = true;
+        whenShown([&] {
+            command(600); // About
+            command(101); // the missing file
+            shownAfterFailure = aboutWindow() && aboutWindow()->isVisible();
+            command(101);
+            shownAfterLoad = aboutWindow() && aboutWindow()->isVisible();
+            command(104);
+        });
+        quib_run(shell);
+        QVERIFY(shownAfterFailure);
+        QVERIFY(!shownAfterLoad);
+        QCOMPARE(shell.boxes.size(), 1);
     }
 
     void openOfAMissingFileReportsAndKeepsTheDocument()
