@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "core/Fatal.h"
 #include "core/Version.h"
 #include "mapfile/MPR.h"
 #include "platform/QtShell.h"
@@ -162,6 +163,18 @@ void MainWindow::saveAs()
 
 void MainWindow::doCommand(int command)
 {
+    // A fatal condition must not unwind through the message loop: it is
+    // shown here and ends the program.
+    try {
+        runCommand(command);
+    } catch (const FatalError& e) {
+        shell_.crash(e.what());
+    }
+    view_->update();
+}
+
+void MainWindow::runCommand(int command)
+{
     switch (command) {
     case cmdOpen:
         open();
@@ -189,7 +202,6 @@ void MainWindow::doCommand(int command)
         }
         break;
     }
-    view_->update();
 }
 
 void MapView::paintEvent(QPaintEvent*)

@@ -54,6 +54,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void runCommand(int command);
     void open();
     void save();
     void saveAs();
