@@ -721,8 +721,10 @@ FileResult MPR_loadMapFrom(Document& doc, const std::string& path, const Progres
     result = MPR_readMapFile(*fresh, path, progress);
     if (!result.ok())
         return result;
-    doc.replaceMap(std::move(fresh));
+    // The file first, so that the title shows the new name only, even when
+    // the replaced history was modified.
     doc.setFile(path);
+    doc.replaceMap(std::move(fresh));
     doc.markSaved();
     return result;
 }
