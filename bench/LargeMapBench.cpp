@@ -23,13 +23,11 @@ using namespace quib;
 
 namespace {
 
-// No titles, no messages: the progress texts cost nothing.
+// No messages.
 class QuietShell : public Shell {
 public:
     [[noreturn]] void crash(std::string_view) override { std::abort(); }
     void error(std::string_view) override {}
-    void setWindowTitle(std::string_view) override {}
-    void closeNonMainWindows() override {}
     std::optional<std::string> askOpenPath(const FileQuestion&) override { return std::nullopt; }
     std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
 };
@@ -186,14 +184,14 @@ std::string buildScenario(int scale)
 struct Fixture {
     Fixture()
     {
-        shell_install(&shell);
+        objectInfo_setShell(types, &shell);
         loadTypes(types);
         map = map_create(types);
     }
     ~Fixture()
     {
         map_destroy(map);
-        shell_install(nullptr);
+        objectInfo_setShell(types, nullptr);
     }
     QuietShell shell;
     TypeDatabase types;
@@ -205,7 +203,7 @@ void BM_LoadLargeMap(benchmark::State& state)
     Fixture f;
     const std::string text = buildScenario(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        MPR_readMapText(*f.map, text, "large.map");
+        MPR_readMapText(*f.map, text);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
@@ -215,7 +213,7 @@ void BM_SaveLargeMap(benchmark::State& state)
 {
     Fixture f;
     const std::string text = buildScenario(static_cast<int>(state.range(0)));
-    MPR_readMapText(*f.map, text, "large.map");
+    MPR_readMapText(*f.map, text);
     std::size_t size = 0;
     for (auto _ : state) {
         const std::string saved = MPR_writeMapText(*f.map);

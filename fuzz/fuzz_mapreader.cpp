@@ -144,9 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::replace(input.begin(), input.end(), '\0', ' ');
     const std::string_view text(input);
     try {
-        MPR_readMapText(*document, text, "fuzz.mpr");
+        MPR_readMapText(*document, text);
         const std::string first = MPR_writeMapText(*document);
-        MPR_readMapText(*document, first, "fuzz.mpr");
+        MPR_readMapText(*document, first);
         const std::string second = MPR_writeMapText(*document);
         dump(first, second);
         if (!keptEverything(text, first))

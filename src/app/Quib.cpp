@@ -2,12 +2,11 @@
 
 #include "app/Resources.h"
 #include "app/Splash.h"
-#include "mapfile/MPR.h"
+#include "core/Fatal.h"
 #include "platform/QtShell.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 #include "ui/MainWindow.h"
-#include "ui/Wins.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -21,51 +20,56 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace)
         if (trace)
             trace->emplace_back(name);
     };
-    shell_install(&shell);
-
-    // 1-2: the splash shows until the main window is ready.
-    QImage picture;
-    picture.load(QStringLiteral("gfx/splash.bmp"));
-    auto splash = std::make_unique<Splash>(std::move(picture));
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents();
-    step("splash shown");
-
-    // 3-4: the type database (the pictures it names load when first drawn).
     TypeDatabase types;
-    step("objectInfo_initialize");
-    INF_loadInformation(types);
-    step("INF_loadInformation");
+    objectInfo_setShell(types, &shell);
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Splash> splash;
+    try {
+        // 1-2: the splash shows until the main window is ready.
+        QImage picture;
+        picture.load(QStringLiteral("gfx/splash.bmp"));
+        splash = std::make_unique<Splash>(std::move(picture));
+        splash->show();
+        splash->repaint();
+        QApplication::processEvents();
+        step("splash shown");
 
-    // 5-7: the document, the windows, the file state and the scroll ranges.
-    wins_initialize(shell, resources_menuBar(), types);
-    step("wins_initialize");
-    MPR_initialize();
-    step("MPR_initialize");
-    wins_calcMainWindowScrollBars();
-    step("wins_calcMainWindowScrollBars");
+        // 3-4: the type database (the pictures it names load when first
+        // drawn).
+        step("objectInfo_initialize");
+        INF_loadInformation(types);
+        step("INF_loadInformation");
 
-    // 8-9: the splash goes, the main window comes.
-    splash.reset();
-    step("splash closed");
-    // Without a window manager "maximised" alone does not size the window,
-    // so it is also given the whole available screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        wins().mainWindow->setGeometry(screen->availableGeometry());
-    wins().mainWindow->showMaximized();
-    step("main window shown");
+        // 5-6: the main window with its untitled document.
+        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+        shell.setMainWindow(window.get());
+        step("main window created");
 
-    // 10: the message loop, until Exit or the close box.
-    QApplication::exec();
-    step("message loop ended");
+        // 7-8: the splash goes, the main window comes.
+        splash.reset();
+        step("splash closed");
+        // Without a window manager "maximised" alone does not size the
+        // window, so it is also given the whole available screen.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window->setGeometry(screen->availableGeometry());
+        window->showMaximized();
+        step("main window shown");
 
-    wins_deinitialize();
-    step("wins_deinitialize");
+        // 9: the message loop, until Exit or the close box.
+        QApplication::exec();
+        step("message loop ended");
+    } catch (const FatalError& e) {
+        // The box shows over what is on the screen (the splash while the
+        // type database loads).
+        objectInfo_setShell(types, nullptr);
+        shell.crash(e.what()); // shows the fatal box and ends the program
+    }
+
+    shell.setMainWindow(nullptr);
+    window.reset(); // owns the about window and every other child, and the document
+    step("main window destroyed");
     types.clear();
     step("objectInfo_deinitialize");
-    shell.setMainWindow(nullptr);
-    shell_install(nullptr);
     return 0;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// The program's one pseudo-random generator: 0 to 32767, the same sequence on
-// every platform, never seeded. It draws new scripting IDs and the random
-// rocks and boxes of overlay painting.
+// A pseudo-random generator: 0 to 32767, the same sequence on every
+// platform, never seeded. Each map owns one; it draws new scripting IDs.
 #include <cstdint>
 
 namespace quib {
 
-int random_next();          // 0 .. 32767
-void random_restart();      // back to the start of the sequence (tests)
+struct Random {
+    std::uint32_t state = 1;
+};
+
+int random_next(Random& random); // 0 .. 32767
 
 } // namespace quib

@@ -1,6 +1,5 @@
 #include "document/Map.h"
 
-#include "core/Shell.h"
 #include "document/ModuleAlloc.h"
 
 namespace quib {
@@ -90,7 +89,6 @@ void map_reset(Map& map)
     specialFlags_reset(*map.specialFlags);
     lighting_reset(*map.lighting);
     house_reset(*map.houses);
-    shell().closeNonMainWindows();
 }
 
 const TypeDatabase& map_getTypes(const Map& map) { return *map.types; }

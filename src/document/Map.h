@@ -2,6 +2,7 @@
 // The map document: one record of handles, one per section module. It
 // creates, resets and destroys all of them together and hands out each
 // module's record; the modules' own operations change their contents.
+#include "core/Random.h"
 #include "document/Coordinate.h"
 #include "document/Waypoint.h"
 #include "document/PreviewPack.h"
@@ -60,6 +61,8 @@ struct Map {
     std::unique_ptr<Taskforces> taskforces;
     std::unique_ptr<AITriggers> aiTriggers;
     std::unique_ptr<VariableNames> variableNames;
+    // Draws new scripting IDs; a new map starts it at its first value.
+    Random random;
 };
 
 // Creates the document with every module at its reset values. The type
@@ -67,8 +70,8 @@ struct Map {
 // keeps using it, so it must outlive the map.
 std::unique_ptr<Map> map_create(const TypeDatabase& types);
 void map_destroy(std::unique_ptr<Map>& map);
-// Returns every module to its reset values and hides the windows that show
-// parts of the document. File name and title are not touched.
+// Returns every module to its reset values (the generator goes on where it
+// was).
 void map_reset(Map& map);
 
 // The type database the map was created with.

@@ -1,6 +1,6 @@
 #include "document/MapPack.h"
 
-#include "core/Shell.h"
+#include "core/Fatal.h"
 #include "core/Text.h"
 #include "document/Map.h"
 #include "document/ModuleAlloc.h"

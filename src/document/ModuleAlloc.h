@@ -1,7 +1,7 @@
 #pragma once
 // Allocation of a section module record; a failure ends the program with the
 // module's message ("Unable to allocate enough memory for units").
-#include "core/Shell.h"
+#include "core/Fatal.h"
 
 #include <memory>
 #include <new>

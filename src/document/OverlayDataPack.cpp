@@ -1,6 +1,6 @@
 #include "document/OverlayDataPack.h"
 
-#include "core/Shell.h"
+#include "core/Fatal.h"
 #include "document/Map.h"
 #include "document/ModuleAlloc.h"
 
@@ -54,7 +54,10 @@ void overlayDataPack_keepText(OverlayDataPack& r, KeptPackText kept) { r.kept = 
 
 const KeptPackText* overlayDataPack_getKeptText(const OverlayDataPack& r) { return r.kept.get(); }
 
-std::string overlayDataPack_getOverlayDataPack(const OverlayDataPack& r) { return overlayPack_encodeLayer(r.cells); }
+std::string overlayDataPack_getOverlayDataPack(const OverlayDataPack& r, const Progress& progress)
+{
+    return overlayPack_encodeLayer(r.cells, progress);
+}
 
 void overlayDataPack_writeOverlayDataPack(const Map& map, std::string& out)
 {

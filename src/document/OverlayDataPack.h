@@ -38,7 +38,7 @@ std::string overlayDataPack_setOverlayDataPack(OverlayDataPack& r, std::string_v
 void overlayDataPack_keepText(OverlayDataPack& r, KeptPackText kept);
 const KeptPackText* overlayDataPack_getKeptText(const OverlayDataPack& r);
 // Encodes the layer into its pack text (shows the packing progress).
-std::string overlayDataPack_getOverlayDataPack(const OverlayDataPack& r);
+std::string overlayDataPack_getOverlayDataPack(const OverlayDataPack& r, const Progress& progress = {});
 // Body of [OverlayDataPack]: the encoded layer as numbered lines.
 void overlayDataPack_writeOverlayDataPack(const Map& map, std::string& out);
 

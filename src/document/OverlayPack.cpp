@@ -1,6 +1,6 @@
 #include "document/OverlayPack.h"
 
-#include "core/Shell.h"
+#include "core/Fatal.h"
 #include "core/Text.h"
 #include "document/Map.h"
 #include "document/ModuleAlloc.h"
@@ -68,7 +68,10 @@ void overlayPack_keepText(OverlayPack& r, KeptPackText kept) { r.kept = std::mak
 
 const KeptPackText* overlayPack_getKeptText(const OverlayPack& r) { return r.kept.get(); }
 
-std::string overlayPack_getOverlayPack(const OverlayPack& r) { return overlayPack_encodeLayer(r.cells); }
+std::string overlayPack_getOverlayPack(const OverlayPack& r, const Progress& progress)
+{
+    return overlayPack_encodeLayer(r.cells, progress);
+}
 
 void overlayPack_writeOverlayPack(const Map& map, std::string& out)
 {
@@ -119,9 +122,9 @@ std::string overlayPack_decodeLayer(OverlayLayer& cells, std::string_view packTe
     return problem;
 }
 
-std::string overlayPack_encodeLayer(const OverlayLayer& cells)
+std::string overlayPack_encodeLayer(const OverlayLayer& cells, const Progress& progress)
 {
-    return base64_encode(format80_encode(cells, static_cast<int>(kChunkCount)));
+    return base64_encode(format80_encode(cells, static_cast<int>(kChunkCount), progress));
 }
 
 } // namespace quib

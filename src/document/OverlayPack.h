@@ -2,6 +2,7 @@
 // OverlayPack: the [OverlayPack] section, the overlay type of every cell.
 // Also the glue between a 512 x 512 cell layer and its pack text (base64 of
 // 32 format80 chunks), which the overlay data layer shares.
+#include "core/Progress.h"
 #include "document/Coordinate.h"
 
 #include <array>
@@ -63,7 +64,7 @@ void overlayPack_keepText(OverlayPack& r, KeptPackText kept);
 // The kept body, or null when the layer is written from its cells.
 const KeptPackText* overlayPack_getKeptText(const OverlayPack& r);
 // Encodes the layer into its pack text (shows the packing progress).
-std::string overlayPack_getOverlayPack(const OverlayPack& r);
+std::string overlayPack_getOverlayPack(const OverlayPack& r, const Progress& progress = {});
 // Body of [OverlayPack]: the encoded layer as numbered lines.
 void overlayPack_writeOverlayPack(const Map& map, std::string& out);
 
@@ -81,6 +82,6 @@ void overlayPack_writeLines(std::string& out, std::string_view packText);
 // format80_decodeChecked) and filling exactly its 8192 cells.
 std::string overlayPack_decodeLayer(OverlayLayer& cells, std::string_view packText);
 // Encodes a layer as 32 chunks and base64.
-std::string overlayPack_encodeLayer(const OverlayLayer& cells);
+std::string overlayPack_encodeLayer(const OverlayLayer& cells, const Progress& progress = {});
 
 } // namespace quib

@@ -1,6 +1,6 @@
 #include "document/ScenarioFlags.h"
 
-#include "core/Shell.h"
+#include "core/Fatal.h"
 #include "core/Text.h"
 #include "document/Map.h"
 

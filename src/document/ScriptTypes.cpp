@@ -39,7 +39,7 @@ int scripttype_getFree(const Scripttypes& t) { return idTable_getFree(t, kScript
 int scripttype_getIDd(const Scripttypes& t, std::uint32_t id) { return idTable_getIDd(t, id, kScripttypeNone); }
 
 // The three tables share one name space of IDs.
-std::uint32_t scripttype_getNewID(const Map& map) { return teamtype_getNewID(map); }
+std::uint32_t scripttype_getNewID(Map& map) { return teamtype_getNewID(map); }
 
 void scripttype_setID(Scripttypes& t, int index, std::uint32_t id) { idTable_setID(t, index, id); }
 

@@ -95,7 +95,7 @@ int scripttype_getFree(const Scripttypes& t);
 int scripttype_getIDd(const Scripttypes& t, std::uint32_t id);
 // A fresh 28-bit ID that no team type, script type or task force in use
 // carries.
-std::uint32_t scripttype_getNewID(const Map& map);
+std::uint32_t scripttype_getNewID(Map& map);
 void scripttype_setID(Scripttypes& t, int index, std::uint32_t id);
 void scripttype_setName(Scripttypes& t, int index, std::string_view name);
 std::int16_t scripttype_isActive(const Scripttypes& t, int index);

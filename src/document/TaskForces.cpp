@@ -53,7 +53,7 @@ int taskforce_getFree(const Taskforces& t) { return idTable_getFree(t, kTaskforc
 int taskforce_getIDd(const Taskforces& t, std::uint32_t id) { return idTable_getIDd(t, id, kTaskforceNone); }
 
 // The three tables share one name space of IDs.
-std::uint32_t taskforce_getNewID(const Map& map) { return teamtype_getNewID(map); }
+std::uint32_t taskforce_getNewID(Map& map) { return teamtype_getNewID(map); }
 
 void taskforce_setID(Taskforces& t, int index, std::uint32_t id) { idTable_setID(t, index, id); }
 

@@ -100,7 +100,7 @@ int taskforce_getFree(const Taskforces& t);
 int taskforce_getIDd(const Taskforces& t, std::uint32_t id);
 // A fresh 28-bit ID that no team type, script type or task force in use
 // carries.
-std::uint32_t taskforce_getNewID(const Map& map);
+std::uint32_t taskforce_getNewID(Map& map);
 void taskforce_setID(Taskforces& t, int index, std::uint32_t id);
 void taskforce_setName(Taskforces& t, int index, std::string_view name);
 std::int16_t taskforce_isActive(const Taskforces& t, int index);

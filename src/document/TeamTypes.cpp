@@ -269,11 +269,11 @@ bool idInUse(const Map& map, std::uint32_t id)
 }
 } // namespace
 
-std::uint32_t teamtype_getNewID(const Map& map)
+std::uint32_t teamtype_getNewID(Map& map)
 {
     for (;;) {
-        const auto r1 = static_cast<std::uint32_t>(random_next());
-        const auto r2 = static_cast<std::uint32_t>(random_next());
+        const auto r1 = static_cast<std::uint32_t>(random_next(map.random));
+        const auto r2 = static_cast<std::uint32_t>(random_next(map.random));
         const std::uint32_t id = ((r1 << 16) + r2) & 0x0FFFFFFFu;
         if (!idInUse(map, id))
             return id;

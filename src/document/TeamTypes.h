@@ -146,7 +146,7 @@ int teamtype_getFree(const Teamtypes& t);
 int teamtype_getIDd(const Teamtypes& t, std::uint32_t id);
 // A fresh 28-bit ID that no team type, script type or task force in use
 // carries (their sections share one name space).
-std::uint32_t teamtype_getNewID(const Map& map);
+std::uint32_t teamtype_getNewID(Map& map);
 void teamtype_setID(Teamtypes& t, int index, std::uint32_t id);
 void teamtype_setName(Teamtypes& t, int index, std::string_view name);
 std::int16_t teamtype_isActive(const Teamtypes& t, int index);

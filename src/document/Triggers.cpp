@@ -541,7 +541,7 @@ std::int32_t trigger_getTagIDd(const Triggers& t, std::uint32_t tagID)
     return it == t.byTagID.end() ? kTriggerNone : it->second;
 }
 
-std::uint32_t trigger_getNewID(const Triggers& t)
+std::uint32_t trigger_getNewID(const Triggers& t, Random& random)
 {
     std::unordered_set<std::uint32_t> used;
     for (const Trigger& r : t.records)
@@ -569,21 +569,21 @@ std::uint32_t trigger_getNewID(const Triggers& t)
                 used.insert(*id);
     }
     for (;;) {
-        const auto r1 = static_cast<std::uint32_t>(random_next());
-        const auto r2 = static_cast<std::uint32_t>(random_next());
+        const auto r1 = static_cast<std::uint32_t>(random_next(random));
+        const auto r2 = static_cast<std::uint32_t>(random_next(random));
         const std::uint32_t candidate = ((r1 << 16) + r2) & 0x0FFFFFFFu;
         if (candidate != 0 && !used.contains(candidate))
             return candidate;
     }
 }
 
-std::int32_t trigger_newTrigger(Triggers& t)
+std::int32_t trigger_newTrigger(Triggers& t, Random& random)
 {
     const std::int32_t i = trigger_getFree(t);
     if (i == kTriggerNone)
         return i;
-    trigger_setID(t, i, trigger_getNewID(t));
-    trigger_setTagID(t, i, trigger_getNewID(t));
+    trigger_setID(t, i, trigger_getNewID(t, random));
+    trigger_setTagID(t, i, trigger_getNewID(t, random));
     return i;
 }
 

@@ -17,6 +17,7 @@
 // a line's pattern knows are kept and appended; lines that name no record
 // the table can hold are kept whole and written at the end of the section.
 #include "core/KeptLines.h"
+#include "core/Random.h"
 
 #include <array>
 #include <cstdint>
@@ -182,12 +183,12 @@ std::int32_t trigger_getFree(const Triggers& t);
 // kTriggerNone. A tag ID of 0 means "no tag" and finds nothing.
 std::int32_t trigger_getIDd(const Triggers& t, std::uint32_t id);
 std::int32_t trigger_getTagIDd(const Triggers& t, std::uint32_t tagID);
-// A fresh 28-bit ID (never 0), drawn with the project's generator, that no
+// A fresh 28-bit ID (never 0), drawn from `random` (the map's), that no
 // record in use carries as ID or tag ID and no kept line names.
-std::uint32_t trigger_getNewID(const Triggers& t);
+std::uint32_t trigger_getNewID(const Triggers& t, Random& random);
 // "New trigger": the lowest free record gets a new ID and a new tag ID.
 // Returns its index, or kTriggerNone when the table is full.
-std::int32_t trigger_newTrigger(Triggers& t);
+std::int32_t trigger_newTrigger(Triggers& t, Random& random);
 // Removes the record: later records move down one index, the last one is
 // reset. References follow: links, action parameters naming triggers, and
 // the triggers of units, infantry, structures, aircraft and cell tags; a

@@ -6,6 +6,7 @@
 // icon, per overlay picture number its picture and mask, plus splash.bmp and
 // toolback.bmp. All files are 24-bit BMPs. The output depends only on the
 // database, so the run folder can be rebuilt at any time.
+#include "core/Fatal.h"
 #include "core/Shell.h"
 #include "gfxgen/Sprites.h"
 #include "typedb/INF.h"
@@ -35,8 +36,6 @@ public:
     {
         std::fprintf(stderr, "quib-gfxgen: warning: %.*s\n", static_cast<int>(text.size()), text.data());
     }
-    void setWindowTitle(std::string_view) override {}
-    void closeNonMainWindows() override {}
     std::optional<std::string> askOpenPath(const FileQuestion&) override { return std::nullopt; }
     std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
 };
@@ -126,9 +125,13 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     GeneratorShell shellImpl;
-    shell_install(&shellImpl);
     TypeDatabase db;
-    INF_loadInformationFrom(db, argv[1]);
+    objectInfo_setShell(db, &shellImpl);
+    try {
+        INF_loadInformationFrom(db, argv[1]);
+    } catch (const FatalError& e) {
+        shellImpl.crash(e.what());
+    }
 
     Writer out(QString::fromLocal8Bit(argv[2]));
     writeObjects(db, out, ObjectTable::Buildings, ObjectKind::Building);
@@ -140,7 +143,6 @@ int main(int argc, char** argv)
     out.save(sprite_splash(), "gfx/splash.bmp");
     out.save(sprite_toolBack(), "gfx/toolback.bmp");
 
-    shell_install(nullptr);
     std::printf("quib-gfxgen: wrote %d bitmaps to %s\n", out.written(), argv[2]);
     return out.failed() ? 1 : 0;
 }

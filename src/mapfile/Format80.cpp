@@ -1,6 +1,5 @@
 #include "mapfile/Format80.h"
 
-#include "core/Shell.h"
 #include "core/Text.h"
 
 #include <algorithm>
@@ -156,12 +155,11 @@ std::vector<std::uint8_t> format80_decode(std::span<const std::uint8_t> stream, 
 
 namespace {
 
-// Shows "Packing (%d%%)" whenever the whole percentage of the source done
-// changes. The next position at which it can change is kept so that the
+// Reports the whole percentage of the source done whenever it changes. The next position at which it can change is kept so that the
 // common case costs one comparison.
-class Progress {
+class PackProgress {
 public:
-    explicit Progress(std::size_t total) : total_(total) {}
+    PackProgress(std::size_t total, const Progress& report) : total_(total), report_(report) {}
 
     void at(std::size_t done)
     {
@@ -171,7 +169,8 @@ public:
         if (!shown_ || percent != last_) {
             shown_ = true;
             last_ = percent;
-            wins_setMainWindowTitle(text_format("Packing (%d%%)", static_cast<int>(percent)));
+            if (report_)
+                report_(static_cast<int>(percent));
         }
         // Smallest position whose percentage is above `percent`.
         next_ = ((percent + 1) * total_ + 99) / 100;
@@ -179,12 +178,13 @@ public:
 
 private:
     std::size_t total_;
+    const Progress& report_;
     std::size_t next_ = 0;
     std::size_t last_ = 0;
     bool shown_ = false;
 };
 
-void encodeChunk(std::span<const std::uint8_t> chunk, std::size_t chunkStart, Progress& progress,
+void encodeChunk(std::span<const std::uint8_t> chunk, std::size_t chunkStart, PackProgress& progress,
                  std::vector<std::uint8_t>& out)
 {
     const std::size_t header = out.size();
@@ -226,7 +226,8 @@ void encodeChunk(std::span<const std::uint8_t> chunk, std::size_t chunkStart, Pr
 
 } // namespace
 
-std::vector<std::uint8_t> format80_encode(std::span<const std::uint8_t> source, int chunkCount)
+std::vector<std::uint8_t> format80_encode(std::span<const std::uint8_t> source, int chunkCount,
+                                         const Progress& report)
 {
     std::vector<std::uint8_t> out;
     if (chunkCount < 1)
@@ -236,7 +237,7 @@ std::vector<std::uint8_t> format80_encode(std::span<const std::uint8_t> source, 
     // Worst case: every byte a literal, one command byte per 63 of them,
     // plus header and end command.
     out.reserve(source.size() + source.size() / kMaxLiteral + chunks * 6);
-    Progress progress(source.size());
+    PackProgress progress(source.size(), report);
     for (std::size_t k = 0; k < chunks; ++k) {
         const std::size_t start = k * chunkLength;
         const std::size_t length = k + 1 == chunks ? source.size() - start : chunkLength;

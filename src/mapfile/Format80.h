@@ -15,6 +15,8 @@
 //
 // A chunk sequence is chunks one after another, each a 4-byte header (the
 // stream length in 3 bytes little-endian, then 0x20) and its stream.
+#include "core/Progress.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -48,9 +50,10 @@ std::vector<std::uint8_t> format80_decode(std::span<const std::uint8_t> stream, 
 // Encodes `source` as `chunkCount` chunks of source length / chunkCount
 // bytes (the last chunk also takes any remainder), using only 4-byte paints
 // for runs of five or more equal bytes and literal commands for everything
-// else. Sets the main window title to "Packing (%d%%)" whenever the whole
-// percentage of the source done changes. Returns the chunk sequence; its size
+// else. Reports the whole percentage of the source done through `progress`
+// whenever it changes. Returns the chunk sequence; its size
 // is the total length. Nothing is produced for a chunk count below 1.
-std::vector<std::uint8_t> format80_encode(std::span<const std::uint8_t> source, int chunkCount);
+std::vector<std::uint8_t> format80_encode(std::span<const std::uint8_t> source, int chunkCount,
+                                         const Progress& progress = {});
 
 } // namespace quib

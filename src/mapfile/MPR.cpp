@@ -1,6 +1,6 @@
 #include "mapfile/MPR.h"
 
-#include "core/Shell.h"
+#include "document/Document.h"
 #include "core/Text.h"
 #include "mapfile/MapFileSections.h"
 
@@ -25,8 +25,6 @@
 namespace quib {
 
 namespace {
-
-FileState fileState{"", "Untitled", true, false};
 
 constexpr std::string_view kSaveFailed = "That file is write-protected or something - I was unable to save :(";
 
@@ -72,53 +70,6 @@ std::size_t eachBodyLine(std::string_view text, std::size_t pos, const std::func
 std::size_t skipBody(std::string_view text, std::size_t pos)
 {
     return eachBodyLine(text, pos, [](std::string_view) {});
-}
-
-using LineReader = void (*)(Map&, std::string_view);
-
-struct LineSection {
-    std::string_view name;
-    LineReader read;
-};
-
-// Recognised sections whose body goes line by line to one module, in the
-// order of comparison.
-const LineSection kFirstSections[] = {
-    {"SpecialFlags", specialFlags_readLine},
-    {"Basic", basic_readLine},
-    {"VariableNames", variablename_readLine},
-    {"Lighting", lighting_readLine},
-    {"Preview", previewPack_readPreviewLine},
-};
-const LineSection kPlaceSections[] = {
-    {"Map", mapPack_readMapLine},
-    {"Waypoints", waypoint_readLine},
-    {"CellTags", celltag_readLine},
-};
-const LineSection kObjectSections[] = {
-    {"Terrain", terrain_readLine},
-    {"Units", unit_readLine},
-    {"Structures", structure_readLine},
-    {"Aircraft", aircraft_readLine},
-    {"Infantry", infantry_readLine},
-    {"Tubes", tube_readLine},
-};
-const LineSection kScriptingSections[] = {
-    {"Triggers", trigger_readTriggersLine},
-    {"Events", trigger_readEventsLine},
-    {"Actions", trigger_readActionsLine},
-    {"Tags", trigger_readTagsLine},
-    {"AITriggerTypes", aiTrigger_readLine},
-    {"AITriggerTypesEnable", aiTrigger_readEnableLine},
-};
-
-template <std::size_t N>
-const LineSection* find(const LineSection (&table)[N], std::string_view name)
-{
-    for (const auto& s : table)
-        if (s.name == name)
-            return &s;
-    return nullptr;
 }
 
 // `text` with every line end (CR LF, CR or LF) made CR LF, as the writer
@@ -226,111 +177,6 @@ bool hasClosingBracket(std::string_view text, std::size_t pos)
     return text.substr(pos, lineEnd(text, pos) - pos).find(']') != std::string_view::npos;
 }
 
-// One section starting at the "[" at `pos`; answers the position after it.
-// A section that nothing takes is noted in `later` (by the position of its
-// "[") and skipped: it may be the section of a house that only a line
-// further on names.
-std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::vector<std::size_t>& later,
-                        std::vector<std::string>& warnings)
-{
-    const std::string_view name = sectionName(text, pos);
-    const std::size_t body = MPR_nextLine(text, pos);
-    // A header without its closing bracket names no section the editor
-    // knows: it is kept as it stands.
-    if (!hasClosingBracket(text, pos)) {
-        later.push_back(pos);
-        return unknownEnd(text, body);
-    }
-
-    auto lineByLine = [&](LineReader read) {
-        return eachBodyLine(text, body, [&](std::string_view line) { read(map, line); });
-    };
-
-    if (name == "Preview")
-        previewPack_readPreviewStart(map); // an empty [Preview] comes back too
-    if (const auto* s = find(kFirstSections, name))
-        return lineByLine(s->read);
-    if (name == "Houses" || name == "TeamTypes" || name == "ScriptTypes" || name == "TaskForces")
-        return skipBody(text, body); // read before the walk
-    if (name == "PreviewPack") {
-        std::size_t after;
-        previewPack_setPreviewPack(map_getPreviewPack(map), rawBody(text, body, after));
-        return after;
-    }
-    if (const auto* s = find(kPlaceSections, name))
-        return lineByLine(s->read);
-    if (name == "IsoMapPack5") {
-        std::size_t after;
-        mapPack_setIsoMapPack5(map_getMapPack(map), rawBody(text, body, after));
-        return after;
-    }
-    if (name == "OverlayPack" || name == "OverlayDataPack") {
-        // The pack's text is kept as read and written back while its layer
-        // is not edited; a pack that does not decode cleanly is reported.
-        const std::string joined = MPR_joinValues(text, body);
-        const bool types = name == "OverlayPack";
-        std::optional<KeptPackText> earlier;
-        if (const KeptPackText* k = types ? overlayPack_getKeptText(map_getOverlayPack(map))
-                                          : overlayDataPack_getKeptText(map_getOverlayDataPack(map)))
-            earlier = *k;
-        std::string problem = types ? overlayPack_setOverlayPack(map_getOverlayPack(map), joined)
-                                    : overlayDataPack_setOverlayDataPack(map_getOverlayDataPack(map), joined);
-        std::size_t after = body;
-        if (!problem.empty())
-            warnings.push_back(MPR_packKeptMessage(name, problem));
-        KeptPackText kept{rawBody(text, body, after), std::move(problem)};
-        // A second section of the pack: both bodies are kept, one after the
-        // other, as the layer holds what both decoded to.
-        if (earlier) {
-            kept.body = earlier->body + kept.body;
-            if (!earlier->problem.empty())
-                kept.problem = earlier->problem;
-        }
-        if (types)
-            overlayPack_keepText(map_getOverlayPack(map), std::move(kept));
-        else
-            overlayDataPack_keepText(map_getOverlayDataPack(map), std::move(kept));
-        return after;
-    }
-    if (name == "Digest")
-        return body; // the body lines are dropped as stray lines
-    if (const auto* s = find(kObjectSections, name))
-        return lineByLine(s->read);
-    if (!name.empty() && name.front() == '0') {
-        std::size_t after = body;
-        if (readIdSection(map, name, text, after))
-            return after;
-    }
-    if (const auto* s = find(kScriptingSections, name))
-        return lineByLine(s->read);
-    {
-        std::size_t after = body;
-        if (readHouseSection(map, name, text, after))
-            return after;
-    }
-    later.push_back(pos);
-    return unknownEnd(text, body);
-}
-
-// References are resolved only once everything is read, so sections may
-// name triggers, scripts and task forces that come later in the file.
-void afterReading(Map& map)
-{
-    basic_afterReading(map);
-    specialFlags_afterReading(map);
-    lighting_afterReading(map);
-    previewPack_afterReading(map);
-    mapPack_afterReading(map);
-    structure_afterReadBaseNodes(map);
-    unit_resolveTags(map);
-    structure_resolveTags(map);
-    infantry_resolveTags(map);
-    aircraft_resolveTags(map);
-    celltag_resolveTags(map);
-    teamtype_resolveRefs(map);
-    trigger_resolveLinks(map);
-}
-
 void header(std::string& out, std::string_view name)
 {
     out += "\r\n[";
@@ -361,6 +207,257 @@ void rawText(std::string& out, const std::string& text)
         out += "\r\n";
 }
 
+using LineReader = void (*)(Map&, std::string_view);
+using RawReader = void (*)(Map&, std::string);
+// Takes an overlay section: the name, its values joined and its raw body.
+using JoinedReader = void (*)(Map&, std::string_view name, const std::string& joined, std::string raw,
+                              std::vector<std::string>& warnings);
+// Writes the section, header included, or nothing when it is left out.
+using SectionWriter = void (*)(const Map&, std::string& out, std::string_view name, const Progress& progress);
+
+// How a recognised section's body is read.
+enum class ReadAs {
+    Lines,   // line by line, to `line`
+    List,    // line by line to `line` before everything else (see readLists); skipped in the walk
+    Raw,     // the body as read, every line ended by CR LF, to `raw`
+    Joined,  // the values joined and the raw body, to `joined`
+    Dropped, // the body lines are stray lines: dropped
+};
+
+struct Section {
+    std::string_view name;
+    ReadAs readAs;
+    LineReader line = nullptr;
+    RawReader raw = nullptr;
+    JoinedReader joined = nullptr;
+    SectionWriter write = nullptr; // null: never written
+    void (*start)(Map&) = nullptr;  // called when the header is met, before the body
+};
+
+// The header and the body of a section that is always written.
+template <void (*Body)(const Map&, std::string&)>
+void always(const Map& map, std::string& out, std::string_view name, const Progress&)
+{
+    header(out, name);
+    Body(map, out);
+}
+
+void writeSpecialFlags(const Map& map, std::string& out, std::string_view name, const Progress&)
+{
+    // The first section follows the kept sections, which end with an
+    // empty line.
+    out += "[";
+    out += name;
+    out += "]\r\n";
+    specialFlags_write(map, out);
+}
+
+void writeHouses(const Map& map, std::string& out)
+{
+    house_writeHouses(map, out);
+    house_writeSections(map, out, [&map](int house, std::string& o) { structure_writeBaseNodes(map, house, o); });
+}
+
+// Each of the two only when the file had it, the editor made a preview,
+// or the map is new.
+void writePreview(const Map& map, std::string& out, std::string_view name, const Progress&)
+{
+    if (previewPack_writesPreview(map_getPreviewPack(map))) {
+        header(out, name);
+        previewPack_writePreview(map, out);
+    }
+}
+
+void writePreviewPack(const Map& map, std::string& out, std::string_view name, const Progress&)
+{
+    if (const std::string* preview = previewPack_getPreviewPack(map_getPreviewPack(map))) {
+        header(out, name);
+        rawText(out, *preview);
+    }
+}
+
+void writeIsoMapPack5(const Map& map, std::string& out, std::string_view name, const Progress&)
+{
+    if (const std::string* tiles = mapPack_getIsoMapPack5(map_getMapPack(map))) {
+        header(out, name);
+        rawText(out, *tiles);
+    }
+}
+
+void writeOverlayPack(const Map& map, std::string& out, std::string_view name, const Progress& progress)
+{
+    writeOverlaySection(out, name, overlayPack_getKeptText(map_getOverlayPack(map)),
+                        [&] { return overlayPack_getOverlayPack(map_getOverlayPack(map), progress); });
+}
+
+void writeOverlayDataPack(const Map& map, std::string& out, std::string_view name, const Progress& progress)
+{
+    writeOverlaySection(out, name, overlayDataPack_getKeptText(map_getOverlayDataPack(map)),
+                        [&] { return overlayDataPack_getOverlayDataPack(map_getOverlayDataPack(map), progress); });
+}
+
+template <void (*List)(const Map&, std::string&), void (*Sections)(const Map&, std::string&)>
+void listAndSections(const Map& map, std::string& out)
+{
+    List(map, out);
+    Sections(map, out);
+}
+
+// The pack's text is kept as read and written back while its layer is not
+// edited; a pack that does not decode cleanly is reported.
+void readOverlay(Map& map, std::string_view name, const std::string& joined, std::string raw,
+                 std::vector<std::string>& warnings)
+{
+    const bool types = name == "OverlayPack";
+    std::optional<KeptPackText> earlier;
+    if (const KeptPackText* k = types ? overlayPack_getKeptText(map_getOverlayPack(map))
+                                      : overlayDataPack_getKeptText(map_getOverlayDataPack(map)))
+        earlier = *k;
+    std::string problem = types ? overlayPack_setOverlayPack(map_getOverlayPack(map), joined)
+                                : overlayDataPack_setOverlayDataPack(map_getOverlayDataPack(map), joined);
+    if (!problem.empty())
+        warnings.push_back(MPR_packKeptMessage(name, problem));
+    KeptPackText kept{std::move(raw), std::move(problem)};
+    // A second section of the pack: both bodies are kept, one after the
+    // other, as the layer holds what both decoded to.
+    if (earlier) {
+        kept.body = earlier->body + kept.body;
+        if (!earlier->problem.empty())
+            kept.problem = earlier->problem;
+    }
+    if (types)
+        overlayPack_keepText(map_getOverlayPack(map), std::move(kept));
+    else
+        overlayDataPack_keepText(map_getOverlayDataPack(map), std::move(kept));
+}
+
+void readPreviewPack(Map& map, std::string body) { previewPack_setPreviewPack(map_getPreviewPack(map), std::move(body)); }
+void readIsoMapPack5(Map& map, std::string body) { mapPack_setIsoMapPack5(map_getMapPack(map), std::move(body)); }
+
+// Every recognised section, in the order it is written. The names differ,
+// so the reader finds a header's row by name alone; sections named by an ID
+// and house sections are tried only after every row, as before.
+const Section kSections[] = {
+    {"SpecialFlags", ReadAs::Lines, specialFlags_readLine, nullptr, nullptr, writeSpecialFlags},
+    {"Basic", ReadAs::Lines, basic_readLine, nullptr, nullptr, always<basic_write>},
+    {"VariableNames", ReadAs::Lines, variablename_readLine, nullptr, nullptr, always<variablename_write>},
+    {"Lighting", ReadAs::Lines, lighting_readLine, nullptr, nullptr, always<lighting_write>},
+    {"Houses", ReadAs::List, house_readHousesLine, nullptr, nullptr, always<writeHouses>},
+    // An empty [Preview] comes back too.
+    {"Preview", ReadAs::Lines, previewPack_readPreviewLine, nullptr, nullptr, writePreview,
+     previewPack_readPreviewStart},
+    {"PreviewPack", ReadAs::Raw, nullptr, readPreviewPack, nullptr, writePreviewPack},
+    {"Map", ReadAs::Lines, mapPack_readMapLine, nullptr, nullptr, always<mapPack_writeMap>},
+    {"Waypoints", ReadAs::Lines, waypoint_readLine, nullptr, nullptr, always<waypoint_write>},
+    {"CellTags", ReadAs::Lines, celltag_readLine, nullptr, nullptr, always<celltag_write>},
+    {"IsoMapPack5", ReadAs::Raw, nullptr, readIsoMapPack5, nullptr, writeIsoMapPack5},
+    {"Terrain", ReadAs::Lines, terrain_readLine, nullptr, nullptr, always<terrain_write>},
+    {"Units", ReadAs::Lines, unit_readLine, nullptr, nullptr, always<unit_write>},
+    {"Infantry", ReadAs::Lines, infantry_readLine, nullptr, nullptr, always<infantry_write>},
+    {"Aircraft", ReadAs::Lines, aircraft_readLine, nullptr, nullptr, always<aircraft_write>},
+    {"Structures", ReadAs::Lines, structure_readLine, nullptr, nullptr, always<structure_write>},
+    {"OverlayPack", ReadAs::Joined, nullptr, nullptr, readOverlay, writeOverlayPack},
+    {"OverlayDataPack", ReadAs::Joined, nullptr, nullptr, readOverlay, writeOverlayDataPack},
+    {"Tubes", ReadAs::Lines, tube_readLine, nullptr, nullptr, always<tube_write>},
+    {"ScriptTypes", ReadAs::List, scripttype_readListLine, nullptr, nullptr,
+     always<listAndSections<scripttype_writeList, scripttype_writeSections>>},
+    {"TaskForces", ReadAs::List, taskforce_readListLine, nullptr, nullptr,
+     always<listAndSections<taskforce_writeList, taskforce_writeSections>>},
+    {"TeamTypes", ReadAs::List, teamtype_readListLine, nullptr, nullptr,
+     always<listAndSections<teamtype_writeList, teamtype_writeSections>>},
+    {"Triggers", ReadAs::Lines, trigger_readTriggersLine, nullptr, nullptr, always<trigger_writeTriggers>},
+    {"Events", ReadAs::Lines, trigger_readEventsLine, nullptr, nullptr, always<trigger_writeEvents>},
+    {"Actions", ReadAs::Lines, trigger_readActionsLine, nullptr, nullptr, always<trigger_writeActions>},
+    {"Tags", ReadAs::Lines, trigger_readTagsLine, nullptr, nullptr, always<trigger_writeTags>},
+    {"AITriggerTypes", ReadAs::Lines, aiTrigger_readLine, nullptr, nullptr, always<aiTrigger_write>},
+    {"AITriggerTypesEnable", ReadAs::Lines, aiTrigger_readEnableLine, nullptr, nullptr,
+     always<aiTrigger_writeEnable>},
+    // Read for its name only: the digest of the old file is not written.
+    {"Digest", ReadAs::Dropped},
+};
+
+const Section* findSection(std::string_view name)
+{
+    for (const auto& s : kSections)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+// One section starting at the "[" at `pos`; answers the position after it.
+// A section that nothing takes is noted in `later` (by the position of its
+// "[") and skipped: it may be the section of a house that only a line
+// further on names.
+std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::vector<std::size_t>& later,
+                        std::vector<std::string>& warnings)
+{
+    const std::string_view name = sectionName(text, pos);
+    const std::size_t body = MPR_nextLine(text, pos);
+    // A header without its closing bracket names no section the editor
+    // knows: it is kept as it stands.
+    if (!hasClosingBracket(text, pos)) {
+        later.push_back(pos);
+        return unknownEnd(text, body);
+    }
+
+    if (const Section* section = findSection(name)) {
+        if (section->start)
+            section->start(map);
+        switch (section->readAs) {
+        case ReadAs::Lines:
+            return eachBodyLine(text, body, [&](std::string_view line) { section->line(map, line); });
+        case ReadAs::List:
+            return skipBody(text, body); // read before the walk
+        case ReadAs::Raw: {
+            std::size_t after;
+            std::string raw = rawBody(text, body, after);
+            section->raw(map, std::move(raw));
+            return after;
+        }
+        case ReadAs::Joined: {
+            const std::string joined = MPR_joinValues(text, body);
+            std::size_t after = body;
+            std::string raw = rawBody(text, body, after);
+            section->joined(map, name, joined, std::move(raw), warnings);
+            return after;
+        }
+        case ReadAs::Dropped:
+            return body; // the body lines are dropped as stray lines
+        }
+    }
+    if (!name.empty() && name.front() == '0') {
+        std::size_t after = body;
+        if (readIdSection(map, name, text, after))
+            return after;
+    }
+    {
+        std::size_t after = body;
+        if (readHouseSection(map, name, text, after))
+            return after;
+    }
+    later.push_back(pos);
+    return unknownEnd(text, body);
+}
+
+// References are resolved only once everything is read, so sections may
+// name triggers, scripts and task forces that come later in the file.
+void afterReading(Map& map)
+{
+    basic_afterReading(map);
+    specialFlags_afterReading(map);
+    lighting_afterReading(map);
+    previewPack_afterReading(map);
+    mapPack_afterReading(map);
+    structure_afterReadBaseNodes(map);
+    unit_resolveTags(map);
+    structure_resolveTags(map);
+    infantry_resolveTags(map);
+    aircraft_resolveTags(map);
+    celltag_resolveTags(map);
+    teamtype_resolveRefs(map);
+    trigger_resolveLinks(map);
+}
+
 std::string systemReason(int err) { return err ? std::strerror(err) : "unknown error"; }
 
 // Opens and reads the whole file; a file larger than the limit is refused
@@ -389,21 +486,6 @@ FileReadResult readWholeFile(const std::string& path, std::string& text)
 }
 
 } // namespace
-
-const FileState& MPR_getFileState() { return fileState; }
-
-void MPR_setModified(bool modified) { fileState.modified = modified; }
-
-void MPR_clearFile()
-{
-    fileState.pathName.clear();
-    fileState.fileName = "Untitled";
-    fileState.fileIsUntitled = true;
-    fileState.modified = false;
-    wins_setMainWindowTitle(fileState.fileName);
-}
-
-void MPR_initialize() { MPR_clearFile(); }
 
 std::size_t MPR_nextLine(std::string_view text, std::size_t pos)
 {
@@ -436,12 +518,6 @@ namespace {
 // beginning with "0", then come first).
 void readLists(Map& map, std::string_view text)
 {
-    const LineSection lists[] = {
-        {"Houses", house_readHousesLine},
-        {"TeamTypes", teamtype_readListLine},
-        {"ScriptTypes", scripttype_readListLine},
-        {"TaskForces", taskforce_readListLine},
-    };
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t line = pos;
         pos = headerAt(text, line);
@@ -453,12 +529,9 @@ void readLists(Map& map, std::string_view text)
         const std::size_t end = lineEnd(text, pos);
         const std::string_view header = text.substr(pos + 1, end - pos - 1);
         const std::string_view name = header.substr(0, header.find(']'));
-        const LineSection* list = nullptr;
-        for (const auto& l : lists)
-            if (l.name == name && header.size() > name.size())
-                list = &l;
-        if (list)
-            pos = eachBodyLine(text, body, [&map, list](std::string_view line) { list->read(map, line); });
+        const Section* list = header.size() > name.size() ? findSection(name) : nullptr;
+        if (list && list->readAs == ReadAs::List)
+            pos = eachBodyLine(text, body, [&map, list](std::string_view line) { list->line(map, line); });
         else
             pos = skipBody(text, body);
     }
@@ -481,7 +554,7 @@ struct SlotPlan {
 
 // Reads the text; with a plan, slots the houses by it. Without one, answers
 // the plan that a second read needs, if the slots ran out.
-std::optional<SlotPlan> readText(Map& map, std::string_view text, std::string_view titleName, const SlotPlan* plan,
+std::optional<SlotPlan> readText(Map& map, std::string_view text, const Progress& progress, const SlotPlan* plan,
                                  std::vector<std::string>& warnings)
 {
     map_reset(map);
@@ -494,9 +567,9 @@ std::optional<SlotPlan> readText(Map& map, std::string_view text, std::string_vi
     std::size_t pos = 0;
     while (pos < text.size()) {
         const int percent = static_cast<int>(100 * static_cast<unsigned long long>(pos) / text.size());
-        if (percent != lastShown && !plan) {
+        if (percent != lastShown && !plan && progress) {
             lastShown = percent;
-            wins_setMainWindowTitle(text_format("%.*s(%d%%)", static_cast<int>(titleName.size()), titleName.data(), percent));
+            progress(percent);
         }
         if (const std::size_t header = headerAt(text, pos); header == std::string_view::npos)
             pos = MPR_nextLine(text, pos);
@@ -534,7 +607,7 @@ std::optional<SlotPlan> readText(Map& map, std::string_view text, std::string_vi
 
 } // namespace
 
-MapReadResult MPR_readMapText(Map& map, std::string_view text, std::string_view titleName)
+MapReadResult MPR_readMapText(Map& map, std::string_view text, const Progress& progress)
 {
     // A byte-order mark is no part of the first line.
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
@@ -543,8 +616,8 @@ MapReadResult MPR_readMapText(Map& map, std::string_view text, std::string_view 
     // More houses than slots: read again (without showing progress again)
     // with the slots given by name, so that a save reads back with the same
     // houses slotted.
-    if (const auto plan = readText(map, text, titleName, nullptr, result.warnings))
-        readText(map, text, titleName, &*plan, result.warnings);
+    if (const auto plan = readText(map, text, progress, nullptr, result.warnings))
+        readText(map, text, progress, &*plan, result.warnings);
     return result;
 }
 
@@ -604,130 +677,76 @@ FileReadResult MPR_readDescriptor(int fd, std::uint64_t expectedSize, std::strin
     }
 }
 
-bool MPR_loadMapFrom(Map& map, const std::string& path)
+std::string FileResult::warningText() const
+{
+    std::string message;
+    for (const std::string& w : warnings)
+        message += (message.empty() ? "" : "\n") + w;
+    return message;
+}
+
+FileResult MPR_readMapFile(Map& map, const std::string& path, const Progress& progress)
 {
     const std::string name = bareName(path);
+    FileResult result;
     std::string text;
     const FileReadResult read = readWholeFile(path, text);
     if (read.status != FileReadResult::Read) {
         const char* format = read.status == FileReadResult::Incomplete ? "Unable to load entire file \"%s\" (\"%s\")."
                                                                        : "Unable to load file \"%s\" (\"%s\").";
-        error(text_format(format, name.c_str(), path.c_str()) + " " + read.reason + ".");
-        return false;
+        result.error = text_format(format, name.c_str(), path.c_str()) + " " + read.reason + ".";
+        return result;
     }
     // A text in which no line is a section header is no scenario: opening
     // it as an empty map would let a save replace it.
     if (!MPR_isScenarioText(text)) {
-        error(text_format("%s is not a scenario file.", name.c_str()));
-        return false;
+        result.error = text_format("%s is not a scenario file.", name.c_str());
+        return result;
     }
-    MapReadResult result;
     try {
-        result = MPR_readMapText(map, text, name);
+        // Read into a new map, so that a read that fails midway leaves the
+        // given one as it was.
+        std::unique_ptr<Map> fresh = map_create(map_getTypes(map));
+        result.warnings = MPR_readMapText(*fresh, text, progress).warnings;
+        map = std::move(*fresh);
     } catch (const std::bad_alloc&) {
-        // The document is half read: it must not be saved over the file.
         text.clear();
         text.shrink_to_fit();
-        map_reset(map);
-        MPR_clearFile();
-        error(text_format("Unable to load file \"%s\" (\"%s\"). %s.", name.c_str(), path.c_str(),
-                          systemReason(ENOMEM).c_str()));
-        return false;
+        result.warnings.clear();
+        result.error = text_format("Unable to load file \"%s\" (\"%s\"). %s.", name.c_str(), path.c_str(),
+                                   systemReason(ENOMEM).c_str());
     }
-    fileState.fileName = name;
-    fileState.pathName = path;
-    fileState.fileIsUntitled = false;
-    fileState.modified = false;
-    wins_setMainWindowTitle(fileState.fileName);
-    // What was kept as read is told once, after the load.
-    if (!result.warnings.empty()) {
-        std::string message;
-        for (const std::string& w : result.warnings)
-            message += (message.empty() ? "" : "\n") + w;
-        error(message);
-    }
-    return true;
+    return result;
 }
 
-void MPR_loadMap(Map& map)
+FileResult MPR_loadMapFrom(Document& doc, const std::string& path, const Progress& progress)
 {
-    const auto path = shell().askOpenPath(FileQuestion{fileState.pathName, fileState.fileName});
-    if (!path)
-        return;
-    MPR_loadMapFrom(map, *path);
+    FileResult result;
+    std::unique_ptr<Map> fresh;
+    try {
+        fresh = map_create(map_getTypes(doc.map()));
+    } catch (const std::bad_alloc&) {
+        result.error = text_format("Unable to load file \"%s\" (\"%s\"). %s.", bareName(path).c_str(), path.c_str(),
+                                   systemReason(ENOMEM).c_str());
+        return result;
+    }
+    result = MPR_readMapFile(*fresh, path, progress);
+    if (!result.ok())
+        return result;
+    // The file first, so that the title shows the new name only, even when
+    // the replaced history was modified.
+    doc.setFile(path);
+    doc.replaceMap(std::move(fresh));
+    doc.markSaved();
+    return result;
 }
 
-std::string MPR_writeMapText(const Map& map)
+std::string MPR_writeMapText(const Map& map, const Progress& progress)
 {
     std::string out = unknown_getData(map_getUnknown(map));
-    out += "[SpecialFlags]\r\n";
-    specialFlags_write(map, out);
-    header(out, "Basic");
-    basic_write(map, out);
-    header(out, "VariableNames");
-    variablename_write(map, out);
-    header(out, "Lighting");
-    lighting_write(map, out);
-    header(out, "Houses");
-    house_writeHouses(map, out);
-    house_writeSections(map, out, [&map](int house, std::string& o) { structure_writeBaseNodes(map, house, o); });
-    // Each of the two only when the file had it, the editor made a preview,
-    // or the map is new.
-    if (previewPack_writesPreview(map_getPreviewPack(map))) {
-        header(out, "Preview");
-        previewPack_writePreview(map, out);
-    }
-    if (const std::string* preview = previewPack_getPreviewPack(map_getPreviewPack(map))) {
-        header(out, "PreviewPack");
-        rawText(out, *preview);
-    }
-    header(out, "Map");
-    mapPack_writeMap(map, out);
-    header(out, "Waypoints");
-    waypoint_write(map, out);
-    header(out, "CellTags");
-    celltag_write(map, out);
-    if (const std::string* tiles = mapPack_getIsoMapPack5(map_getMapPack(map))) {
-        header(out, "IsoMapPack5");
-        rawText(out, *tiles);
-    }
-    header(out, "Terrain");
-    terrain_write(map, out);
-    header(out, "Units");
-    unit_write(map, out);
-    header(out, "Infantry");
-    infantry_write(map, out);
-    header(out, "Aircraft");
-    aircraft_write(map, out);
-    header(out, "Structures");
-    structure_write(map, out);
-    writeOverlaySection(out, "OverlayPack", overlayPack_getKeptText(map_getOverlayPack(map)),
-                        [&map] { return overlayPack_getOverlayPack(map_getOverlayPack(map)); });
-    writeOverlaySection(out, "OverlayDataPack", overlayDataPack_getKeptText(map_getOverlayDataPack(map)),
-                        [&map] { return overlayDataPack_getOverlayDataPack(map_getOverlayDataPack(map)); });
-    header(out, "Tubes");
-    tube_write(map, out);
-    header(out, "ScriptTypes");
-    scripttype_writeList(map, out);
-    scripttype_writeSections(map, out);
-    header(out, "TaskForces");
-    taskforce_writeList(map, out);
-    taskforce_writeSections(map, out);
-    header(out, "TeamTypes");
-    teamtype_writeList(map, out);
-    teamtype_writeSections(map, out);
-    header(out, "Triggers");
-    trigger_writeTriggers(map, out);
-    header(out, "Events");
-    trigger_writeEvents(map, out);
-    header(out, "Actions");
-    trigger_writeActions(map, out);
-    header(out, "Tags");
-    trigger_writeTags(map, out);
-    header(out, "AITriggerTypes");
-    aiTrigger_write(map, out);
-    header(out, "AITriggerTypesEnable");
-    aiTrigger_writeEnable(map, out);
+    for (const Section& section : kSections)
+        if (section.write)
+            section.write(map, out, section.name, progress);
     out += "\r\n";
     return out;
 }
@@ -829,14 +848,14 @@ std::string saveFailure(const std::string& path, const std::string& reason)
                        reason.c_str());
 }
 
-} // namespace
-
-bool MPR_saveMapTo(const Map& map, const std::string& path)
+// The work of MPR_saveMapTo; false (with the message in `message`) on a
+// failure.
+bool saveMap(const Map& map, const std::string& path, const Progress& progress, std::string& message)
 {
     namespace fs = std::filesystem;
-    const std::string text = MPR_writeMapText(map);
+    const std::string text = MPR_writeMapText(map, progress);
     auto fail = [&](const std::string& reason) {
-        error(saveFailure(path, reason));
+        message = saveFailure(path, reason);
         return false;
     };
 
@@ -928,27 +947,25 @@ bool MPR_saveMapTo(const Map& map, const std::string& path)
     return true;
 }
 
-void MPR_saveMap(Map& map)
+} // namespace
+
+FileResult MPR_saveMapTo(const Map& map, const std::string& path, const Progress& progress)
 {
-    if (fileState.fileIsUntitled) {
-        MPR_saveMapAs(map);
-        return;
-    }
-    const bool saved = MPR_saveMapTo(map, fileState.pathName);
-    wins_setMainWindowTitle(fileState.fileName);
-    if (saved)
-        fileState.modified = false;
+    FileResult result;
+    if (!saveMap(map, path, progress, result.error) && result.error.empty())
+        result.error = saveFailure(path, "unknown error");
+    return result;
 }
 
-void MPR_saveMapAs(Map& map)
+FileResult MPR_saveDocument(Document& doc, const std::string& path, const Progress& progress)
 {
-    const auto path = shell().askSavePath(FileQuestion{fileState.pathName, fileState.fileName});
-    if (!path)
-        return;
-    fileState.fileIsUntitled = false;
-    fileState.pathName = *path;
-    fileState.fileName = bareName(*path);
-    MPR_saveMap(map);
+    FileResult result = MPR_saveMapTo(doc.map(), path, progress);
+    if (!result.ok())
+        return result;
+    if (doc.isUntitled() || doc.pathName() != path)
+        doc.setFile(path);
+    doc.markSaved();
+    return result;
 }
 
 } // namespace quib

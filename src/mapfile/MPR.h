@@ -1,10 +1,9 @@
 #pragma once
-// The map file: the current file's name and state, reading a scenario file
-// into the document and writing the document back.
-//
-// Every operation that asks the user is split from the one that does the
-// work: MPR_loadMap asks for a path through the shell and then calls
-// MPR_loadMapFrom, which tests and the command-line tool call directly.
+// The map file: reading a scenario file into a document and writing the
+// document back. Nothing here asks the user or shows anything: progress is
+// reported through a callback, and what went wrong comes back in the result
+// for the caller to tell.
+#include "core/Progress.h"
 #include "document/Map.h"
 
 #include <cstddef>
@@ -15,31 +14,31 @@
 
 namespace quib {
 
-struct FileState {
-    std::string pathName;          // full path of the current document, "" when new
-    std::string fileName;          // bare name shown in the title
-    bool fileIsUntitled = true;    // never opened from or saved to a file
-    bool modified = false;         // changed since it was loaded or saved
+class Document;
+
+// What a load or a save tells the user: the message of the failure that
+// stopped it (empty when it succeeded) and the warnings of a load (one per
+// thing kept as read because it could not be decoded).
+struct FileResult {
+    std::string error;
+    std::vector<std::string> warnings;
+
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+    // The warnings as one message, one per line ("" when there are none).
+    std::string warningText() const;
 };
 
-const FileState& MPR_getFileState();
-// The editing layer marks the document changed; a successful save or load
-// clears the mark, a failed save keeps it.
-void MPR_setModified(bool modified);
-
-// Called once at start-up: makes the document "Untitled".
-void MPR_initialize();
-// Makes the document untitled and shows that in the title.
-void MPR_clearFile();
-
-// File / Open: asks for a path, then loads it.
-void MPR_loadMap(Map& map);
-// Loads `path` into the document and adopts it as the current file. On a
-// file that cannot be read (the message tells why), that is larger than
-// kMaxScenarioFileSize, or in which no line is a section header ("NAME is
-// not a scenario file."), reports through error and changes nothing. After
-// a load, what the read result warns of is told through error, once.
-bool MPR_loadMapFrom(Map& map, const std::string& path);
+// Loads `path` into the document: the file is read into a new map, which
+// the document adopts with the path on success (the history is cleared and
+// the document is clean). A file that cannot be read (the message tells
+// why), that is larger than kMaxScenarioFileSize, or in which no line is a
+// section header ("NAME is not a scenario file.") leaves the document as it
+// was. `progress` gets the percentage of the text read.
+FileResult MPR_loadMapFrom(Document& doc, const std::string& path, const Progress& progress = {});
+// The same into a bare map, which holds the file's content on success and
+// is untouched on failure.
+FileResult MPR_readMapFile(Map& map, const std::string& path, const Progress& progress = {});
 
 // What a read tells beyond the document: one message per thing kept as
 // read because it could not be decoded.
@@ -47,10 +46,10 @@ struct MapReadResult {
     std::vector<std::string> warnings;
 };
 
-// Resets the document and reads a whole scenario text into it (no file
-// state is touched); `titleName` is shown with the progress. A leading
+// Resets the map and reads a whole scenario text into it; `progress` gets
+// the whole percentage of the text read each time it changes. A leading
 // byte-order mark is skipped.
-MapReadResult MPR_readMapText(Map& map, std::string_view text, std::string_view titleName);
+MapReadResult MPR_readMapText(Map& map, std::string_view text, const Progress& progress = {});
 
 // True when some line of `text` is a section header: "[" (after blanks)
 // with a "]" later on the line.
@@ -72,19 +71,20 @@ struct FileReadResult {
 // size the file had when it was opened) Incomplete.
 FileReadResult MPR_readDescriptor(int fd, std::uint64_t expectedSize, std::string& text);
 
-// File / Save: as Save As while untitled, else writes the current file.
-void MPR_saveMap(Map& map);
-// File / Save As: asks for a path, adopts it, then writes it.
-void MPR_saveMapAs(Map& map);
-// Writes the document to `path` through a temporary file in the same folder
+// Writes the map to `path` through a temporary file in the same folder
 // that then replaces the target (keeping its owner and permission bits), so
 // a failed save never harms the old file. A file the user may not write is
 // refused; an existing file that cannot be replaced (a folder the user may
-// not write into, an owner that cannot be kept) is written in place.
-// Reports a failure through error (naming the file and the reason).
-bool MPR_saveMapTo(const Map& map, const std::string& path);
-// The whole scenario text of the document, as it is written.
-std::string MPR_writeMapText(const Map& map);
+// not write into, an owner that cannot be kept) is written in place. A
+// failure's message names the file and the reason. `progress` gets the
+// percentages of packing the overlay layers.
+FileResult MPR_saveMapTo(const Map& map, const std::string& path, const Progress& progress = {});
+// Writes the document's map to `path`; on success the document adopts the
+// path as its file and is clean. A failure leaves the file state and the
+// modified state as they were.
+FileResult MPR_saveDocument(Document& doc, const std::string& path, const Progress& progress = {});
+// The whole scenario text of the map, as it is written.
+std::string MPR_writeMapText(const Map& map, const Progress& progress = {});
 
 // Position of the line after the one at `pos` (a line ends at CR, LF or
 // CR LF, or at the end of the text).

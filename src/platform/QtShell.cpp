@@ -36,18 +36,6 @@ void QtShell::crash(std::string_view text)
 
 void QtShell::error(std::string_view text) { showBox(QStringLiteral("Quib error"), qs(text)); }
 
-void QtShell::setWindowTitle(std::string_view title)
-{
-    if (mainWindow_)
-        mainWindow_->setWindowTitle(qs(title));
-}
-
-void QtShell::closeNonMainWindows()
-{
-    if (onCloseNonMainWindows)
-        onCloseNonMainWindows();
-}
-
 QString QtShell::fileFilters()
 {
     // The first filter, the one a dialog starts on, shows both kinds of

@@ -1,6 +1,6 @@
 #pragma once
-// The shell of the editor: message boxes, the main window's caption, the
-// file dialogs, all through Qt.
+// The shell of the editor: message boxes and the file dialogs,
+// all through Qt.
 #include "core/Shell.h"
 
 #include <QImage>
@@ -15,17 +15,13 @@ class QtShell : public Shell {
 public:
     [[noreturn]] void crash(std::string_view text) override;
     void error(std::string_view text) override;
-    void setWindowTitle(std::string_view title) override;
-    void closeNonMainWindows() override;
     std::optional<std::string> askOpenPath(const FileQuestion& q) override;
     std::optional<std::string> askSavePath(const FileQuestion& q) override;
 
-    // The window that owns the boxes and carries the title (null before the
-    // main window exists: boxes then have no owner).
+    // The window that owns the boxes and dialogs (null before the main
+    // window exists: boxes then have no owner).
     void setMainWindow(QWidget* window) { mainWindow_ = window; }
     QWidget* mainWindow() const { return mainWindow_; }
-    // Called to hide the windows that show parts of the document.
-    std::function<void()> onCloseNonMainWindows;
 
     // The dialog filters and default extension of the file dialogs.
     static QString fileFilters();

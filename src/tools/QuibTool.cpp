@@ -1,6 +1,9 @@
 // quib-tool: the editor's document operations from the command line, with
 // no window. Messages go to stderr; a failure gives a non-zero status.
+#include "core/Fatal.h"
 #include "core/Shell.h"
+#include "core/Version.h"
+#include "document/Document.h"
 #include "document/Map.h"
 #include "mapfile/MPR.h"
 #include "mapfile/MapCheck.h"
@@ -29,24 +32,22 @@ constexpr const char* kUsage =
     "       quib-tool roundtrip IN OUT [--inf PATH]\n"
     "The type database is \"Quib.inf\" in the working directory unless --inf names another.\n";
 
-// Messages to stderr; a failed operation is remembered so that the exit
-// status can tell it.
-class ToolShell : public StderrShell {
+void printError(std::string_view text)
+{
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+// The type database loader's messages go to stderr; it asks nothing.
+class ToolShell : public Shell {
 public:
-    void error(std::string_view text) override
-    {
-        ++errors;
-        StderrShell::error(text);
-    }
-    // A fatal message is followed by `hint` when there is one.
     [[noreturn]] void crash(std::string_view text) override
     {
-        if (hint.empty())
-            StderrShell::crash(text);
-        StderrShell::crash(std::string(text) + "\n" + hint);
+        printError(text);
+        std::exit(1);
     }
-    int errors = 0;
-    std::string hint;
+    void error(std::string_view text) override { printError(text); }
+    std::optional<std::string> askOpenPath(const FileQuestion&) override { return std::nullopt; }
+    std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
 };
 
 struct Args {
@@ -72,15 +73,33 @@ bool parseArgs(int argc, char** argv, Args& args)
 
 // Loads the type database; false (the message already given) when it
 // holds no entries at all, which leaves nothing to work with.
-bool loadTypes(TypeDatabase& db, const Args& args, ToolShell& toolShell)
+bool loadTypes(TypeDatabase& db, const Args& args)
 {
     std::error_code ec;
+    std::string hint;
     if (!args.infGiven && !std::filesystem::is_regular_file(args.inf, ec))
-        toolShell.hint = "quib-tool reads \"Quib.inf\" in the working directory; name another type database "
-                         "with --inf PATH.";
-    const bool loaded = INF_loadInformationFrom(db, args.inf);
-    toolShell.hint.clear();
-    return loaded;
+        hint = "quib-tool reads \"Quib.inf\" in the working directory; name another type database "
+               "with --inf PATH.";
+    try {
+        return INF_loadInformationFrom(db, args.inf);
+    } catch (const FatalError& e) {
+        // A fatal message is followed by the hint when there is one.
+        if (hint.empty())
+            throw;
+        throw FatalError(std::string(e.what()) + "\n" + hint);
+    }
+}
+
+// Tells what a load or save reports; false when it failed.
+bool report(const FileResult& result)
+{
+    if (!result.ok()) {
+        printError(result.error);
+        return false;
+    }
+    if (!result.warnings.empty())
+        printError(result.warningText());
+    return true;
 }
 
 int types(const TypeDatabase& db)
@@ -178,15 +197,11 @@ int check(const Map& map)
     return findings.empty() ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv, Shell& shell)
 {
     // Past a file-size limit a write fails with "File too large" and the
     // save cleans up, instead of the signal ending the program midway.
     std::signal(SIGXFSZ, SIG_IGN);
-    ToolShell toolShell;
-    shell_install(&toolShell);
     if (argc < 2) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -208,22 +223,35 @@ int main(int argc, char** argv)
         return 2;
     }
     TypeDatabase db;
-    if (!loadTypes(db, args, toolShell))
+    objectInfo_setShell(db, &shell);
+    if (!loadTypes(db, args))
         return 1;
     if (command == "types")
         return types(db);
 
-    auto map = map_create(db);
-    const std::string& in = args.positional[0];
-    if (!MPR_loadMapFrom(*map, in))
-        return 1;
     int status = 0;
+    Document doc(db);
+    const std::string& in = args.positional[0];
+    if (!report(MPR_loadMapFrom(doc, in)))
+        return 1;
     if (command == "info")
-        status = info(*map, in);
+        status = info(doc.map(), in);
     else if (command == "check")
-        status = check(*map);
-    else if (!MPR_saveMapTo(*map, args.positional[1]))
+        status = check(doc.map());
+    else if (!report(MPR_saveDocument(doc, args.positional[1])))
         status = 1;
-    map_destroy(map);
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ToolShell toolShell;
+    try {
+        return run(argc, argv, toolShell);
+    } catch (const FatalError& e) {
+        printError(e.what());
+        return 1;
+    }
 }

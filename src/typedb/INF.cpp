@@ -1,5 +1,6 @@
 #include "typedb/INF.h"
 
+#include "core/Fatal.h"
 #include "core/Shell.h"
 #include "core/Text.h"
 #include "typedb/ObjectInfo.h"
@@ -15,6 +16,14 @@
 namespace quib {
 
 namespace {
+
+// The loader's non-fatal messages go to the database's shell.
+void report(const TypeDatabase& db, const std::string& text)
+{
+    if (Shell* shell = objectInfo_shell(db))
+        shell->error(text);
+}
+
 
 constexpr int kMaxEntries = 32767; // counts are 16-bit
 constexpr std::size_t kTextLimit = 255;
@@ -353,7 +362,7 @@ void parse(TypeDatabase& db, const InfText& text, const std::string& path)
             if (k.name == name)
                 kind = &k;
         if (!kind) {
-            error(text_format("\"%s\" contains a section ( [%.*s] ) which is not recognized.\n\nThis is a "
+            report(db, text_format("\"%s\" contains a section ( [%.*s] ) which is not recognized.\n\nThis is a "
                               "minor problem, which probably won't affect editing, but you should contact the "
                               "author about it.",
                               path.c_str(), static_cast<int>(name.size()), name.data()));
@@ -414,7 +423,7 @@ bool INF_loadInformationFrom(TypeDatabase& db, const std::string& path)
         crash(text_format("Unable to load entire required file \"%s\".\nExiting.", name));
     parse(db, InfText(std::move(text)), path);
     if (allTablesEmpty(db)) {
-        error(text_format("The type database \"%s\" holds no entries: every one of its tables is empty, so there "
+        report(db, text_format("The type database \"%s\" holds no entries: every one of its tables is empty, so there "
                           "is nothing to place on a map or to choose in the settings windows.",
                           name));
         return false;

@@ -1,5 +1,6 @@
 #include "typedb/ObjectInfo.h"
 
+#include "core/Fatal.h"
 #include "core/Shell.h"
 #include "core/Text.h"
 
@@ -51,9 +52,17 @@ struct TypeDatabase::Tables {
     Table<VocabularyEntry> scriptActions{"Unable to allocate memory for script action information", "OOPS! Tried to add too many script actions"};
     Table<VocabularyEntry> attackTargets{"Unable to allocate memory for target attack information", "OOPS! Tried to add too many attack targets"};
     Table<VocabularyEntry> aiTriggers{"Unable to allocate memory for AITriggerTypes information", "OOPS! Tried to add too many ai triggers"};
+    // Where the loader's messages go (null: they are dropped).
+    Shell* shell = nullptr;
 };
 
 namespace {
+
+void report(Shell* sink, std::string_view text)
+{
+    if (sink)
+        sink->error(text);
+}
 
 constexpr std::size_t kTextLimit = 255;
 
@@ -77,10 +86,10 @@ void create(Table<Entry>& t, int n)
 
 // The slot for a new entry, or null (after the "OOPS!" message) when full.
 template <class Entry>
-Entry* append(Table<Entry>& t)
+Entry* append(Shell* sink, Table<Entry>& t)
 {
     if (t.count() >= t.capacity) {
-        error(t.fullMessage);
+        report(sink, t.fullMessage);
         return nullptr;
     }
     return &t.entries.emplace_back();
@@ -110,11 +119,11 @@ const char* suffix(BitmapRole role)
     return "";
 }
 
-ObjectType* insertObject(Table<ObjectType>& t, std::string_view name, int width, int height,
+ObjectType* insertObject(Shell* sink, Table<ObjectType>& t, std::string_view name, int width, int height,
                          std::string_view shortName, int powerups, int bitmapWidth, int bitmapHeight, int hotX,
                          int hotY, int owner)
 {
-    ObjectType* e = append(t);
+    ObjectType* e = append(sink, t);
     if (!e)
         return nullptr;
     e->name = cut(name);
@@ -131,10 +140,10 @@ ObjectType* insertObject(Table<ObjectType>& t, std::string_view name, int width,
     return e;
 }
 
-VocabularyEntry* insertWord(Table<VocabularyEntry>& t, std::string_view name, std::string_view shortName = {},
+VocabularyEntry* insertWord(Shell* sink, Table<VocabularyEntry>& t, std::string_view name, std::string_view shortName = {},
                             std::int32_t id = 0)
 {
-    VocabularyEntry* e = append(t);
+    VocabularyEntry* e = append(sink, t);
     if (!e)
         return nullptr;
     e->name = cut(name);
@@ -240,6 +249,9 @@ void TypeDatabase::clear()
         create(*w, 0);
 }
 
+void objectInfo_setShell(TypeDatabase& db, Shell* shell) { db.tables().shell = shell; }
+Shell* objectInfo_shell(const TypeDatabase& db) { return db.tables().shell; }
+
 void objectInfo_createBuildings(TypeDatabase& db, int n) { create(db.tables().buildings, n); }
 void objectInfo_createPowerups(TypeDatabase& db, int n) { create(db.tables().powerups, n); }
 void objectInfo_createAircraft(TypeDatabase& db, int n) { create(db.tables().aircraft, n); }
@@ -260,41 +272,41 @@ void objectInfo_createAiTriggers(TypeDatabase& db, int n) { create(db.tables().a
 void objectInfo_insertBuilding(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                                int bitmapWidth, int bitmapHeight, int owner)
 {
-    insertObject(db.tables().buildings, name, width, height, shortName, powerups, bitmapWidth,
+    insertObject(db.tables().shell, db.tables().buildings, name, width, height, shortName, powerups, bitmapWidth,
                  bitmapHeight, 0, 0, owner);
 }
 
 void objectInfo_insertAircraft(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                                int bitmapWidth, int bitmapHeight, int hotX, int hotY, int owner)
 {
-    insertObject(db.tables().aircraft, name, width, height, shortName, powerups, bitmapWidth,
+    insertObject(db.tables().shell, db.tables().aircraft, name, width, height, shortName, powerups, bitmapWidth,
                  bitmapHeight, hotX, hotY, owner);
 }
 
 void objectInfo_insertUnit(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                            int bitmapWidth, int bitmapHeight, int hotX, int hotY, int owner)
 {
-    insertObject(db.tables().units, name, width, height, shortName, powerups, bitmapWidth,
+    insertObject(db.tables().shell, db.tables().units, name, width, height, shortName, powerups, bitmapWidth,
                  bitmapHeight, hotX, hotY, owner);
 }
 
 void objectInfo_insertInfantry(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                                int bitmapWidth, int bitmapHeight, int hotX, int hotY, int owner)
 {
-    insertObject(db.tables().infantry, name, width, height, shortName, powerups, bitmapWidth,
+    insertObject(db.tables().shell, db.tables().infantry, name, width, height, shortName, powerups, bitmapWidth,
                  bitmapHeight, hotX, hotY, owner);
 }
 
 void objectInfo_insertTerrain(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups,
                               int bitmapWidth, int bitmapHeight, int hotX, int hotY)
 {
-    insertObject(db.tables().terrain, name, width, height, shortName, powerups, bitmapWidth,
+    insertObject(db.tables().shell, db.tables().terrain, name, width, height, shortName, powerups, bitmapWidth,
                  bitmapHeight, hotX, hotY, 0);
 }
 
 void objectInfo_insertOverlay(TypeDatabase& db, int value, int picture, int bitmapWidth, int bitmapHeight, int hotX, int hotY)
 {
-    ObjectType* e = insertObject(db.tables().overlay, "", 0, 0, "", 0, bitmapWidth, bitmapHeight,
+    ObjectType* e = insertObject(db.tables().shell, db.tables().overlay, "", 0, 0, "", 0, bitmapWidth, bitmapHeight,
                                  hotX, hotY, 0);
     if (!e)
         return;
@@ -304,29 +316,29 @@ void objectInfo_insertOverlay(TypeDatabase& db, int value, int picture, int bitm
 
 void objectInfo_insertPowerup(TypeDatabase& db, std::string_view name, int width, int height, std::string_view shortName, int powerups)
 {
-    insertObject(db.tables().powerups, name, width, height, shortName, powerups, 0, 0, 0, 0, 0);
+    insertObject(db.tables().shell, db.tables().powerups, name, width, height, shortName, powerups, 0, 0, 0, 0, 0);
 }
 
-void objectInfo_insertColor(TypeDatabase& db, std::string_view name) { insertWord(db.tables().colors, name); }
+void objectInfo_insertColor(TypeDatabase& db, std::string_view name) { insertWord(db.tables().shell, db.tables().colors, name); }
 
 void objectInfo_insertMovie(TypeDatabase& db, std::string_view name, std::string_view shortName, int number)
 {
-    insertWord(db.tables().movies, name, shortName, text_to16(number));
+    insertWord(db.tables().shell, db.tables().movies, name, shortName, text_to16(number));
 }
 
 void objectInfo_insertTheme(TypeDatabase& db, std::string_view name, std::string_view shortName, int number)
 {
-    insertWord(db.tables().themes, name, shortName, text_to16(number));
+    insertWord(db.tables().shell, db.tables().themes, name, shortName, text_to16(number));
 }
 
 void objectInfo_insertAction(TypeDatabase& db, std::string_view name, std::string_view shortName)
 {
-    insertWord(db.tables().actions, name, shortName);
+    insertWord(db.tables().shell, db.tables().actions, name, shortName);
 }
 
 void objectInfo_insertTriggerAction(TypeDatabase& db, std::string_view name, int id, int kind, const std::array<std::string, 7>& params)
 {
-    if (VocabularyEntry* e = insertWord(db.tables().triggerActions, name, {}, low16(id))) {
+    if (VocabularyEntry* e = insertWord(db.tables().shell, db.tables().triggerActions, name, {}, low16(id))) {
         e->kind = low16(kind);
         for (std::size_t i = 0; i < params.size(); ++i)
             e->params[i] = cut(params[i]);
@@ -336,16 +348,16 @@ void objectInfo_insertTriggerAction(TypeDatabase& db, std::string_view name, int
 void objectInfo_insertTriggerEvent(TypeDatabase& db, std::string_view name, int id, int kind, std::string_view param1,
                                    std::string_view param2)
 {
-    if (VocabularyEntry* e = insertWord(db.tables().triggerEvents, name, {}, low16(id))) {
+    if (VocabularyEntry* e = insertWord(db.tables().shell, db.tables().triggerEvents, name, {}, low16(id))) {
         e->kind = low16(kind);
         e->params[0] = cut(param1);
         e->params[1] = cut(param2);
     }
 }
 
-void objectInfo_insertScriptAction(TypeDatabase& db, std::string_view name, int id) { insertWord(db.tables().scriptActions, name, {}, low16(id)); }
-void objectInfo_insertAttackTarget(TypeDatabase& db, std::string_view name, int id) { insertWord(db.tables().attackTargets, name, {}, low16(id)); }
-void objectInfo_insertAiTrigger(TypeDatabase& db, std::string_view name, std::int32_t id) { insertWord(db.tables().aiTriggers, name, {}, id); }
+void objectInfo_insertScriptAction(TypeDatabase& db, std::string_view name, int id) { insertWord(db.tables().shell, db.tables().scriptActions, name, {}, low16(id)); }
+void objectInfo_insertAttackTarget(TypeDatabase& db, std::string_view name, int id) { insertWord(db.tables().shell, db.tables().attackTargets, name, {}, low16(id)); }
+void objectInfo_insertAiTrigger(TypeDatabase& db, std::string_view name, std::int32_t id) { insertWord(db.tables().shell, db.tables().aiTriggers, name, {}, id); }
 
 const std::vector<ObjectType>& objectInfo_types(const TypeDatabase& db, ObjectTable table)
 {

@@ -16,6 +16,8 @@
 
 namespace quib {
 
+class Shell;
+
 // An object type: building, powerup, aircraft, unit, infantry, terrain
 // object or overlay.
 struct ObjectType {
@@ -75,6 +77,11 @@ std::string objectInfo_bitmapPath(ObjectTable table, std::string_view shortName,
 std::string objectInfo_overlayBitmapPath(int picture, BitmapRole role);
 
 // ---- Tables, creation and insertion -------------------------------------
+
+// The shell that takes the loader's messages for this database (not owned;
+// null, as at first, drops them).
+void objectInfo_setShell(TypeDatabase& db, Shell* shell);
+Shell* objectInfo_shell(const TypeDatabase& db);
 
 // Fresh storage for n entries; capacity becomes n and count 0. A failure to
 // get storage ends the program with the table's message.

@@ -1,18 +1,91 @@
 #include "ui/MainWindow.h"
 
+#include "core/Fatal.h"
+#include "core/Version.h"
+#include "mapfile/MPR.h"
+#include "platform/QtShell.h"
+#include "ui/Commands.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+
+#include <filesystem>
 
 namespace quib {
 
-MainWindow::MainWindow(std::function<void(int)> onCommand)
-    : view_(new MapView(this)), onCommand_(std::move(onCommand))
+namespace {
+
+constexpr std::size_t kTitleLimit = 255;
+
+QString qs(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
+
+QWidget* makeAboutWindow(QWidget* owner)
+{
+    auto* about = new QWidget(owner, Qt::Window);
+    about->setWindowTitle(QStringLiteral("About QUIB"));
+    about->setFixedSize(544, 304);
+    const char* lines[15] = {"", "Quib 0.45(beta)", "", "A map editor for scenario files", "", "", "", "",
+                             "", "", "", "", "", "", ""};
+    for (int i = 0; i < 15; ++i) {
+        auto* label = new QLabel(QString::fromLatin1(lines[i]), about);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(16, 16 * i, 512, 16);
+    }
+    auto* ok = new QPushButton(QStringLiteral("OK"), about);
+    ok->setGeometry(144, 240, 256, 32);
+    QObject::connect(ok, &QPushButton::clicked, about, &QWidget::hide);
+    return about;
+}
+
+} // namespace
+
+bool* ViewToggles::flag(int command)
+{
+    bool* flags[] = {&showBuildings, &showUnits,     &showInfantry, &showAircraft, &showTerrain,
+                     &showWaypoints, &showTubes,     &showCelltags, &showOverlay,  &showTransparent};
+    return command >= cmdToggleFirst && command <= cmdToggleLast ? flags[command - cmdToggleFirst] : nullptr;
+}
+
+std::string mainWindow_title(std::string_view text)
+{
+    std::string title{kProgramTitle};
+    title += " - ";
+    title += text;
+    if (title.size() > kTitleLimit)
+        title.resize(kTitleLimit);
+    return title;
+}
+
+MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types)
+    : shell_(shell), doc_(types), view_(new MapView(this))
 {
     setCentralWidget(view_);
     view_->setMouseTracking(true);
+    setWindowTitle(qs(kProgramTitle));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    actions_ = menus_build(menuBar(), menus, [this](int command) { doCommand(command); });
+    for (int c = cmdToggleFirst; c <= cmdToggleLast; ++c)
+        if (QAction* a = action(c))
+            a->setChecked(*toggles_.flag(c));
+    setWindowState(Qt::WindowMaximized);
+    aboutWindow_ = makeAboutWindow(this);
+    observer_ = doc_.addObserver([this](const Change& change) {
+        // A loaded map: the settings windows showed the old one. The file
+        // notice that follows a load or save renames the title.
+        if (change.part == DocPart::All)
+            closeNonMainWindows();
+        else if (change.part == DocPart::File)
+            showName();
+    });
+    showName();
 }
+
+MainWindow::~MainWindow() { doc_.removeObserver(observer_); }
 
 QAction* MainWindow::action(int command) const
 {
@@ -28,6 +101,107 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // unsaved changes.
     event->accept();
     QCoreApplication::quit();
+}
+
+void MainWindow::showTitle(std::string_view text) { setWindowTitle(qs(mainWindow_title(text))); }
+
+void MainWindow::showName() { showTitle(doc_.fileName()); }
+
+void MainWindow::closeNonMainWindows()
+{
+    if (aboutWindow_)
+        aboutWindow_->hide();
+}
+
+void MainWindow::report(const FileResult& result)
+{
+    if (!result.ok())
+        shell_.error(result.error);
+    else if (!result.warnings.empty())
+        shell_.error(result.warningText()); // what was kept as read is told once
+}
+
+void MainWindow::open()
+{
+    const auto path = shell_.askOpenPath(FileQuestion{doc_.pathName(), doc_.fileName()});
+    if (!path)
+        return;
+    const std::string name = std::filesystem::path(*path).filename().string();
+    const FileResult result = MPR_loadMapFrom(doc_, *path, [this, &name](int percent) {
+        showTitle(name + "(" + std::to_string(percent) + "%)");
+    });
+    if (!result.ok())
+        showName(); // a read that failed midway showed its progress
+    report(result);
+}
+
+void MainWindow::saveTo(const std::string& path)
+{
+    const FileResult result = MPR_saveDocument(doc_, path, [this](int percent) {
+        showTitle("Packing (" + std::to_string(percent) + "%)");
+    });
+    showName();
+    report(result);
+}
+
+void MainWindow::save()
+{
+    if (doc_.isUntitled()) {
+        saveAs();
+        return;
+    }
+    saveTo(doc_.pathName());
+}
+
+void MainWindow::saveAs()
+{
+    const auto path = shell_.askSavePath(FileQuestion{doc_.pathName(), doc_.fileName()});
+    if (!path)
+        return;
+    saveTo(*path);
+}
+
+void MainWindow::doCommand(int command)
+{
+    // A fatal condition must not unwind through the message loop: it is
+    // shown here and ends the program.
+    try {
+        runCommand(command);
+    } catch (const FatalError& e) {
+        shell_.crash(e.what());
+    }
+    view_->update();
+}
+
+void MainWindow::runCommand(int command)
+{
+    switch (command) {
+    case cmdOpen:
+        open();
+        break;
+    case cmdSave:
+        save();
+        break;
+    case cmdSaveAs:
+        saveAs();
+        break;
+    case cmdExit:
+        QCoreApplication::quit();
+        break;
+    case cmdAbout:
+        if (aboutWindow_) {
+            aboutWindow_->show();
+            aboutWindow_->raise();
+        }
+        break;
+    default:
+        if (bool* flag = toggles_.flag(command)) {
+            *flag = !*flag;
+            if (QAction* a = action(command))
+                a->setChecked(*flag);
+        }
+        break;
+    }
 }
 
 void MapView::paintEvent(QPaintEvent*)

@@ -1,31 +1,81 @@
 #pragma once
-// The main window: the map view with its scroll bars and the menu bar. Every
-// menu command and accelerator arrives as a command number.
+// The main window: the map view with its scroll bars and the menu bar. It
+// owns the document being edited and the view state; every menu command and
+// accelerator arrives as a command number. The title follows the document
+// (its name) and shows the progress of reading and packing.
+#include "document/Document.h"
+#include "platform/Menus.h"
+
 #include <QMainWindow>
 #include <functional>
+#include <string>
+#include <string_view>
 
 class QAction;
 
 namespace quib {
 
 class MapView;
+class QtShell;
+class TypeDatabase;
+struct FileResult;
+
+// The view toggles of the "View settings" menu, in menu order.
+struct ViewToggles {
+    bool showBuildings = true, showUnits = true, showInfantry = true, showAircraft = true, showTerrain = true,
+         showWaypoints = true, showTubes = true, showCelltags = true, showOverlay = true, showTransparent = true;
+
+    // The toggle of a command (cmdToggleFirst .. cmdToggleLast), or null.
+    bool* flag(int command);
+};
+
+// The caption: "Quib 0.45(beta) - " followed by `text`, cut at 255
+// characters.
+std::string mainWindow_title(std::string_view text);
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(std::function<void(int)> onCommand);
+    // A window on a new, untitled document; the type database must be
+    // loaded. Boxes and file questions go through `shell`.
+    MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types);
+    ~MainWindow() override;
+
     MapView* mapView() const { return view_; }
     // The menu action of a command number, or null.
     QAction* action(int command) const;
-    void setActions(std::vector<QAction*> actions) { actions_ = std::move(actions); }
+
+    Document& document() { return doc_; }
+    const ViewToggles& toggles() const { return toggles_; }
+
+    // Carries out a menu command.
+    void doCommand(int command);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void runCommand(int command);
+    void open();
+    void save();
+    void saveAs();
+    // Writes the document to `path`; the title shows the packing meanwhile.
+    void saveTo(const std::string& path);
+    // Tells the failure or the warnings of a load or save.
+    void report(const FileResult& result);
+    void showTitle(std::string_view text);
+    // The title of the document's name.
+    void showName();
+    // Hides every window that shows parts of the document.
+    void closeNonMainWindows();
+
+    QtShell& shell_;
+    Document doc_;
+    ViewToggles toggles_;
     MapView* view_;
+    QWidget* aboutWindow_ = nullptr;
     std::vector<QAction*> actions_;
-    std::function<void(int)> onCommand_;
+    int observer_ = 0;
 };
 
 // The area in which the map is drawn.

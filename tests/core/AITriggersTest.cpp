@@ -120,7 +120,7 @@ TEST_F(AITriggersTest, AFileGetsOnlyTheGlobalEntriesItHad)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.enable);
-        MPR_readMapText(*map, std::string("[AITriggerTypesEnable]\r\n") + c.enable + "\r\n", "t.map");
+        MPR_readMapText(*map, std::string("[AITriggerTypesEnable]\r\n") + c.enable + "\r\n");
         EXPECT_EQ(aiTrigger_getIDd(ai(), 0x01000000), 0);
         EXPECT_EQ(aiTrigger_getEnabled(ai(), 1), c.nightRaid);
         const std::string out = MPR_writeMapText(*map);

@@ -498,16 +498,16 @@ TEST_F(SettingsFromFile, SectionsAreWrittenWithTheKeysRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MPR_readMapText(*map, c.text, "t.map");
+        MPR_readMapText(*map, c.text);
         const std::string out = MPR_writeMapText(*map);
         EXPECT_EQ(sectionBody(out, "Basic"), c.basic);
         EXPECT_EQ(sectionBody(out, "SpecialFlags"), c.flags);
         EXPECT_EQ(sectionBody(out, "Lighting"), c.lighting);
         // The saved file reads back to itself.
-        MPR_readMapText(*map, out, "t.map");
+        MPR_readMapText(*map, out);
         EXPECT_EQ(MPR_writeMapText(*map), out);
     }
-    MPR_readMapText(*map, cases.back().text, "t.map");
+    MPR_readMapText(*map, cases.back().text);
     EXPECT_EQ(basic_getPercent(map_getBasic(*map)), 7) << "the last line's value stands";
 }
 
@@ -516,7 +516,7 @@ TEST_F(SettingsFromFile, SectionsAreWrittenWithTheKeysRead)
 // closes) adds nothing. Without a Player key no house "Neutral" appears.
 TEST_F(SettingsFromFile, AKeyIsAddedOnlyWhenItsFieldChanges)
 {
-    MPR_readMapText(*map, "[Houses]\r\n0=GDI\r\n\r\n[Basic]\r\nName=Small\r\n\r\n", "t.map");
+    MPR_readMapText(*map, "[Houses]\r\n0=GDI\r\n\r\n[Basic]\r\nName=Small\r\n\r\n");
     Basic& b = map_getBasic(*map);
     basic_setPercent(b, basic_getPercent(b));
     basic_setPlayer(b, basic_getPlayer(b));
@@ -537,8 +537,8 @@ TEST_F(SettingsFromFile, AKeyIsAddedOnlyWhenItsFieldChanges)
     EXPECT_EQ(sectionBody(out, "SpecialFlags"), std::vector<std::string>{"FogOfWar=yes"});
     EXPECT_EQ(sectionBody(out, "Lighting"), std::vector<std::string>{"Level=0.250000"});
 
-    MPR_readMapText(*map, "[Basic]\r\nName=Small\r\n\r\n", "t.map");
-    MPR_readMapText(*map, MPR_writeMapText(*map), "t.map");
+    MPR_readMapText(*map, "[Basic]\r\nName=Small\r\n\r\n");
+    MPR_readMapText(*map, MPR_writeMapText(*map));
     EXPECT_EQ(house_getNamed(map_getHouses(*map), "Neutral"), kNoHouse);
     EXPECT_EQ(house_getFree(map_getHouses(*map)), 0);
 }
@@ -546,7 +546,7 @@ TEST_F(SettingsFromFile, AKeyIsAddedOnlyWhenItsFieldChanges)
 // A map never read from a file still writes every key.
 TEST_F(SettingsFromFile, ANewMapWritesEveryKey)
 {
-    MPR_readMapText(*map, "[Basic]\r\nName=Small\r\n\r\n", "t.map");
+    MPR_readMapText(*map, "[Basic]\r\nName=Small\r\n\r\n");
     map_reset(*map);
     const std::string out = MPR_writeMapText(*map);
     EXPECT_EQ(sectionBody(out, "Basic")->size(), 34u);
@@ -596,11 +596,11 @@ TEST_F(SettingsFromFile, ValuesEndWhereTheirPatternEnds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string text = std::string("[") + c.section + "]\r\n" + c.line + "\r\n\r\n";
-        MPR_readMapText(*map, text, "t.map");
+        MPR_readMapText(*map, text);
         EXPECT_DOUBLE_EQ(c.get(*map), c.expected);
         const std::string out = MPR_writeMapText(*map);
         EXPECT_EQ(sectionBody(out, c.section), std::vector<std::string>{c.line});
-        MPR_readMapText(*map, out, "t.map");
+        MPR_readMapText(*map, out);
         EXPECT_DOUBLE_EQ(c.get(*map), c.expected) << "read back";
     }
 }

@@ -170,7 +170,7 @@ protected:
         map_destroy(map);
         types.clear();
     }
-    test::RecordingShell shell;
+    test::RecordingShell shell{types};
     test::TempDir dir;
     std::unique_ptr<Map> map;
 };
@@ -181,10 +181,10 @@ TEST_P(CorpusTest, ComesBackWithNothingLostAddedOrChangedAndSavesStably)
 {
     const fs::path in = fs::path(QUIB_CORPUS_DIR) / std::get<0>(GetParam());
     const fs::path first = dir.file("first.map"), second = dir.file("second.map");
-    ASSERT_TRUE(MPR_loadMapFrom(*map, in.string()));
-    ASSERT_TRUE(MPR_saveMapTo(*map, first.string()));
-    ASSERT_TRUE(MPR_loadMapFrom(*map, first.string()));
-    ASSERT_TRUE(MPR_saveMapTo(*map, second.string()));
+    ASSERT_TRUE(test::told(MPR_readMapFile(*map, in.string())));
+    ASSERT_TRUE(test::told(MPR_saveMapTo(*map, first.string())));
+    ASSERT_TRUE(test::told(MPR_readMapFile(*map, first.string())));
+    ASSERT_TRUE(test::told(MPR_saveMapTo(*map, second.string())));
     EXPECT_TRUE(shell.errors.empty()) << shell.errors.front();
 
     const std::string saved = test::readFile(first);
@@ -262,9 +262,9 @@ protected:
 TEST_P(FuzzSeedTest, FirstSaveKeepsEveryKeyAndSecondSaveEqualsIt)
 {
     const std::string input = test::readFile(fs::path(QUIB_TEST_DATA) / "fuzz/mapreader" / GetParam());
-    MPR_readMapText(*map, input, "seed.map");
+    MPR_readMapText(*map, input);
     const std::string first = MPR_writeMapText(*map);
-    MPR_readMapText(*map, first, "seed.map");
+    MPR_readMapText(*map, first);
     EXPECT_EQ(first, MPR_writeMapText(*map)) << "the second save differs from the first";
     ini::Options o;
     o.wholeLines = false;

@@ -44,7 +44,7 @@ struct EditTest : ::testing::Test {
     static void load(Document& d)
     {
         auto map = map_create(map_getTypes(d.map()));
-        MPR_readMapText(*map, fixture(), "clean.map");
+        MPR_readMapText(*map, fixture());
         d.replaceMap(std::move(map));
     }
     std::string saved() const { return MPR_writeMapText(doc->map()); }
@@ -287,7 +287,7 @@ TEST_F(EditTest, UndoingAPaintBringsBackThePackAsRead)
     std::stringstream s;
     s << in.rdbuf();
     auto map = map_create(types);
-    MPR_readMapText(*map, s.str(), "seed_crlf.map");
+    MPR_readMapText(*map, s.str());
     doc->replaceMap(std::move(map));
     const std::string before = saved();
     ASSERT_NE(overlayPack_getKeptText(map_getOverlayPack(doc->map())), nullptr);

@@ -55,7 +55,7 @@ struct FieldsTest : ::testing::Test {
     {
         doc = std::make_unique<Document>(types);
         auto map = map_create(types);
-        MPR_readMapText(*map, fixture(), "clean.map");
+        MPR_readMapText(*map, fixture());
         doc->replaceMap(std::move(map));
     }
     std::string saved() const { return MPR_writeMapText(doc->map()); }

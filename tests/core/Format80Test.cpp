@@ -119,31 +119,33 @@ TEST(Format80, LayersSurviveARoundTrip)
     EXPECT_EQ(format80_encode(random, 32).size(), 32 * (4 + 8192 + 131 + 1));
 }
 
-TEST(Format80, ProgressTitleOnEveryWholePercent)
+TEST(Format80, ProgressOnEveryWholePercent)
 {
-    test::RecordingShell shell;
-    format80_encode(Bytes(262144, 0xFF), 32);
+    std::vector<int> seen;
+    const Progress record = [&seen](int percent) { seen.push_back(percent); };
+    format80_encode(Bytes(262144, 0xFF), 32, record);
     // One paint per chunk: the steps start at 0, 3, 6, 9, ... percent.
-    ASSERT_EQ(shell.titles.size(), 32u);
-    EXPECT_EQ(shell.titles.front(), "Quib 0.45(beta) - Packing (0%)");
-    EXPECT_EQ(shell.titles[1], "Quib 0.45(beta) - Packing (3%)");
-    EXPECT_EQ(shell.titles.back(), "Quib 0.45(beta) - Packing (96%)");
+    ASSERT_EQ(seen.size(), 32u);
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen[1], 3);
+    EXPECT_EQ(seen.back(), 96);
 
-    shell.titles.clear();
+    seen.clear();
     std::mt19937 rng(3);
     Bytes random(262144);
     for (auto& b : random)
         b = static_cast<std::uint8_t>(rng());
-    format80_encode(random, 32);
-    ASSERT_EQ(shell.titles.size(), 100u);
+    format80_encode(random, 32, record);
+    ASSERT_EQ(seen.size(), 100u);
     for (int p = 0; p < 100; ++p)
-        EXPECT_EQ(shell.titles[static_cast<std::size_t>(p)], "Quib 0.45(beta) - Packing (" + std::to_string(p) + "%)");
+        EXPECT_EQ(seen[static_cast<std::size_t>(p)], p);
 
-    // Each call starts afresh.
-    shell.titles.clear();
+    // Each call starts afresh; without a callback nothing is reported.
+    seen.clear();
+    format80_encode(Bytes(10, 1), 1, record);
+    format80_encode(Bytes(10, 1), 1, record);
     format80_encode(Bytes(10, 1), 1);
-    format80_encode(Bytes(10, 1), 1);
-    EXPECT_EQ(shell.titles, (std::vector<std::string>(2, "Quib 0.45(beta) - Packing (0%)")));
+    EXPECT_EQ(seen, (std::vector<int>{0, 0}));
 }
 
 TEST(Format80, DecoderCarriesOutEveryCommand)

@@ -73,17 +73,16 @@ struct HostileScenarioTest : ::testing::Test {
         map_destroy(map);
         types.clear();
     }
-    // Reads `text`; answers the number of titles the read set.
+    // Reads `text`; answers the number of progress reports the read made.
     std::size_t read(std::string_view text)
     {
-        const std::size_t before = shell.titles.size();
-        MPR_readMapText(*map, text, "hostile.map");
-        return shell.titles.size() - before;
+        std::size_t reports = 0;
+        MPR_readMapText(*map, text, [&reports](int) { ++reports; });
+        return reports;
     }
     // The allocations of reading `text`.
     test::AllocationCost readCost(std::string_view text)
     {
-        shell.titles.reserve(shell.titles.size() + 2 * kMostProgressTitles);
         return test::allocationsOf([&] { read(text); });
     }
     // The allocations of saving the document.
@@ -95,7 +94,7 @@ struct HostileScenarioTest : ::testing::Test {
     void expectStableRoundTrip(std::string_view context)
     {
         const std::string first = MPR_writeMapText(*map);
-        MPR_readMapText(*map, first, "hostile.map");
+        MPR_readMapText(*map, first);
         const std::string second = MPR_writeMapText(*map);
         EXPECT_TRUE(first == second) << context << ": the second save differs (sizes " << first.size() << " and "
                                      << second.size() << ")";
@@ -107,7 +106,7 @@ struct HostileScenarioTest : ::testing::Test {
         return static_cast<std::size_t>(std::count(cells.begin(), cells.end(), value));
     }
 
-    test::RecordingShell shell;
+    test::RecordingShell shell{types};
     std::unique_ptr<Map> map;
 };
 
@@ -372,7 +371,7 @@ struct HostileDatabaseTest : ::testing::Test {
             EXPECT_LE(objectInfo_getColorName(types, static_cast<std::int16_t>(i)).size(), 255u) << context;
     }
 
-    test::RecordingShell shell;
+    test::RecordingShell shell{types};
     test::TempDir dir;
 };
 
@@ -526,9 +525,8 @@ TEST_F(HostileDatabaseTest, FileThatCannotBeReadEndsWithTheFatalMessage)
 {
     for (const std::filesystem::path& p : {dir.file("missing.inf"), dir.path()}) {
         types.clear();
-        EXPECT_THROW(INF_loadInformationFrom(types, p.string()), test::CrashCalled) << p;
-        ASSERT_FALSE(shell.crashes.empty());
-        EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"" + p.string() + "\".\nExiting.");
+        EXPECT_EQ(test::fatalMessage([&] { INF_loadInformationFrom(types, p.string()); }),
+                  "Unable to find required file \"" + p.string() + "\".\nExiting.");
         EXPECT_EQ(objectInfo_numColors(types), 0);
     }
 }
@@ -557,11 +555,11 @@ struct FuzzRegressionTest : ::testing::Test {
     }
     std::string save(std::string_view text)
     {
-        MPR_readMapText(*map, text, "fuzz.map");
+        MPR_readMapText(*map, text);
         return MPR_writeMapText(*map);
     }
 
-    test::RecordingShell shell;
+    test::RecordingShell shell{types};
     std::unique_ptr<Map> map;
 };
 

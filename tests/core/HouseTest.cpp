@@ -508,18 +508,18 @@ TEST_F(HouseFileSections, AreWrittenWithTheLinesRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MPR_readMapText(*map, c.text, "t.map");
+        MPR_readMapText(*map, c.text);
         const std::string out = MPR_writeMapText(*map);
         const auto sections = splitSections(out);
         const Section* sec = find(sections, c.house);
         ASSERT_TRUE(sec) << out;
         EXPECT_EQ(sec->body, c.body);
-        MPR_readMapText(*map, out, "t.map");
+        MPR_readMapText(*map, out);
         EXPECT_EQ(MPR_writeMapText(*map), out) << "the save reads back to itself";
     }
-    MPR_readMapText(*map, cases.back().text, "t.map");
+    MPR_readMapText(*map, cases.back().text);
     EXPECT_EQ(house_getPlayerControl(houses(), 0), 1) << "the value ends where its pattern ends";
-    MPR_readMapText(*map, cases[4].text, "t.map");
+    MPR_readMapText(*map, cases[4].text);
     EXPECT_EQ(house_getIQ(houses(), 0), 3) << "the last line's value stands";
 }
 
@@ -527,7 +527,7 @@ TEST_F(HouseFileSections, AreWrittenWithTheLinesRead)
 // lines read; base nodes given later bring NodeCount and their lines.
 TEST_F(HouseFileSections, KeysAndNodesAreAddedWhenChanged)
 {
-    MPR_readMapText(*map, "[Houses]\r\n0=GDI\r\n\r\n[GDI]\r\nIQ=2\r\nCredits=10\r\n\r\n", "t.map");
+    MPR_readMapText(*map, "[Houses]\r\n0=GDI\r\n\r\n[GDI]\r\nIQ=2\r\nCredits=10\r\n\r\n");
     house_setIQ(houses(), 0, 2);
     house_setSide(houses(), 0, 0);
     house_setEdge(houses(), 0, 0);

@@ -23,7 +23,7 @@ struct INFTest : ::testing::Test {
         return INF_loadInformationFrom(types, path.string());
     }
     void TearDown() override { types.clear(); }
-    test::RecordingShell shell;
+    test::RecordingShell shell{types};
     test::TempDir dir;
 };
 
@@ -165,16 +165,16 @@ TEST_F(INFTest, MissingFileIsFatalAndNothingIsCreated)
 {
     const auto path = dir.file("Quib.inf");
     types.clear();
-    EXPECT_THROW(INF_loadInformationFrom(types, path.string()), test::CrashCalled);
-    ASSERT_EQ(shell.crashes.size(), 1u);
-    EXPECT_EQ(shell.crashes[0], "Unable to find required file \"" + path.string() + "\".\nExiting.");
+    EXPECT_EQ(test::fatalMessage([&] { INF_loadInformationFrom(types, path.string()); }),
+              "Unable to find required file \"" + path.string() + "\".\nExiting.");
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_THROW(INF_loadInformationFrom(types, dir.path().string()), test::CrashCalled) << "a folder is no database";
-    EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"" + dir.path().string() + "\".\nExiting.");
+    EXPECT_EQ(test::fatalMessage([&] { INF_loadInformationFrom(types, dir.path().string()); }),
+              "Unable to find required file \"" + dir.path().string() + "\".\nExiting.")
+        << "a folder is no database";
     // The default database keeps the name it always had.
     if (!std::filesystem::exists("Quib.inf")) {
-        EXPECT_THROW(INF_loadInformation(types), test::CrashCalled);
-        EXPECT_EQ(shell.crashes.back(), "Unable to find required file \"Quib.inf\".\nExiting.");
+        EXPECT_EQ(test::fatalMessage([&] { INF_loadInformation(types); }),
+                  "Unable to find required file \"Quib.inf\".\nExiting.");
     }
 }
 

@@ -1,7 +1,9 @@
 #include "support/RecordingShell.h"
 #include "support/TempDir.h"
 
+#include "document/Document.h"
 #include "document/Map.h"
+#include "document/edit/Edits.h"
 #include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 
@@ -35,7 +37,7 @@ struct MPRTest : ::testing::Test {
     }
     std::string roundTrip(std::string_view text)
     {
-        MPR_readMapText(*map, text, "t.map");
+        MPR_readMapText(*map, text);
         return MPR_writeMapText(*map);
     }
     test::RecordingShell shell;
@@ -140,7 +142,7 @@ TEST_F(MPRTest, ByteOrderMarkAndBlanksBeforeAHeaderKeepTheSection)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MPR_readMapText(*map, c.text, "t.map");
+        MPR_readMapText(*map, c.text);
         EXPECT_EQ(basic_getName(map_getBasic(*map)), "Kept");
         EXPECT_EQ(unknown_getData(map_getUnknown(*map)).find("Basic"), std::string::npos);
         EXPECT_EQ(MPR_writeMapText(*map).find("\xEF\xBB\xBF"), std::string::npos);
@@ -167,7 +169,7 @@ TEST_F(MPRTest, AHeaderRightAfterABodyBeginsItsOwnSection)
     const std::string text = "[Basic]\r\nName=B\r\n[Map]\r\nTheater=DESERT\r\nSize=0,0,64,32\r\n"
                              "[Foo]\r\na=1\r\n[Houses]\r\n0=GoodGuys\r\n[Bar]\nb=2\n[GoodGuys]\r\nCredits=7\r\n"
                              "[IsoMapPack5]\r\n1=AAAA\r\n[TeamTypes]\r\n0=0ABCDEF0\r\n[0ABCDEF0]\r\nName=Alpha\r\n";
-    MPR_readMapText(*map, text, "t.map");
+    MPR_readMapText(*map, text);
     EXPECT_EQ(basic_getName(map_getBasic(*map)), "B");
     EXPECT_EQ(mapPack_getSizeWidth(map_getMapPack(*map)), 64);
     EXPECT_EQ(house_getNamed(map_getHouses(*map), "GoodGuys"), 0);
@@ -204,12 +206,11 @@ TEST_F(MPRTest, SavedFileHasEverySectionInOrderAndEndsWithAnEmptyLine)
     EXPECT_EQ(out.substr(out.size() - 4), "\r\n\r\n");
 }
 
-TEST_F(MPRTest, ProgressTitlesShowTheNameAndPercent)
+TEST_F(MPRTest, ReadReportsEachWholePercentOnce)
 {
-    MPR_readMapText(*map, "[Foo]\r\na=1\r\n\r\n[Bar]\r\nb=2\r\n\r\n", "x.mpr");
-    ASSERT_GE(shell.titles.size(), 2u);
-    EXPECT_EQ(shell.titles.front(), "Quib 0.45(beta) - x.mpr(0%)");
-    EXPECT_EQ(shell.titles[1], "Quib 0.45(beta) - x.mpr(50%)");
+    std::vector<int> seen;
+    MPR_readMapText(*map, "[Foo]\r\na=1\r\n\r\n[Bar]\r\nb=2\r\n\r\n", [&](int p) { seen.push_back(p); });
+    EXPECT_EQ(seen, (std::vector<int>{0, 50}));
 }
 
 TEST_F(MPRTest, LoadAdoptsTheFileAndSecondSaveIsStable)
@@ -217,14 +218,21 @@ TEST_F(MPRTest, LoadAdoptsTheFileAndSecondSaveIsStable)
     TempDir dir;
     const fs::path in = dir.file("in.map");
     writeFile(in, "[Foo]\na=1\n\n[Map]\nTheater=SNOW\nSize=0,0,50,60\n");
-    ASSERT_TRUE(MPR_loadMapFrom(*map, in.string()));
-    EXPECT_EQ(MPR_getFileState().fileName, "in.map");
-    EXPECT_FALSE(MPR_getFileState().fileIsUntitled);
-    EXPECT_EQ(shell.titles.back(), "Quib 0.45(beta) - in.map");
+    Document doc(types);
+    std::vector<int> seen;
+    ASSERT_TRUE(test::told(MPR_loadMapFrom(doc, in.string(), [&](int p) { seen.push_back(p); })));
+    EXPECT_EQ(doc.fileName(), "in.map");
+    EXPECT_EQ(doc.pathName(), in.string());
+    EXPECT_FALSE(doc.isUntitled());
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(mapPack_getTheater(map_getMapPack(doc.map())), "SNOW");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 0);
+    ASSERT_TRUE(test::told(MPR_readMapFile(*map, in.string())));
     const fs::path a = dir.file("a.map"), b = dir.file("b.map");
-    ASSERT_TRUE(MPR_saveMapTo(*map, a.string()));
-    ASSERT_TRUE(MPR_loadMapFrom(*map, a.string()));
-    ASSERT_TRUE(MPR_saveMapTo(*map, b.string()));
+    ASSERT_TRUE(test::told(MPR_saveMapTo(*map, a.string())));
+    ASSERT_TRUE(test::told(MPR_readMapFile(*map, a.string())));
+    ASSERT_TRUE(test::told(MPR_saveMapTo(*map, b.string())));
     EXPECT_EQ(readFile(a), readFile(b));
     EXPECT_NE(readFile(a).find("Theater=SNOW\r\nSize=0,0,50,60\r\n"), std::string::npos);
 }
@@ -234,14 +242,17 @@ TEST_F(MPRTest, MissingFileReportsAndChangesNothing)
     TempDir dir;
     const fs::path good = dir.file("good.map");
     writeFile(good, "[Foo]\r\na=1\r\n\r\n");
-    ASSERT_TRUE(MPR_loadMapFrom(*map, good.string()));
+    Document doc(types);
+    ASSERT_TRUE(test::told(MPR_loadMapFrom(doc, good.string())));
+    const Map* before = &doc.map();
     const fs::path missing = dir.file("missing.map");
-    EXPECT_FALSE(MPR_loadMapFrom(*map, missing.string()));
+    EXPECT_FALSE(test::told(MPR_loadMapFrom(doc, missing.string())));
     ASSERT_EQ(shell.errors.size(), 1u);
     EXPECT_EQ(shell.errors[0],
               "Unable to load file \"missing.map\" (\"" + missing.string() + "\"). No such file or directory.");
-    EXPECT_EQ(MPR_getFileState().fileName, "good.map");
-    EXPECT_NE(unknown_getDataSize(map_getUnknown(*map)), 0u) << "the document stays as it was";
+    EXPECT_EQ(doc.fileName(), "good.map");
+    EXPECT_EQ(&doc.map(), before);
+    EXPECT_NE(unknown_getDataSize(map_getUnknown(doc.map())), 0u) << "the document stays as it was";
     EXPECT_FALSE(fs::exists(missing)) << "opening never creates a file";
 }
 
@@ -250,7 +261,7 @@ TEST_F(MPRTest, SaveReplacesALongerFileAndLeavesNoTemporaryFile)
     TempDir dir;
     const fs::path target = dir.file("t.map");
     writeFile(target, std::string(100000, 'x'));
-    ASSERT_TRUE(MPR_saveMapTo(*map, target.string()));
+    ASSERT_TRUE(test::told(MPR_saveMapTo(*map, target.string())));
     EXPECT_EQ(readFile(target), MPR_writeMapText(*map));
     int files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
@@ -264,33 +275,81 @@ TEST_F(MPRTest, SaveFaultsKeepTheOldFileAndReportTheReason)
     // A folder as target.
     const fs::path folder = dir.file("folder.map");
     fs::create_directory(folder);
-    EXPECT_FALSE(MPR_saveMapTo(*map, folder.string()));
+    EXPECT_FALSE(test::told(MPR_saveMapTo(*map, folder.string())));
     ASSERT_EQ(shell.errors.size(), 1u);
     EXPECT_NE(shell.errors[0].find(folder.string()), std::string::npos);
     EXPECT_TRUE(fs::is_directory(folder));
     // A folder that does not exist.
     const fs::path nowhere = dir.path() / "no" / "such.map";
-    EXPECT_FALSE(MPR_saveMapTo(*map, nowhere.string()));
+    EXPECT_FALSE(test::told(MPR_saveMapTo(*map, nowhere.string())));
     EXPECT_EQ(shell.errors.size(), 2u);
     EXPECT_NE(shell.errors[1].find("That file is write-protected or something - I was unable to save :("),
               std::string::npos);
 }
 
-TEST_F(MPRTest, SaveAsAsksAndCancelChangesNothing)
+// Writing reports the packing of the two overlay layers; the text is the
+// same with and without a callback.
+TEST_F(MPRTest, WriteReportsThePackingOfBothLayers)
 {
-    MPR_clearFile();
-    shell.answers.push_back(std::nullopt);
-    MPR_saveMap(*map);
-    EXPECT_EQ(shell.questions.size(), 1u) << "an untitled document saves as";
-    EXPECT_TRUE(MPR_getFileState().fileIsUntitled);
+    std::vector<int> seen;
+    const std::string text = MPR_writeMapText(*map, [&](int p) { seen.push_back(p); });
+    EXPECT_EQ(text, MPR_writeMapText(*map));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 0), 2) << "each layer starts at 0%";
+    for (const int p : seen) {
+        EXPECT_GE(p, 0);
+        EXPECT_LT(p, 100);
+    }
+}
 
+// A load that fails leaves the document as it was: its map, its file and
+// its history.
+TEST_F(MPRTest, FailedLoadKeepsTheDocumentWhole)
+{
     TempDir dir;
+    const fs::path good = dir.file("good.map"), bad = dir.file("notes.txt");
+    writeFile(good, "[Basic]\r\nName=Good\r\n\r\n");
+    writeFile(bad, "no section here\r\n");
+    Document doc(types);
+    int allNotices = 0;
+    doc.addObserver([&](const Change& c) { allNotices += c.part == DocPart::All ? 1 : 0; });
+    ASSERT_TRUE(MPR_loadMapFrom(doc, good.string()).ok());
+    EXPECT_EQ(allNotices, 1);
+    ASSERT_TRUE(edit::placeObject(doc, edit::ObjectKind::Waypoint, {5, 6}).has_value());
+    const std::string before = MPR_writeMapText(doc.map());
+    const FileResult r = MPR_loadMapFrom(doc, bad.string());
+    EXPECT_EQ(r.error, "notes.txt is not a scenario file.");
+    EXPECT_EQ(allNotices, 1);
+    EXPECT_EQ(doc.fileName(), "good.map");
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_TRUE(doc.undoStack().canUndo());
+    EXPECT_EQ(MPR_writeMapText(doc.map()), before);
+}
+
+// A save adopts its path and the clean point only when it succeeds.
+TEST_F(MPRTest, SaveDocumentAdoptsThePathOnlyOnSuccess)
+{
+    TempDir dir;
+    Document doc(types);
+    ASSERT_TRUE(edit::placeObject(doc, edit::ObjectKind::Waypoint, {5, 6}).has_value());
+    ASSERT_TRUE(doc.isModified());
+    const fs::path folder = dir.file("folder.mpr");
+    fs::create_directory(folder);
+    const FileResult failed = MPR_saveDocument(doc, folder.string());
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(failed.error.find("That file is write-protected or something - I was unable to save :("),
+              std::string::npos);
+    EXPECT_TRUE(doc.isUntitled());
+    EXPECT_EQ(doc.fileName(), "Untitled");
+    EXPECT_TRUE(doc.isModified());
+
     const fs::path target = dir.file("chosen.mpr");
-    shell.answers.push_back(target.string());
-    MPR_saveMapAs(*map);
+    EXPECT_TRUE(MPR_saveDocument(doc, target.string()).ok());
     EXPECT_TRUE(fs::exists(target));
-    EXPECT_EQ(MPR_getFileState().fileName, "chosen.mpr");
-    EXPECT_EQ(shell.titles.back(), "Quib 0.45(beta) - chosen.mpr");
+    EXPECT_EQ(doc.fileName(), "chosen.mpr");
+    EXPECT_FALSE(doc.isUntitled());
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_TRUE(shell.errors.empty()) << "the core reports nothing itself";
 }
 
 TEST_F(MPRTest, IdNamedSectionsNeedAListEntryAndAWholeId)
@@ -307,7 +366,7 @@ TEST_F(MPRTest, IdNamedSectionsNeedAListEntryAndAWholeId)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MPR_readMapText(*map, c.text, "t.map");
+        MPR_readMapText(*map, c.text);
         const bool kept = unknown_getData(map_getUnknown(*map)).find("Name=Alpha") != std::string::npos;
         EXPECT_EQ(kept, c.kept);
         const std::string out = MPR_writeMapText(*map);
@@ -318,7 +377,7 @@ TEST_F(MPRTest, IdNamedSectionsNeedAListEntryAndAWholeId)
 
 TEST_F(MPRTest, HouseSectionsBeforeTheHouseListAreStillTheHouses)
 {
-    MPR_readMapText(*map, "[GoodGuys]\r\nCredits=50\r\n\r\n[Houses]\r\n0=BadGuys\r\n1=GoodGuys\r\n\r\n", "t.map");
+    MPR_readMapText(*map, "[GoodGuys]\r\nCredits=50\r\n\r\n[Houses]\r\n0=BadGuys\r\n1=GoodGuys\r\n\r\n");
     EXPECT_EQ(unknown_getDataSize(map_getUnknown(*map)), 0u) << "not kept as an unknown section";
     const Houses& houses = map_getHouses(*map);
     EXPECT_EQ(house_getNamed(houses, "BadGuys"), 0) << "houses take their slots in list order";
@@ -337,12 +396,11 @@ struct LoadFailureTest : MPRTest {
     {
         MPRTest::SetUp();
         writeFile(dir.file("good.map"), "[Basic]\r\nName=Good\r\n\r\n[Foo]\r\na=1\r\n\r\n");
-        ASSERT_TRUE(MPR_loadMapFrom(*map, dir.file("good.map").string()));
+        ASSERT_TRUE(test::told(MPR_readMapFile(*map, dir.file("good.map").string())));
         shell.errors.clear();
     }
     void expectUnchanged()
     {
-        EXPECT_EQ(MPR_getFileState().fileName, "good.map");
         EXPECT_EQ(basic_getName(map_getBasic(*map)), "Good");
         EXPECT_NE(unknown_getDataSize(map_getUnknown(*map)), 0u);
     }
@@ -376,7 +434,7 @@ TEST_F(LoadFailureTest, UnreadableInputsReportTheReasonAndKeepTheDocument)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         shell.errors.clear();
-        EXPECT_FALSE(MPR_loadMapFrom(*map, c.path));
+        EXPECT_FALSE(test::told(MPR_readMapFile(*map, c.path)));
         ASSERT_EQ(shell.errors.size(), 1u);
         EXPECT_EQ(shell.errors[0], loadFailed(fs::path(c.path).filename().string(), c.path, c.reason));
         expectUnchanged();
@@ -407,7 +465,7 @@ TEST_F(LoadFailureTest, TextWithoutASectionHeaderIsNoScenario)
         shell.errors.clear();
         const fs::path file = dir.file("other.txt");
         writeFile(file, c.text);
-        EXPECT_FALSE(MPR_loadMapFrom(*map, file.string()));
+        EXPECT_FALSE(test::told(MPR_readMapFile(*map, file.string())));
         ASSERT_EQ(shell.errors.size(), 1u);
         EXPECT_EQ(shell.errors[0], "other.txt is not a scenario file.");
         expectUnchanged();

@@ -50,7 +50,7 @@ protected:
     }
     std::vector<std::string> check(std::string_view text)
     {
-        MPR_readMapText(*map, text, "t.map");
+        MPR_readMapText(*map, text);
         return findings();
     }
     std::vector<std::string> checkFile(const std::string& name) { return check(test::readFile(kData + name)); }
@@ -266,7 +266,7 @@ TEST_F(MapCheckTest, FullTablesReportTheLinesKeptBeyondThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Lines got;
-        MPR_readMapText(*map, head + c.body + "\n", "t.map");
+        MPR_readMapText(*map, head + c.body + "\n");
         for (const Finding& f : mapCheck_findings(*map))
             if (f.section == c.section)
                 got.push_back(mapCheck_formatFinding(f));
@@ -333,7 +333,7 @@ TEST_F(MapCheckTest, CorpusFilesGiveNoFalseAlarms)
         if (e.path().extension() != ".map" && e.path().extension() != ".mpr")
             continue;
         SCOPED_TRACE(e.path().filename().string());
-        ASSERT_TRUE(MPR_loadMapFrom(*map, e.path().string()));
+        ASSERT_TRUE(test::told(MPR_readMapFile(*map, e.path().string())));
         EXPECT_EQ(findings(), Lines{});
     }
 }

@@ -31,7 +31,7 @@ struct ObjectInfoTest : ::testing::Test {
         objectInfo_insertAiTrigger(types, "Ai", 0x12345678);
     }
     void TearDown() override { types.clear(); }
-    test::RecordingShell shell;
+    test::RecordingShell shell{types};
 };
 
 } // namespace

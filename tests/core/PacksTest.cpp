@@ -156,12 +156,12 @@ TEST(Packs, ResetValuesAndLifecycle)
     std::unique_ptr<MapPack> noMap;
     std::unique_ptr<OverlayPack> noOverlay;
     std::unique_ptr<OverlayDataPack> noData;
-    EXPECT_THROW(mapPack_destroy(noMap), test::CrashCalled);
-    EXPECT_THROW(overlayPack_destroy(noOverlay), test::CrashCalled);
-    EXPECT_THROW(overlayDataPack_destroy(noData), test::CrashCalled);
-    EXPECT_EQ(d.shell.crashes, (std::vector<std::string>{"Unable to deallocate null pointer... (mapPack_destroy)",
-                                                          "Unable to deallocate null pointer... (overlayPack_destroy)",
-                                                          "Unable to deallocate null pointer... (overlayDataPack_destroy)"}));
+    EXPECT_EQ(test::fatalMessage([&] { mapPack_destroy(noMap); }),
+              "Unable to deallocate null pointer... (mapPack_destroy)");
+    EXPECT_EQ(test::fatalMessage([&] { overlayPack_destroy(noOverlay); }),
+              "Unable to deallocate null pointer... (overlayPack_destroy)");
+    EXPECT_EQ(test::fatalMessage([&] { overlayDataPack_destroy(noData); }),
+              "Unable to deallocate null pointer... (overlayDataPack_destroy)");
 }
 
 TEST(Packs, TheaterNames)
@@ -318,15 +318,15 @@ TEST(Packs, PreviewSectionsOnlyWhereTheFileHadThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MPR_readMapText(*map, c.text, "t.map");
+        MPR_readMapText(*map, c.text);
         const std::string out = MPR_writeMapText(*map);
         EXPECT_EQ(body(out, "Preview"), c.preview);
         EXPECT_EQ(body(out, "PreviewPack"), c.packText);
-        MPR_readMapText(*map, out, "t.map");
+        MPR_readMapText(*map, out);
         EXPECT_EQ(MPR_writeMapText(*map), out);
     }
     // The editor makes a preview for a map that had none.
-    MPR_readMapText(*map, cases[0].text, "t.map");
+    MPR_readMapText(*map, cases[0].text);
     previewPack_setPreviewPack(map_getPreviewPack(*map), pack);
     std::string out = MPR_writeMapText(*map);
     EXPECT_EQ(body(out, "Preview"), "Size=0,0,106,61\r\n");
@@ -365,10 +365,10 @@ TEST(Packs, MapSectionKeepsItsKeysAndTheirOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MPR_readMapText(*map, c.text, "t.map");
+        MPR_readMapText(*map, c.text);
         EXPECT_EQ(body(MPR_writeMapText(*map)), c.written);
     }
-    MPR_readMapText(*map, cases[1].text, "t.map");
+    MPR_readMapText(*map, cases[1].text);
     mapPack_setLocalSizeWidth(map_getMapPack(*map), 94); // the value it has: nothing to add
     EXPECT_EQ(body(MPR_writeMapText(*map)), cases[1].written);
     mapPack_setLocalSizeWidth(map_getMapPack(*map), 7);
@@ -603,7 +603,7 @@ TEST(Packs, PacksThatDoNotDecodeCleanlyAreKeptAsRead)
             SCOPED_TRACE(std::string(section) + ": " + c.what);
             ReadDoc d;
             const std::string text = "[Basic]\r\nName=x\r\n\r\n[" + std::string(section) + "]\r\n" + c.body + "\r\n";
-            const MapReadResult read = MPR_readMapText(*d.map, text, "t.map");
+            const MapReadResult read = MPR_readMapText(*d.map, text);
             ASSERT_EQ(read.warnings.size(), 1u);
             EXPECT_EQ(read.warnings[0].rfind("[" + std::string(section) + "] does not decode cleanly (", 0), 0u)
                 << read.warnings[0];
@@ -641,7 +641,7 @@ TEST(Packs, PacksThatDoNotDecodeCleanlyAreKeptAsRead)
     }
     // A clean pack: no warning, no finding, and the same text back.
     ReadDoc d;
-    const MapReadResult read = MPR_readMapText(*d.map, "[OverlayPack]\r\n" + good + "\r\n", "t.map");
+    const MapReadResult read = MPR_readMapText(*d.map, "[OverlayPack]\r\n" + good + "\r\n");
     EXPECT_TRUE(read.warnings.empty());
     EXPECT_EQ(sectionBody(MPR_writeMapText(*d.map), "OverlayPack"), good);
     for (const Finding& f : mapCheck_findings(*d.map))
@@ -652,7 +652,7 @@ TEST(Packs, APackKeptAsReadHasCrLfLineEnds)
 {
     ReadDoc d;
     const std::string text = "[OverlayPack]\n1=AAAA\r2=BB*B\n\n";
-    const MapReadResult read = MPR_readMapText(*d.map, text, "t.map");
+    const MapReadResult read = MPR_readMapText(*d.map, text);
     EXPECT_EQ(read.warnings.size(), 1u);
     EXPECT_EQ(sectionBody(MPR_writeMapText(*d.map), "OverlayPack"), "1=AAAA\r\n2=BB*B\r\n");
 }
@@ -671,10 +671,9 @@ TEST(Packs, ARepeatedPackSectionKeepsBothBodies)
     std::string two;
     overlayPack_writeLines(two, overlayPack_encodeLayer(layer));
     ReadDoc doc;
-    MPR_readMapText(*doc.map, "[OverlayPack]\r\n" + one + "\r\n[Basic]\r\nName=x\r\n\r\n[OverlayPack]\r\n" + two + "\r\n",
-                    "t.map");
+    MPR_readMapText(*doc.map, "[OverlayPack]\r\n" + one + "\r\n[Basic]\r\nName=x\r\n\r\n[OverlayPack]\r\n" + two + "\r\n");
     const std::string first = MPR_writeMapText(*doc.map);
     EXPECT_EQ(sectionBody(first, "OverlayPack"), one + two);
-    MPR_readMapText(*doc.map, first, "t.map");
+    MPR_readMapText(*doc.map, first);
     EXPECT_EQ(MPR_writeMapText(*doc.map), first);
 }

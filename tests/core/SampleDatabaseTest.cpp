@@ -32,7 +32,7 @@ struct SampleDatabase : ::testing::Test {
         INF_loadInformationFrom(types, kSamplePath);
     }
     void TearDown() override { types.clear(); }
-    test::RecordingShell shell;
+    test::RecordingShell shell{types};
 };
 
 // The lines of the file, without their CR LF.

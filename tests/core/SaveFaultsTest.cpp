@@ -5,7 +5,9 @@
 #include "support/RecordingShell.h"
 #include "support/TempDir.h"
 
+#include "document/Document.h"
 #include "document/Map.h"
+#include "document/edit/Edits.h"
 #include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 
@@ -33,19 +35,23 @@ struct SaveFaultsTest : ::testing::Test {
     void SetUp() override
     {
         types.clear();
-        map = map_create(types);
+        doc = std::make_unique<Document>(types);
         target = dir.file("map.mpr");
         test::writeFile(target, kOld);
-        ASSERT_TRUE(MPR_loadMapFrom(*map, target.string()));
+        ASSERT_TRUE(test::told(MPR_loadMapFrom(*doc, target.string())));
+        map = &doc->map();
         // Something the old file does not hold, so that a save would change it.
         unknown_addData(map_getUnknown(*map), "[New]\r\nnew=1\r\n\r\n");
-        MPR_setModified(true);
+        ASSERT_TRUE(edit::placeObject(*doc, edit::ObjectKind::Waypoint, {5, 6}).has_value());
+        ASSERT_TRUE(doc->isModified());
     }
     void TearDown() override
     {
-        map_destroy(map);
+        doc.reset();
         types.clear();
     }
+    // File / Save of the document.
+    void save() { test::told(MPR_saveDocument(*doc, doc->pathName())); }
     // The old file is intact, nothing else is in the folder, the document is
     // still changed and the one error names the file.
     void expectUnharmed(const fs::path& named)
@@ -55,13 +61,14 @@ struct SaveFaultsTest : ::testing::Test {
         for (const auto& e : fs::directory_iterator(dir.path()))
             names.push_back(e.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{"map.mpr"}) << "a temporary file was left behind";
-        EXPECT_TRUE(MPR_getFileState().modified);
+        EXPECT_TRUE(doc->isModified());
         ASSERT_EQ(shell.errors.size(), 1u);
         EXPECT_NE(shell.errors[0].find(named.string()), std::string::npos) << shell.errors[0];
     }
     test::RecordingShell shell;
     test::TempDir dir;
-    std::unique_ptr<Map> map;
+    std::unique_ptr<Document> doc;
+    Map* map = nullptr;
     fs::path target;
 };
 
@@ -98,7 +105,7 @@ ChildSave saveInChild(const Map& map, const fs::path& path, test::RecordingShell
                 _exit(4);
         }
         shell.errors.clear();
-        std::string out = MPR_saveMapTo(map, path.string()) ? "1" : "0";
+        std::string out = test::told(MPR_saveMapTo(map, path.string())) ? "1" : "0";
         for (const auto& e : shell.errors)
             out += '\x1e' + e;
         const bool written = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
@@ -222,7 +229,7 @@ TEST_F(SaveFaultsTest, ReplacedFileKeepsItsOwnerAndEveryPermissionBit)
     ASSERT_EQ(chmod(target.c_str(), mode), 0);
     struct stat before {};
     ASSERT_EQ(::stat(target.c_str(), &before), 0);
-    MPR_saveMap(*map);
+    save();
     EXPECT_TRUE(shell.errors.empty()) << shell.errors.front();
     EXPECT_NE(test::readFile(target).find("[New]"), std::string::npos);
     struct stat after {};
@@ -241,7 +248,7 @@ TEST_F(SaveFaultsTest, FullDisk)
     small.rlim_cur = 512;
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    MPR_saveMap(*map);
+    save();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     expectUnharmed(target);
@@ -251,7 +258,7 @@ TEST_F(SaveFaultsTest, TargetIsAFolder)
 {
     const fs::path folder = dir.file("folder.mpr");
     fs::create_directory(folder);
-    EXPECT_FALSE(MPR_saveMapTo(*map, folder.string()));
+    EXPECT_FALSE(test::told(MPR_saveMapTo(*map, folder.string())));
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder));
     fs::remove(folder);
@@ -260,8 +267,8 @@ TEST_F(SaveFaultsTest, TargetIsAFolder)
 
 TEST_F(SaveFaultsTest, SuccessfulSaveClearsTheMark)
 {
-    MPR_saveMap(*map);
+    save();
     EXPECT_TRUE(shell.errors.empty());
-    EXPECT_FALSE(MPR_getFileState().modified);
+    EXPECT_FALSE(doc->isModified());
     EXPECT_NE(test::readFile(target).find("[New]"), std::string::npos);
 }

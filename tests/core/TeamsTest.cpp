@@ -423,15 +423,30 @@ TEST_F(TeamsTest, CheckToolSeesUnresolvedRefsAndUsedWaypoints)
 
 TEST_F(TeamsTest, NewIDsAvoidEveryTableOfTheSharedNameSpace)
 {
-    random_restart();
+    map->random = Random{};
     const std::uint32_t first = teamtype_getNewID(*map);
     EXPECT_EQ(first & 0xF0000000u, 0u);
-    random_restart();
+    map->random = Random{};
     scripttype_setID(scripts(), 0, first);
     const std::uint32_t next = teamtype_getNewID(*map);
     EXPECT_NE(next, first);
-    random_restart();
+    map->random = Random{};
     EXPECT_EQ(taskforce_getNewID(*map), next);
+}
+
+// Each map draws from its own generator: new IDs in one do not change the
+// IDs another one gives.
+TEST_F(TeamsTest, EachMapDrawsFromItsOwnGenerator)
+{
+    auto other = map_create(types);
+    const std::uint32_t first = teamtype_getNewID(*other);
+    (void)teamtype_getNewID(*map);
+    (void)teamtype_getNewID(*map);
+    auto third = map_create(types);
+    EXPECT_EQ(teamtype_getNewID(*third), first);
+    EXPECT_NE(teamtype_getNewID(*other), first);
+    map_destroy(other);
+    map_destroy(third);
 }
 
 // ---- Task forces and script types ---------------------------------------------------------

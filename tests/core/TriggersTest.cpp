@@ -97,7 +97,6 @@ protected:
     void SetUp() override
     {
         types.clear();
-        random_restart();
         map = map_create(types);
     }
     void TearDown() override { map_destroy(map); }
@@ -533,7 +532,7 @@ TEST_F(TriggersTest, LinesBeyondTheTableAreKept)
     trigger_resolveLinks(*map);
     EXPECT_EQ(trigger_getNumTriggers(t()), kTriggerCapacity);
     EXPECT_EQ(trigger_getFree(t()), kTriggerNone);
-    EXPECT_EQ(trigger_newTrigger(t()), kTriggerNone);
+    EXPECT_EQ(trigger_newTrigger(t(), map->random), kTriggerNone);
     EXPECT_EQ(trigger_getTagIDd(t(), 0x900000 + kTriggerCapacity - 1), kTriggerCapacity - 1);
     EXPECT_EQ(written("Triggers"), triggers);
     EXPECT_EQ(written("Tags"), tags);
@@ -643,22 +642,23 @@ TEST_F(TriggersTest, DeletingATeamTypeReaimsActions)
 
 TEST_F(TriggersTest, NewIDsAvoidEveryIDInUse)
 {
-    // The first candidates the generator draws.
+    // The first candidates the map's generator draws.
     std::vector<std::uint32_t> draws;
+    Random probe;
     for (int i = 0; i < 4; ++i) {
-        const auto r1 = static_cast<std::uint32_t>(random_next());
-        const auto r2 = static_cast<std::uint32_t>(random_next());
+        const auto r1 = static_cast<std::uint32_t>(random_next(probe));
+        const auto r2 = static_cast<std::uint32_t>(random_next(probe));
         draws.push_back(((r1 << 16) + r2) & 0x0FFFFFFFu);
     }
     // The first is a trigger ID, the second a tag ID, the third the ID of a
     // line kept beyond the table.
     read("Tags", {text_format("%.8X=0,T,%.8X", draws[1], draws[0])});
     keptLines_add(t().keptTriggers, text_format("%.8X=GDI,<none>,Kept,0,1,1,1,0", draws[2]));
-    random_restart();
-    EXPECT_EQ(trigger_getNewID(t()), draws[3]);
+    Random fresh;
+    EXPECT_EQ(trigger_getNewID(t(), fresh), draws[3]);
+    EXPECT_EQ(map->random.state, Random{}.state) << "the map's generator was not drawn from";
 
-    random_restart();
-    const auto i = trigger_newTrigger(t());
+    const auto i = trigger_newTrigger(t(), map->random);
     ASSERT_EQ(i, 1);
     const std::set<std::uint32_t> ids = {draws[0], draws[1], draws[2], trigger_getID(t(), i), trigger_getTagID(t(), i)};
     EXPECT_EQ(ids.size(), 5u);

@@ -59,8 +59,8 @@ TEST_F(TypeDatabaseTest, TwoMapsResolveNamesWithTheirOwnDatabase)
     auto b = map_create(second);
     EXPECT_EQ(&map_getTypes(*a), &first);
     EXPECT_EQ(&map_getTypes(*b), &second);
-    MPR_readMapText(*a, kScenario, "a.mpr");
-    MPR_readMapText(*b, kScenario, "b.mpr");
+    MPR_readMapText(*a, kScenario);
+    MPR_readMapText(*b, kScenario);
 
     // The buggy is known only to the second database: an index there, text
     // kept as read in the first. The mission "Hunt" likewise.
@@ -123,8 +123,8 @@ TEST_F(TypeDatabaseTest, DocumentsOfTwoDatabasesStayApart)
     Document db(second);
     EXPECT_EQ(&map_getTypes(da.map()), &first);
     EXPECT_EQ(&map_getTypes(db.map()), &second);
-    MPR_readMapText(da.map(), kScenario, "a.mpr");
-    MPR_readMapText(db.map(), kScenario, "b.mpr");
+    MPR_readMapText(da.map(), kScenario);
+    MPR_readMapText(db.map(), kScenario);
     EXPECT_EQ(unit_getKeptType(map_getUnits(da.map()), 1), "QUBUGY");
     EXPECT_EQ(unit_getType(map_getUnits(db.map()), 1), 1);
 }

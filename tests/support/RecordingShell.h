@@ -1,8 +1,12 @@
 #pragma once
-// A shell for tests: records every message and title, answers the file
-// questions from a queue, and turns crash into an exception so that a test
-// can check the fatal path without ending the test program.
+// A shell for tests: records every message, answers the file questions from
+// a queue, and turns crash into an exception so that a test can check the
+// fatal path without ending the test program. A type database reports to
+// it once told so (`listen`).
+#include "core/Fatal.h"
 #include "core/Shell.h"
+#include "mapfile/MPR.h"
+#include "typedb/ObjectInfo.h"
 
 #include <deque>
 #include <functional>
@@ -12,14 +16,24 @@
 
 namespace quib::test {
 
-struct CrashCalled : std::runtime_error {
-    explicit CrashCalled(const std::string& text) : std::runtime_error(text) {}
-};
+// What the core throws on a fatal condition.
+using CrashCalled = FatalError;
+
+class RecordingShell;
+
+// The recording shell that lives now (the latest made), or null.
+inline RecordingShell*& currentShell()
+{
+    static RecordingShell* current = nullptr;
+    return current;
+}
 
 class RecordingShell : public Shell {
 public:
-    RecordingShell() { shell_install(this); }
-    ~RecordingShell() override { shell_install(nullptr); }
+    RecordingShell() : previous_(currentShell()) { currentShell() = this; }
+    // One that `db`'s loader reports to.
+    explicit RecordingShell(TypeDatabase& db) : RecordingShell() { listen(db); }
+    ~RecordingShell() override { currentShell() = previous_; }
     RecordingShell(const RecordingShell&) = delete;
     RecordingShell& operator=(const RecordingShell&) = delete;
 
@@ -29,21 +43,21 @@ public:
         throw CrashCalled(std::string(text));
     }
     void error(std::string_view text) override { errors.emplace_back(text); }
-    void setWindowTitle(std::string_view title) override { titles.emplace_back(title); }
-    void closeNonMainWindows() override { ++closeCount; }
     std::optional<std::string> askOpenPath(const FileQuestion& q) override { return answer(q); }
     std::optional<std::string> askSavePath(const FileQuestion& q) override { return answer(q); }
+    // The loader's messages of `db` come here.
+    void listen(TypeDatabase& db) { objectInfo_setShell(db, this); }
 
     std::vector<std::string> crashes;
     std::vector<std::string> errors;
-    std::vector<std::string> titles;
     std::vector<FileQuestion> questions;
-    int closeCount = 0;
     // Queued answers of the file dialogs; nullopt means "cancel". An empty
     // queue cancels.
     std::deque<std::optional<std::string>> answers;
 
 private:
+    RecordingShell* previous_;
+
     std::optional<std::string> answer(const FileQuestion& q)
     {
         questions.push_back(q);
@@ -54,5 +68,31 @@ private:
         return a;
     }
 };
+
+// The message of the fatal condition `f` ends with; "(none)" when it
+// returns.
+inline std::string fatalMessage(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const FatalError& e) {
+        return e.what();
+    }
+    return "(none)";
+}
+
+// Tells what a load or save reports as the programs do, to the current
+// recording shell: the failure, or else the warnings as one message.
+// Answers whether it succeeded.
+inline bool told(const FileResult& result)
+{
+    if (RecordingShell* shell = currentShell()) {
+        if (!result.ok())
+            shell->error(result.error);
+        else if (!result.warnings.empty())
+            shell->error(result.warningText());
+    }
+    return result.ok();
+}
 
 } // namespace quib::test

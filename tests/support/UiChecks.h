@@ -6,7 +6,6 @@
 // modal box's loop too), so the test function goes on after quib_run and
 // reports the failure straight away.
 #include "ui/MainWindow.h"
-#include "ui/Wins.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,6 +15,15 @@
 #include <functional>
 
 namespace quib::test {
+
+// The program's main window while it exists, else null.
+inline MainWindow* mainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<MainWindow*>(w))
+            return m;
+    return nullptr;
+}
 
 // When a check of the running test has failed: closes the open modal boxes
 // and makes every running event loop return.
@@ -46,7 +54,7 @@ inline std::function<void()> checked(std::function<void()> f)
 inline void whenShown(std::function<void()> f)
 {
     QTimer::singleShot(10, [f = std::move(f)]() mutable {
-        if (wins().mainWindow && wins().mainWindow->isVisible())
+        if (mainWindow() && mainWindow()->isVisible())
             checked(std::move(f))();
         else
             whenShown(std::move(f));

@@ -6,7 +6,6 @@
 #include "platform/QtShell.h"
 #include "support/UiChecks.h"
 #include "ui/MainWindow.h"
-#include "ui/Wins.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,23 +19,28 @@ using namespace quib;
 
 namespace {
 
-// Answers the dialogs from queues and records titles and boxes.
-class DialogShell : public QtShell {
+// Answers the dialogs from queues and records the boxes and every title the
+// main window shows.
+class DialogShell : public QtShell, public QObject {
 public:
+    DialogShell() { qApp->installEventFilter(this); }
+    ~DialogShell() override { qApp->removeEventFilter(this); }
     std::deque<std::optional<std::string>> openAnswers, saveAnswers;
     QStringList titles, boxes;
     int saveQuestions = 0;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowTitleChange && qobject_cast<MainWindow*>(o))
+            titles << static_cast<QWidget*>(o)->windowTitle();
+        return false;
+    }
 
     std::optional<std::string> askOpenPath(const FileQuestion&) override { return next(openAnswers); }
     std::optional<std::string> askSavePath(const FileQuestion&) override
     {
         ++saveQuestions;
         return next(saveAnswers);
-    }
-    void setWindowTitle(std::string_view title) override
-    {
-        titles << QString::fromStdString(std::string(title));
-        QtShell::setWindowTitle(title);
     }
 
 protected:
@@ -56,7 +60,18 @@ private:
 // A failing check inside `f` ends the program's loop at once.
 using test::whenShown;
 
-void command(int c) { wins().mainWindow->action(c)->trigger(); }
+void command(int c) { test::mainWindow()->action(c)->trigger(); }
+
+// The about window of the main window, or null.
+QWidget* aboutWindow()
+{
+    for (QWidget* w : test::mainWindow()->findChildren<QWidget*>())
+        if (w->isWindow() && w->windowTitle() == QStringLiteral("About QUIB"))
+            return w;
+    return nullptr;
+}
+
+const Map& shownMap() { return test::mainWindow()->document().map(); }
 
 QByteArray readAll(const QString& path)
 {
@@ -87,10 +102,10 @@ private Q_SLOTS:
         QByteArray saved;
         whenShown([&] {
             command(101); // Open
-            titleAfterOpen = wins().mainWindow->windowTitle();
-            QCOMPARE(mapPack_getTheater(map_getMapPack(*wins().mainMap)), std::string("SNOW"));
+            titleAfterOpen = test::mainWindow()->windowTitle();
+            QCOMPARE(mapPack_getTheater(map_getMapPack(shownMap())), std::string("SNOW"));
             command(102); // Save: the file is titled, so no question
-            titleAfterSave = wins().mainWindow->windowTitle();
+            titleAfterSave = test::mainWindow()->windowTitle();
             saved = readAll(in);
             command(104);
         });
@@ -115,9 +130,9 @@ private Q_SLOTS:
         QString title;
         whenShown([&] {
             command(102); // Save of "Untitled" asks; cancelled
-            untitledAfterCancel = MPR_getFileState().fileIsUntitled;
+            untitledAfterCancel = test::mainWindow()->document().isUntitled();
             command(103); // Save As
-            title = wins().mainWindow->windowTitle();
+            title = test::mainWindow()->windowTitle();
             command(104);
         });
         quib_run(shell);
@@ -128,6 +143,35 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Quib 0.45(beta) - new.mpr"));
     }
 
+    // A loaded document hides the windows that showed the old one; a load
+    // that fails leaves them.
+    void loadHidesTheSettingsWindows()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath("shown.map");
+        {
+            QFile f(in);
+            f.open(QIODevice::WriteOnly);
+            f.write("[Map]\r\nTheater=SNOW\r\n\r\n");
+        }
+        DialogShell shell;
+        shell.openAnswers.push_back(std::string("/nonexistent/folder/x.map"));
+        shell.openAnswers.push_back(in.toStdString());
+        bool shownAfterFailure = false, shownAfterLoad = true;
+        whenShown([&] {
+            command(600); // About
+            command(101); // the missing file
+            shownAfterFailure = aboutWindow() && aboutWindow()->isVisible();
+            command(101);
+            shownAfterLoad = aboutWindow() && aboutWindow()->isVisible();
+            command(104);
+        });
+        quib_run(shell);
+        QVERIFY(shownAfterFailure);
+        QVERIFY(!shownAfterLoad);
+        QCOMPARE(shell.boxes.size(), 1);
+    }
+
     void openOfAMissingFileReportsAndKeepsTheDocument()
     {
         DialogShell shell;
@@ -135,7 +179,7 @@ private Q_SLOTS:
         QString title;
         whenShown([&] {
             command(101);
-            title = wins().mainWindow->windowTitle();
+            title = test::mainWindow()->windowTitle();
             command(104);
         });
         quib_run(shell);
@@ -172,11 +216,11 @@ private Q_SLOTS:
         whenShown([&] {
             command(101);
             command(101); // the folder
-            titleAfterFolder = wins().mainWindow->windowTitle();
-            theaterAfterFolder = mapPack_getTheater(map_getMapPack(*wins().mainMap));
+            titleAfterFolder = test::mainWindow()->windowTitle();
+            theaterAfterFolder = mapPack_getTheater(map_getMapPack(shownMap()));
             boxesAfterFolder = shell.boxes.size();
             command(101);
-            titleAfterPacked = wins().mainWindow->windowTitle();
+            titleAfterPacked = test::mainWindow()->windowTitle();
             command(102);
             saved = readAll(packed);
             command(104);

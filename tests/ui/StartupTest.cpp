@@ -8,8 +8,8 @@
 #include "platform/QtShell.h"
 #include "support/UiChecks.h"
 #include "typedb/ObjectInfo.h"
+#include "document/Map.h"
 #include "ui/MainWindow.h"
-#include "ui/Wins.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +66,7 @@ protected:
     void showBox(const QString& caption, const QString& text) override
     {
         boxes << caption + "|" + text;
-        seen.boxWithoutMainWindow = !wins().mainWindow;
+        seen.boxWithoutMainWindow = !test::mainWindow();
         seen.splashAtBox = splashVisible();
     }
     [[noreturn]] void exitProgram(int status) override { throw ExitCalled{status}; }
@@ -81,10 +81,10 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show && o == wins().mainWindow) {
+        if (e->type() == QEvent::Show && o == test::mainWindow()) {
             ++seen_.mainWindowShows;
             seen_.splashAtMainWindowShow = splashVisible();
-            seen_.titleAtMainWindowShow = wins().mainWindow->windowTitle();
+            seen_.titleAtMainWindowShow = test::mainWindow()->windowTitle();
         }
         return false;
     }
@@ -115,11 +115,11 @@ private Q_SLOTS:
         bool maximised = false, splashGone = false;
         int buildingsWhileRunning = 0;
         const int status = runProgram(shell, [&] {
-            MainWindow* w = wins().mainWindow;
+            MainWindow* w = test::mainWindow();
             title = w->windowTitle();
             maximised = w->isMaximized();
             splashGone = !splashExists();
-            buildingsWhileRunning = objectInfo_numBuildings(map_getTypes(*wins().mainMap));
+            buildingsWhileRunning = objectInfo_numBuildings(map_getTypes(w->document().map()));
             for (QAction* a : w->menuBar()->actions())
                 menus << a->text();
             w->action(104)->trigger(); // File / Exit
@@ -138,17 +138,15 @@ private Q_SLOTS:
         QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Map settings", "&View settings", "&Windows", "&Help"}));
         QVERIFY(shell.boxes.isEmpty());
         // Shutdown took the windows and the document down.
-        QCOMPARE(wins().mainWindow, nullptr);
-        QVERIFY(!wins().mainMap);
+        QCOMPARE(test::mainWindow(), nullptr); // and with it the document
     }
 
     void closeBoxEndsTheProgramToo()
     {
         TestShell shell;
-        const int status = runProgram(shell, [] { wins().mainWindow->close(); });
+        const int status = runProgram(shell, [] { test::mainWindow()->close(); });
         QCOMPARE(status, 0);
-        QCOMPARE(wins().mainWindow, nullptr);
-        QVERIFY(!wins().mainMap);
+        QCOMPARE(test::mainWindow(), nullptr); // and with it the document
     }
 
     void menuCommandsHaveTheirAccelerators()
@@ -157,12 +155,12 @@ private Q_SLOTS:
         QMap<int, QString> keys;
         runProgram(shell, [&] {
             for (int c : {100, 101, 102, 103, 104, 200, 600})
-                keys[c] = wins().mainWindow->action(c)->shortcut().toString();
-            QAction* toggle = wins().mainWindow->action(400);
+                keys[c] = test::mainWindow()->action(c)->shortcut().toString();
+            QAction* toggle = test::mainWindow()->action(400);
             const bool before = toggle->isChecked();
             toggle->trigger();
-            QVERIFY(before && !toggle->isChecked() && !wins().showBuildings);
-            wins().mainWindow->action(104)->trigger();
+            QVERIFY(before && !toggle->isChecked() && !test::mainWindow()->toggles().showBuildings);
+            test::mainWindow()->action(104)->trigger();
         });
         QCOMPARE(keys[100], QStringLiteral("Ctrl+N"));
         QCOMPARE(keys[101], QStringLiteral("Ctrl+O"));
@@ -197,7 +195,6 @@ private Q_SLOTS:
         } catch (const ExitCalled& e) {
             status = e.status;
         }
-        shell_install(nullptr);
         QCOMPARE(status, 1);
         QCOMPARE(shell.boxes,
                  QStringList{"Quib fatal error|Unable to find required file \"Quib.inf\".\nExiting."});
@@ -220,7 +217,7 @@ private Q_SLOTS:
         QStringList boxesWhileRunning;
         const int status = runProgram(shell, [&] {
             boxesWhileRunning = shell.boxes;
-            wins().mainWindow->action(104)->trigger(); // File / Exit
+            test::mainWindow()->action(104)->trigger(); // File / Exit
         });
         QCOMPARE(status, 0);
         QCOMPARE(boxesWhileRunning,

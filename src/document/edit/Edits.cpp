@@ -381,7 +381,7 @@ std::optional<int> createTrigger(Document& doc)
     if (free == kTriggerNone)
         return std::nullopt;
     int made = kTriggerNone;
-    apply(doc, "New trigger", {{DocPart::Triggers, -1}}, [&](Map& m) { made = trigger_newTrigger(map_getTriggers(m)); });
+    apply(doc, "New trigger", {{DocPart::Triggers, -1}}, [&](Map& m) { made = trigger_newTrigger(map_getTriggers(m), m.random); });
     return indexOrNone(made, kTriggerNone);
 }
 
