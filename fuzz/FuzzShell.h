@@ -25,11 +25,12 @@ public:
     std::size_t errors = 0;
 };
 
-// Installed once for the whole process.
-inline FuzzShell& installShell()
+// The one shell of the process; a database given takes its messages.
+inline FuzzShell& installShell(TypeDatabase* db = nullptr)
 {
     static FuzzShell s;
-    objectInfo_setShell(&s);
+    if (db)
+        objectInfo_setShell(*db, &s);
     return s;
 }
 

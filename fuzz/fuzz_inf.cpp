@@ -82,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("writing the in-memory file failed");
 
     TypeDatabase types;
+    fuzz::installShell(&types);
     const bool loaded = load(types);
     const std::string first = snapshot(types);
     for (ObjectTable t : kObjectTables)

@@ -123,7 +123,7 @@ bool keptEverything(std::string_view input, const std::string& first)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::installShell();
+    fuzz::installShell(&types);
     // The sample type database, so that type names of the seeds resolve.
     try {
         INF_loadInformationFrom(types, QUIB_SAMPLE_INF);

@@ -188,6 +188,11 @@ void MainWindow::runCommand(int command)
     case cmdExit:
         QCoreApplication::quit();
         break;
+    case cmdUndo:
+        // The last step of the edit layer, swapped back; the notices it sends
+        // redraw what it touched.
+        doc_.undo();
+        break;
     case cmdAbout:
         if (aboutWindow_) {
             aboutWindow_->show();

@@ -2,6 +2,7 @@
 // answered by the test.
 #include "app/Quib.h"
 #include "document/Map.h"
+#include "document/edit/Edits.h"
 #include "mapfile/MPR.h"
 #include "platform/QtShell.h"
 #include "support/UiChecks.h"
@@ -170,6 +171,30 @@ private Q_SLOTS:
         QVERIFY(shownAfterFailure);
         QVERIFY(!shownAfterLoad);
         QCOMPARE(shell.boxes.size(), 1);
+    }
+
+    // Edit / Undo takes the last step of the edit layer back, and the
+    // document is unchanged again.
+    void undoTakesBackTheLastEdit()
+    {
+        DialogShell shell;
+        bool modifiedAfterEdit = false, modifiedAfterUndo = true;
+        int unitsAfterEdit = 0, unitsAfterUndo = -1;
+        whenShown([&] {
+            Document& doc = test::mainWindow()->document();
+            edit::placeObject(doc, edit::ObjectKind::Unit, {3, 4}, 0, 0);
+            modifiedAfterEdit = doc.isModified();
+            unitsAfterEdit = unit_isActive(map_getUnits(doc.map()), 0);
+            command(200); // Edit / Undo
+            modifiedAfterUndo = doc.isModified();
+            unitsAfterUndo = unit_isActive(map_getUnits(doc.map()), 0);
+            command(104);
+        });
+        quib_run(shell);
+        QVERIFY(modifiedAfterEdit);
+        QCOMPARE(unitsAfterEdit, 1);
+        QVERIFY(!modifiedAfterUndo);
+        QCOMPARE(unitsAfterUndo, 0);
     }
 
     void openOfAMissingFileReportsAndKeepsTheDocument()
