@@ -1,7 +1,7 @@
 // Encoding and decoding one full overlay layer (262,144 cells, 32 chunks).
 #include "document/OverlayPack.h"
-#include "mapfile/Base64.h"
-#include "mapfile/Format80.h"
+#include "core/Base64.h"
+#include "core/Format80.h"
 
 #include <benchmark/benchmark.h>
 

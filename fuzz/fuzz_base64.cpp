@@ -1,6 +1,6 @@
 // Base64 decoding of arbitrary text, and the encode / decode round trip of
 // arbitrary bytes.
-#include "mapfile/Base64.h"
+#include "core/Base64.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // format80 decoding of arbitrary command streams and the encode / decode
 // round trip of arbitrary bytes.
 #include "FuzzShell.h"
-#include "mapfile/Format80.h"
+#include "core/Format80.h"
 
 #include <algorithm>
 #include <cstdio>

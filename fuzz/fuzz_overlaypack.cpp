@@ -2,7 +2,7 @@
 // the layer's round trip through its pack text.
 #include "FuzzShell.h"
 #include "document/OverlayPack.h"
-#include "mapfile/Base64.h"
+#include "core/Base64.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "core/Text.h"
 #include "document/Map.h"
 #include "document/ModuleAlloc.h"
-#include "mapfile/Base64.h"
-#include "mapfile/Format80.h"
+#include "core/Base64.h"
+#include "core/Format80.h"
 
 namespace quib {
 

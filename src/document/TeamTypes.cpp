@@ -305,13 +305,7 @@ std::string teamtype_getName(const Teamtypes& t, int index)
     return r ? r->name : std::string("No team");
 }
 
-void teamtype_delete(Map& map, int index)
-{
-    Teamtypes& t = map_getTeamtypes(map);
-    if (!idTable_remove(t, index))
-        return;
-    trigger_onTeamtypeDeleted(map, index);
-}
+bool teamtype_delete(Teamtypes& t, int index) { return idTable_remove(t, index); }
 
 // ---- fields -----------------------------------------------------------------
 

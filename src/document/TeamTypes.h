@@ -155,9 +155,10 @@ std::uint32_t teamtype_getID(const Teamtypes& t, int index);
 // The name; "No team" outside the table.
 std::string teamtype_getName(const Teamtypes& t, int index);
 // Removes the record: later records move down one index, the last one is
-// reset. References held elsewhere follow: trigger action parameters naming
-// team types are re-aimed (a reference to the deleted record becomes none).
-void teamtype_delete(Map& map, int index);
+// reset; false for an index outside the table. The references that trigger
+// actions hold follow through trigger_deleteTeamtype, which the editor
+// calls.
+bool teamtype_delete(Teamtypes& t, int index);
 
 // Field access. Setters store the value and mark the record in use; getters
 // answer 0 outside the table.

@@ -612,6 +612,12 @@ void trigger_delete(Map& map, std::int32_t index)
     celltag_onTriggerDeleted(map, index);
 }
 
+void trigger_deleteTeamtype(Map& map, std::int32_t index)
+{
+    if (teamtype_delete(map_getTeamtypes(map), index))
+        trigger_onTeamtypeDeleted(map, index);
+}
+
 void trigger_onTeamtypeDeleted(Map& map, std::int32_t index)
 {
     if (index < 0 || index >= kTeamtypeCapacity)

@@ -198,6 +198,10 @@ void trigger_delete(Map& map, std::int32_t index);
 // action parameters naming team types follow; those naming the deleted one
 // become kTeamtypeNone.
 void trigger_onTeamtypeDeleted(Map& map, std::int32_t index);
+// Deletes team type `index` (teamtype_delete) and re-aims the actions that
+// name team types (trigger_onTeamtypeDeleted). The team type module knows
+// nothing of triggers; the triggers follow it from here.
+void trigger_deleteTeamtype(Map& map, std::int32_t index);
 
 // ---- Fields ---------------------------------------------------------------
 // Getters answer the default given for a free record or an index outside

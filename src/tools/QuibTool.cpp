@@ -6,7 +6,7 @@
 #include "document/Document.h"
 #include "document/Map.h"
 #include "mapfile/MPR.h"
-#include "mapfile/MapCheck.h"
+#include "document/check/MapCheck.h"
 #include "mapfile/MapFileSections.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"

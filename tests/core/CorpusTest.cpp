@@ -288,3 +288,15 @@ INSTANTIATE_TEST_SUITE_P(Seeds, FuzzSeedTest, ::testing::ValuesIn([] {
                              std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return n;
                          });
+
+// The real maps stand beside the tree (../shared/corpus): without them the
+// tests above would have nothing to read, so their absence is a failure,
+// not a skip.
+TEST(Corpus, TheRealMapsAreThere)
+{
+    ASSERT_TRUE(fs::is_directory(QUIB_CORPUS_DIR)) << QUIB_CORPUS_DIR << " is missing";
+    int maps = 0;
+    for (const auto& e : fs::directory_iterator(QUIB_CORPUS_DIR))
+        maps += e.path().extension() == ".map" || e.path().extension() == ".mpr";
+    EXPECT_GE(maps, 8) << "the real maps of " << QUIB_CORPUS_DIR;
+}

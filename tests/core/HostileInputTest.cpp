@@ -11,7 +11,7 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
-#include "mapfile/Base64.h"
+#include "core/Base64.h"
 #include "mapfile/MPR.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"

@@ -7,7 +7,7 @@
 #include "core/Text.h"
 #include "document/Map.h"
 #include "mapfile/MPR.h"
-#include "mapfile/MapCheck.h"
+#include "document/check/MapCheck.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 

@@ -3,9 +3,9 @@
 #include "document/OverlayDataPack.h"
 #include "document/OverlayPack.h"
 #include "document/PreviewPack.h"
-#include "mapfile/Base64.h"
+#include "core/Base64.h"
 #include "mapfile/MPR.h"
-#include "mapfile/MapCheck.h"
+#include "document/check/MapCheck.h"
 #include "typedb/ObjectInfo.h"
 
 #include "support/RecordingShell.h"

@@ -641,7 +641,7 @@ TEST_F(TeamsTest, DeletingTeamTypeMovesLaterOnesDownAndReaimsTriggerActions)
     const Triggers& triggers = map_getTriggers(*map);
     ASSERT_EQ(trigger_getActionParam(triggers, 0, 2, 2), 2);
 
-    teamtype_delete(*map, 0);
+    trigger_deleteTeamtype(*map, 0);
     EXPECT_EQ(teamtype_getName(teams(), 0), "Old spelling");
     EXPECT_EQ(teamtype_getName(teams(), 1), "Odd waypoint");
     EXPECT_FALSE(teamtype_isActive(teams(), 2));

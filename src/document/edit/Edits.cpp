@@ -407,7 +407,7 @@ bool deleteTeamtype(Document& doc, int index)
 {
     if (!teamtype_isActive(map_getTeamtypes(doc.map()), index))
         return false;
-    apply(doc, "Delete teamtype", scriptingTargets(), [&](Map& m) { teamtype_delete(m, index); });
+    apply(doc, "Delete teamtype", scriptingTargets(), [&](Map& m) { trigger_deleteTeamtype(m, index); });
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "mapfile/Format80.h"
+#include "core/Format80.h"
 
 #include "core/Text.h"
 

@@ -1,4 +1,4 @@
-#include "mapfile/MapCheck.h"
+#include "document/check/MapCheck.h"
 
 #include "core/Text.h"
 #include "typedb/ObjectInfo.h"

@@ -1,4 +1,4 @@
-#include "mapfile/Base64.h"
+#include "core/Base64.h"
 
 #include <array>
 
