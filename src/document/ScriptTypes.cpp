@@ -263,7 +263,7 @@ void scripttype_writeSections(const Map& map, std::string& out)
         if (!r.active)
             continue;
         // A record the file declared but gave no section has none to write.
-        if (r.fromFile && !r.nameSeen && r.numLines == 0 && r.kept.lines.empty())
+        if (r.fromFile && !r.sectionRead && !r.nameSeen && r.numLines == 0 && r.kept.lines.empty())
             continue;
         out += text_format("\r\n[%.8X]\r\n", r.id);
         const int nameAt = std::min<int>(r.nameAt, r.numLines);

@@ -70,6 +70,8 @@ struct Scripttype {
     // all when the file gave it no section.
     bool nameSeen = false;
     bool fromFile = false;
+    // The file had a section of the record's ID for it (even an empty one).
+    bool sectionRead = false;
 };
 
 struct Scripttypes {

@@ -312,7 +312,7 @@ void taskforce_writeSections(const Map& map, std::string& out)
         if (!r.active)
             continue;
         // A record the file declared but gave no section has none to write.
-        if (r.fromFile && !r.nameSeen && !r.groupSeen && r.numLines == 0 && r.kept.lines.empty())
+        if (r.fromFile && !r.sectionRead && !r.nameSeen && !r.groupSeen && r.numLines == 0 && r.kept.lines.empty())
             continue;
         out += text_format("\r\n[%.8X]\r\n", r.id);
         // Name and Group stand where they were read; in a record made in the

@@ -75,6 +75,8 @@ struct Taskforce {
     bool nameSeen = false;
     bool groupSeen = false;
     bool fromFile = false;
+    // The file had a section of the record's ID for it (even an empty one).
+    bool sectionRead = false;
 };
 
 struct Taskforces {

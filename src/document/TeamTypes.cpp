@@ -231,6 +231,12 @@ void distributeSharedSections(Map& map)
         int& done = fed[s.id];
         const int owner = holders[std::min(done, count - 1)];
         ++done;
+        if (owner == 0)
+            record(t, team)->sectionRead = true;
+        else if (owner == 1)
+            map_getScripttypes(map).records[static_cast<std::size_t>(script)].sectionRead = true;
+        else
+            map_getTaskforces(map).records[static_cast<std::size_t>(force)].sectionRead = true;
         for (const auto& line : s.lines) {
             if (owner == 0)
                 applyLine(map, record(t, team), line);
@@ -517,7 +523,27 @@ bool teamtype_holdSharedSectionLine(Map& map, std::uint32_t id, std::string_view
     return true;
 }
 
-void teamtype_beginIdSection(Map& map) { map_getTeamtypes(map).sharedOpen = false; }
+void teamtype_beginIdSection(Map& map, std::uint32_t id)
+{
+    Teamtypes& t = map_getTeamtypes(map);
+    t.sharedOpen = false;
+    const int team = teamtype_getIDd(t, id);
+    const int script = scripttype_getIDd(map_getScripttypes(map), id);
+    const int force = taskforce_getIDd(map_getTaskforces(map), id);
+    if ((team != kTeamtypeNone) + (script != kScripttypeNone) + (force != kTaskforceNone) >= 2) {
+        // Every section of a shared ID is held, an empty one too, so that it
+        // goes to a holder and is written back.
+        t.shared.push_back(TeamtypeSharedSection{id, {}});
+        t.sharedOpen = true;
+        return;
+    }
+    if (team != kTeamtypeNone)
+        t.records[static_cast<std::size_t>(team)].sectionRead = true;
+    else if (script != kScripttypeNone)
+        map_getScripttypes(map).records[static_cast<std::size_t>(script)].sectionRead = true;
+    else if (force != kTaskforceNone)
+        map_getTaskforces(map).records[static_cast<std::size_t>(force)].sectionRead = true;
+}
 
 namespace {
 void applyLine(Map& map, Teamtype* r, std::string_view line)
@@ -592,7 +618,7 @@ void teamtype_writeSections(const Map& map, std::string& out)
         if (!r.active)
             continue;
         // A record the file declared but gave no section has none to write.
-        if (r.fromFile && r.keysSeen == 0 && r.kept.lines.empty())
+        if (r.fromFile && !r.sectionRead && r.keysSeen == 0 && r.kept.lines.empty())
             continue;
         out += text_format("\r\n[%.8X]\r\n", r.id);
         std::uint32_t written = 0;

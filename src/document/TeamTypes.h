@@ -99,6 +99,8 @@ struct Teamtype {
     std::uint32_t keysSeen = 0;
     std::vector<std::uint8_t> keyOrder;
     bool fromFile = false;
+    // The file had a section of the record's ID for it (even an empty one).
+    bool sectionRead = false;
 };
 
 // Lines of a list section ([TeamTypes], [ScriptTypes], [TaskForces]) that
@@ -268,9 +270,11 @@ void teamtype_writeSections(const Map& map, std::string& out);
 // whose section it belongs to; false when the caller reads it itself.
 bool teamtype_holdSharedSectionLine(Map& map, std::uint32_t id, std::string_view line);
 
-// Called by the file reader at the header of every ID section, so that the
-// held-back lines of two sections of one ID stay two sections.
-void teamtype_beginIdSection(Map& map);
+// Called by the file reader at the header of every ID section `id`: the
+// held-back lines of two sections of one shared ID stay two sections (an
+// empty one too), and a record whose file gave it an empty section writes
+// that section back.
+void teamtype_beginIdSection(Map& map, std::uint32_t id);
 
 // After the whole file is read: hands the held-back sections of shared IDs
 // to their tables, then turns every team type's script and task force ID

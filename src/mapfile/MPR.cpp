@@ -117,7 +117,7 @@ bool readIdSection(Map& map, std::string_view name, std::string_view text, std::
         take = [&map, f](std::string_view line) { taskforce_readSectionLine(map, f, line); };
     else
         return false;
-    teamtype_beginIdSection(map);
+    teamtype_beginIdSection(map, key);
     pos = eachBodyLine(text, pos, take);
     return true;
 }

@@ -97,7 +97,7 @@ std::vector<std::string> readScenario(Map& map, std::string_view text)
             each(aiTrigger_readEnableLine);
         else if (!s.name.empty() && s.name[0] == '0') {
             const auto id = static_cast<std::uint32_t>(text_toHex(s.name).value_or(0));
-            teamtype_beginIdSection(map);
+            teamtype_beginIdSection(map, id);
             if (const int i = teamtype_getIDd(map_getTeamtypes(map), id); i != kTeamtypeNone) {
                 for (const auto& l : s.lines)
                     teamtype_readSectionLine(map, i, l);
