@@ -4,6 +4,10 @@
 #include "core/Text.h"
 #include "document/IdTable.h"
 #include "document/Map.h"
+#include "document/Waypoint.h"
+#include "document/House.h"
+#include "document/ScriptTypes.h"
+#include "document/TaskForces.h"
 #include "document/ModuleAlloc.h"
 
 #include <algorithm>
