@@ -1,5 +1,6 @@
 #include "document/check/MapCheck.h"
 
+#include "document/Map.h"
 #include "document/Waypoint.h"
 #include "document/OverlayDataPack.h"
 #include "document/OverlayPack.h"
