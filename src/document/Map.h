@@ -1,7 +1,9 @@
 #pragma once
 // The map document: one record of handles, one per section module. It
 // creates, resets and destroys all of them together and hands out each
-// module's record; the modules' own operations change their contents.
+// module's record; the modules' own operations change their contents. The
+// records are only declared here: a file includes the header of each module
+// it uses.
 #include "core/Random.h"
 #include "document/Coordinate.h"
 
