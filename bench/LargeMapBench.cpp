@@ -9,6 +9,7 @@
 #include "core/Shell.h"
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/Unit.h"
 #include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 

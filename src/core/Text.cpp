@@ -77,6 +77,33 @@ std::optional<unsigned long long> text_toHex(std::string_view s)
     return negative ? (0ull - *v) : *v;
 }
 
+std::optional<std::uint32_t> text_parseHex32(std::string_view s)
+{
+    if (s.empty() || s.size() > 8)
+        return std::nullopt;
+    std::uint32_t v = 0;
+    for (const char c : s) {
+        std::uint32_t d;
+        if (c >= '0' && c <= '9')
+            d = static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            d = static_cast<std::uint32_t>(c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f')
+            d = static_cast<std::uint32_t>(c - 'a' + 10);
+        else
+            return std::nullopt;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+std::optional<std::uint32_t> text_parseID(std::string_view s)
+{
+    if (s.size() != 8 || s.find_first_of("abcdef") != std::string_view::npos)
+        return std::nullopt;
+    return text_parseHex32(s);
+}
+
 std::vector<std::string_view> text_splitCommas(std::string_view s)
 {
     std::vector<std::string_view> out;

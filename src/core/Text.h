@@ -19,6 +19,13 @@ bool text_splitKeyValue(std::string_view line, std::string_view& key, std::strin
 std::optional<long long> text_toLong(std::string_view s);
 // The same for "%X" (base 16, no "0x" needed, upper or lower case).
 std::optional<unsigned long long> text_toHex(std::string_view s);
+// Exactly one to eight base-16 digits (either case) and nothing else; for
+// IDs, which are 32-bit. nullopt for anything more, less or other.
+std::optional<std::uint32_t> text_parseHex32(std::string_view s);
+// An ID spelled as the writer spells it: exactly eight upper-case base-16
+// digits ("0786DA60"). Any other spelling would come back changed when
+// written, so it is not an ID.
+std::optional<std::uint32_t> text_parseID(std::string_view s);
 
 // Splits at every comma; "a,,b" gives three fields, "" gives one empty field.
 std::vector<std::string_view> text_splitCommas(std::string_view s);

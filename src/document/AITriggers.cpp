@@ -237,23 +237,21 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
 {
     AITriggers& t = map_getAITriggers(map);
     std::string_view key, value;
-    std::optional<unsigned long long> id;
+    std::optional<std::uint32_t> id;
     bool global = false;
     if (text_splitKeyValue(line, key, value)) {
         global = key.size() > 2 && key.substr(key.size() - 2) == "-G";
         const std::string_view idText = global ? key.substr(0, key.size() - 2) : key;
-        id = text_toHex(idText);
         // Only an ID written as the writer writes it goes to a record: any
         // other spelling (more or fewer digits, lower case, stray bytes)
         // would come back changed, so the line is kept as read.
-        if (id && idText != text_format("%.8X", static_cast<unsigned>(*id)))
-            id.reset();
+        id = text_parseID(idText);
     }
     if (!id) {
         keptLines_add(t.keptEnable, line);
         return;
     }
-    const auto tag = static_cast<std::uint32_t>(*id);
+    const std::uint32_t tag = *id;
     int index = aiTrigger_getIDd(t, tag);
     // A map type may share a global type's ID: each kind of line goes to its
     // own kind of record.

@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/Triggers.h"
 #include "document/ModuleAlloc.h"
 #include "typedb/ObjectInfo.h"
 
@@ -12,54 +13,22 @@ constexpr int kCap = kAircraftCapacity;
 using Record = Aircraft;
 } // namespace
 
-std::unique_ptr<Aircrafts> aircraft_create() { return module_allocate<Aircrafts>("aircrafts"); }
+QUIB_OBJECT_TABLE_DEFINE(aircraft, Aircrafts, kCap, "aircrafts", objectInfo_getAircraftShortName, map_getAircrafts)
+QUIB_OBJECT_ACTION_DEFINE(aircraft, Aircrafts, kCap)
 
-void aircraft_reset(Aircrafts& r) { r = Aircrafts{}; }
-
-void aircraft_destroy(std::unique_ptr<Aircrafts>& r) { r.reset(); }
-
-void aircraft_resetSpecific(Aircrafts& r, int i) { recordTable_resetSpecific<kCap>(r, i); }
-
-int aircraft_getFree(const Aircrafts& r) { return recordTable_getFree<kCap>(r); }
-
-std::int16_t aircraft_isActive(const Aircrafts& r, int i) { return recordTable_isActive<kCap>(r, i); }
-
-void aircraft_setActive(Aircrafts& r, int i, std::int16_t flag) { recordTable_setActive<kCap>(r, i, flag); }
-
-void aircraft_setPos(Aircrafts& r, int i, Coordinate v) { objectLine_setPos<kCap>(r, i, v); }
-void aircraft_setOwner(Aircrafts& r, int i, std::int16_t v) { objectLine_setOwner<kCap>(r, i, v); }
-void aircraft_setType(Aircrafts& r, int i, std::int16_t v) { objectLine_setType<kCap>(r, i, v); }
 void aircraft_setHealth(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::health, v, 2); }
 void aircraft_setRotation(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::rotation, v, 5); }
-void aircraft_setAction(Aircrafts& r, int i, std::int16_t v) { objectLine_setAction<kCap>(r, i, v); }
-void aircraft_setTrigger(Aircrafts& r, int i, std::int32_t v) { objectLine_setTrigger<kCap>(r, i, v); }
 void aircraft_setUnknown1(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown1, v, 8); }
 void aircraft_setUnknown2(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown2, v, 9); }
 void aircraft_setUnknown3(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown3, v, 10); }
 void aircraft_setUnknown4(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown4, v, 11); }
 
-Coordinate aircraft_getPos(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::pos); }
-std::int16_t aircraft_getOwner(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::owner); }
-std::int16_t aircraft_getType(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::type); }
 std::int16_t aircraft_getHealth(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::health); }
 std::int16_t aircraft_getRotation(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::rotation); }
-std::int16_t aircraft_getAction(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::action); }
-std::int32_t aircraft_getTrigger(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::trigger, kTriggerNone); }
 std::int16_t aircraft_getUnknown1(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown1); }
 std::int16_t aircraft_getUnknown2(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown2); }
 std::int16_t aircraft_getUnknown3(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown3); }
 std::int16_t aircraft_getUnknown4(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown4); }
-
-std::string aircraft_getKeptOwner(const Aircrafts& r, int i) { return objectLine_keptOwner(r, i); }
-std::string aircraft_getKeptType(const Aircrafts& r, int i) { return objectLine_kept(r, i, &Record::keptType); }
-std::string aircraft_getKeptAction(const Aircrafts& r, int i) { return objectLine_kept(r, i, &Record::keptAction); }
-std::string aircraft_getKeptTag(const Aircrafts& r, int i) { return objectLine_kept(r, i, &Record::keptTag); }
-
-std::string aircraft_getTypeShortName(const TypeDatabase& db, const Aircrafts& r, int i)
-{
-    const Record& u = recordTable_slot(r, i);
-    return objectLine_typeName(db, u.type, u.keptType, objectInfo_getAircraftShortName);
-}
 
 void aircraft_readLine(Map& map, std::string_view line)
 {
@@ -92,13 +61,6 @@ void aircraft_write(const Map& map, std::string& out)
                                           objectLine_tagName(map, u.trigger, u.keptTag), u.unknown1, u.unknown2,
                                           u.unknown3, u.unknown4});
     });
-}
-
-void aircraft_resolveTags(Map& map) { objectLine_resolveTags(map, map_getAircrafts(map)); }
-
-void aircraft_onTriggerDeleted(Map& map, std::int32_t index)
-{
-    objectLine_onTriggerDeleted(map_getAircrafts(map), index);
 }
 
 } // namespace quib

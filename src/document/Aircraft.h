@@ -8,6 +8,7 @@
 // (document/ObjectLine.h).
 #include "document/Coordinate.h"
 #include "document/ObjectLine.h"
+#include "document/ObjectTable.h"
 #include "document/Triggers.h"
 
 #include <cstdint>
@@ -49,54 +50,28 @@ struct Aircraft {
 
 struct Aircrafts : ObjectRecords<Aircraft> {};
 
-// Allocates the record at its reset values; "Unable to allocate enough
-// memory for aircrafts" through crash when that fails.
-std::unique_ptr<Aircrafts> aircraft_create();
-void aircraft_reset(Aircrafts& r);
-void aircraft_destroy(std::unique_ptr<Aircrafts>& r);
-void aircraft_resetSpecific(Aircrafts& r, int i);
+// The operations every object table has (document/ObjectTable.h):
+// aircraft_create ("aircrafts" in its message), aircraft_getFree
+// (kAircraftNone for a full table), aircraft_setOwner, aircraft_getKeptTag,
+// aircraft_resolveTags and the rest.
+QUIB_OBJECT_TABLE_DECLARE(aircraft, Aircrafts);
+QUIB_OBJECT_ACTION_DECLARE(aircraft, Aircrafts);
 
-// Lowest free slot; kAircraftNone when every slot is active.
-int aircraft_getFree(const Aircrafts& r);
-std::int16_t aircraft_isActive(const Aircrafts& r, int i);
-void aircraft_setActive(Aircrafts& r, int i, std::int16_t flag);
-
-// Setters store the field and mark the slot active; one that changes the
-// value forgets the kept text of that field (setting the value a field has
-// keeps it, so that writing back an unchanged window loses nothing). An
-// index outside the table is ignored.
-void aircraft_setPos(Aircrafts& r, int i, Coordinate pos);
-void aircraft_setOwner(Aircrafts& r, int i, std::int16_t v);
-void aircraft_setType(Aircrafts& r, int i, std::int16_t v);
+// This table's own fields, under the same rules as the shared setters and
+// getters.
 void aircraft_setHealth(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setRotation(Aircrafts& r, int i, std::int16_t v);
-void aircraft_setAction(Aircrafts& r, int i, std::int16_t v);
-void aircraft_setTrigger(Aircrafts& r, int i, std::int32_t v);
 void aircraft_setUnknown1(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setUnknown2(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setUnknown3(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setUnknown4(Aircrafts& r, int i, std::int16_t v);
 
-// Getters answer 0, (0, 0) and kTriggerNone for an index outside the table.
-Coordinate aircraft_getPos(const Aircrafts& r, int i);
-std::int16_t aircraft_getOwner(const Aircrafts& r, int i);
-std::int16_t aircraft_getType(const Aircrafts& r, int i);
 std::int16_t aircraft_getHealth(const Aircrafts& r, int i);
 std::int16_t aircraft_getRotation(const Aircrafts& r, int i);
-std::int16_t aircraft_getAction(const Aircrafts& r, int i);
-std::int32_t aircraft_getTrigger(const Aircrafts& r, int i);
 std::int16_t aircraft_getUnknown1(const Aircrafts& r, int i);
 std::int16_t aircraft_getUnknown2(const Aircrafts& r, int i);
 std::int16_t aircraft_getUnknown3(const Aircrafts& r, int i);
 std::int16_t aircraft_getUnknown4(const Aircrafts& r, int i);
-
-// Kept texts ("" when the field is resolved).
-std::string aircraft_getKeptOwner(const Aircrafts& r, int i);
-std::string aircraft_getKeptType(const Aircrafts& r, int i);
-std::string aircraft_getKeptAction(const Aircrafts& r, int i);
-std::string aircraft_getKeptTag(const Aircrafts& r, int i);
-// The kept type text, else the type database's short name.
-std::string aircraft_getTypeShortName(const TypeDatabase& db, const Aircrafts& r, int i);
 
 // [Aircraft]: one body line "number=house,type,health,x,y,rotation,mission,
 // tag,unknown1,...,unknown4".
@@ -104,10 +79,5 @@ void aircraft_readLine(Map& map, std::string_view line);
 // Body of [Aircraft]: every active record in slot order numbered from 0,
 // then the kept lines.
 void aircraft_write(const Map& map, std::string& out);
-// After reading: the tag IDs read become trigger indices.
-void aircraft_resolveTags(Map& map);
-// Trigger `index` was deleted: later indices move down by one, references
-// to it become none.
-void aircraft_onTriggerDeleted(Map& map, std::int32_t index);
 
 } // namespace quib

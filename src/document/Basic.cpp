@@ -2,6 +2,8 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/Lighting.h"
+#include "document/House.h"
 #include "document/ModuleAlloc.h"
 #include "typedb/ObjectInfo.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/Triggers.h"
 #include "document/PlaceLine.h"
 
 namespace quib {

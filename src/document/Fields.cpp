@@ -1,6 +1,24 @@
 #include "document/Fields.h"
 
 #include "document/Map.h"
+#include "document/Waypoint.h"
+#include "document/Basic.h"
+#include "document/ScenarioFlags.h"
+#include "document/Lighting.h"
+#include "document/House.h"
+#include "document/Unit.h"
+#include "document/Structure.h"
+#include "document/Infantry.h"
+#include "document/Aircraft.h"
+#include "document/Terrain.h"
+#include "document/Tube.h"
+#include "document/Triggers.h"
+#include "document/Celltags.h"
+#include "document/TeamTypes.h"
+#include "document/ScriptTypes.h"
+#include "document/TaskForces.h"
+#include "document/AITriggers.h"
+#include "document/VariableNames.h"
 
 #include <limits>
 #include <span>

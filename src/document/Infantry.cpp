@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/Triggers.h"
 #include "document/ModuleAlloc.h"
 #include "typedb/ObjectInfo.h"
 
@@ -12,27 +13,11 @@ constexpr int kCap = kInfantryCapacity;
 using Record = InfantryRecord;
 } // namespace
 
-std::unique_ptr<Infantry> infantry_create() { return module_allocate<Infantry>("infantrys"); }
+QUIB_OBJECT_TABLE_DEFINE(infantry, Infantry, kCap, "infantrys", objectInfo_getInfantryShortName, map_getInfantry)
+QUIB_OBJECT_ACTION_DEFINE(infantry, Infantry, kCap)
 
-void infantry_reset(Infantry& r) { r = Infantry{}; }
-
-void infantry_destroy(std::unique_ptr<Infantry>& r) { r.reset(); }
-
-void infantry_resetSpecific(Infantry& r, int i) { recordTable_resetSpecific<kCap>(r, i); }
-
-int infantry_getFree(const Infantry& r) { return recordTable_getFree<kCap>(r); }
-
-std::int16_t infantry_isActive(const Infantry& r, int i) { return recordTable_isActive<kCap>(r, i); }
-
-void infantry_setActive(Infantry& r, int i, std::int16_t flag) { recordTable_setActive<kCap>(r, i, flag); }
-
-void infantry_setPos(Infantry& r, int i, Coordinate v) { objectLine_setPos<kCap>(r, i, v); }
-void infantry_setOwner(Infantry& r, int i, std::int16_t v) { objectLine_setOwner<kCap>(r, i, v); }
-void infantry_setType(Infantry& r, int i, std::int16_t v) { objectLine_setType<kCap>(r, i, v); }
 void infantry_setHealth(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::health, v, 2); }
 void infantry_setRotation(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::rotation, v, 7); }
-void infantry_setAction(Infantry& r, int i, std::int16_t v) { objectLine_setAction<kCap>(r, i, v); }
-void infantry_setTrigger(Infantry& r, int i, std::int32_t v) { objectLine_setTrigger<kCap>(r, i, v); }
 void infantry_setSubtile(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::subtile, v, 5); }
 void infantry_setUnknown2(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown2, v, 9); }
 void infantry_setUnknown3(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown3, v, 10); }
@@ -40,30 +25,14 @@ void infantry_setUnknown4(Infantry& r, int i, std::int16_t v) { objectLine_setNu
 void infantry_setUnknown5(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown5, v, 12); }
 void infantry_setUnknown6(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown6, v, 13); }
 
-Coordinate infantry_getPos(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::pos); }
-std::int16_t infantry_getOwner(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::owner); }
-std::int16_t infantry_getType(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::type); }
 std::int16_t infantry_getHealth(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::health); }
 std::int16_t infantry_getRotation(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::rotation); }
-std::int16_t infantry_getAction(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::action); }
-std::int32_t infantry_getTrigger(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::trigger, kTriggerNone); }
 std::int16_t infantry_getSubtile(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::subtile); }
 std::int16_t infantry_getUnknown2(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown2); }
 std::int16_t infantry_getUnknown3(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown3); }
 std::int16_t infantry_getUnknown4(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown4); }
 std::int16_t infantry_getUnknown5(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown5); }
 std::int16_t infantry_getUnknown6(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown6); }
-
-std::string infantry_getKeptOwner(const Infantry& r, int i) { return objectLine_keptOwner(r, i); }
-std::string infantry_getKeptType(const Infantry& r, int i) { return objectLine_kept(r, i, &Record::keptType); }
-std::string infantry_getKeptAction(const Infantry& r, int i) { return objectLine_kept(r, i, &Record::keptAction); }
-std::string infantry_getKeptTag(const Infantry& r, int i) { return objectLine_kept(r, i, &Record::keptTag); }
-
-std::string infantry_getTypeShortName(const TypeDatabase& db, const Infantry& r, int i)
-{
-    const Record& u = recordTable_slot(r, i);
-    return objectLine_typeName(db, u.type, u.keptType, objectInfo_getInfantryShortName);
-}
 
 void infantry_readLine(Map& map, std::string_view line)
 {
@@ -97,13 +66,6 @@ void infantry_write(const Map& map, std::string& out)
                                           objectLine_tagName(map, u.trigger, u.keptTag), u.unknown2, u.unknown3,
                                           u.unknown4, u.unknown5, u.unknown6});
     });
-}
-
-void infantry_resolveTags(Map& map) { objectLine_resolveTags(map, map_getInfantry(map)); }
-
-void infantry_onTriggerDeleted(Map& map, std::int32_t index)
-{
-    objectLine_onTriggerDeleted(map_getInfantry(map), index);
 }
 
 } // namespace quib

@@ -8,6 +8,7 @@
 // (document/ObjectLine.h).
 #include "document/Coordinate.h"
 #include "document/ObjectLine.h"
+#include "document/ObjectTable.h"
 #include "document/Triggers.h"
 
 #include <cstdint>
@@ -52,29 +53,17 @@ struct InfantryRecord {
 
 struct Infantry : ObjectRecords<InfantryRecord> {};
 
-// Allocates the record at its reset values; "Unable to allocate enough
-// memory for infantrys" through crash when that fails.
-std::unique_ptr<Infantry> infantry_create();
-void infantry_reset(Infantry& r);
-void infantry_destroy(std::unique_ptr<Infantry>& r);
-void infantry_resetSpecific(Infantry& r, int i);
+// The operations every object table has (document/ObjectTable.h):
+// infantry_create ("infantrys" in its message), infantry_getFree
+// (kInfantryNone for a full table), infantry_setOwner, infantry_getKeptTag,
+// infantry_resolveTags and the rest.
+QUIB_OBJECT_TABLE_DECLARE(infantry, Infantry);
+QUIB_OBJECT_ACTION_DECLARE(infantry, Infantry);
 
-// Lowest free slot; kInfantryNone when every slot is active.
-int infantry_getFree(const Infantry& r);
-std::int16_t infantry_isActive(const Infantry& r, int i);
-void infantry_setActive(Infantry& r, int i, std::int16_t flag);
-
-// Setters store the field and mark the slot active; one that changes the
-// value forgets the kept text of that field (setting the value a field has
-// keeps it, so that writing back an unchanged window loses nothing). An
-// index outside the table is ignored.
-void infantry_setPos(Infantry& r, int i, Coordinate pos);
-void infantry_setOwner(Infantry& r, int i, std::int16_t v);
-void infantry_setType(Infantry& r, int i, std::int16_t v);
+// This table's own fields, under the same rules as the shared setters and
+// getters.
 void infantry_setHealth(Infantry& r, int i, std::int16_t v);
 void infantry_setRotation(Infantry& r, int i, std::int16_t v);
-void infantry_setAction(Infantry& r, int i, std::int16_t v);
-void infantry_setTrigger(Infantry& r, int i, std::int32_t v);
 void infantry_setSubtile(Infantry& r, int i, std::int16_t v);
 void infantry_setUnknown2(Infantry& r, int i, std::int16_t v);
 void infantry_setUnknown3(Infantry& r, int i, std::int16_t v);
@@ -82,14 +71,8 @@ void infantry_setUnknown4(Infantry& r, int i, std::int16_t v);
 void infantry_setUnknown5(Infantry& r, int i, std::int16_t v);
 void infantry_setUnknown6(Infantry& r, int i, std::int16_t v);
 
-// Getters answer 0, (0, 0) and kTriggerNone for an index outside the table.
-Coordinate infantry_getPos(const Infantry& r, int i);
-std::int16_t infantry_getOwner(const Infantry& r, int i);
-std::int16_t infantry_getType(const Infantry& r, int i);
 std::int16_t infantry_getHealth(const Infantry& r, int i);
 std::int16_t infantry_getRotation(const Infantry& r, int i);
-std::int16_t infantry_getAction(const Infantry& r, int i);
-std::int32_t infantry_getTrigger(const Infantry& r, int i);
 std::int16_t infantry_getSubtile(const Infantry& r, int i);
 std::int16_t infantry_getUnknown2(const Infantry& r, int i);
 std::int16_t infantry_getUnknown3(const Infantry& r, int i);
@@ -97,24 +80,11 @@ std::int16_t infantry_getUnknown4(const Infantry& r, int i);
 std::int16_t infantry_getUnknown5(const Infantry& r, int i);
 std::int16_t infantry_getUnknown6(const Infantry& r, int i);
 
-// Kept texts ("" when the field is resolved).
-std::string infantry_getKeptOwner(const Infantry& r, int i);
-std::string infantry_getKeptType(const Infantry& r, int i);
-std::string infantry_getKeptAction(const Infantry& r, int i);
-std::string infantry_getKeptTag(const Infantry& r, int i);
-// The kept type text, else the type database's short name.
-std::string infantry_getTypeShortName(const TypeDatabase& db, const Infantry& r, int i);
-
 // [Infantry]: one body line "number=house,type,health,x,y,subtile,mission,
 // rotation,tag,unknown2,...,unknown6".
 void infantry_readLine(Map& map, std::string_view line);
 // Body of [Infantry]: every active record in slot order numbered from 0,
 // then the kept lines.
 void infantry_write(const Map& map, std::string& out);
-// After reading: the tag IDs read become trigger indices.
-void infantry_resolveTags(Map& map);
-// Trigger `index` was deleted: later indices move down by one, references
-// to it become none.
-void infantry_onTriggerDeleted(Map& map, std::int32_t index);
 
 } // namespace quib

@@ -1,40 +1,48 @@
 #pragma once
 // The map document: one record of handles, one per section module. It
 // creates, resets and destroys all of them together and hands out each
-// module's record; the modules' own operations change their contents.
+// module's record; the modules' own operations change their contents. The
+// records are only declared here: a file includes the header of each module
+// it uses.
 #include "core/Random.h"
 #include "document/Coordinate.h"
-#include "document/Waypoint.h"
-#include "document/PreviewPack.h"
-#include "document/OverlayDataPack.h"
-#include "document/OverlayPack.h"
-#include "document/MapPack.h"
-#include "document/Basic.h"
-#include "document/ScenarioFlags.h"
-#include "document/Lighting.h"
-#include "document/House.h"
-#include "document/Unit.h"
-#include "document/Structure.h"
-#include "document/Infantry.h"
-#include "document/Aircraft.h"
-#include "document/Terrain.h"
-#include "document/Tube.h"
-#include "document/Unknown.h"
-#include "document/Triggers.h"
-#include "document/Celltags.h"
-#include "document/TeamTypes.h"
-#include "document/ScriptTypes.h"
-#include "document/TaskForces.h"
-#include "document/AITriggers.h"
-#include "document/VariableNames.h"
 
 #include <memory>
 
 namespace quib {
 
 class TypeDatabase;
+struct Waypoints;
+struct PreviewPack;
+struct OverlayDataPack;
+struct OverlayPack;
+struct MapPack;
+struct Basic;
+struct SpecialFlags;
+struct Lighting;
+struct Houses;
+struct Units;
+struct Structures;
+struct Infantry;
+struct Aircrafts;
+struct Terrain;
+struct Tubes;
+struct Unknown;
+struct Triggers;
+struct Celltags;
+struct Teamtypes;
+struct Scripttypes;
+struct Taskforces;
+struct AITriggers;
+struct VariableNames;
 
 struct Map {
+    // Defined beside map_create, where every module record is complete.
+    Map();
+    ~Map();
+    Map(Map&&) noexcept;
+    Map& operator=(Map&&) noexcept;
+
     // The type database the map's names are read and written with (not
     // owned; it outlives the map).
     const TypeDatabase* types = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/House.h"
+#include "document/Triggers.h"
 #include "typedb/ObjectInfo.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "core/Fatal.h"
 #include "document/Map.h"
+#include "document/OverlayPack.h"
 #include "document/ModuleAlloc.h"
 
 namespace quib {

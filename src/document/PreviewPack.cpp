@@ -3,6 +3,7 @@
 #include "core/Fatal.h"
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/MapPack.h"
 #include "document/ModuleAlloc.h"
 
 namespace quib {

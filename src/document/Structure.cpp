@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/Triggers.h"
 #include "document/ModuleAlloc.h"
 #include "typedb/ObjectInfo.h"
 
@@ -125,21 +126,8 @@ int footprintIndex(const TypeDatabase& db, const Structure& s, Coordinate c)
 
 } // namespace
 
-std::unique_ptr<Structures> structure_create() { return module_allocate<Structures>("structures"); }
+QUIB_OBJECT_TABLE_DEFINE(structure, Structures, kCap, "structures", objectInfo_getBuildingShortName, map_getStructures)
 
-void structure_reset(Structures& r) { r = Structures{}; }
-
-void structure_destroy(std::unique_ptr<Structures>& r) { r.reset(); }
-
-void structure_resetSpecific(Structures& r, int i) { recordTable_resetSpecific<kCap>(r, i); }
-
-int structure_getFree(const Structures& r) { return recordTable_getFree<kCap>(r); }
-
-std::int16_t structure_isActive(const Structures& r, int i) { return recordTable_isActive<kCap>(r, i); }
-
-void structure_setActive(Structures& r, int i, std::int16_t flag) { recordTable_setActive<kCap>(r, i, flag); }
-
-void structure_setPos(Structures& r, int i, Coordinate v) { objectLine_setPos<kCap>(r, i, v); }
 void structure_setBase(Structures& r, int i, std::int8_t v)
 {
     recordTable_change<kCap>(r, i, [&](Structure& s) {
@@ -150,11 +138,8 @@ void structure_setBase(Structures& r, int i, std::int8_t v)
         s.base = v;
     });
 }
-void structure_setOwner(Structures& r, int i, std::int16_t v) { objectLine_setOwner<kCap>(r, i, v); }
-void structure_setType(Structures& r, int i, std::int16_t v) { objectLine_setType<kCap>(r, i, v); }
 void structure_setHealth(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::health, v, 2); }
 void structure_setRotation(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::rotation, v, 5); }
-void structure_setTrigger(Structures& r, int i, std::int32_t v) { objectLine_setTrigger<kCap>(r, i, v); }
 void structure_setUnknown1(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::unknown1, v, 7); }
 void structure_setRepair(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::repair, v, 8); }
 void structure_setPowered(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::powered, v, 9); }
@@ -165,13 +150,9 @@ void structure_setUpgrade1(Structures& r, int i, std::int16_t v) { setUpgrade(r,
 void structure_setUpgrade2(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 1, v); }
 void structure_setUpgrade3(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 2, v); }
 
-Coordinate structure_getPos(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::pos); }
 std::int8_t structure_getBase(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::base); }
-std::int16_t structure_getOwner(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::owner); }
-std::int16_t structure_getType(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::type); }
 std::int16_t structure_getHealth(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::health); }
 std::int16_t structure_getRotation(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::rotation); }
-std::int32_t structure_getTrigger(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::trigger, kTriggerNone); }
 std::int16_t structure_getUnknown1(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::unknown1); }
 std::int16_t structure_getRepair(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::repair); }
 std::int16_t structure_getPowered(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::powered); }
@@ -182,16 +163,12 @@ std::int16_t structure_getUpgrade1(const Structures& r, int i) { return recordTa
 std::int16_t structure_getUpgrade2(const Structures& r, int i) { return recordTable_inTable<kCap>(i) ? recordTable_slot(r, i).upgrade[1] : 0; }
 std::int16_t structure_getUpgrade3(const Structures& r, int i) { return recordTable_inTable<kCap>(i) ? recordTable_slot(r, i).upgrade[2] : 0; }
 
-std::string structure_getKeptOwner(const Structures& r, int i) { return objectLine_keptOwner(r, i); }
-std::string structure_getKeptType(const Structures& r, int i) { return objectLine_kept(r, i, &Structure::keptType); }
-std::string structure_getKeptTag(const Structures& r, int i) { return objectLine_kept(r, i, &Structure::keptTag); }
 std::string structure_getKeptUpgrade(const Structures& r, int i, int k)
 {
     if (k < 1 || k > kUpgradeSlots)
         return {};
     return recordTable_slot(r, i).keptUpgrade[static_cast<std::size_t>(k - 1)].value_or(std::string());
 }
-std::string structure_getTypeShortName(const TypeDatabase& db, const Structures& r, int i) { return typeShortName(db, recordTable_slot(r, i)); }
 
 bool structure_isValidUpgrade(const TypeDatabase& db, std::int16_t type, std::int16_t upgrade)
 {
@@ -268,13 +245,6 @@ void structure_write(const Map& map, std::string& out)
                                               upgradeName(db, b, 1), upgradeName(db, b, 2), b.unknown6, b.unknown7});
         },
         [](const Structure& b) { return b.base != 2; });
-}
-
-void structure_resolveTags(Map& map) { objectLine_resolveTags(map, map_getStructures(map)); }
-
-void structure_onTriggerDeleted(Map& map, std::int32_t index)
-{
-    objectLine_onTriggerDeleted(map_getStructures(map), index);
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 // (0 to 2), or the last cell of a smaller footprint.
 #include "document/Coordinate.h"
 #include "document/ObjectLine.h"
+#include "document/ObjectTable.h"
 #include "document/Triggers.h"
 
 #include <array>
@@ -112,31 +113,19 @@ struct Structures : ObjectRecords<Structure> {
     std::array<PendingBaseNodes, kBaseNodeHouses> pending;
 };
 
-// Allocates the record at its reset values; "Unable to allocate enough
-// memory for structures" through crash when that fails.
-std::unique_ptr<Structures> structure_create();
-void structure_reset(Structures& r);
-void structure_destroy(std::unique_ptr<Structures>& r);
-void structure_resetSpecific(Structures& r, int i);
+// The operations every object table has (document/ObjectTable.h):
+// structure_create ("structures" in its message), structure_getFree
+// (kStructureNone for a full table), structure_setOwner,
+// structure_getKeptTag, structure_resolveTags and the rest.
+QUIB_OBJECT_TABLE_DECLARE(structure, Structures);
 
-// Lowest free slot; kStructureNone when every slot is active.
-int structure_getFree(const Structures& r);
-std::int16_t structure_isActive(const Structures& r, int i);
-void structure_setActive(Structures& r, int i, std::int16_t flag);
-
-// Setters store the field and mark the slot active; one that changes the
-// value forgets the kept text of that field (setting the value a field has
-// keeps it, so that writing back an unchanged window loses nothing). An
-// index outside the table is ignored. setBase with a non-zero
-// value on a building that was not listed puts its node at the end of its
-// house's list. Upgrade setters take the ordinal (-1 none).
-void structure_setPos(Structures& r, int i, Coordinate pos);
+// This table's own fields, under the same rules as the shared setters and
+// getters. setBase with a non-zero value on a building that was
+// not listed puts its node at the end of its house's list. Upgrade setters
+// take the ordinal (-1 none).
 void structure_setBase(Structures& r, int i, std::int8_t v);
-void structure_setOwner(Structures& r, int i, std::int16_t v);
-void structure_setType(Structures& r, int i, std::int16_t v);
 void structure_setHealth(Structures& r, int i, std::int16_t v);
 void structure_setRotation(Structures& r, int i, std::int16_t v);
-void structure_setTrigger(Structures& r, int i, std::int32_t v);
 void structure_setUnknown1(Structures& r, int i, std::int16_t v);
 void structure_setRepair(Structures& r, int i, std::int16_t v);
 void structure_setPowered(Structures& r, int i, std::int16_t v);
@@ -147,14 +136,9 @@ void structure_setUpgrade1(Structures& r, int i, std::int16_t v);
 void structure_setUpgrade2(Structures& r, int i, std::int16_t v);
 void structure_setUpgrade3(Structures& r, int i, std::int16_t v);
 
-// Getters answer 0, (0, 0) and kTriggerNone for an index outside the table.
-Coordinate structure_getPos(const Structures& r, int i);
 std::int8_t structure_getBase(const Structures& r, int i);
-std::int16_t structure_getOwner(const Structures& r, int i);
-std::int16_t structure_getType(const Structures& r, int i);
 std::int16_t structure_getHealth(const Structures& r, int i);
 std::int16_t structure_getRotation(const Structures& r, int i);
-std::int32_t structure_getTrigger(const Structures& r, int i);
 std::int16_t structure_getUnknown1(const Structures& r, int i);
 std::int16_t structure_getRepair(const Structures& r, int i);
 std::int16_t structure_getPowered(const Structures& r, int i);
@@ -165,13 +149,8 @@ std::int16_t structure_getUpgrade1(const Structures& r, int i);
 std::int16_t structure_getUpgrade2(const Structures& r, int i);
 std::int16_t structure_getUpgrade3(const Structures& r, int i);
 
-// Kept texts ("" when the field is resolved); `slot` 1 to 3.
-std::string structure_getKeptOwner(const Structures& r, int i);
-std::string structure_getKeptType(const Structures& r, int i);
-std::string structure_getKeptTag(const Structures& r, int i);
+// The kept name of upgrade slot `slot` (1 to 3).
 std::string structure_getKeptUpgrade(const Structures& r, int i, int slot);
-// The kept type text, else the type database's short name.
-std::string structure_getTypeShortName(const TypeDatabase& db, const Structures& r, int i);
 // True when the upgrade value names an upgrade of the building type: at
 // least 0 and below the type's number of upgrade slots.
 bool structure_isValidUpgrade(const TypeDatabase& db, std::int16_t type, std::int16_t upgrade);
@@ -186,11 +165,6 @@ void structure_readLine(Map& map, std::string_view line);
 // Body of [Structures]: every active building except those only listed as
 // nodes (base 2), in slot order numbered from 1000001, then the kept lines.
 void structure_write(const Map& map, std::string& out);
-// After reading: the tag IDs read become trigger indices.
-void structure_resolveTags(Map& map);
-// Trigger `index` was deleted: later indices move down by one, references
-// to it become none.
-void structure_onTriggerDeleted(Map& map, std::int32_t index);
 
 // One line of the section of house `house` (0 to 15): takes "NodeCount=n"
 // and node lines ("nnn=name,x,y", a key of one to three digits) and answers

@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "document/IdTable.h"
 #include "document/Map.h"
+#include "document/TeamTypes.h"
 #include "document/ModuleAlloc.h"
 #include "typedb/ObjectInfo.h"
 

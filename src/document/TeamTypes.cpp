@@ -4,6 +4,10 @@
 #include "core/Text.h"
 #include "document/IdTable.h"
 #include "document/Map.h"
+#include "document/Waypoint.h"
+#include "document/House.h"
+#include "document/ScriptTypes.h"
+#include "document/TaskForces.h"
 #include "document/ModuleAlloc.h"
 
 #include <algorithm>
@@ -171,21 +175,7 @@ void writeKey(const Map& map, const Teamtype& r, int pos, std::string& out)
 
 } // namespace
 
-std::optional<std::uint32_t> teamtype_parseID(std::string_view text)
-{
-    if (text.size() != 8)
-        return std::nullopt;
-    std::uint32_t id = 0;
-    for (char c : text) {
-        if (c >= '0' && c <= '9')
-            id = id * 16 + static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'A' && c <= 'F')
-            id = id * 16 + static_cast<std::uint32_t>(c - 'A' + 10);
-        else
-            return std::nullopt;
-    }
-    return id;
-}
+std::optional<std::uint32_t> teamtype_parseID(std::string_view text) { return text_parseID(text); }
 
 std::optional<std::uint32_t> teamtype_listLineID(std::string_view line)
 {

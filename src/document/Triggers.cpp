@@ -3,6 +3,14 @@
 #include "core/Random.h"
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/Waypoint.h"
+#include "document/House.h"
+#include "document/Unit.h"
+#include "document/Structure.h"
+#include "document/Infantry.h"
+#include "document/Aircraft.h"
+#include "document/Celltags.h"
+#include "document/TeamTypes.h"
 #include "document/ModuleAlloc.h"
 #include "typedb/ObjectInfo.h"
 
@@ -117,27 +125,6 @@ void setKept(std::vector<TriggerText>& kept, std::uint8_t field, std::string_vie
 
 // ---- Field texts -----------------------------------------------------------
 
-// An ID as the file writes it: one to eight base-16 digits, nothing else.
-std::optional<std::uint32_t> parseID(std::string_view s)
-{
-    if (s.empty() || s.size() > 8)
-        return std::nullopt;
-    std::uint32_t v = 0;
-    for (const char c : s) {
-        std::uint32_t d;
-        if (c >= '0' && c <= '9')
-            d = static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'A' && c <= 'F')
-            d = static_cast<std::uint32_t>(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f')
-            d = static_cast<std::uint32_t>(c - 'a' + 10);
-        else
-            return std::nullopt;
-        v = v * 16 + d;
-    }
-    return v;
-}
-
 std::string idText(std::uint32_t id) { return text_format("%.8X", static_cast<unsigned>(id)); }
 
 std::int32_t to32(long long v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
@@ -185,7 +172,7 @@ std::optional<std::uint32_t> lineID(std::string_view line, std::string_view& val
     std::string_view key;
     if (!text_splitKeyValue(line, key, value))
         return std::nullopt;
-    const auto id = parseID(key);
+    const auto id = text_parseHex32(key);
     if (!id || key != idText(*id))
         return std::nullopt;
     return id;
@@ -225,7 +212,7 @@ std::optional<std::uint32_t> refTargetID(const Map& map, TriggerRef kind, std::i
 std::string refText(const Map& map, TriggerRef kind, std::int32_t value, const std::string* kept)
 {
     if (const auto id = refTargetID(map, kind, value)) {
-        if (kept && parseID(*kept) == *id)
+        if (kept && text_parseHex32(*kept) == *id)
             return *kept;
         return idText(*id);
     }
@@ -399,7 +386,7 @@ std::string linkText(const Triggers& t, const Trigger& r)
 {
     const std::string* kept = findKept(r.kept, kTriggerFieldLink);
     if (const Trigger* target = inUse(t, r.seq)) {
-        if (kept && parseID(*kept) == target->id)
+        if (kept && text_parseHex32(*kept) == target->id)
             return *kept;
         return idText(target->id);
     }
@@ -565,7 +552,7 @@ std::uint32_t trigger_getNewID(const Triggers& t, Random& random)
     for (const std::string& line : t.keptTags.lines) {
         const auto f = text_splitCommas(keyOf(line));
         if (f.size() >= 3)
-            if (const auto id = parseID(f[2]))
+            if (const auto id = text_parseHex32(f[2]))
                 used.insert(*id);
     }
     for (;;) {
@@ -1033,7 +1020,7 @@ void trigger_readTagsLine(Map& map, std::string_view line)
     std::string_view value;
     const auto tagID = lineID(line, value);
     const auto f = text_splitCommas(value);
-    const auto id = tagID && f.size() >= 3 ? parseID(f[2]) : std::nullopt;
+    const auto id = tagID && f.size() >= 3 ? text_parseHex32(f[2]) : std::nullopt;
     // Without both IDs, for a tag ID already taken (a repeated line) and for
     // a trigger that has a tag already, the line is kept whole.
     if (!id || *tagID == 0 || trigger_getTagIDd(t, *tagID) != kTriggerNone) {
@@ -1088,7 +1075,7 @@ void trigger_resolveLinks(Map& map)
         if (!r.active)
             continue;
         if (const std::string* link = findKept(r.kept, kTriggerFieldLink)) {
-            const auto id = parseID(*link);
+            const auto id = text_parseHex32(*link);
             r.seq = id ? trigger_getIDd(t, *id) : kTriggerNone;
             if (r.seq != kTriggerNone && idText(*id) == *link)
                 eraseKept(r.kept, kTriggerFieldLink);
@@ -1098,7 +1085,7 @@ void trigger_resolveLinks(Map& map)
             const std::string* text = findKept(a.kept, kActionParam2);
             if (kind == TriggerRef::Number || !text)
                 continue;
-            const auto id = parseID(*text);
+            const auto id = text_parseHex32(*text);
             std::int32_t target = noneOf(kind);
             if (id)
                 target = kind == TriggerRef::Trigger ? trigger_getIDd(t, *id) : teamtype_getIDd(teams, *id);
@@ -1228,7 +1215,7 @@ std::vector<TriggerActionRef> trigger_getActionRefs(const Map& map)
             ref.position = static_cast<std::int32_t>(p);
             ref.kind = kind;
             ref.text = refText(map, kind, a.params[1], findKept(a.kept, kActionParam2));
-            ref.id = parseID(ref.text);
+            ref.id = text_parseHex32(ref.text);
             ref.resolved = refTargetID(map, kind, a.params[1]).has_value();
             out.push_back(std::move(ref));
         }

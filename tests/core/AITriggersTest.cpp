@@ -5,6 +5,8 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/AITriggers.h"
+#include "document/VariableNames.h"
 #include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 

@@ -1,6 +1,10 @@
 // [Basic], [SpecialFlags] and [Lighting]: reset values, the line formats in
 // both directions, and the values kept as read.
 #include "document/Map.h"
+#include "document/Basic.h"
+#include "document/ScenarioFlags.h"
+#include "document/Lighting.h"
+#include "document/House.h"
 #include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 

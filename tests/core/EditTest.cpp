@@ -5,6 +5,9 @@
 
 #include "document/Document.h"
 #include "document/Map.h"
+#include "document/OverlayPack.h"
+#include "document/Basic.h"
+#include "document/Unit.h"
 #include "document/edit/Edits.h"
 #include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"

@@ -11,6 +11,10 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/OverlayPack.h"
+#include "document/Basic.h"
+#include "document/House.h"
+#include "document/Unknown.h"
 #include "core/Base64.h"
 #include "mapfile/MPR.h"
 #include "typedb/INF.h"

@@ -2,6 +2,11 @@
 // houses that are named but not declared, and houses beyond the sixteenth.
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/Basic.h"
+#include "document/ScenarioFlags.h"
+#include "document/Lighting.h"
+#include "document/House.h"
+#include "document/Structure.h"
 #include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 

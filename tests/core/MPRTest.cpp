@@ -3,6 +3,10 @@
 
 #include "document/Document.h"
 #include "document/Map.h"
+#include "document/MapPack.h"
+#include "document/Basic.h"
+#include "document/House.h"
+#include "document/Unknown.h"
 #include "document/edit/Edits.h"
 #include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"

@@ -6,6 +6,11 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/Unit.h"
+#include "document/Structure.h"
+#include "document/Triggers.h"
+#include "document/Celltags.h"
+#include "document/TeamTypes.h"
 #include "mapfile/MPR.h"
 #include "document/check/MapCheck.h"
 #include "typedb/INF.h"

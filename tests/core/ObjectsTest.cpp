@@ -4,6 +4,12 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/House.h"
+#include "document/Unit.h"
+#include "document/Structure.h"
+#include "document/Infantry.h"
+#include "document/Aircraft.h"
+#include "document/Triggers.h"
 #include "typedb/ObjectInfo.h"
 
 #include <gtest/gtest.h>

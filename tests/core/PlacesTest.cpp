@@ -4,6 +4,11 @@
 
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/Waypoint.h"
+#include "document/Terrain.h"
+#include "document/Tube.h"
+#include "document/Triggers.h"
+#include "document/Celltags.h"
 #include "typedb/ObjectInfo.h"
 
 #include <gtest/gtest.h>

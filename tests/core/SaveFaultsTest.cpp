@@ -7,6 +7,7 @@
 
 #include "document/Document.h"
 #include "document/Map.h"
+#include "document/Unknown.h"
 #include "document/edit/Edits.h"
 #include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"

@@ -6,6 +6,13 @@
 #include "core/Random.h"
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/House.h"
+#include "document/Triggers.h"
+#include "document/TeamTypes.h"
+#include "document/ScriptTypes.h"
+#include "document/TaskForces.h"
+#include "document/AITriggers.h"
+#include "document/VariableNames.h"
 #include "typedb/ObjectInfo.h"
 
 #include <gtest/gtest.h>

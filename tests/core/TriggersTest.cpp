@@ -6,6 +6,11 @@
 #include "core/Random.h"
 #include "core/Text.h"
 #include "document/Map.h"
+#include "document/House.h"
+#include "document/Unit.h"
+#include "document/Triggers.h"
+#include "document/Celltags.h"
+#include "document/TeamTypes.h"
 #include "typedb/ObjectInfo.h"
 
 #include <gtest/gtest.h>

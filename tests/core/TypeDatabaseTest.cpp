@@ -6,6 +6,8 @@
 
 #include "document/Document.h"
 #include "document/Map.h"
+#include "document/Unit.h"
+#include "document/AITriggers.h"
 #include "mapfile/MPR.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"

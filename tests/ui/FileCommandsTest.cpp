@@ -2,6 +2,8 @@
 // answered by the test.
 #include "app/Quib.h"
 #include "document/Map.h"
+#include "document/MapPack.h"
+#include "document/Unit.h"
 #include "document/edit/Edits.h"
 #include "mapfile/MPR.h"
 #include "platform/QtShell.h"

@@ -17,12 +17,12 @@
 // Not findings: type names the type database does not know (it is often
 // incomplete), and houses that objects name without [Houses] declaring them
 // (multiplayer maps do that).
-#include "document/Map.h"
-
 #include <string>
 #include <vector>
 
 namespace quib {
+
+struct Map;
 
 struct Finding {
     std::string section;

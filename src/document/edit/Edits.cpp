@@ -1,6 +1,21 @@
 #include "document/edit/Edits.h"
 
 #include "document/Map.h"
+#include "document/Waypoint.h"
+#include "document/OverlayDataPack.h"
+#include "document/OverlayPack.h"
+#include "document/Unit.h"
+#include "document/Structure.h"
+#include "document/Infantry.h"
+#include "document/Aircraft.h"
+#include "document/Terrain.h"
+#include "document/Tube.h"
+#include "document/Triggers.h"
+#include "document/Celltags.h"
+#include "document/TeamTypes.h"
+#include "document/ScriptTypes.h"
+#include "document/TaskForces.h"
+#include "document/VariableNames.h"
 
 #include <algorithm>
 #include <utility>

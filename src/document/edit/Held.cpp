@@ -1,6 +1,30 @@
 #include "document/edit/Held.h"
 
 #include "document/Map.h"
+// Holds and copies the records of every module.
+#include "document/AITriggers.h"
+#include "document/Aircraft.h"
+#include "document/Basic.h"
+#include "document/Celltags.h"
+#include "document/House.h"
+#include "document/Infantry.h"
+#include "document/Lighting.h"
+#include "document/MapPack.h"
+#include "document/OverlayDataPack.h"
+#include "document/OverlayPack.h"
+#include "document/PreviewPack.h"
+#include "document/ScenarioFlags.h"
+#include "document/ScriptTypes.h"
+#include "document/Structure.h"
+#include "document/TaskForces.h"
+#include "document/TeamTypes.h"
+#include "document/Terrain.h"
+#include "document/Triggers.h"
+#include "document/Tube.h"
+#include "document/Unit.h"
+#include "document/Unknown.h"
+#include "document/VariableNames.h"
+#include "document/Waypoint.h"
 
 #include <algorithm>
 #include <utility>
