@@ -125,9 +125,7 @@ bool readIdSection(Map& map, std::string_view name, std::string_view text, std::
     // Only a name spelled as the writer spells IDs (eight upper-case
     // base-16 digits) is an ID section: "[0786DA60-G]" is a section of its
     // own, and "[0786da60]" would come back renamed; both are kept.
-    if (name.size() != 8 || name.find_first_not_of("0123456789ABCDEF") != std::string_view::npos)
-        return false;
-    const auto id = text_toHex(name);
+    const auto id = text_parseID(name);
     if (!id)
         return false;
     const auto key = static_cast<std::uint32_t>(*id);
