@@ -3,6 +3,7 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quib {
 
@@ -38,18 +39,45 @@ struct Output {
         return std::min(count, room());
     }
 
-    // Copies `count` bytes one at a time from absolute position `from`
-    // (which may lie before the start); unproduced source bytes read as 0.
+    // Copies `count` bytes from absolute position `from` (which may lie
+    // before the start) as if one at a time: a source that overlaps the
+    // bytes being written repeats them, and unproduced source bytes read as
+    // 0. The bound is checked once; a source wholly produced is one memcpy.
     void copyFrom(std::ptrdiff_t from, std::size_t count)
     {
         count = take(count);
-        if (count > 0 && (from < 0 || static_cast<std::size_t>(from) >= w))
-            note("a copy from bytes not yet produced");
-        for (std::size_t i = 0; i < count; ++i, ++from) {
-            const bool produced = from >= 0 && static_cast<std::size_t>(from) < w;
-            bytes[w] = produced ? bytes[static_cast<std::size_t>(from)] : std::uint8_t{0};
-            ++w;
+        if (count == 0)
+            return;
+        std::uint8_t* const dst = bytes.data() + w;
+        if (from >= 0 && static_cast<std::size_t>(from) + count <= w) {
+            std::memcpy(dst, bytes.data() + from, count);
+            w += count;
+            return;
         }
+        if (from < 0 || static_cast<std::size_t>(from) >= w)
+            note("a copy from bytes not yet produced");
+        if (from >= 0 && static_cast<std::size_t>(from) >= w) {
+            // Every source byte lies at or after the byte being written.
+            std::memset(dst, 0, count);
+            w += count;
+            return;
+        }
+        std::size_t i = 0;
+        if (from < 0) {
+            // Bytes before the start read as 0.
+            const std::size_t zeros = std::min(count, static_cast<std::size_t>(-from));
+            std::memset(dst, 0, zeros);
+            i = zeros;
+        }
+        // The rest overlaps the bytes being written: it repeats them.
+        const std::uint8_t* const base = bytes.data();
+        if (i == 0 && w - static_cast<std::size_t>(from) == 1) {
+            std::memset(dst, base[from], count);
+        } else {
+            for (; i < count; ++i)
+                dst[i] = base[from + static_cast<std::ptrdiff_t>(i)];
+        }
+        w += count;
     }
 
     void fill(std::uint8_t value, std::size_t count)
