@@ -1,6 +1,7 @@
 #include "core/Base64.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace quib {
@@ -60,6 +61,25 @@ constexpr std::array<std::uint32_t, 256> kDecode3 = makeDecodeTable(3);
 inline std::uint32_t decodeGroup(const unsigned char* c)
 {
     return kDecode0[c[0]] | kDecode1[c[1]] | kDecode2[c[2]] | kDecode3[c[3]];
+}
+
+// The group of the four characters of a little-endian word.
+inline std::uint32_t decodeWordGroup(std::uint32_t w)
+{
+    return kDecode0[w & 0xFF] | kDecode1[(w >> 8) & 0xFF] | kDecode2[(w >> 16) & 0xFF] | kDecode3[w >> 24];
+}
+
+constexpr std::uint64_t byteSwap(std::uint64_t v)
+{
+    std::uint64_t r = 0;
+    for (int k = 0; k < 8; ++k)
+        r = (r << 8) | ((v >> (8 * k)) & 0xFF);
+    return r;
+}
+
+constexpr std::uint32_t byteSwap32(std::uint32_t v)
+{
+    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
 }
 
 inline void storeGroup(std::uint8_t* out, std::uint32_t group)
@@ -139,14 +159,33 @@ std::vector<std::uint8_t> base64_decode(std::string_view text)
     std::uint8_t* o = out.data();
     std::size_t i = 0;
     for (; i + 16 <= chars; i += 16, o += 12) {
-        const std::uint32_t a = decodeGroup(in + i), b = decodeGroup(in + i + 4), c = decodeGroup(in + i + 8),
-                            d = decodeGroup(in + i + 12);
+        // Sixteen characters as two words, taken apart in registers.
+        std::uint64_t lo, hi;
+        std::memcpy(&lo, in + i, 8);
+        std::memcpy(&hi, in + i + 8, 8);
+        if constexpr (std::endian::native == std::endian::big) {
+            lo = byteSwap(lo);
+            hi = byteSwap(hi);
+        }
+        const std::uint32_t a = decodeWordGroup(static_cast<std::uint32_t>(lo)),
+                            b = decodeWordGroup(static_cast<std::uint32_t>(lo >> 32)),
+                            c = decodeWordGroup(static_cast<std::uint32_t>(hi)),
+                            d = decodeWordGroup(static_cast<std::uint32_t>(hi >> 32));
         if ((a | b | c | d) >= kBad)
             return decodeTolerant(text);
-        storeGroup(o, a);
-        storeGroup(o + 3, b);
-        storeGroup(o + 6, c);
-        storeGroup(o + 9, d);
+        // Twelve bytes as one 8-byte and one 4-byte store (the buffer has
+        // room past the last group).
+        const std::uint64_t first = std::uint64_t{a} | (std::uint64_t{b} << 24) | (std::uint64_t{c} << 48);
+        const std::uint32_t second = (c >> 16) | (d << 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(o, &first, 8);
+            std::memcpy(o + 8, &second, 4);
+        } else {
+            storeGroup(o, a);
+            storeGroup(o + 3, b);
+            storeGroup(o + 6, c);
+            storeGroup(o + 9, d);
+        }
     }
     for (; i + 4 <= chars; i += 4, o += 3) {
         const std::uint32_t a = decodeGroup(in + i);
@@ -206,6 +245,28 @@ std::string base64_encode(std::span<const std::uint8_t> bytes)
     char* o = out.data();
     const std::uint8_t* in = bytes.data();
     std::size_t i = 0;
+    // Twelve bytes at a time, read as whole words.
+    for (; i + 16 <= bytes.size(); i += 12, o += 16) {
+        std::uint64_t w0;
+        std::uint32_t w1;
+        std::memcpy(&w0, in + i, 8);
+        std::memcpy(&w1, in + i + 8, 4);
+        if constexpr (std::endian::native == std::endian::little) {
+            w0 = byteSwap(w0);
+            w1 = byteSwap32(w1);
+        }
+        // w0: bytes 0..7 from the top; w1: bytes 8..11.
+        const std::uint32_t g0 = static_cast<std::uint32_t>(w0 >> 40);
+        const std::uint32_t g1 = static_cast<std::uint32_t>(w0 >> 16) & 0xFFFFFF;
+        const std::uint32_t g2 = (static_cast<std::uint32_t>(w0 & 0xFFFF) << 8) | (w1 >> 24);
+        const std::uint32_t g3 = w1 & 0xFFFFFF;
+        for (const std::uint32_t g : {g0, g1, g2, g3}) {
+            std::memcpy(o, kPairs[g >> 12].data(), 2);
+            std::memcpy(o + 2, kPairs[g & 0xFFF].data(), 2);
+            o += 4;
+        }
+        o -= 16;
+    }
     for (; i + 3 <= bytes.size(); i += 3, o += 4) {
         const std::uint32_t group = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
         std::memcpy(o, kPairs[group >> 12].data(), 2);
