@@ -281,8 +281,12 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
         // Only an ID written as the writer writes it goes to a record: any
         // other spelling (more or fewer digits, lower case, stray bytes)
         // would come back changed, so the line is kept as read.
-        if (id && idText != text_format("%.8X", static_cast<unsigned>(*id)))
-            id.reset();
+        if (id) {
+            std::string written;
+            text_appendHex8(written, static_cast<std::uint32_t>(*id));
+            if (idText != written)
+                id.reset();
+        }
     }
     if (!id) {
         keptLines_add(t.keptEnable, line);
@@ -338,12 +342,23 @@ void aiTrigger_write(const Map& map, std::string& out)
 void aiTrigger_writeEnable(const Map& map, std::string& out)
 {
     const AITriggers& t = map_getAITriggers(map);
-    for (const auto& r : t.records)
-        if (r.active && r.global && (!r.fromDatabase || r.enableRead || r.enableSet))
-            text_appendLine(out, text_format("%.8X-G=", r.tag) + r.enabledText.value_or(enabledValue(r)));
-    for (const auto& r : t.records)
-        if (r.active && !r.global)
-            text_appendLine(out, text_format("%.8X=", r.tag) + r.enabledText.value_or(enabledValue(r)));
+    auto value = [](const AITrigger& r) {
+        return r.enabledText ? std::string_view(*r.enabledText) : std::string_view(enabledValue(r));
+    };
+    for (const auto& r : t.records) {
+        if (r.active && r.global && (!r.fromDatabase || r.enableRead || r.enableSet)) {
+            text_appendHex8(out, r.tag);
+            out += "-G=";
+            text_appendLine(out, value(r));
+        }
+    }
+    for (const auto& r : t.records) {
+        if (r.active && !r.global) {
+            text_appendHex8(out, r.tag);
+            out += '=';
+            text_appendLine(out, value(r));
+        }
+    }
     for (std::size_t i = 0; i < t.keptEnable.lines.size(); ++i)
         if (i >= t.keptEnableTaken.size() || !t.keptEnableTaken[i])
             text_appendLine(out, t.keptEnable.lines[i]);

@@ -138,7 +138,12 @@ std::optional<std::uint32_t> parseID(std::string_view s)
     return v;
 }
 
-std::string idText(std::uint32_t id) { return text_format("%.8X", static_cast<unsigned>(id)); }
+std::string idText(std::uint32_t id)
+{
+    std::string out;
+    text_appendHex8(out, id);
+    return out;
+}
 
 std::int32_t to32(long long v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
