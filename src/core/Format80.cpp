@@ -17,6 +17,18 @@ constexpr std::size_t kMaxLiteral = 63;
 constexpr std::size_t kMinPaint = 5;
 constexpr std::size_t kMaxCount = 0xFFFF;
 
+// Copies bytes that do not overlap: the short copies most commands make
+// byte by byte (cheaper than a call), the longer ones with memcpy.
+inline void copyBytes(std::uint8_t* dst, const std::uint8_t* src, std::size_t count)
+{
+    if (count <= 16) {
+        for (std::size_t i = 0; i < count; ++i)
+            dst[i] = src[i];
+    } else {
+        std::memcpy(dst, src, count);
+    }
+}
+
 // Output being rebuilt: `w` bytes produced so far. `problem`, when given,
 // receives the first reason why the stream is not clean.
 struct Output {
@@ -50,7 +62,7 @@ struct Output {
             return;
         std::uint8_t* const dst = bytes.data() + w;
         if (from >= 0 && static_cast<std::size_t>(from) + count <= w) {
-            std::memcpy(dst, bytes.data() + from, count);
+            copyBytes(dst, bytes.data() + from, count);
             w += count;
             return;
         }
@@ -71,8 +83,22 @@ struct Output {
         }
         // The rest overlaps the bytes being written: it repeats them.
         const std::uint8_t* const base = bytes.data();
-        if (i == 0 && w - static_cast<std::size_t>(from) == 1) {
-            std::memset(dst, base[from], count);
+        if (i == 0) {
+            // The source starts `distance` bytes back: the output repeats
+            // those bytes, so the copy grows by doubling a run that is a
+            // whole number of repetitions.
+            const std::size_t distance = w - static_cast<std::size_t>(from);
+            if (distance == 1) {
+                std::memset(dst, base[from], count);
+            } else {
+                std::size_t done = std::min(distance, count);
+                copyBytes(dst, base + from, done);
+                while (done < count) {
+                    const std::size_t n = std::min(done, count - done);
+                    copyBytes(dst + done, dst, n);
+                    done += n;
+                }
+            }
         } else {
             for (; i < count; ++i)
                 dst[i] = base[from + static_cast<std::ptrdiff_t>(i)];
@@ -83,7 +109,7 @@ struct Output {
     void fill(std::uint8_t value, std::size_t count)
     {
         count = take(count);
-        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(w), count, value);
+        std::memset(bytes.data() + w, value, count);
         w += count;
     }
 };
@@ -118,8 +144,7 @@ std::size_t decode(std::span<const std::uint8_t> stream, std::span<std::uint8_t>
         } else if ((cmd & 0x40) == 0) {
             const std::size_t n = cmd & 0x3F;
             const std::size_t taken = std::min({n, left, o.take(std::min(n, left))});
-            std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(r + 1), taken,
-                        o.bytes.begin() + static_cast<std::ptrdiff_t>(o.w));
+            copyBytes(o.bytes.data() + o.w, stream.data() + r + 1, taken);
             o.w += taken;
             if (n > left) {
                 cutOff();
