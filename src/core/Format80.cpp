@@ -3,6 +3,7 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quib {
 
@@ -15,6 +16,18 @@ constexpr std::uint8_t kChunkMark = 0x20;
 constexpr std::size_t kMaxLiteral = 63;
 constexpr std::size_t kMinPaint = 5;
 constexpr std::size_t kMaxCount = 0xFFFF;
+
+// Copies bytes that do not overlap: the short copies most commands make
+// byte by byte (cheaper than a call), the longer ones with memcpy.
+inline void copyBytes(std::uint8_t* dst, const std::uint8_t* src, std::size_t count)
+{
+    if (count <= 16) {
+        for (std::size_t i = 0; i < count; ++i)
+            dst[i] = src[i];
+    } else {
+        std::memcpy(dst, src, count);
+    }
+}
 
 // Output being rebuilt: `w` bytes produced so far. `problem`, when given,
 // receives the first reason why the stream is not clean.
@@ -38,24 +51,65 @@ struct Output {
         return std::min(count, room());
     }
 
-    // Copies `count` bytes one at a time from absolute position `from`
-    // (which may lie before the start); unproduced source bytes read as 0.
+    // Copies `count` bytes from absolute position `from` (which may lie
+    // before the start) as if one at a time: a source that overlaps the
+    // bytes being written repeats them, and unproduced source bytes read as
+    // 0. The bound is checked once; a source wholly produced is one memcpy.
     void copyFrom(std::ptrdiff_t from, std::size_t count)
     {
         count = take(count);
-        if (count > 0 && (from < 0 || static_cast<std::size_t>(from) >= w))
-            note("a copy from bytes not yet produced");
-        for (std::size_t i = 0; i < count; ++i, ++from) {
-            const bool produced = from >= 0 && static_cast<std::size_t>(from) < w;
-            bytes[w] = produced ? bytes[static_cast<std::size_t>(from)] : std::uint8_t{0};
-            ++w;
+        if (count == 0)
+            return;
+        std::uint8_t* const dst = bytes.data() + w;
+        if (from >= 0 && static_cast<std::size_t>(from) + count <= w) {
+            copyBytes(dst, bytes.data() + from, count);
+            w += count;
+            return;
         }
+        if (from < 0 || static_cast<std::size_t>(from) >= w)
+            note("a copy from bytes not yet produced");
+        if (from >= 0 && static_cast<std::size_t>(from) >= w) {
+            // Every source byte lies at or after the byte being written.
+            std::memset(dst, 0, count);
+            w += count;
+            return;
+        }
+        std::size_t i = 0;
+        if (from < 0) {
+            // Bytes before the start read as 0.
+            const std::size_t zeros = std::min(count, static_cast<std::size_t>(-from));
+            std::memset(dst, 0, zeros);
+            i = zeros;
+        }
+        // The rest overlaps the bytes being written: it repeats them.
+        const std::uint8_t* const base = bytes.data();
+        if (i == 0) {
+            // The source starts `distance` bytes back: the output repeats
+            // those bytes, so the copy grows by doubling a run that is a
+            // whole number of repetitions.
+            const std::size_t distance = w - static_cast<std::size_t>(from);
+            if (distance == 1) {
+                std::memset(dst, base[from], count);
+            } else {
+                std::size_t done = std::min(distance, count);
+                copyBytes(dst, base + from, done);
+                while (done < count) {
+                    const std::size_t n = std::min(done, count - done);
+                    copyBytes(dst + done, dst, n);
+                    done += n;
+                }
+            }
+        } else {
+            for (; i < count; ++i)
+                dst[i] = base[from + static_cast<std::ptrdiff_t>(i)];
+        }
+        w += count;
     }
 
     void fill(std::uint8_t value, std::size_t count)
     {
         count = take(count);
-        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(w), count, value);
+        std::memset(bytes.data() + w, value, count);
         w += count;
     }
 };
@@ -90,8 +144,7 @@ std::size_t decode(std::span<const std::uint8_t> stream, std::span<std::uint8_t>
         } else if ((cmd & 0x40) == 0) {
             const std::size_t n = cmd & 0x3F;
             const std::size_t taken = std::min({n, left, o.take(std::min(n, left))});
-            std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(r + 1), taken,
-                        o.bytes.begin() + static_cast<std::ptrdiff_t>(o.w));
+            copyBytes(o.bytes.data() + o.w, stream.data() + r + 1, taken);
             o.w += taken;
             if (n > left) {
                 cutOff();

@@ -1,9 +1,26 @@
 #include "core/Text.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 
 namespace quib {
+
+void text_appendInt(std::string& out, long long v)
+{
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, r.ptr);
+}
+
+void text_appendHex8(std::string& out, std::uint32_t v)
+{
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    char digits[8];
+    for (int k = 7; k >= 0; --k, v >>= 4)
+        digits[k] = kDigits[v & 0xF];
+    out.append(digits, 8);
+}
 
 bool text_splitKeyValue(std::string_view line, std::string_view& key, std::string_view& value)
 {

@@ -45,6 +45,10 @@ inline bool text_isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Appends `s` and CR LF.
 void text_appendLine(std::string& out, std::string_view s);
+// Appends the number in decimal, as "%ld" writes it.
+void text_appendInt(std::string& out, long long v);
+// Appends the value as eight upper-case base-16 digits, as "%.8X" writes it.
+void text_appendHex8(std::string& out, std::uint32_t v);
 // printf-style formatting into a std::string (no length limit).
 std::string text_format(const char* fmt, ...)
 #if defined(__GNUC__)

@@ -22,11 +22,51 @@ const AITrigger* activeRecord(const AITriggers& t, int index)
     return r && r->active ? r : nullptr;
 }
 
+// Enters the record at this index, in use with its tag, into a current ID
+// index: the index keeps the lowest one per tag.
+void indexAdd(AITriggers& t, int index, std::uint32_t tag)
+{
+    if (!t.byTagValid)
+        return;
+    const auto [it, inserted] = t.byTag.try_emplace(tag, index);
+    if (!inserted && index < it->second)
+        it->second = index;
+}
+
+// The record at this index, in use, takes a new tag: its old tag's entry
+// would need the next record of that tag, so only then is the index rebuilt.
+void indexRetag(AITriggers& t, int index, std::uint32_t oldTag, std::uint32_t newTag)
+{
+    if (!t.byTagValid || oldTag == newTag)
+        return;
+    const auto it = t.byTag.find(oldTag);
+    if (it != t.byTag.end() && it->second == index) {
+        t.byTagValid = false;
+        return;
+    }
+    indexAdd(t, index, newTag);
+}
+
+// Marks the record in use and, when it was not, enters it into the index.
 void markActive(AITriggers& t, AITrigger& r)
 {
     if (!r.active) {
         r.active = 1;
-        t.byTagValid = false;
+        indexAdd(t, static_cast<int>(&r - t.records.data()), r.tag);
+    }
+}
+
+// Gives the record at this index the tag and marks it in use, keeping the
+// index current.
+void setTagActive(AITriggers& t, int index, AITrigger& r, std::uint32_t tag)
+{
+    const std::uint32_t oldTag = r.tag;
+    r.tag = tag;
+    if (r.active) {
+        indexRetag(t, index, oldTag, tag);
+    } else {
+        r.active = 1;
+        indexAdd(t, index, tag);
     }
 }
 
@@ -119,11 +159,8 @@ std::string aiTrigger_getName(const TypeDatabase& db, const AITriggers& t, int i
 
 void aiTrigger_setTag(AITriggers& t, int index, std::uint32_t tag)
 {
-    if (AITrigger* r = record(t, index)) {
-        r->tag = tag;
-        r->active = 1;
-        t.byTagValid = false;
-    }
+    if (AITrigger* r = record(t, index))
+        setTagActive(t, index, *r, tag);
 }
 
 void aiTrigger_setEnabled(AITriggers& t, int index, std::int16_t v)
@@ -155,11 +192,9 @@ void aiTrigger_setTrigger(AITriggers& t, int index, std::string_view line)
     std::string_view key, value;
     const bool hasValue = text_splitKeyValue(line, key, value);
     const auto tag = text_toHex(hasValue ? key : line);
-    r->tag = tag ? static_cast<std::uint32_t>(*tag) : 0;
     r->name = hasValue ? std::string(value.substr(0, value.find(','))) : std::string();
     r->global = 0;
-    r->active = 1;
-    t.byTagValid = false;
+    setTagActive(t, index, *r, tag ? static_cast<std::uint32_t>(*tag) : 0);
 }
 
 namespace {
@@ -301,12 +336,23 @@ void aiTrigger_write(const Map& map, std::string& out)
 void aiTrigger_writeEnable(const Map& map, std::string& out)
 {
     const AITriggers& t = map_getAITriggers(map);
-    for (const auto& r : t.records)
-        if (r.active && r.global && (!r.fromDatabase || r.enableRead || r.enableSet))
-            text_appendLine(out, text_format("%.8X-G=", r.tag) + r.enabledText.value_or(enabledValue(r)));
-    for (const auto& r : t.records)
-        if (r.active && !r.global)
-            text_appendLine(out, text_format("%.8X=", r.tag) + r.enabledText.value_or(enabledValue(r)));
+    auto value = [](const AITrigger& r) {
+        return r.enabledText ? std::string_view(*r.enabledText) : std::string_view(enabledValue(r));
+    };
+    for (const auto& r : t.records) {
+        if (r.active && r.global && (!r.fromDatabase || r.enableRead || r.enableSet)) {
+            text_appendHex8(out, r.tag);
+            out += "-G=";
+            text_appendLine(out, value(r));
+        }
+    }
+    for (const auto& r : t.records) {
+        if (r.active && !r.global) {
+            text_appendHex8(out, r.tag);
+            out += '=';
+            text_appendLine(out, value(r));
+        }
+    }
     for (std::size_t i = 0; i < t.keptEnable.lines.size(); ++i)
         if (i >= t.keptEnableTaken.size() || !t.keptEnableTaken[i])
             text_appendLine(out, t.keptEnable.lines[i]);

@@ -82,7 +82,8 @@ void overlayPack_writeLines(std::string& out, std::string_view packText)
 {
     int number = 1;
     for (std::size_t at = 0; at < packText.size(); at += kLineLength, ++number) {
-        out += text_format("%d=", number);
+        text_appendInt(out, number);
+        out += '=';
         text_appendLine(out, packText.substr(at, kLineLength));
     }
 }

@@ -291,8 +291,10 @@ void scripttype_writeSections(const Map& map, std::string& out)
                 static_cast<std::size_t>(i) < r.lineText.size() ? &r.lineText[static_cast<std::size_t>(i)] : nullptr;
             if (text && !text->key.empty())
                 out += text->key + "=";
-            else
-                out += text_format("%d=", i);
+            else {
+                text_appendInt(out, i);
+                out += '=';
+            }
             if (text && text->command)
                 out += *text->command;
             else

@@ -361,8 +361,10 @@ void taskforce_writeSections(const Map& map, std::string& out)
                 continue;
             if (l && !l->key.empty())
                 out += l->key + "=";
-            else
-                out += text_format("%d=", i);
+            else {
+                text_appendInt(out, i);
+                out += '=';
+            }
             if (l && l->countText)
                 out += *l->countText + ",";
             else

@@ -125,7 +125,12 @@ void setKept(std::vector<TriggerText>& kept, std::uint8_t field, std::string_vie
 
 // ---- Field texts -----------------------------------------------------------
 
-std::string idText(std::uint32_t id) { return text_format("%.8X", static_cast<unsigned>(id)); }
+std::string idText(std::uint32_t id)
+{
+    std::string out;
+    text_appendHex8(out, id);
+    return out;
+}
 
 std::int32_t to32(long long v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 

@@ -113,7 +113,8 @@ void variablename_write(const Map& map, std::string& out)
     for (const auto& r : t.records) {
         if (!r.active)
             continue;
-        out += text_format("%d=", n++);
+        text_appendInt(out, n++);
+        out += '=';
         out += r.name;
         text_appendLine(out, r.valueTail ? *r.valueTail : text_format(",%d", r.id));
     }

@@ -61,11 +61,34 @@ std::string bareName(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
+// The position of the first CR or LF at or after `pos`, or the end of the
+// text. Searched with memchr in windows, so that a text whose lines all end
+// one way never makes the search for the other character run to the end.
 std::size_t lineEnd(std::string_view text, std::size_t pos)
 {
-    while (pos < text.size() && !isLineEnd(text[pos]))
-        ++pos;
+    constexpr std::size_t kWindow = 256;
+    while (pos < text.size()) {
+        const char* const from = text.data() + pos;
+        const std::size_t n = std::min(kWindow, text.size() - pos);
+        const void* lf = std::memchr(from, '\n', n);
+        const std::size_t limit = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : n;
+        if (const void* cr = std::memchr(from, '\r', limit))
+            return pos + static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+        if (lf)
+            return pos + limit;
+        pos += n;
+    }
     return pos;
+}
+
+// The start of the next line, from the end of this one (as MPR_nextLine).
+std::size_t afterLineEnd(std::string_view text, std::size_t end)
+{
+    if (end < text.size() && text[end] == '\r')
+        ++end;
+    if (end < text.size() && text[end] == '\n')
+        ++end;
+    return end;
 }
 
 // The position of the "[" when the line at `pos` is a section header (blanks
@@ -80,12 +103,13 @@ std::size_t headerAt(std::string_view text, std::size_t pos)
 // Calls `take` for every body line from `pos` up to the first empty line,
 // the next section header or the end of the text; answers the position
 // after the body.
-std::size_t eachBodyLine(std::string_view text, std::size_t pos, const std::function<void(std::string_view)>& take)
+template <class Take>
+std::size_t eachBodyLine(std::string_view text, std::size_t pos, const Take& take)
 {
     while (pos < text.size() && !isLineEnd(text[pos]) && headerAt(text, pos) == std::string_view::npos) {
         const std::size_t end = lineEnd(text, pos);
         take(text.substr(pos, end - pos));
-        pos = MPR_nextLine(text, pos);
+        pos = afterLineEnd(text, end);
     }
     return pos;
 }
@@ -105,7 +129,7 @@ std::string withCrLf(std::string_view text)
         const std::size_t end = lineEnd(text, pos);
         out.append(text.substr(pos, end - pos));
         out += "\r\n";
-        pos = MPR_nextLine(text, pos);
+        pos = afterLineEnd(text, end);
     }
     return out;
 }

@@ -105,6 +105,30 @@ TEST_F(AITriggersTest, ResetHoldsTheDatabaseEntriesEnabled)
     EXPECT_EQ(written(aiTrigger_writeEnable), Lines{"0C0FFEE0-G=no"});
 }
 
+// The ID index stays current while records are set, retagged and added in
+// any order: each ID answers its lowest record in use.
+TEST_F(AITriggersTest, TheIDIndexFollowsEveryChange)
+{
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0x0C0FFEE0), 1); // the index is built
+    aiTrigger_setTag(ai(), 7, 0xAA);
+    aiTrigger_setTag(ai(), 4, 0xAA);
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0xAA), 4);
+    aiTrigger_setTag(ai(), 4, 0xBB); // 4 no longer has 0xAA: 7 is next
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0xAA), 7);
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0xBB), 4);
+    aiTrigger_setTag(ai(), 1, 0xBB); // the database's 0C0FFEE0 becomes 0xBB
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0xBB), 1);
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0x0C0FFEE0), kAITriggerNone);
+    aiTrigger_setTrigger(ai(), 9, "000000CC=Late,0");
+    aiTrigger_setTrigger(ai(), 7, "000000CC=Early,0");
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0xCC), 7);
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0xAA), kAITriggerNone);
+    aiTrigger_setEnabled(ai(), 3, 1); // in use with tag 0
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0), 3);
+    aiTrigger_setGlobal(ai(), 2, 1);
+    EXPECT_EQ(aiTrigger_getIDd(ai(), 0), 2);
+}
+
 // Through a whole file: the database's types are written only with the
 // entries the file had for them, their values read by "%[a-z]"; the window
 // still lists every one.

@@ -103,3 +103,50 @@ TEST(Base64, StrictFormIsWhatTheEncoderWrites)
     for (const auto& c : kEncodeCases)
         EXPECT_EQ(base64_strictProblem(c.text), "") << c.text;
 }
+
+namespace {
+// The decoding one character at a time: bits from the alphabet characters
+// up to the first "=", others passed over, cut or padded with 0 to the size.
+std::vector<std::uint8_t> referenceDecode(std::string_view text)
+{
+    const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<std::uint8_t> out;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        if (c == '=')
+            break;
+        const auto v = alphabet.find(c);
+        if (v == std::string_view::npos)
+            continue;
+        bits = (bits << 6) | static_cast<std::uint32_t>(v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<std::uint8_t>(bits >> count));
+            bits &= (1u << count) - 1;
+        }
+    }
+    out.resize(base64_getSize(text), 0);
+    return out;
+}
+} // namespace
+
+// Texts of every length, clean or with "=" and stray characters anywhere
+// (the word-at-a-time path gives way to the general one): the same bytes as
+// one character at a time.
+TEST(Base64, DecodingEqualsCharacterByCharacter)
+{
+    std::mt19937 rng(3);
+    const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(rng() % 90, 'A');
+        for (auto& c : text)
+            c = alphabet[rng() % 64];
+        if (rng() % 2) // pads at the end
+            text.append(rng() % 4, '=');
+        if (rng() % 3 == 0 && !text.empty()) // a stray or a "=" inside
+            text[rng() % text.size()] = "=\r\n .*"[rng() % 6];
+        ASSERT_EQ(base64_decode(text), referenceDecode(text)) << text;
+    }
+}

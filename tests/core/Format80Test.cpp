@@ -223,6 +223,103 @@ TEST(Format80, DecoderIsSafeOnHostileStreams)
     }
 }
 
+namespace {
+// The commands carried out one output byte at a time, every byte checked:
+// what the decoder's block copies must equal.
+std::size_t referenceDecode(const Bytes& s, Bytes& out)
+{
+    std::size_t r = 0, w = 0;
+    auto copy = [&](std::ptrdiff_t from, std::size_t count) {
+        for (std::size_t i = 0; i < count && w < out.size(); ++i, ++from, ++w)
+            out[w] = from >= 0 && static_cast<std::size_t>(from) < w ? out[static_cast<std::size_t>(from)] : 0;
+    };
+    auto word = [&](std::size_t at) { return std::size_t{s[at]} | (std::size_t{s[at + 1]} << 8); };
+    while (r < s.size() && w < out.size()) {
+        const std::uint8_t cmd = s[r];
+        const std::size_t left = s.size() - r - 1;
+        if (cmd == 0x80)
+            break;
+        if ((cmd & 0x80) == 0) {
+            if (left < 1)
+                break;
+            const std::size_t offset = (std::size_t{cmd & 0x0Fu} << 8) | s[r + 1];
+            copy(static_cast<std::ptrdiff_t>(w) - static_cast<std::ptrdiff_t>(offset), ((cmd >> 4) & 7) + 3u);
+            r += 2;
+        } else if ((cmd & 0x40) == 0) {
+            const std::size_t n = cmd & 0x3F;
+            for (std::size_t i = 0; i < n && i < left && w < out.size(); ++i)
+                out[w++] = s[r + 1 + i];
+            if (n > left)
+                break;
+            r += 1 + n;
+        } else if (cmd == 0xFE) {
+            if (left < 3)
+                break;
+            for (std::size_t i = 0; i < word(r + 1) && w < out.size(); ++i)
+                out[w++] = s[r + 3];
+            r += 4;
+        } else if (cmd == 0xFF) {
+            if (left < 4)
+                break;
+            copy(static_cast<std::ptrdiff_t>(word(r + 3)), word(r + 1));
+            r += 5;
+        } else {
+            if (left < 2)
+                break;
+            copy(static_cast<std::ptrdiff_t>(word(r + 1)), (cmd & 0x3Fu) + 3u);
+            r += 3;
+        }
+    }
+    return w;
+}
+} // namespace
+
+// Random streams rich in copies of every kind (back-references that overlap
+// their output at any distance, sources before the start or not yet
+// produced, counts past the end): the same bytes as one byte at a time.
+TEST(Format80, BlockCopiesEqualByteByByteDecoding)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20000; ++round) {
+        Bytes stream;
+        const int commands = static_cast<int>(rng() % 12);
+        for (int k = 0; k < commands; ++k) {
+            switch (rng() % 5) {
+            case 0: { // literal
+                const std::uint8_t n = static_cast<std::uint8_t>(1 + rng() % 20);
+                stream.push_back(static_cast<std::uint8_t>(0x80 | n));
+                for (int i = 0; i < n; ++i)
+                    stream.push_back(static_cast<std::uint8_t>(rng()));
+                break;
+            }
+            case 1: // relative copy, short offsets mostly
+                stream.push_back(static_cast<std::uint8_t>(rng() & 0x70));
+                stream.push_back(static_cast<std::uint8_t>(rng() % 24));
+                break;
+            case 2: // short absolute copy
+                stream.push_back(static_cast<std::uint8_t>(0xC0 | (rng() % 0x3E)));
+                stream.push_back(static_cast<std::uint8_t>(rng() % 80));
+                stream.push_back(0);
+                break;
+            case 3: // long copy
+                stream.insert(stream.end(), {0xFF, static_cast<std::uint8_t>(rng() % 200), static_cast<std::uint8_t>(rng() % 2),
+                                             static_cast<std::uint8_t>(rng() % 120), 0});
+                break;
+            default: // paint
+                stream.insert(stream.end(), {0xFE, static_cast<std::uint8_t>(rng() % 90), 0, static_cast<std::uint8_t>(rng())});
+                break;
+            }
+        }
+        if (rng() % 4 == 0 && !stream.empty())
+            stream.resize(rng() % stream.size()); // cut off anywhere
+        const std::size_t length = rng() % 400;
+        Bytes expected(length, 0xAB), got(length, 0xAB);
+        const std::size_t produced = referenceDecode(stream, expected);
+        ASSERT_EQ(format80_decodeInto(stream, got), produced) << "round " << round;
+        ASSERT_EQ(got, expected) << "round " << round;
+    }
+}
+
 // The checked decoder gives the tolerant decoder's output and tells why a
 // stream is not a clean chunk.
 TEST(Format80, CheckedDecodingTellsWhyAStreamIsNotClean)
