@@ -24,6 +24,8 @@ MapRenderer::MapRenderer(const TypeDatabase& types, SpriteCache& sprites) : type
 {
     font_ = QFont(QStringLiteral("DejaVu Sans"));
     font_.setPixelSize(11);
+    // Plain black pixels, the same on every platform.
+    font_.setStyleStrategy(QFont::NoAntialias);
     ascent_ = QFontMetrics(font_).ascent();
     for (std::size_t t = 0; t < names_.size(); ++t)
         for (const ObjectType& type : objectInfo_types(types, static_cast<ObjectTable>(t)))
