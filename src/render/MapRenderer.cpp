@@ -87,7 +87,11 @@ void MapRenderer::drawFootprint(Frame& f, int x, int y, int w, int h, const QStr
 void MapRenderer::drawSprite(Frame& f, ObjectTable table, int type, int x, int y, int bw, int bh)
 {
     const QImage* image = f.shown.transparency ? sprites_->sprite(table, type) : sprites_->picture(table, type);
-    if (image)
+    if (!image)
+        return;
+    if (bw >= image->width() && bh >= image->height())
+        f.p.drawImage(QPoint(x, y), *image);
+    else
         f.p.drawImage(QPoint(x, y), *image, QRect(0, 0, bw, bh));
 }
 
