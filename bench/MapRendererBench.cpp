@@ -114,6 +114,29 @@ void Pick_FullTables(benchmark::State& state)
 }
 BENCHMARK(Pick_FullTables)->Unit(benchmark::kMicrosecond);
 
+void Pick_FullTablesIndexed(benchmark::State& state)
+{
+    Crowd crowd(true);
+    PickIndex index;
+    index.rebuild(*crowd.map);
+    const Coordinate empty{3, 3};
+    const Coordinate busy = crowd.map->units->records[100].pos;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.objectAt(*crowd.map, {}, empty));
+        benchmark::DoNotOptimize(index.objectAt(*crowd.map, {}, busy));
+    }
+}
+BENCHMARK(Pick_FullTablesIndexed)->Unit(benchmark::kMicrosecond);
+
+void Pick_IndexRebuild(benchmark::State& state)
+{
+    Crowd crowd(true);
+    PickIndex index;
+    for (auto _ : state)
+        index.rebuild(*crowd.map);
+}
+BENCHMARK(Pick_IndexRebuild)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

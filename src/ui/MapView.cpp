@@ -113,6 +113,14 @@ void MapView::documentChanged(const Change& change)
         return;
     if (change.part == DocPart::All || change.part == DocPart::MapPack)
         updateRanges();
+    switch (change.part) {
+    case DocPart::All: case DocPart::Units: case DocPart::Infantry: case DocPart::Structures: case DocPart::Aircraft:
+    case DocPart::Terrain: case DocPart::Waypoints: case DocPart::Celltags: case DocPart::Tubes:
+        indexStale_ = true;
+        break;
+    default:
+        break;
+    }
     viewport()->update();
     Q_EMIT statusChanged(statusText());
 }
@@ -123,10 +131,19 @@ void MapView::togglesChanged()
     Q_EMIT statusChanged(statusText());
 }
 
+Pick MapView::pickAt(Coordinate cell) const
+{
+    if (indexStale_) {
+        index_.rebuild(doc_.map());
+        indexStale_ = false;
+    }
+    return index_.objectAt(doc_.map(), mapView_shown(toggles_), cell);
+}
+
 QString MapView::statusText() const
 {
     QString text = QStringLiteral("%1, %2 (%3)").arg(curTile_.u).arg(curTile_.v).arg(coordinate_toCellNumber(curTile_));
-    const Pick pick = view_objectAt(doc_.map(), mapView_shown(toggles_), curTile_);
+    const Pick pick = pickAt(curTile_);
     if (pick.kind != ObjectKind::None)
         text += QStringLiteral("  ") + QString::fromStdString(view_describePick(doc_.map(), pick));
     return text;
@@ -164,8 +181,7 @@ void MapView::mousePressEvent(QMouseEvent* event)
     setCurTile(view_cellAt(view_, doc_.map(), at.x(), at.y()));
     if (event->button() == Qt::LeftButton) {
         // Objects are moved by the editing tools; empty ground slides.
-        const Pick pick = view_objectAt(doc_.map(), mapView_shown(toggles_), curTile_);
-        sliding_ = pick.kind == ObjectKind::None;
+        sliding_ = pickAt(curTile_).kind == ObjectKind::None;
     }
 }
 

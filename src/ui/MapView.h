@@ -60,6 +60,8 @@ private:
     void updateRanges();
     void syncScrollBars();
     void setCurTile(Coordinate cell);
+    // The object at a cell, from the index (rebuilt after changes).
+    Pick pickAt(Coordinate cell) const;
 
     Document& doc_;
     const ViewToggles& toggles_;
@@ -71,6 +73,8 @@ private:
     bool sliding_ = false;
     QPoint slidePixel_;
     bool syncing_ = false;
+    mutable PickIndex index_;
+    mutable bool indexStale_ = true;
 };
 
 } // namespace quib

@@ -142,5 +142,52 @@ TEST_F(PickFixture, Descriptions)
     EXPECT_EQ(view_describePick(*map, at({1, 1})), "");
 }
 
+// The index answers exactly as the walk through the tables, on a crowded
+// random map, for every cell of the area and several sets of hidden kinds.
+TEST_F(PickFixture, IndexAnswersAsTheTables)
+{
+    objectInfo_insertBuilding(db, "Wall", 40, 40, "GAWALL", 0, 0, 0, 1); // too large to list cell by cell
+    map = map_create(db);
+    unsigned seed = 7;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    auto cell = [&] { return Coordinate{next(24), next(24)}; };
+    for (int i = 0; i < 40; ++i) {
+        structure_setPos(*map->structures, i, cell());
+        structure_setType(*map->structures, i, static_cast<std::int16_t>(i == 39 ? 2 : next(3) == 0 ? pave : barracks));
+        unit_setPos(*map->units, i, cell());
+        unit_setType(*map->units, i, static_cast<std::int16_t>(next(2) ? 0 : 7)); // known or unknown
+        infantry_setPos(*map->infantry, i, cell());
+        aircraft_setPos(*map->aircrafts, i, cell());
+        terrain_setPos(*map->terrain, i, cell());
+        celltag_setPos(*map->celltags, i, cell());
+        waypoint_setPos(*map->waypoints, next(700), cell());
+    }
+    structure_setPos(*map->structures, 39, {-30, -30});
+    for (int t = 0; t < 6; ++t) {
+        tube_setStart(*map->tubes, t, cell());
+        for (int k = 0; k < next(kTubeSteps + 1); ++k)
+            tube_setDirection(*map->tubes, t, k, next(9) - 1);
+    }
+    unit_setActive(*map->units, 5, 0);
+    PickIndex index;
+    index.rebuild(*map);
+    std::vector<ShownKinds> sets(4);
+    sets[1].buildings = false;
+    sets[2].units = sets[2].waypoints = sets[2].tubes = false;
+    sets[3].terrain = sets[3].celltags = sets[3].infantry = false;
+    int hits = 0;
+    for (const ShownKinds& shown : sets)
+        for (int u = -4; u < 30; ++u)
+            for (int v = -4; v < 30; ++v) {
+                const Pick expected = view_objectAt(*map, shown, {u, v});
+                hits += expected.kind != ObjectKind::None;
+                ASSERT_EQ(index.objectAt(*map, shown, {u, v}), expected) << u << ", " << v;
+            }
+    EXPECT_GT(hits, 1000);
+}
+
 } // namespace
 } // namespace quib

@@ -131,3 +131,111 @@ std::string view_describePick(const Map& map, const Pick& pick)
 }
 
 } // namespace quib
+
+namespace quib {
+
+namespace {
+
+constexpr int kMaxListedCells = 256;
+
+std::uint64_t cellKey(Coordinate c)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.u)) << 32) | static_cast<std::uint32_t>(c.v);
+}
+
+} // namespace
+
+void PickIndex::note(int group, Coordinate cell, int slot)
+{
+    auto [it, added] = cells_.try_emplace(cellKey(cell));
+    if (added)
+        it->second.fill(-1);
+    std::int32_t& first = it->second[static_cast<std::size_t>(group)];
+    if (first < 0 || slot < first)
+        first = slot;
+}
+
+void PickIndex::rebuild(const Map& map)
+{
+    cells_.clear();
+    oversized_.clear();
+    const TypeDatabase& db = map_getTypes(map);
+    const int pavement = objectInfo_getShortNamedBuilding(db, "GAPAVE");
+    auto addFootprints = [this, &db](const auto& records, ObjectTable table, int group, auto groupOf) {
+        const auto& types = objectInfo_types(db, table);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const auto& r = records[i];
+            if (!r.active)
+                continue;
+            const int g = groupOf(r, group);
+            int w = 1, h = 1;
+            if (r.type >= 0 && r.type < static_cast<int>(types.size())) {
+                w = types[static_cast<std::size_t>(r.type)].width;
+                h = types[static_cast<std::size_t>(r.type)].height;
+            }
+            if (w <= 0 || h <= 0)
+                continue;
+            if (w * h > kMaxListedCells) {
+                oversized_.push_back({g, static_cast<int>(i), r.pos, w, h});
+                continue;
+            }
+            for (int du = 0; du < h; ++du)
+                for (int dv = 0; dv < w; ++dv)
+                    note(g, {r.pos.u + du, r.pos.v + dv}, static_cast<int>(i));
+        }
+    };
+    auto same = [](const auto&, int group) { return group; };
+    addFootprints(map.structures->records, ObjectTable::Buildings, 0,
+                  [pavement](const Structure& s, int) { return s.type == pavement ? 9 : 0; });
+    addFootprints(map.units->records, ObjectTable::Units, 1, same);
+    addFootprints(map.infantry->records, ObjectTable::Infantry, 2, same);
+    addFootprints(map.aircrafts->records, ObjectTable::Aircraft, 3, same);
+    const auto& waypoints = map.waypoints->records;
+    for (std::size_t i = 0; i < waypoints.size(); ++i)
+        if (waypoints[i].active)
+            note(4, waypoints[i].pos, static_cast<int>(i));
+    addFootprints(map.terrain->records, ObjectTable::Terrain, 5, same);
+    const auto& tubes = map.tubes->records;
+    for (std::size_t t = 0; t < tubes.size(); ++t) {
+        if (!tubes[t].active)
+            continue;
+        Coordinate c = tubes[t].start;
+        note(6, c, static_cast<int>(t));
+        for (int k = 0; k < kTubeSteps; ++k) {
+            const int d = tubes[t].directions[static_cast<std::size_t>(k)];
+            if (d < 0)
+                continue;
+            c = coordinate_add(c, tube_dir2Pos(d));
+            note(7, c, static_cast<int>(t));
+        }
+    }
+    const auto& celltags = map.celltags->records;
+    for (std::size_t i = 0; i < celltags.size(); ++i)
+        if (celltags[i].active)
+            note(8, celltags[i].pos, static_cast<int>(i));
+}
+
+Pick PickIndex::objectAt(const Map&, const ShownKinds& shown, Coordinate cell) const
+{
+    static constexpr ObjectKind kinds[kGroups] = {ObjectKind::Structure, ObjectKind::Unit, ObjectKind::Infantry, ObjectKind::Aircraft,
+                                                  ObjectKind::Waypoint, ObjectKind::Terrain, ObjectKind::Tube, ObjectKind::Tube,
+                                                  ObjectKind::Celltag, ObjectKind::Structure};
+    const bool on[kGroups] = {shown.buildings, shown.units, shown.infantry, shown.aircraft, shown.waypoints,
+                              shown.terrain,   shown.tubes, shown.tubes,    shown.celltags, shown.buildings};
+    std::array<std::int32_t, kGroups> first;
+    first.fill(-1);
+    if (const auto it = cells_.find(cellKey(cell)); it != cells_.end())
+        first = it->second;
+    for (const Oversized& o : oversized_)
+        if (view_inFootprint(o.pos, o.w, o.h, cell)) {
+            std::int32_t& f = first[static_cast<std::size_t>(o.group)];
+            if (f < 0 || o.slot < f)
+                f = o.slot;
+        }
+    for (int g = 0; g < kGroups; ++g)
+        if (on[g] && first[static_cast<std::size_t>(g)] >= 0)
+            return {kinds[g], first[static_cast<std::size_t>(g)]};
+    return {};
+}
+
+} // namespace quib

@@ -6,6 +6,7 @@
 #include "document/Coordinate.h"
 
 #include <cstdint>
+#include <array>
 #include <string>
 
 namespace quib {
@@ -50,5 +51,35 @@ Footprint view_terrainFootprint(const TypeDatabase& db, int type);
 // What the status bar says of a pick: "unit 12 QUTANK", "waypoint 7",
 // "" for nothing. Names are those written to the file (kept names too).
 std::string view_describePick(const Map& map, const Pick& pick);
+
+} // namespace quib
+
+#include <unordered_map>
+#include <vector>
+
+namespace quib {
+
+// The same answers as view_objectAt, from an index of cells built once from
+// the map: a pick is a few look-ups instead of a walk through every table.
+// Rebuild it after every change of the objects (the map view does so on
+// the document's notices).
+class PickIndex {
+public:
+    void rebuild(const Map& map);
+    Pick objectAt(const Map& map, const ShownKinds& shown, Coordinate cell) const;
+
+private:
+    // The groups in the order they are searched.
+    static constexpr int kGroups = 10;
+    struct Oversized {
+        int group, slot;
+        Coordinate pos;
+        int w, h;
+    };
+    void note(int group, Coordinate cell, int slot);
+    std::unordered_map<std::uint64_t, std::array<std::int32_t, kGroups>> cells_;
+    // Objects whose footprints are too large to list cell by cell.
+    std::vector<Oversized> oversized_;
+};
 
 } // namespace quib
