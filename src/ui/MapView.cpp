@@ -168,8 +168,9 @@ void MapView::mouseMoveEvent(QMouseEvent* event)
         // The view follows the mouse; the cell under it is taken anew.
         const Coordinate next = view_slide(view_, doc_.map(), curTile_, cell, at.x(), at.y());
         syncScrollBars();
-        curTile_ = Coordinate{next.u + 1, next.v}; // force the notice below
-        setCurTile(next);
+        curTile_ = next;
+        viewport()->update();
+        Q_EMIT statusChanged(statusText());
         return;
     }
     setCurTile(cell);
