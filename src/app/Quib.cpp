@@ -14,7 +14,7 @@
 
 namespace quib {
 
-int quib_run(QtShell& shell, std::vector<std::string>* trace)
+int quib_run(QtShell& shell, std::vector<std::string>* trace, const std::string& openPath)
 {
     auto step = [trace](const char* name) {
         if (trace)
@@ -54,6 +54,8 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace)
             window->setGeometry(screen->availableGeometry());
         window->showMaximized();
         step("main window shown");
+        if (!openPath.empty())
+            window->openFile(openPath);
 
         // 9: the message loop, until Exit or the close box.
         QApplication::exec();

@@ -10,7 +10,8 @@ class QtShell;
 
 // Runs the whole program with a QApplication that already exists; answers
 // the exit status. When `trace` is given, every start-up and shutdown step
-// is recorded in it by name.
-int quib_run(QtShell& shell, std::vector<std::string>* trace = nullptr);
+// is recorded in it by name. A non-empty `openPath` is opened right after
+// the main window shows, as File / Open would.
+int quib_run(QtShell& shell, std::vector<std::string>* trace = nullptr, const std::string& openPath = {});
 
 } // namespace quib

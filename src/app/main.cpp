@@ -14,5 +14,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the main window's close box quits
     quib::QtShell shell;
-    return quib::quib_run(shell);
+    // `quib FILE` opens FILE after start-up.
+    const QStringList args = QCoreApplication::arguments();
+    const std::string openPath = args.size() > 1 ? args.at(1).toLocal8Bit().toStdString() : std::string();
+    return quib::quib_run(shell, nullptr, openPath);
 }

@@ -1,7 +1,16 @@
 // quib-tool: the editor's document operations from the command line, with
 // no window. Messages go to stderr; a failure gives a non-zero status.
 #include "core/Fatal.h"
+#include "document/OverlayDataPack.h"
+#include "document/OverlayPack.h"
 #include "core/Shell.h"
+#include "document/view/Picking.h"
+#include "document/view/ViewGeometry.h"
+#include "render/MapRenderer.h"
+#include "render/SpriteCache.h"
+
+#include <QGuiApplication>
+#include <charconv>
 #include "core/Version.h"
 #include "document/Document.h"
 #include "document/Map.h"
@@ -47,6 +56,9 @@ constexpr const char* kUsage =
     "       quib-tool info FILE [--inf PATH]\n"
     "       quib-tool check FILE [--inf PATH]\n"
     "       quib-tool roundtrip IN OUT [--inf PATH]\n"
+    "       quib-tool render FILE OUT.png [--inf PATH] [--size WxH] [--scroll SX,SY] [--hide KINDS]\n"
+    "KINDS is a comma list of buildings, units, infantry, aircraft, terrain, waypoints, tunnels,\n"
+    "celltags, overlay, transparency.\n"
     "The type database is \"Quib.inf\" in the working directory unless --inf names another.\n";
 
 void printError(std::string_view text)
@@ -71,6 +83,9 @@ struct Args {
     std::vector<std::string> positional;
     std::string inf = "Quib.inf";
     bool infGiven = false;
+    std::string size = "1024x768";
+    std::string scroll = "0,0";
+    std::string hide;
 };
 
 bool parseArgs(int argc, char** argv, Args& args)
@@ -81,6 +96,12 @@ bool parseArgs(int argc, char** argv, Args& args)
                 return false;
             args.inf = argv[++i];
             args.infGiven = true;
+        } else if (std::strcmp(argv[i], "--size") == 0 || std::strcmp(argv[i], "--scroll") == 0 ||
+                   std::strcmp(argv[i], "--hide") == 0) {
+            if (i + 1 >= argc)
+                return false;
+            std::string& value = argv[i][2] == 's' ? (argv[i][3] == 'i' ? args.size : args.scroll) : args.hide;
+            value = argv[++i];
         } else {
             args.positional.emplace_back(argv[i]);
         }
@@ -214,6 +235,79 @@ int check(const Map& map)
     return findings.empty() ? 0 : 1;
 }
 
+// Two numbers separated by `sep`, each within [lo, hi].
+bool parsePair(const std::string& text, char sep, int lo, int hi, int& a, int& b)
+{
+    const std::size_t at = text.find(sep);
+    if (at == std::string::npos)
+        return false;
+    auto number = [lo, hi](std::string_view t, int& out) {
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+        return ec == std::errc() && end == t.data() + t.size() && out >= lo && out <= hi;
+    };
+    return number(std::string_view(text).substr(0, at), a) && number(std::string_view(text).substr(at + 1), b);
+}
+
+bool parseHidden(const std::string& text, ShownKinds& shown)
+{
+    const std::pair<const char*, bool ShownKinds::*> kinds[] = {
+        {"buildings", &ShownKinds::buildings}, {"units", &ShownKinds::units},       {"infantry", &ShownKinds::infantry},
+        {"aircraft", &ShownKinds::aircraft},   {"terrain", &ShownKinds::terrain},   {"waypoints", &ShownKinds::waypoints},
+        {"tunnels", &ShownKinds::tubes},       {"celltags", &ShownKinds::celltags}, {"overlay", &ShownKinds::overlay},
+        {"transparency", &ShownKinds::transparency}};
+    std::size_t pos = 0;
+    while (pos <= text.size() && !text.empty()) {
+        const std::size_t end = std::min(text.find(',', pos), text.size());
+        const std::string word = text.substr(pos, end - pos);
+        bool found = false;
+        for (const auto& [name, flag] : kinds)
+            if (word == name) {
+                shown.*flag = false;
+                found = true;
+            }
+        if (!found) {
+            printError("unknown kind \"" + word + "\" in --hide");
+            return false;
+        }
+        pos = end + 1;
+    }
+    return true;
+}
+
+// Draws the map as the editor's view does and writes it as PNG. Needs no
+// display: without a platform named the offscreen one is used.
+int renderCommand(int argc, char** argv, const Document& doc, const TypeDatabase& db, const Args& args)
+{
+    int w = 0, h = 0, sx = 0, sy = 0;
+    if (!parsePair(args.size, 'x', 1, 16384, w, h)) {
+        printError("bad size \"" + args.size + "\" (WxH, 1 to 16384 each)");
+        return 2;
+    }
+    if (!parsePair(args.scroll, ',', 0, 1 << 20, sx, sy)) {
+        printError("bad scroll position \"" + args.scroll + "\" (SX,SY)");
+        return 2;
+    }
+    ShownKinds shown;
+    if (!parseHidden(args.hide, shown))
+        return 2;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const std::filesystem::path root = std::filesystem::path(args.inf).parent_path();
+    SpriteCache sprites(db, root.empty() ? std::filesystem::path(".") : root);
+    MapRenderer renderer(db, sprites);
+    ViewState view;
+    view_setSize(view, doc.map(), w, h);
+    view_setScroll(view, sx, sy);
+    const QImage image = renderer.render(doc.map(), view, shown, Coordinate{});
+    const std::string& out = args.positional[1];
+    if (!image.save(QString::fromStdString(out), "PNG")) {
+        printError("cannot write \"" + out + "\"");
+        return 1;
+    }
+    return 0;
+}
+
 int run(int argc, char** argv, Shell& shell)
 {
     // Past a file-size limit a write fails with "File too large" and the
@@ -233,7 +327,7 @@ int run(int argc, char** argv, Shell& shell)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    const std::map<std::string, std::size_t> wanted = {{"types", 0}, {"info", 1}, {"check", 1}, {"roundtrip", 2}};
+    const std::map<std::string, std::size_t> wanted = {{"types", 0}, {"info", 1}, {"check", 1}, {"roundtrip", 2}, {"render", 2}};
     const auto it = wanted.find(command);
     if (it == wanted.end() || args.positional.size() != it->second) {
         std::fputs(kUsage, stderr);
@@ -251,6 +345,8 @@ int run(int argc, char** argv, Shell& shell)
     const std::string& in = args.positional[0];
     if (!report(MPR_loadMapFrom(doc, in)))
         return 1;
+    if (command == "render")
+        return renderCommand(argc, argv, doc, db, args);
     if (command == "info")
         status = info(doc.map(), in);
     else if (command == "check")

@@ -5,6 +5,7 @@
 #include "mapfile/MPR.h"
 #include "platform/QtShell.h"
 #include "ui/Commands.h"
+#include "ui/MapView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <filesystem>
 
@@ -62,10 +64,11 @@ std::string mainWindow_title(std::string_view text)
 }
 
 MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types)
-    : shell_(shell), doc_(types), view_(new MapView(this))
+    : shell_(shell), doc_(types), view_(new MapView(doc_, types, toggles_, this))
 {
     setCentralWidget(view_);
-    view_->setMouseTracking(true);
+    connect(view_, &MapView::statusChanged, this, [this](const QString& text) { statusBar()->showMessage(text); });
+    statusBar()->showMessage(view_->statusText());
     setWindowTitle(qs(kProgramTitle));
     setAttribute(Qt::WA_DeleteOnClose, false);
     actions_ = menus_build(menuBar(), menus, [this](int command) { doCommand(command); });
@@ -81,6 +84,7 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
             closeNonMainWindows();
         else if (change.part == DocPart::File)
             showName();
+        view_->documentChanged(change);
     });
     showName();
 }
@@ -126,8 +130,13 @@ void MainWindow::open()
     const auto path = shell_.askOpenPath(FileQuestion{doc_.pathName(), doc_.fileName()});
     if (!path)
         return;
-    const std::string name = std::filesystem::path(*path).filename().string();
-    const FileResult result = MPR_loadMapFrom(doc_, *path, [this, &name](int percent) {
+    openFile(*path);
+}
+
+void MainWindow::openFile(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    const FileResult result = MPR_loadMapFrom(doc_, path, [this, &name](int percent) {
         showTitle(name + "(" + std::to_string(percent) + "%)");
     });
     if (!result.ok())
@@ -204,15 +213,10 @@ void MainWindow::runCommand(int command)
             *flag = !*flag;
             if (QAction* a = action(command))
                 a->setChecked(*flag);
+            view_->togglesChanged();
         }
         break;
     }
-}
-
-void MapView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
 }
 
 } // namespace quib

@@ -50,6 +50,9 @@ public:
 
     // Carries out a menu command.
     void doCommand(int command);
+    // Opens the file at `path` as File / Open would (a file that cannot be
+    // read: the error box, then the untitled map).
+    void openFile(const std::string& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,16 +79,6 @@ private:
     QWidget* aboutWindow_ = nullptr;
     std::vector<QAction*> actions_;
     int observer_ = 0;
-};
-
-// The area in which the map is drawn.
-class MapView : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace quib

@@ -188,3 +188,59 @@ TEST(QuibTool, UnreadableInputsFailAndKeptPacksAreFindings)
     }
     EXPECT_FALSE(fs::exists(dir.file("out.map")));
 }
+
+namespace {
+
+std::uint32_t bigEndian32(const std::string& s, std::size_t at)
+{
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(s[at + i]);
+    return v;
+}
+
+} // namespace
+
+TEST(QuibTool, RenderWritesAPictureOfTheMap)
+{
+    quib::test::TempDir dir;
+    const std::string map = "'" QUIB_CORPUS_DIR "/fs_cityscap.map'";
+    const std::string inf = " --inf '" QUIB_RUN_DIR "/Quib.inf'";
+    ToolRun r = runTool("render " + map + " full.png --size 800x600 --scroll 40,50" + inf, dir.path());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string full = quib::test::readFile(dir.file("full.png"));
+    ASSERT_GT(full.size(), 24u);
+    EXPECT_EQ(full.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(bigEndian32(full, 16), 800u);
+    EXPECT_EQ(bigEndian32(full, 20), 600u);
+    // With every kind hidden only the ground, the area and the cursor are
+    // left: a far smaller picture.
+    r = runTool("render " + map + " bare.png --size 800x600 --scroll 40,50 --hide "
+                "buildings,units,infantry,aircraft,terrain,waypoints,tunnels,celltags,overlay,transparency" + inf,
+                dir.path());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string bare = quib::test::readFile(dir.file("bare.png"));
+    EXPECT_GT(full.size(), 4 * bare.size());
+}
+
+TEST(QuibTool, RenderRefusesBadArguments)
+{
+    quib::test::TempDir dir;
+    const std::string map = "'" QUIB_CORPUS_DIR "/fs_cityscap.map'";
+    const std::string inf = " --inf '" QUIB_RUN_DIR "/Quib.inf'";
+    struct Case { std::string args; int status; std::string message; };
+    const Case cases[] = {
+        {"render " + map + " o.png --size 0x10", 2, "bad size"},
+        {"render " + map + " o.png --size 800", 2, "bad size"},
+        {"render " + map + " o.png --scroll -1,2", 2, "bad scroll"},
+        {"render " + map + " o.png --hide units,trees", 2, "unknown kind \"trees\""},
+        {"render missing.map o.png", 1, "missing.map"},
+        {"render " + map + " no/such/folder/o.png", 1, "cannot write"},
+        {"render " + map, 2, "usage"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = runTool(c.args + inf, dir.path());
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+}

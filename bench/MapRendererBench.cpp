@@ -1,0 +1,163 @@
+// One frame of a crowded map at 1920 x 1080 against the floor of filling an
+// image of that size white and copying it, and picking on full tables.
+#include "document/Map.h"
+#include "document/Aircraft.h"
+#include "document/Celltags.h"
+#include "document/House.h"
+#include "document/Infantry.h"
+#include "document/MapPack.h"
+#include "document/OverlayDataPack.h"
+#include "document/OverlayPack.h"
+#include "document/Structure.h"
+#include "document/Terrain.h"
+#include "document/Triggers.h"
+#include "document/Tube.h"
+#include "document/Unit.h"
+#include "document/Waypoint.h"
+#include "document/view/Picking.h"
+#include "document/view/ViewGeometry.h"
+#include "render/MapRenderer.h"
+#include "render/SpriteCache.h"
+#include "typedb/INF.h"
+#include "typedb/ObjectInfo.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+using namespace quib;
+
+namespace {
+
+struct Crowd {
+    TypeDatabase db;
+    std::unique_ptr<Map> map;
+    ViewState view;
+
+    explicit Crowd(bool full)
+    {
+        std::filesystem::current_path(QUIB_RUN_DIR);
+        INF_loadInformationFrom(db, "Quib.inf");
+        map = map_create(db);
+        mapPack_setSizeWidth(*map->mapPack, 200);
+        mapPack_setSizeHeight(*map->mapPack, 200);
+        view_setSize(view, *map, 1920, 1080);
+        view_setScroll(view, 40, 40);
+        // Cells inside the view, spread over it.
+        unsigned seed = 12345;
+        auto visibleCell = [&] {
+            seed = seed * 1103515245u + 12345u;
+            const int x = static_cast<int>((seed >> 8) % 1920);
+            const int y = static_cast<int>((seed >> 4) % 1080);
+            return view_cellAt(view, *map, x, y);
+        };
+        const int n = full ? 16384 : 1;
+        auto count = [&](int crowded) { return full ? n : crowded; };
+        for (int i = 0; i < count(3000); ++i) {
+            terrain_setPos(*map->terrain, i, visibleCell());
+            terrain_setType(*map->terrain, i, static_cast<std::int16_t>(i % objectInfo_numTerrain(db)));
+        }
+        for (int i = 0; i < count(2000); ++i) {
+            structure_setPos(*map->structures, i, visibleCell());
+            structure_setType(*map->structures, i, static_cast<std::int16_t>(i % objectInfo_numBuildings(db)));
+        }
+        for (int i = 0; i < count(1000); ++i) {
+            unit_setPos(*map->units, i, visibleCell());
+            unit_setType(*map->units, i, static_cast<std::int16_t>(i % objectInfo_numUnits(db)));
+            infantry_setPos(*map->infantry, i, visibleCell());
+            infantry_setType(*map->infantry, i, static_cast<std::int16_t>(i % objectInfo_numInfantry(db)));
+        }
+        if (full)
+            for (int i = 0; i < n; ++i)
+                aircraft_setPos(*map->aircrafts, i, visibleCell());
+        // Overlay in every visible cell, of values that have pictures.
+        const auto& overlay = objectInfo_types(db, ObjectTable::Overlay);
+        for (int y = 0; y < 1080 + 24; y += 12)
+            for (int x = 0; x < 1920 + 48; x += 24) {
+                const Coordinate c = view_cellAt(view, *map, x, y);
+                overlayPack_setPos(*map->overlayPack, c,
+                                   static_cast<std::uint8_t>(overlay[static_cast<std::size_t>((x + y) % overlay.size())].value));
+            }
+    }
+};
+
+void Floor_FillAndCopy(benchmark::State& state)
+{
+    QImage frame(1920, 1080, QImage::Format_RGB32), screen(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        frame.fill(Qt::white);
+        QPainter p(&screen);
+        p.drawImage(0, 0, frame);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(Floor_FillAndCopy)->Unit(benchmark::kMillisecond);
+
+// Argument 0: everything; 1: the objects without overlay; 2: overlay only.
+void Frame_Crowded(benchmark::State& state)
+{
+    ShownKinds shown;
+    if (state.range(0) == 1)
+        shown.overlay = false;
+    if (state.range(0) == 2)
+        shown = ShownKinds{false, false, false, false, false, false, false, false, true, true};
+    Crowd crowd(false);
+    SpriteCache sprites(crowd.db, ".");
+    MapRenderer renderer(crowd.db, sprites);
+    QImage frame(1920, 1080, QImage::Format_RGB32), screen(1920, 1080, QImage::Format_RGB32);
+    renderer.draw(frame, *crowd.map, crowd.view, {}, {}); // loads the pictures
+    for (auto _ : state) {
+        renderer.draw(frame, *crowd.map, crowd.view, shown, {});
+        QPainter p(&screen);
+        p.drawImage(0, 0, frame);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(Frame_Crowded)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void Pick_FullTables(benchmark::State& state)
+{
+    Crowd crowd(true);
+    // An empty cell: every group is searched to its end.
+    const Coordinate cell{3, 3};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view_objectAt(*crowd.map, {}, cell));
+}
+BENCHMARK(Pick_FullTables)->Unit(benchmark::kMicrosecond);
+
+void Pick_FullTablesIndexed(benchmark::State& state)
+{
+    Crowd crowd(true);
+    PickIndex index;
+    index.rebuild(*crowd.map);
+    const Coordinate empty{3, 3};
+    const Coordinate busy = crowd.map->units->records[100].pos;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.objectAt(*crowd.map, {}, empty));
+        benchmark::DoNotOptimize(index.objectAt(*crowd.map, {}, busy));
+    }
+}
+BENCHMARK(Pick_FullTablesIndexed)->Unit(benchmark::kMicrosecond);
+
+void Pick_IndexRebuild(benchmark::State& state)
+{
+    Crowd crowd(true);
+    PickIndex index;
+    for (auto _ : state)
+        index.rebuild(*crowd.map);
+}
+BENCHMARK(Pick_IndexRebuild)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Draws one frame of a map into a QImage: white ground, the visible-area
+// rectangle, pavement, overlay, structures, units, infantry, aircraft,
+// waypoints, terrain objects, tunnels, cell tags and last the cursor
+// diamond. The editor's map view and `quib-tool render` share it. Only what
+// meets the frame is drawn, and a frame allocates nothing per object: type
+// names are made into texts once and sprites are looked up by index.
+#include "document/Coordinate.h"
+#include "document/view/Picking.h"
+#include "document/view/ViewGeometry.h"
+#include "typedb/ObjectInfo.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+namespace quib {
+
+struct Map;
+class SpriteCache;
+class TypeDatabase;
+
+class MapRenderer {
+public:
+    // Pens of the kinds and the overlay brush.
+    static constexpr QRgb kStructurePen = 0xFF0000, kUnitPen = 0x00FF00, kInfantryPen = 0x0000FF, kAircraftPen = 0xFF00FF,
+                          kWaypointPen = 0xFF0000, kTerrainPen = 0x008000, kTubePen = 0x00FF00, kCelltagPen = 0x000000,
+                          kOverlayBrush = 0xC08000;
+
+    // `types` and `sprites` must outlive the renderer.
+    MapRenderer(const TypeDatabase& types, SpriteCache& sprites);
+
+    // Draws the frame into `target` (Format_RGB32, the view's size).
+    void draw(QImage& target, const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor);
+    // A new image of the view's size with the frame.
+    QImage render(const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor);
+
+private:
+    struct Frame;
+    void drawFootprint(Frame& f, int x, int y, int w, int h, const QString& name);
+    void drawSprite(Frame& f, ObjectTable table, int type, int x, int y, int bw, int bh);
+    template <class Records>
+    void drawHotSpotted(Frame& f, const Records& records, ObjectTable table);
+    void drawStructures(Frame& f, bool pavement);
+    void drawOverlay(Frame& f);
+    void drawWaypoints(Frame& f);
+    void drawTubes(Frame& f);
+    void drawCelltags(Frame& f);
+    void drawText(Frame& f, int x, int y, const QString& text);
+    const QString& keptOr(const std::optional<std::string>& kept, ObjectTable table, int type);
+
+    const TypeDatabase* types_;
+    SpriteCache* sprites_;
+    QFont font_;
+    int ascent_ = 0;
+    std::array<std::vector<QString>, 7> names_;
+    std::array<QString, 702> waypointNumbers_;
+    std::array<int, 256> overlayIndex_{}; // overlay value -> first table index, -1 none
+    QString none_ = QStringLiteral("None");
+    QString overlayText_ = QStringLiteral("0000");
+    QString scratch_;
+};
+
+} // namespace quib

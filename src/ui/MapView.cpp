@@ -1,0 +1,221 @@
+#include "ui/MapView.h"
+#include "document/Aircraft.h"
+#include "document/Celltags.h"
+#include "document/House.h"
+#include "document/Infantry.h"
+#include "document/MapPack.h"
+#include "document/OverlayDataPack.h"
+#include "document/OverlayPack.h"
+#include "document/Structure.h"
+#include "document/Terrain.h"
+#include "document/Triggers.h"
+#include "document/Tube.h"
+#include "document/Unit.h"
+#include "document/Waypoint.h"
+
+#include "document/Document.h"
+#include "document/Map.h"
+#include "ui/MainWindow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace quib {
+
+ShownKinds mapView_shown(const ViewToggles& t)
+{
+    ShownKinds s;
+    s.buildings = t.showBuildings;
+    s.units = t.showUnits;
+    s.infantry = t.showInfantry;
+    s.aircraft = t.showAircraft;
+    s.terrain = t.showTerrain;
+    s.waypoints = t.showWaypoints;
+    s.tubes = t.showTubes;
+    s.celltags = t.showCelltags;
+    s.overlay = t.showOverlay;
+    s.transparency = t.showTransparent;
+    return s;
+}
+
+MapView::MapView(Document& doc, const TypeDatabase& types, const ViewToggles& toggles, QWidget* parent,
+                 const std::filesystem::path& root)
+    : QAbstractScrollArea(parent), doc_(doc), toggles_(toggles), sprites_(types, root), renderer_(types, sprites_)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    horizontalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setSingleStep(1);
+    syncScrollBars();
+}
+
+void MapView::updateRanges()
+{
+    view_updateRanges(view_, doc_.map());
+    syncScrollBars();
+}
+
+void MapView::syncScrollBars()
+{
+    syncing_ = true;
+    horizontalScrollBar()->setRange(0, view_.maxX);
+    horizontalScrollBar()->setPageStep(std::max(1, view_.horzTiles));
+    horizontalScrollBar()->setValue(view_.sx);
+    verticalScrollBar()->setRange(0, view_.maxY);
+    verticalScrollBar()->setPageStep(std::max(1, view_.vertTiles));
+    verticalScrollBar()->setValue(view_.sy);
+    syncing_ = false;
+}
+
+void MapView::setScroll(int sx, int sy)
+{
+    view_setScroll(view_, sx, sy);
+    syncScrollBars();
+    viewport()->update();
+}
+
+void MapView::scrollContentsBy(int, int)
+{
+    if (syncing_)
+        return;
+    view_setScroll(view_, horizontalScrollBar()->value(), verticalScrollBar()->value());
+    // The mouse stays where it is; the cell under it changes.
+    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    if (viewport()->rect().contains(at))
+        setCurTile(view_cellAt(view_, doc_.map(), at.x(), at.y()));
+    viewport()->update();
+}
+
+void MapView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    view_setSize(view_, doc_.map(), viewport()->width(), viewport()->height());
+    syncScrollBars();
+}
+
+QImage MapView::frame()
+{
+    const QSize size = viewport()->size();
+    if (size.isEmpty())
+        return {};
+    if (frame_.size() != size)
+        frame_ = QImage(size, QImage::Format_RGB32);
+    renderer_.draw(frame_, doc_.map(), view_, mapView_shown(toggles_), curTile_);
+    return frame_;
+}
+
+void MapView::paintEvent(QPaintEvent*)
+{
+    // The whole frame is drawn into the image and copied in one piece.
+    frame();
+    QPainter painter(viewport());
+    if (!frame_.isNull())
+        painter.drawImage(0, 0, frame_);
+}
+
+void MapView::documentChanged(const Change& change)
+{
+    if (change.part == DocPart::File)
+        return;
+    if (change.part == DocPart::All || change.part == DocPart::MapPack)
+        updateRanges();
+    switch (change.part) {
+    case DocPart::All: case DocPart::Units: case DocPart::Infantry: case DocPart::Structures: case DocPart::Aircraft:
+    case DocPart::Terrain: case DocPart::Waypoints: case DocPart::Celltags: case DocPart::Tubes:
+        indexStale_ = true;
+        break;
+    default:
+        break;
+    }
+    viewport()->update();
+    Q_EMIT statusChanged(statusText());
+}
+
+void MapView::togglesChanged()
+{
+    viewport()->update();
+    Q_EMIT statusChanged(statusText());
+}
+
+Pick MapView::pickAt(Coordinate cell) const
+{
+    if (indexStale_) {
+        index_.rebuild(doc_.map());
+        indexStale_ = false;
+    }
+    return index_.objectAt(doc_.map(), mapView_shown(toggles_), cell);
+}
+
+QString MapView::statusText() const
+{
+    QString text = QStringLiteral("%1, %2 (%3)").arg(curTile_.u).arg(curTile_.v).arg(coordinate_toCellNumber(curTile_));
+    const Pick pick = pickAt(curTile_);
+    if (pick.kind != ObjectKind::None)
+        text += QStringLiteral("  ") + QString::fromStdString(view_describePick(doc_.map(), pick));
+    return text;
+}
+
+void MapView::setCurTile(Coordinate cell)
+{
+    if (cell == curTile_)
+        return;
+    curTile_ = cell;
+    viewport()->update();
+    Q_EMIT statusChanged(statusText());
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const Coordinate cell = view_cellAt(view_, doc_.map(), at.x(), at.y());
+    if (cell == curTile_)
+        return;
+    if (sliding_) {
+        // The view follows the mouse; the cell under it is taken anew.
+        const Coordinate next = view_slide(view_, doc_.map(), curTile_, cell, at.x(), at.y());
+        syncScrollBars();
+        curTile_ = next;
+        viewport()->update();
+        Q_EMIT statusChanged(statusText());
+        return;
+    }
+    setCurTile(cell);
+}
+
+void MapView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    setCurTile(view_cellAt(view_, doc_.map(), at.x(), at.y()));
+    if (event->button() == Qt::LeftButton) {
+        // Objects are moved by the editing tools; empty ground slides.
+        sliding_ = pickAt(curTile_).kind == ObjectKind::None;
+    }
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        sliding_ = false;
+}
+
+void MapView::wheelEvent(QWheelEvent* event)
+{
+    // Three lines a notch; with Shift sideways.
+    const QPoint delta = event->angleDelta();
+    const bool sideways = (event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0 && delta.x() != 0);
+    const int notches = (delta.y() != 0 ? delta.y() : delta.x()) / 120;
+    if (notches == 0)
+        return;
+    QScrollBar* bar = sideways ? horizontalScrollBar() : verticalScrollBar();
+    bar->setValue(bar->value() - 3 * notches);
+    event->accept();
+}
+
+} // namespace quib

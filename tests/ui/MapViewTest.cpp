@@ -1,0 +1,174 @@
+// The main window's map view: the frame it paints (the same pixels as
+// `quib-tool render`), the cell under the mouse and the status bar, the
+// scroll bars, wheel and keys, sliding on empty ground, the toggles.
+#include "app/Resources.h"
+#include "document/Aircraft.h"
+#include "document/Celltags.h"
+#include "document/House.h"
+#include "document/Infantry.h"
+#include "document/MapPack.h"
+#include "document/OverlayDataPack.h"
+#include "document/OverlayPack.h"
+#include "document/Structure.h"
+#include "document/Terrain.h"
+#include "document/Triggers.h"
+#include "document/Tube.h"
+#include "document/Unit.h"
+#include "document/Waypoint.h"
+#include "document/Map.h"
+#include "platform/QtShell.h"
+#include "typedb/INF.h"
+#include "typedb/ObjectInfo.h"
+#include "ui/Commands.h"
+#include "ui/MainWindow.h"
+#include "ui/MapView.h"
+
+#include <QAction>
+#include <QDir>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quib;
+
+class MapViewTest : public QObject {
+    Q_OBJECT
+private:
+    QtShell shell;
+    TypeDatabase types;
+    std::unique_ptr<MainWindow> window;
+    const QString corpusMap = QStringLiteral(QUIB_CORPUS_DIR "/fs_cityscap.map");
+
+    MapView* view() { return window->mapView(); }
+    QWidget* port() { return view()->viewport(); }
+    void moveTo(QPoint at) { QTest::mouseMove(port(), at); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
+        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
+    }
+
+    void init()
+    {
+        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1000, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->openFile(corpusMap.toStdString());
+        QCOMPARE(window->document().fileName(), std::string("fs_cityscap.map"));
+    }
+    void cleanup() { window.reset(); }
+
+    void rangesFollowTheMapAndTheSize()
+    {
+        const ViewState& v = view()->viewState();
+        QCOMPARE(v.width, port()->width());
+        QCOMPARE(v.horzTiles, port()->width() / 48);
+        QCOMPARE(view()->horizontalScrollBar()->maximum(), 160 - v.horzTiles - 1);
+        QCOMPARE(view()->verticalScrollBar()->maximum(), 125 - v.vertTiles - 1);
+        QCOMPARE(view()->horizontalScrollBar()->pageStep(), v.horzTiles);
+        // The end of the range, wherever it lies.
+        view()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        QCOMPARE(v.sy, view()->verticalScrollBar()->maximum());
+        view()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        QCOMPARE(v.sy, view()->verticalScrollBar()->maximum() - v.vertTiles);
+    }
+
+    void wheelAndKeysScroll()
+    {
+        const ViewState& v = view()->viewState();
+        view()->setScroll(30, 30);
+        const QPoint at(100, 100);
+        QWheelEvent down(at, port()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(port(), &down);
+        QCOMPARE((std::array{v.sx, v.sy}), (std::array{30, 33}));
+        QWheelEvent sideways(at, port()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(port(), &sideways);
+        QCOMPARE((std::array{v.sx, v.sy}), (std::array{33, 33}));
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_Left);
+        QTest::keyClick(view(), Qt::Key_PageDown);
+        QCOMPARE((std::array{v.sx, v.sy}), (std::array{32, 33 + v.vertTiles}));
+    }
+
+    void mouseKeepsTheCellAndTheStatusBar()
+    {
+        view()->setScroll(40, 50);
+        const ViewState& v = view()->viewState();
+        moveTo({200, 0});
+        const Coordinate expected = coordinate_add(map_getTopLeft(window->document().map()),
+                                                   Coordinate{v.sx + v.sy + 4, v.sy - v.sx - 4});
+        QCOMPARE(view()->curTile(), expected);
+        const QString text = QStringLiteral("%1, %2 (%3)").arg(expected.u).arg(expected.v).arg(coordinate_toCellNumber(expected));
+        QVERIFY2(window->statusBar()->currentMessage().startsWith(text), qPrintable(window->statusBar()->currentMessage()));
+    }
+
+    void statusTellsThePickAndTogglesHideIt()
+    {
+        // The first waypoint of the map, under the mouse.
+        const Map& map = window->document().map();
+        int n = 0;
+        while (!waypoint_isActive(*map.waypoints, n))
+            ++n;
+        const Coordinate cell = waypoint_getPos(*map.waypoints, n);
+        const ViewState& v = view()->viewState();
+        // Scroll so that the cell is near the middle of the view.
+        const Coordinate rel = coordinate_sub(cell, map_getTopLeft(map));
+        view()->setScroll((rel.u - rel.v) / 2 - v.horzTiles / 2, (rel.u + rel.v) / 2 - v.vertTiles / 2);
+        const ViewPoint c = view_cellCentre(v, map, cell);
+        QVERIFY(port()->rect().contains(c.x, c.y));
+        moveTo({c.x, c.y});
+        QCOMPARE(view()->curTile(), cell);
+        QVERIFY2(window->statusBar()->currentMessage().endsWith(QStringLiteral("waypoint %1").arg(n)),
+                 qPrintable(window->statusBar()->currentMessage()));
+        window->action(cmdToggleFirst + 5)->trigger(); // waypoints
+        QVERIFY(!window->statusBar()->currentMessage().contains(QStringLiteral("waypoint")));
+        QCOMPARE(view_objectAt(map, mapView_shown(window->toggles()), cell).kind == ObjectKind::Waypoint, false);
+    }
+
+    void leftDragOnEmptyGroundSlides()
+    {
+        view()->setScroll(40, 50);
+        const ViewState& v = view()->viewState();
+        // Find an empty cell near the middle.
+        QPoint at(400, 300);
+        const Map& map = window->document().map();
+        while (view_objectAt(map, mapView_shown(window->toggles()), view_cellAt(v, map, at.x(), at.y())).kind != ObjectKind::None)
+            at += QPoint(48, 0);
+        moveTo(at);
+        QTest::mousePress(port(), Qt::LeftButton, {}, at);
+        // One cell step in +u: 24 right and 12 down.
+        QTest::mouseMove(port(), at + QPoint(24, 12));
+        QCOMPARE((std::array{v.sx, v.sy}), (std::array{41, 51}));
+        QTest::mouseRelease(port(), Qt::LeftButton, {}, at + QPoint(24, 12));
+        QTest::mouseMove(port(), at + QPoint(48, 24));
+        QCOMPARE((std::array{v.sx, v.sy}), (std::array{41, 51}));
+    }
+
+    void samePixelsAsTheCommandLine()
+    {
+        view()->setScroll(40, 50);
+        const QImage painted = view()->frame();
+        QVERIFY(!painted.isNull());
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("frame.png"));
+        const QString size = QStringLiteral("%1x%2").arg(painted.width()).arg(painted.height());
+        QProcess tool;
+        tool.setWorkingDirectory(QStringLiteral(QUIB_RUN_DIR));
+        tool.start(QStringLiteral(QUIB_TOOL), {QStringLiteral("render"), corpusMap, out, QStringLiteral("--size"), size,
+                                               QStringLiteral("--scroll"), QStringLiteral("40,50")});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QImage drawn(out);
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32), painted.convertToFormat(QImage::Format_RGB32));
+    }
+};
+
+QTEST_MAIN(MapViewTest)
+#include "MapViewTest.moc"
