@@ -9,5 +9,8 @@ quib_install_missing
 build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIB_TESTS=OFF -DQUIB_BENCH=OFF >/dev/null
 cmake --build "$build" --target quib quib-tool runfolder
+# A file to open is named from where the script was started.
+args=()
+for a in "$@"; do args+=("$(realpath -m -- "$a")"); done
 cd "$build/run"
-exec "$build/quib" "$@"
+exec "$build/quib" "${args[@]}"

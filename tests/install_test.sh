@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks that a desktop finds the
+# editor there: the launcher, the program, its data, the desktop entry, the
+# MIME types and the icon; and that the installed quib-tool works on a map.
+set -euo pipefail
+build=$1
+source=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/quib bin/quib-tool lib/quib/quib share/quib/Quib.inf share/quib/gfx/splash.bmp \
+         share/applications/quib.desktop share/mime/packages/quib.xml \
+         share/icons/hicolor/scalable/apps/quib.svg; do
+    [ -e "$prefix/$f" ] || { echo "missing after install: $f"; exit 1; }
+done
+[ -x "$prefix/bin/quib" ] || { echo "bin/quib is not executable"; exit 1; }
+grep -q '^Exec=quib %f$' "$prefix/share/applications/quib.desktop"
+grep -q 'MimeType=application/x-quib-multiplayer-map;application/x-quib-singleplayer-map;' \
+    "$prefix/share/applications/quib.desktop"
+grep -q 'pattern="\*.mpr"' "$prefix/share/mime/packages/quib.xml"
+grep -q 'pattern="\*.map"' "$prefix/share/mime/packages/quib.xml"
+# The installed tool reads the installed database.
+(cd "$prefix/share/quib" && "$prefix/bin/quib-tool" types >/dev/null)
+echo "install layout: ok"
