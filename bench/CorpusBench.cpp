@@ -6,7 +6,7 @@
 // checks), and the [AITriggerTypesEnable] section doubled from 1x to 8x.
 #include "core/Base64.h"
 #include "core/Format80.h"
-#include "core/Shell.h"
+#include "BenchSupport.h"
 #include "core/Text.h"
 #include "document/Map.h"
 #include "mapfile/MPR.h"
@@ -33,14 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class QuietShell : public Shell {
-public:
-    [[noreturn]] void crash(std::string_view) override { std::abort(); }
-    void error(std::string_view) override {}
-    std::optional<std::string> askOpenPath(const FileQuestion&) override { return std::nullopt; }
-    std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
-};
-
 std::string readFile(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -64,21 +56,8 @@ const std::vector<fs::path>& largestMaps()
     return maps;
 }
 
-struct Fixture {
-    Fixture()
-    {
-        objectInfo_setShell(types, &shell);
-        INF_loadInformationFrom(types, QUIB_SOURCE_DIR "/data/Quib.inf");
-        map = map_create(types);
-    }
-    ~Fixture()
-    {
-        map_destroy(map);
-        objectInfo_setShell(types, nullptr);
-    }
-    QuietShell shell;
-    TypeDatabase types;
-    std::unique_ptr<Map> map;
+struct Fixture : bench::MapFixture {
+    Fixture() : bench::MapFixture([](TypeDatabase& t) { INF_loadInformationFrom(t, QUIB_SOURCE_DIR "/data/Quib.inf"); }) {}
 };
 
 int emptyHandler(void*, const char*, const char*, const char*) { return 1; }

@@ -6,7 +6,7 @@
 // figures show whether the time grows in proportion. At twice the size the
 // waypoints (702) and terrain objects (16,384) go beyond their tables; the
 // lines beyond are read and written back as kept lines.
-#include "core/Shell.h"
+#include "BenchSupport.h"
 #include "core/Text.h"
 #include "document/Map.h"
 #include "document/Unit.h"
@@ -25,14 +25,6 @@ using namespace quib;
 namespace {
 
 // No messages.
-class QuietShell : public Shell {
-public:
-    [[noreturn]] void crash(std::string_view) override { std::abort(); }
-    void error(std::string_view) override {}
-    std::optional<std::string> askOpenPath(const FileQuestion&) override { return std::nullopt; }
-    std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
-};
-
 // A small type database with the names the scenario uses.
 void loadTypes(TypeDatabase& types)
 {
@@ -182,21 +174,8 @@ std::string buildScenario(int scale)
     return s;
 }
 
-struct Fixture {
-    Fixture()
-    {
-        objectInfo_setShell(types, &shell);
-        loadTypes(types);
-        map = map_create(types);
-    }
-    ~Fixture()
-    {
-        map_destroy(map);
-        objectInfo_setShell(types, nullptr);
-    }
-    QuietShell shell;
-    TypeDatabase types;
-    std::unique_ptr<Map> map;
+struct Fixture : bench::MapFixture {
+    Fixture() : bench::MapFixture(loadTypes) {}
 };
 
 void BM_LoadLargeMap(benchmark::State& state)

@@ -307,40 +307,42 @@ void checkTerrain(const Context& c, Report& report)
                       "terrain objects");
 }
 
+// Units, infantry and aircraft: each object, the lines kept beyond the
+// table, and the lines not understood, in one shape.
+template <class Table, int Capacity>
+void checkMobile(const Context& c, Report& report, const Table& t, const char* section, const char* what,
+                 std::int16_t (*isActive)(const Table&, int),
+                 std::string (*typeName)(const TypeDatabase&, const Table&, int),
+                 Coordinate (*pos)(const Table&, int), std::string (*keptTag)(const Table&, int),
+                 std::int32_t (*trigger)(const Table&, int))
+{
+    long number = 0;
+    for (int i = 0; i < Capacity; ++i)
+        if (isActive(t, i))
+            checkObject(c, report, section, std::to_string(number++), typeName(map_getTypes(c.map), t, i), pos(t, i),
+                        keptTag(t, i), trigger(t, i));
+    checkObjectKept(report, section, t.kept, number, Capacity, what);
+    checkObjectsNotUnderstood(report, section, t, 0, anyObject<typename decltype(t.records)::value_type>);
+}
+
 void checkUnits(const Context& c, Report& report)
 {
-    const Units& u = map_getUnits(c.map);
-    long number = 0;
-    for (int i = 0; i < kUnitCapacity; ++i)
-        if (unit_isActive(u, i))
-            checkObject(c, report, "Units", std::to_string(number++), unit_getTypeShortName(map_getTypes(c.map), u, i), unit_getPos(u, i),
-                        unit_getKeptTag(u, i), unit_getTrigger(u, i));
-    checkObjectKept(report, "Units", u.kept, number, kUnitCapacity, "units");
-    checkObjectsNotUnderstood(report, "Units", u, 0, anyObject<Unit>);
+    checkMobile<Units, kUnitCapacity>(c, report, map_getUnits(c.map), "Units", "units", unit_isActive,
+                                      unit_getTypeShortName, unit_getPos, unit_getKeptTag, unit_getTrigger);
 }
 
 void checkInfantry(const Context& c, Report& report)
 {
-    const Infantry& f = map_getInfantry(c.map);
-    long number = 0;
-    for (int i = 0; i < kInfantryCapacity; ++i)
-        if (infantry_isActive(f, i))
-            checkObject(c, report, "Infantry", std::to_string(number++), infantry_getTypeShortName(map_getTypes(c.map), f, i),
-                        infantry_getPos(f, i), infantry_getKeptTag(f, i), infantry_getTrigger(f, i));
-    checkObjectKept(report, "Infantry", f.kept, number, kInfantryCapacity, "infantry");
-    checkObjectsNotUnderstood(report, "Infantry", f, 0, anyObject<InfantryRecord>);
+    checkMobile<Infantry, kInfantryCapacity>(c, report, map_getInfantry(c.map), "Infantry", "infantry",
+                                             infantry_isActive, infantry_getTypeShortName, infantry_getPos,
+                                             infantry_getKeptTag, infantry_getTrigger);
 }
 
 void checkAircraft(const Context& c, Report& report)
 {
-    const Aircrafts& a = map_getAircrafts(c.map);
-    long number = 0;
-    for (int i = 0; i < kAircraftCapacity; ++i)
-        if (aircraft_isActive(a, i))
-            checkObject(c, report, "Aircraft", std::to_string(number++), aircraft_getTypeShortName(map_getTypes(c.map), a, i),
-                        aircraft_getPos(a, i), aircraft_getKeptTag(a, i), aircraft_getTrigger(a, i));
-    checkObjectKept(report, "Aircraft", a.kept, number, kAircraftCapacity, "aircraft");
-    checkObjectsNotUnderstood(report, "Aircraft", a, 0, anyObject<Aircraft>);
+    checkMobile<Aircrafts, kAircraftCapacity>(c, report, map_getAircrafts(c.map), "Aircraft", "aircraft",
+                                              aircraft_isActive, aircraft_getTypeShortName, aircraft_getPos,
+                                              aircraft_getKeptTag, aircraft_getTrigger);
 }
 
 // Placed buildings under their [Structures] number; buildings that exist
