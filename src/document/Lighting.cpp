@@ -139,15 +139,8 @@ void lighting_afterReading(Map& map) { map_getLighting(map).order.fromFile = tru
 void lighting_write(const Map& map, std::string& out)
 {
     const Lighting& r = map_getLighting(map);
-    static constexpr auto kOrder = [] {
-        std::array<int, kLightingValueCount> a{};
-        for (int i = 0; i < kLightingValueCount; ++i)
-            a[static_cast<std::size_t>(i)] = i;
-        return a;
-    }();
-    readOrder_write(r.order, r.kept, kOrder, out, [&](int field, std::string& o) {
-        text_appendLine(o, lineText(r, static_cast<std::size_t>(field)));
-    });
+    readOrder_writeInRecordOrder<kLightingValueCount>(r.order, r.kept, out,
+                                     [&r](int field) { return lineText(r, static_cast<std::size_t>(field)); });
 }
 
 } // namespace quib

@@ -6,6 +6,9 @@
 // layer has changed that field; a record never read from a file (a new map)
 // is written with every key in the writer's order.
 #include "core/KeptLines.h"
+#include "core/Text.h"
+
+#include <array>
 
 #include <cstdint>
 #include <string>
@@ -93,6 +96,20 @@ void readOrder_write(const ReadOrder& o, const KeptLines& kept, const Range& wri
         if ((o.set & readOrder_bit(field)) && !readOrder_wasRead(o, field))
             writeField(field, out);
     }
+}
+
+// The same for a record whose fields 0 .. Count-1 are written in that
+// order, one line each: `lineOf(field)` gives the line without its end.
+template <int Count, typename LineOf>
+void readOrder_writeInRecordOrder(const ReadOrder& o, const KeptLines& kept, std::string& out, LineOf&& lineOf)
+{
+    static constexpr auto kOrder = [] {
+        std::array<int, Count> a{};
+        for (int i = 0; i < Count; ++i)
+            a[static_cast<std::size_t>(i)] = i;
+        return a;
+    }();
+    readOrder_write(o, kept, kOrder, out, [&](int field, std::string& line) { text_appendLine(line, lineOf(field)); });
 }
 
 } // namespace quib

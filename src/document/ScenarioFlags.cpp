@@ -99,15 +99,8 @@ void specialFlags_afterReading(Map& map) { map_getSpecialFlags(map).order.fromFi
 void specialFlags_write(const Map& map, std::string& out)
 {
     const SpecialFlags& r = map_getSpecialFlags(map);
-    static constexpr auto kOrder = [] {
-        std::array<int, kSpecialFlagCount> a{};
-        for (int i = 0; i < kSpecialFlagCount; ++i)
-            a[static_cast<std::size_t>(i)] = i;
-        return a;
-    }();
-    readOrder_write(r.order, r.kept, kOrder, out, [&](int field, std::string& o) {
-        text_appendLine(o, lineText(r, static_cast<std::size_t>(field)));
-    });
+    readOrder_writeInRecordOrder<kSpecialFlagCount>(r.order, r.kept, out,
+                                     [&r](int field) { return lineText(r, static_cast<std::size_t>(field)); });
 }
 
 } // namespace quib

@@ -1,5 +1,6 @@
 // The command-line tool as a user runs it: its output, messages and exit
 // status.
+#include "support/Process.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -116,11 +117,7 @@ TEST(QuibTool, FileSizeLimitFailsTheSaveWithAMessage)
         _exit(101);
     }
     close(fds[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
+    std::string out = quib::test::readAllAndClose(fds[0]);
     int raw = 0;
     ASSERT_EQ(waitpid(pid, &raw, 0), pid);
     ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);

@@ -2,6 +2,7 @@
 // file and the reason, leaves no temporary file behind, and the document
 // stays marked changed. Where the user may not write, the save says so;
 // where only the folder forbids a replacement, the file is written in place.
+#include "support/Process.h"
 #include "support/RecordingShell.h"
 #include "support/TempDir.h"
 
@@ -113,11 +114,7 @@ ChildSave saveInChild(const Map& map, const fs::path& path, test::RecordingShell
         _exit(written ? 0 : 5);
     }
     close(fds[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
+    std::string out = test::readAllAndClose(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
