@@ -13,6 +13,7 @@
 #include "document/TaskForces.h"
 #include "document/AITriggers.h"
 #include "document/VariableNames.h"
+#include "document/Celltags.h"
 #include "typedb/ObjectInfo.h"
 
 #include <gtest/gtest.h>
@@ -800,4 +801,38 @@ TEST_F(TeamsTest, SlotsNotYetUsedAnswerAsResetRecords)
     trigger_delete(*map, 2);
     EXPECT_EQ(trigger_getName(map_getTriggers(*map), 5), "Six");
     EXPECT_FALSE(trigger_isActive(map_getTriggers(*map), 6));
+}
+
+TEST_F(TeamsTest, AITriggersVariableNamesAndCellTagsAnswerUnusedSlotsAsReset)
+{
+    AITriggers& ai = map_getAITriggers(*map);
+    const int firstFree = aiTrigger_getFree(ai);
+    aiTrigger_setTag(ai, firstFree + 5, 0x1234);
+    EXPECT_EQ(aiTrigger_getFree(ai), firstFree);
+    EXPECT_EQ(aiTrigger_getIDd(ai, 0x1234), firstFree + 5);
+    for (const int slot : {firstFree + 3, kAITriggerCapacity - 1}) {
+        EXPECT_FALSE(aiTrigger_isActive(ai, slot)) << slot;
+        EXPECT_EQ(aiTrigger_getTag(ai, slot), 0u) << slot;
+    }
+
+    VariableNames& names = map_getVariableNames(*map);
+    variablename_setName(names, 4, "Four");
+    EXPECT_EQ(variablename_getFree(names), 0);
+    for (const int slot : {2, kVariableNameCapacity - 1}) {
+        EXPECT_FALSE(variablename_isActive(names, slot)) << slot;
+        EXPECT_EQ(variablename_getName(names, slot), "No name") << slot;
+        EXPECT_EQ(variablename_getID(names, slot), variablename_getID(names, 0)) << slot;
+    }
+
+    Celltags& tags = map_getCelltags(*map);
+    celltag_setTag(tags, 10, 3);
+    EXPECT_EQ(celltag_getFree(tags), 0);
+    EXPECT_EQ(celltag_getTag(tags, 10), 3);
+    for (const int slot : {7, kCelltagCapacity - 1}) {
+        EXPECT_FALSE(celltag_isActive(tags, slot)) << slot;
+        EXPECT_EQ(celltag_getTag(tags, slot), celltag_getTag(tags, 0)) << slot;
+        EXPECT_FALSE(celltag_hasUnresolvedTag(tags, slot)) << slot;
+    }
+    EXPECT_EQ(celltag_nextActive(tags, -1), 10);
+    EXPECT_EQ(celltag_nextActive(tags, 10), kCelltagNone);
 }
