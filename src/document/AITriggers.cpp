@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "document/Map.h"
 #include "document/ModuleAlloc.h"
+#include "document/RecordTable.h"
 #include "typedb/ObjectInfo.h"
 
 namespace quib {
@@ -11,14 +12,20 @@ namespace {
 
 bool valid(int index) { return index >= 0 && index < kAITriggerCapacity; }
 
+// The record vector grows as slots are used: a slot it does not hold reads
+// as a reset record (recordTable_slot) and is added when it is changed.
 AITrigger* record(AITriggers& t, int index)
 {
-    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
+    if (!valid(index))
+        return nullptr;
+    if (static_cast<std::size_t>(index) >= t.records.size())
+        t.records.resize(static_cast<std::size_t>(index) + 1);
+    return &t.records[static_cast<std::size_t>(index)];
 }
 
 const AITrigger* activeRecord(const AITriggers& t, int index)
 {
-    const AITrigger* r = valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
+    const AITrigger* r = valid(index) ? &recordTable_slot(t, index) : nullptr;
     return r && r->active ? r : nullptr;
 }
 
@@ -83,6 +90,7 @@ void aiTrigger_reset(const TypeDatabase& db, AITriggers& r)
 {
     r = AITriggers{};
     const int n = std::min<int>(objectInfo_numAiTriggers(db), kAITriggerCapacity);
+    r.records.resize(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         AITrigger& a = r.records[static_cast<std::size_t>(i)];
         a.active = 1;
@@ -97,21 +105,23 @@ void aiTrigger_destroy(std::unique_ptr<AITriggers>& r) { r.reset(); }
 
 int aiTrigger_getFree(const AITriggers& t)
 {
-    for (int i = t.freeHint; i < kAITriggerCapacity; ++i) {
+    // Every slot the vector does not hold is free.
+    const int size = static_cast<int>(std::min<std::size_t>(t.records.size(), kAITriggerCapacity));
+    for (int i = t.freeHint; i < size; ++i) {
         if (!t.records[static_cast<std::size_t>(i)].active) {
             t.freeHint = i;
             return i;
         }
     }
-    t.freeHint = kAITriggerCapacity;
-    return kAITriggerNone;
+    t.freeHint = size;
+    return size < kAITriggerCapacity ? size : kAITriggerNone;
 }
 
 int aiTrigger_getIDd(const AITriggers& t, std::uint32_t id)
 {
     if (!t.byTagValid) {
         t.byTag.clear();
-        for (int i = kAITriggerCapacity - 1; i >= 0; --i)
+        for (int i = static_cast<int>(t.records.size()) - 1; i >= 0; --i)
             if (t.records[static_cast<std::size_t>(i)].active)
                 t.byTag[t.records[static_cast<std::size_t>(i)].tag] = i;
         t.byTagValid = true;
@@ -200,7 +210,7 @@ void aiTrigger_setTrigger(AITriggers& t, int index, std::string_view line)
 namespace {
 void setEnabledAsRead(AITriggers& t, int index, std::string_view value)
 {
-    AITrigger& r = t.records[static_cast<std::size_t>(index)];
+    AITrigger& r = *record(t, index);
     // "%[a-z]" reads the value: "yes " and "yes;x" enable too.
     r.enabled = text_leadingRun(value, [](char c) { return c >= 'a' && c <= 'z'; }) == "yes" ? 1 : 0;
     r.enabledText.reset();
@@ -241,7 +251,7 @@ void aiTrigger_readLine(Map& map, std::string_view line)
     if (const auto id = text_toHex(key)) {
         const auto tag = static_cast<std::uint32_t>(*id);
         int same = aiTrigger_getIDd(t, tag);
-        if (same != kAITriggerNone && t.records[static_cast<std::size_t>(same)].global)
+        if (same != kAITriggerNone && recordTable_slot(t, same).global)
             same = recordWithTag(t, tag, false);
         if (same != kAITriggerNone) {
             keptLines_add(t.keptTypes, line);
@@ -256,13 +266,13 @@ void aiTrigger_readLine(Map& map, std::string_view line)
     aiTrigger_setTrigger(t, index, line);
     if (t.enableWaiting.empty())
         return;
-    const auto waiting = t.enableWaiting.find(t.records[static_cast<std::size_t>(index)].tag);
+    const auto waiting = t.enableWaiting.find(recordTable_slot(t, index).tag);
     if (waiting == t.enableWaiting.end())
         return;
     std::string_view waitingKey, waitingValue;
     text_splitKeyValue(t.keptEnable.lines[waiting->second], waitingKey, waitingValue);
     setEnabledAsRead(t, index, waitingValue);
-    t.records[static_cast<std::size_t>(index)].enableRead = true;
+    record(t, index)->enableRead = true;
     t.keptEnableTaken.resize(t.keptEnable.lines.size());
     t.keptEnableTaken[waiting->second] = true;
     t.enableWaiting.erase(waiting);
@@ -290,7 +300,7 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
     int index = aiTrigger_getIDd(t, tag);
     // A map type may share a global type's ID: each kind of line goes to its
     // own kind of record.
-    if (index != kAITriggerNone && (t.records[static_cast<std::size_t>(index)].global != 0) != global)
+    if (index != kAITriggerNone && (recordTable_slot(t, index).global != 0) != global)
         index = recordWithTag(t, tag, global);
     if (global) {
         if (index == kAITriggerNone)
@@ -299,14 +309,14 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
             keptLines_add(t.keptEnable, line);
             return;
         }
-        if (t.records[static_cast<std::size_t>(index)].enableRead) {
+        if (recordTable_slot(t, index).enableRead) {
             keptLines_add(t.keptEnable, line);
             return;
         }
         aiTrigger_setTag(t, index, tag);
         aiTrigger_setGlobal(t, index, 1);
         setEnabledAsRead(t, index, value);
-        t.records[static_cast<std::size_t>(index)].enableRead = true;
+        record(t, index)->enableRead = true;
         return;
     }
     // A map entry that names no record yet is kept as read; the
@@ -316,12 +326,12 @@ void aiTrigger_readEnableLine(Map& map, std::string_view line)
         keptLines_add(t.keptEnable, line);
         return;
     }
-    if (t.records[static_cast<std::size_t>(index)].enableRead) {
+    if (recordTable_slot(t, index).enableRead) {
         keptLines_add(t.keptEnable, line);
         return;
     }
     setEnabledAsRead(t, index, value);
-    t.records[static_cast<std::size_t>(index)].enableRead = true;
+    record(t, index)->enableRead = true;
 }
 
 void aiTrigger_write(const Map& map, std::string& out)

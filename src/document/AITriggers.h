@@ -51,7 +51,8 @@ struct AITrigger {
 };
 
 struct AITriggers {
-    std::vector<AITrigger> records = std::vector<AITrigger>(kAITriggerCapacity);
+    // Grows as slots are used; slots beyond it are at their reset values.
+    std::vector<AITrigger> records;
     // [AITriggerTypes] lines beyond the table.
     KeptLines keptTypes;
     // [AITriggerTypesEnable] lines that name no record (or beyond the table)

@@ -16,9 +16,20 @@ bool isTriggerIndex(std::int32_t t) { return t >= 0 && t < kTriggerCapacity; }
 
 } // namespace
 
-std::unique_ptr<Celltags> celltag_create() { return placeLine_create<kCap, Celltags>("celltags"); }
+std::unique_ptr<Celltags> celltag_create()
+{
+    auto r = module_allocate<Celltags>("celltags");
+    celltag_reset(*r);
+    return r;
+}
 
-void celltag_reset(Celltags& r) { placeLine_reset<kCap>(r); }
+// The table starts empty and grows as slots are used; a slot the vector does
+// not hold is free at its reset values.
+void celltag_reset(Celltags& r)
+{
+    recordTable_clear(r);
+    keptLines_clear(r.kept);
+}
 
 void celltag_destroy(std::unique_ptr<Celltags>& r) { r.reset(); }
 
@@ -46,11 +57,11 @@ Coordinate celltag_getPos(const Celltags& r, int i) { return recordTable_get<kCa
 
 void celltag_setPos(Celltags& r, int i, Coordinate pos) { recordTable_set<kCap>(r, i, &Celltag::pos, pos); }
 
-bool celltag_hasUnresolvedTag(const Celltags& r, int i) { return inTable(i) && r.records[i].readID.has_value(); }
+bool celltag_hasUnresolvedTag(const Celltags& r, int i) { return inTable(i) && recordTable_slot(r, i).readID.has_value(); }
 
 std::uint32_t celltag_getUnresolvedTagID(const Celltags& r, int i)
 {
-    return inTable(i) ? r.records[i].readID.value_or(0) : 0;
+    return inTable(i) ? recordTable_slot(r, i).readID.value_or(0) : 0;
 }
 
 void celltag_readLine(Map& map, std::string_view line)
@@ -61,7 +72,7 @@ void celltag_readLine(Map& map, std::string_view line)
     if (i < 0)
         return;
     // A missing tag ID leaves the reset ID 0: no trigger.
-    Celltag& c = r.records[i];
+    Celltag& c = recordTable_use(r, i);
     c.readID = static_cast<std::uint32_t>(text_toHex(value).value_or(0));
     if (value != text_format("%.8X", static_cast<unsigned>(*c.readID))) {
         c.keptValue = std::string(value);

@@ -15,7 +15,8 @@
 
 namespace quib {
 
-// The table of one place kind; it holds every slot from the start.
+// The table of one place kind. Terrain objects, waypoints and tunnels hold
+// every slot from the start; cell tags grow as slots are used.
 template <class R>
 struct PlaceRecords {
     std::vector<R> records;

@@ -68,6 +68,15 @@ void recordTable_fill(Table& r)
     r.freeHint = 0;
 }
 
+// Every slot at its reset values, the vector holding none of them (it grows
+// as slots are used).
+template <class Table>
+void recordTable_clear(Table& r)
+{
+    r.records.clear();
+    r.freeHint = 0;
+}
+
 // Slot i back to its reset values (free); a slot outside the table is
 // ignored.
 template <int Capacity, class Table>

@@ -75,7 +75,9 @@ struct Scripttype {
 };
 
 struct Scripttypes {
-    std::vector<Scripttype> records = std::vector<Scripttype>(kScripttypeCapacity);
+    static constexpr int kCapacity = kScripttypeCapacity;
+    // Grows as slots are used; slots beyond it are at their reset values.
+    std::vector<Scripttype> records;
     // List lines that declare no record.
     KeptListLines listKept;
     // ID -> lowest index in use, rebuilt on demand.

@@ -80,7 +80,9 @@ struct Taskforce {
 };
 
 struct Taskforces {
-    std::vector<Taskforce> records = std::vector<Taskforce>(kTaskforceCapacity);
+    static constexpr int kCapacity = kTaskforceCapacity;
+    // Grows as slots are used; slots beyond it are at their reset values.
+    std::vector<Taskforce> records;
     // List lines that declare no record.
     KeptListLines listKept;
     // ID -> lowest index in use, rebuilt on demand.

@@ -653,7 +653,7 @@ std::vector<TeamtypeUnresolvedRef> teamtype_getUnresolvedRefs(const Map& map)
     const Scripttypes& s = map_getScripttypes(map);
     const Taskforces& f = map_getTaskforces(map);
     std::vector<TeamtypeUnresolvedRef> out;
-    for (int i = 0; i < kTeamtypeCapacity; ++i) {
+    for (int i = 0; i < static_cast<int>(t.records.size()); ++i) {
         const Teamtype& r = t.records[static_cast<std::size_t>(i)];
         if (!r.active)
             continue;

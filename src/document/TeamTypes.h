@@ -121,7 +121,9 @@ struct TeamtypeSharedSection {
 };
 
 struct Teamtypes {
-    std::vector<Teamtype> records = std::vector<Teamtype>(kTeamtypeCapacity);
+    static constexpr int kCapacity = kTeamtypeCapacity;
+    // Grows as slots are used; slots beyond it are at their reset values.
+    std::vector<Teamtype> records;
     KeptListLines listKept;
     // Sections of IDs held by more than one of the three tables.
     std::vector<TeamtypeSharedSection> shared;

@@ -13,9 +13,11 @@
 #include "document/TeamTypes.h"
 #include "document/ModuleAlloc.h"
 #include "typedb/ObjectInfo.h"
+#include "document/RecordTable.h"
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace quib {
 
@@ -25,8 +27,16 @@ namespace {
 
 bool inTable(std::int32_t index) { return index >= 0 && index < kTriggerCapacity; }
 
-Trigger& slot(Triggers& t, std::int32_t index) { return t.records[static_cast<std::size_t>(index)]; }
-const Trigger& slot(const Triggers& t, std::int32_t index) { return t.records[static_cast<std::size_t>(index)]; }
+// The record vector grows as slots are used: a slot it does not hold reads
+// as a reset record, and is added when it is changed. `index` lies in the
+// table.
+Trigger& slot(Triggers& t, std::int32_t index)
+{
+    if (static_cast<std::size_t>(index) >= t.records.size())
+        t.records.resize(static_cast<std::size_t>(index) + 1);
+    return t.records[static_cast<std::size_t>(index)];
+}
+const Trigger& slot(const Triggers& t, std::int32_t index) { return recordTable_slot(t, index); }
 
 const Trigger* inUse(const Triggers& t, std::int32_t index)
 {
@@ -35,11 +45,10 @@ const Trigger* inUse(const Triggers& t, std::int32_t index)
     return &slot(t, index);
 }
 
+// A record in use is always held by the vector, so this never grows it.
 Trigger* inUse(Triggers& t, std::int32_t index)
 {
-    if (!inTable(index) || !slot(t, index).active)
-        return nullptr;
-    return &slot(t, index);
+    return const_cast<Trigger*>(inUse(std::as_const(t), index));
 }
 
 void rebuildLookup(const Triggers& t)
@@ -584,8 +593,10 @@ void trigger_delete(Map& map, std::int32_t index)
     if (!inTable(index))
         return;
     Triggers& t = map_getTriggers(map);
-    t.records.erase(t.records.begin() + index);
-    t.records.emplace_back();
+    // Later records move down one slot; the vector ends one slot sooner, the
+    // last slot reading as reset.
+    if (static_cast<std::size_t>(index) < t.records.size())
+        t.records.erase(t.records.begin() + index);
     forgetCaches(t);
     for (Trigger& r : t.records) {
         if (!r.active)

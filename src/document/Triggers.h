@@ -139,7 +139,8 @@ struct TriggerPendingLine {
 };
 
 struct Triggers {
-    std::vector<Trigger> records = std::vector<Trigger>(kTriggerCapacity);
+    // Grows as slots are used; slots beyond it are at their reset values.
+    std::vector<Trigger> records;
     // Whole lines no record takes, per section, in the order of the file.
     KeptLines keptTriggers;
     KeptLines keptEvents;

@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "document/Map.h"
 #include "document/ModuleAlloc.h"
+#include "document/RecordTable.h"
 
 #include <algorithm>
 
@@ -12,14 +13,20 @@ namespace {
 
 bool valid(int index) { return index >= 0 && index < kVariableNameCapacity; }
 
+// The record vector grows as slots are used: a slot it does not hold reads
+// as a reset record (recordTable_slot) and is added when it is changed.
 VariableName* record(VariableNames& t, int index)
 {
-    return valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
+    if (!valid(index))
+        return nullptr;
+    if (static_cast<std::size_t>(index) >= t.records.size())
+        t.records.resize(static_cast<std::size_t>(index) + 1);
+    return &t.records[static_cast<std::size_t>(index)];
 }
 
 const VariableName* activeRecord(const VariableNames& t, int index)
 {
-    const VariableName* r = valid(index) ? &t.records[static_cast<std::size_t>(index)] : nullptr;
+    const VariableName* r = valid(index) ? &recordTable_slot(t, index) : nullptr;
     return r && r->active ? r : nullptr;
 }
 
@@ -38,14 +45,16 @@ void variablename_destroy(std::unique_ptr<VariableNames>& r) { r.reset(); }
 
 int variablename_getFree(const VariableNames& t)
 {
-    for (int i = t.freeHint; i < kVariableNameCapacity; ++i) {
+    // Every slot the vector does not hold is free.
+    const int size = static_cast<int>(std::min<std::size_t>(t.records.size(), kVariableNameCapacity));
+    for (int i = t.freeHint; i < size; ++i) {
         if (!t.records[static_cast<std::size_t>(i)].active) {
             t.freeHint = i;
             return i;
         }
     }
-    t.freeHint = kVariableNameCapacity;
-    return kVariableNameNone;
+    t.freeHint = size;
+    return size < kVariableNameCapacity ? size : kVariableNameNone;
 }
 
 std::int16_t variablename_isActive(const VariableNames& t, int index) { return activeRecord(t, index) ? 1 : 0; }
@@ -102,8 +111,9 @@ void variablename_readLine(Map& map, std::string_view line)
     variablename_setName(t, index, value.substr(0, comma));
     variablename_setID(t, index, id ? static_cast<std::int32_t>(*id) : 0);
     const std::string_view tail = comma == std::string_view::npos ? std::string_view() : value.substr(comma);
-    if (tail != text_format(",%d", t.records[static_cast<std::size_t>(index)].id))
-        t.records[static_cast<std::size_t>(index)].valueTail = std::string(tail);
+    VariableName& r = *record(t, index);
+    if (tail != text_format(",%d", r.id))
+        r.valueTail = std::string(tail);
 }
 
 void variablename_write(const Map& map, std::string& out)

@@ -31,7 +31,8 @@ struct VariableName {
 };
 
 struct VariableNames {
-    std::vector<VariableName> records = std::vector<VariableName>(kVariableNameCapacity);
+    // Grows as slots are used; slots beyond it are at their reset values.
+    std::vector<VariableName> records;
     // Lines whose key is not a number, and lines beyond the table; written
     // back after the variables.
     KeptLines kept;

@@ -13,6 +13,7 @@
 #include "document/TaskForces.h"
 #include "document/AITriggers.h"
 #include "document/VariableNames.h"
+#include "document/Celltags.h"
 #include "typedb/ObjectInfo.h"
 
 #include <gtest/gtest.h>
@@ -753,4 +754,85 @@ TEST_F(TeamsTest, NumberTextsOfLinesComeBackAsReadUntilChanged)
               (std::vector<std::string>{"Name=S", "0=21,", "1=21,9", "2=6,5", "3=4,2", "4=+7, 08", "5="}));
     EXPECT_EQ(find(written, "02000001")->lines,
               (std::vector<std::string>{"Name=F", "0=,MTNK", "1=2,E1", "2=+3,ORCA", "Group=-1"}));
+}
+
+// ---- Slots the tables have not used yet --------------------------------------------------
+
+// The tables hold records up to the highest slot used; a slot beyond answers
+// as a reset record does, and is free.
+TEST_F(TeamsTest, SlotsNotYetUsedAnswerAsResetRecords)
+{
+    teamtype_setName(teams(), 9, "Nine");
+    teamtype_setVeteranLevel(teams(), 9, 3);
+    EXPECT_EQ(teamtype_getFree(teams()), 0);
+    // Slot 5 lies in what the table holds, slot 4999 beyond it: both reset.
+    for (const int slot : {5, kTeamtypeCapacity - 1}) {
+        EXPECT_FALSE(teamtype_isActive(teams(), slot)) << slot;
+        EXPECT_EQ(teamtype_getVeteranLevel(teams(), slot), teamtype_getVeteranLevel(teams(), 0)) << slot;
+        EXPECT_EQ(teamtype_getName(teams(), slot), teamtype_getName(teams(), 0)) << slot;
+    }
+    // Deleting a slot beyond moves nothing; one below moves slot 9 down.
+    EXPECT_TRUE(teamtype_delete(teams(), kTeamtypeCapacity - 1));
+    EXPECT_FALSE(teamtype_delete(teams(), kTeamtypeCapacity));
+    EXPECT_EQ(teamtype_getName(teams(), 9), "Nine");
+    EXPECT_TRUE(teamtype_delete(teams(), 3));
+    EXPECT_EQ(teamtype_getName(teams(), 8), "Nine");
+    EXPECT_EQ(teamtype_getVeteranLevel(teams(), 8), 3);
+    EXPECT_FALSE(teamtype_isActive(teams(), 9));
+
+    // Filled in order, the free slot is the next one; the last slot fills it.
+    for (int i = 0; i < 8; ++i)
+        scripttype_setID(scripts(), i, 0x100 + static_cast<std::uint32_t>(i));
+    EXPECT_EQ(scripttype_getFree(scripts()), 8);
+    scripttype_setID(scripts(), kScripttypeCapacity - 1, 0x200);
+    EXPECT_EQ(scripttype_getIDd(scripts(), 0x200), kScripttypeCapacity - 1);
+    EXPECT_EQ(scripttype_getFree(scripts()), 8);
+    scripttype_delete(*map, 2);
+    EXPECT_EQ(scripttype_getIDd(scripts(), 0x200), kScripttypeCapacity - 2);
+    EXPECT_FALSE(scripttype_isActive(scripts(), kScripttypeCapacity - 1));
+    EXPECT_EQ(scripttype_getFree(scripts()), 7);
+
+    trigger_setName(map_getTriggers(*map), 6, "Six");
+    EXPECT_EQ(trigger_getFree(map_getTriggers(*map)), 0);
+    EXPECT_EQ(trigger_getHouse(map_getTriggers(*map), kTriggerCapacity - 1), 17);
+    EXPECT_EQ(trigger_getName(map_getTriggers(*map), kTriggerCapacity - 1), "No name");
+    trigger_delete(*map, kTriggerCapacity - 1);
+    EXPECT_EQ(trigger_getName(map_getTriggers(*map), 6), "Six");
+    trigger_delete(*map, 2);
+    EXPECT_EQ(trigger_getName(map_getTriggers(*map), 5), "Six");
+    EXPECT_FALSE(trigger_isActive(map_getTriggers(*map), 6));
+}
+
+TEST_F(TeamsTest, AITriggersVariableNamesAndCellTagsAnswerUnusedSlotsAsReset)
+{
+    AITriggers& ai = map_getAITriggers(*map);
+    const int firstFree = aiTrigger_getFree(ai);
+    aiTrigger_setTag(ai, firstFree + 5, 0x1234);
+    EXPECT_EQ(aiTrigger_getFree(ai), firstFree);
+    EXPECT_EQ(aiTrigger_getIDd(ai, 0x1234), firstFree + 5);
+    for (const int slot : {firstFree + 3, kAITriggerCapacity - 1}) {
+        EXPECT_FALSE(aiTrigger_isActive(ai, slot)) << slot;
+        EXPECT_EQ(aiTrigger_getTag(ai, slot), 0u) << slot;
+    }
+
+    VariableNames& names = map_getVariableNames(*map);
+    variablename_setName(names, 4, "Four");
+    EXPECT_EQ(variablename_getFree(names), 0);
+    for (const int slot : {2, kVariableNameCapacity - 1}) {
+        EXPECT_FALSE(variablename_isActive(names, slot)) << slot;
+        EXPECT_EQ(variablename_getName(names, slot), "No name") << slot;
+        EXPECT_EQ(variablename_getID(names, slot), variablename_getID(names, 0)) << slot;
+    }
+
+    Celltags& tags = map_getCelltags(*map);
+    celltag_setTag(tags, 10, 3);
+    EXPECT_EQ(celltag_getFree(tags), 0);
+    EXPECT_EQ(celltag_getTag(tags, 10), 3);
+    for (const int slot : {7, kCelltagCapacity - 1}) {
+        EXPECT_FALSE(celltag_isActive(tags, slot)) << slot;
+        EXPECT_EQ(celltag_getTag(tags, slot), celltag_getTag(tags, 0)) << slot;
+        EXPECT_FALSE(celltag_hasUnresolvedTag(tags, slot)) << slot;
+    }
+    EXPECT_EQ(celltag_nextActive(tags, -1), 10);
+    EXPECT_EQ(celltag_nextActive(tags, 10), kCelltagNone);
 }
