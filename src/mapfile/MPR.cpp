@@ -376,8 +376,24 @@ void readOverlay(Map& map, std::string_view name, const std::string& joined, std
         overlayDataPack_keepText(map_getOverlayDataPack(map), std::move(kept));
 }
 
-void readPreviewPack(Map& map, std::string body) { previewPack_setPreviewPack(map_getPreviewPack(map), std::move(body)); }
-void readIsoMapPack5(Map& map, std::string body) { mapPack_setIsoMapPack5(map_getMapPack(map), std::move(body)); }
+// A second section of a raw pack: both bodies are kept, one after the
+// other, in the one section the writer writes.
+void readPreviewPack(Map& map, std::string body)
+{
+    PreviewPack& p = map_getPreviewPack(map);
+    // (Before the first section the record holds the new map's preview,
+    // which is no earlier body.)
+    if (p.packRead)
+        body = p.packText + body;
+    previewPack_setPreviewPack(p, std::move(body));
+}
+void readIsoMapPack5(Map& map, std::string body)
+{
+    MapPack& p = map_getMapPack(map);
+    if (const std::string* earlier = mapPack_getIsoMapPack5(p))
+        body = *earlier + body;
+    mapPack_setIsoMapPack5(p, std::move(body));
+}
 
 // Every recognised section, in the order it is written. The names differ,
 // so the reader finds a header's row by name alone; sections named by an ID
