@@ -114,12 +114,9 @@ std::string lighting_formatNumber(double v)
 void lighting_readLine(Map& map, std::string_view line)
 {
     Lighting& r = map_getLighting(map);
-    std::string_view key, value;
-    if (text_splitKeyValue(line, key, value)) {
-        for (std::size_t i = 0; i < kKeys.size(); ++i) {
-            if (key != kKeys[i])
-                continue;
-            readOrder_readField(r.order, r.kept, static_cast<int>(i), [&] { return lineText(r, i); });
+    readOrder_readKeyedLine(
+        r.order, r.kept, kKeys, line, [&r](std::size_t i) { return lineText(r, i); },
+        [&r](std::size_t i, std::string_view value) {
             const auto run = text_leadingRun(value, [](char c) { return text_isDigit(c) || c == '.'; });
             const auto n = lighting_parseNumber(run);
             if (n)
@@ -128,10 +125,7 @@ void lighting_readLine(Map& map, std::string_view line)
                 r.keptValues[i].reset();
             else
                 r.keptValues[i] = std::string(value);
-            return;
-        }
-    }
-    readOrder_keepLine(r.order, r.kept, line);
+        });
 }
 
 void lighting_afterReading(Map& map) { map_getLighting(map).order.fromFile = true; }

@@ -112,4 +112,25 @@ void readOrder_writeInRecordOrder(const ReadOrder& o, const KeptLines& kept, std
     readOrder_write(o, kept, kOrder, out, [&](int field, std::string& line) { text_appendLine(line, lineOf(field)); });
 }
 
+// Reads one body line of a section whose keys are `keys` (field i is keys[i]):
+// a line of a known key is placed with readOrder_readField and its value
+// handed to `take(i, value)`; any other line is kept in its place.
+// `lineText(i)` gives field i's line as it would be written now.
+template <typename Keys, typename LineText, typename Take>
+void readOrder_readKeyedLine(ReadOrder& o, KeptLines& kept, const Keys& keys, std::string_view line,
+                             LineText&& lineText, Take&& take)
+{
+    std::string_view key, value;
+    if (text_splitKeyValue(line, key, value)) {
+        for (std::size_t i = 0; i < std::size(keys); ++i) {
+            if (key != keys[i])
+                continue;
+            readOrder_readField(o, kept, static_cast<int>(i), [&] { return lineText(i); });
+            take(i, value);
+            return;
+        }
+    }
+    readOrder_keepLine(o, kept, line);
+}
+
 } // namespace quib

@@ -76,22 +76,16 @@ QUIB_SPECIAL_FLAG(Visceroids, visceroids)
 void specialFlags_readLine(Map& map, std::string_view line)
 {
     SpecialFlags& r = map_getSpecialFlags(map);
-    std::string_view key, value;
-    if (text_splitKeyValue(line, key, value)) {
-        for (std::size_t i = 0; i < kKeys.size(); ++i) {
-            if (key != kKeys[i])
-                continue;
-            readOrder_readField(r.order, r.kept, static_cast<int>(i), [&] { return lineText(r, i); });
+    readOrder_readKeyedLine(
+        r.order, r.kept, kKeys, line, [&r](std::size_t i) { return lineText(r, i); },
+        [&r](std::size_t i, std::string_view value) {
             const auto run = text_leadingRun(value, [](char c) { return c >= 'a' && c <= 'z'; });
             r.flags[i] = run == "yes" ? 1 : 0;
             if (value == "yes" || value == "no")
                 r.keptValues[i].reset();
             else
                 r.keptValues[i] = std::string(value);
-            return;
-        }
-    }
-    readOrder_keepLine(r.order, r.kept, line);
+        });
 }
 
 void specialFlags_afterReading(Map& map) { map_getSpecialFlags(map).order.fromFile = true; }

@@ -7,6 +7,7 @@
 #include "support/IniDiff.h"
 #include "support/RecordingShell.h"
 #include "support/SameOverlay.h"
+#include "support/SampleMap.h"
 #include "support/TempDir.h"
 
 #include "document/Map.h"
@@ -241,23 +242,7 @@ TEST(CorpusComparison, SeesWhatASaveAddsLosesOrChanges)
 // section or key vanishes on the first save, unknown sections come back line
 // for line, every line ends with CR LF, and the second save equals the
 // first.
-class FuzzSeedTest : public ::testing::TestWithParam<std::string> {
-protected:
-    TypeDatabase types;
-    void SetUp() override
-    {
-        types.clear();
-        INF_loadInformationFrom(types, QUIB_SOURCE_DIR "/data/Quib.inf");
-        map = map_create(types);
-    }
-    void TearDown() override
-    {
-        map_destroy(map);
-        types.clear();
-    }
-    test::RecordingShell shell;
-    std::unique_ptr<Map> map;
-};
+class FuzzSeedTest : public ::testing::TestWithParam<std::string>, protected test::SampleMap {};
 
 TEST_P(FuzzSeedTest, FirstSaveKeepsEveryKeyAndSecondSaveEqualsIt)
 {

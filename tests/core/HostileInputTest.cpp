@@ -7,6 +7,7 @@
 // input, and at n against 2n, never on time.
 #include "support/AllocationCount.h"
 #include "support/RecordingShell.h"
+#include "support/SampleMap.h"
 #include "support/TempDir.h"
 
 #include "core/Text.h"
@@ -544,27 +545,12 @@ TEST_F(HostileDatabaseTest, FileThatCannotBeReadEndsWithTheFatalMessage)
 
 namespace {
 
-struct FuzzRegressionTest : ::testing::Test {
-    TypeDatabase types;
-    void SetUp() override
-    {
-        types.clear();
-        INF_loadInformationFrom(types, QUIB_SOURCE_DIR "/data/Quib.inf");
-        map = map_create(types);
-    }
-    void TearDown() override
-    {
-        map_destroy(map);
-        types.clear();
-    }
+struct FuzzRegressionTest : ::testing::Test, protected test::SampleMap {
     std::string save(std::string_view text)
     {
         MPR_readMapText(*map, text);
         return MPR_writeMapText(*map);
     }
-
-    test::RecordingShell shell{types};
-    std::unique_ptr<Map> map;
 };
 
 } // namespace
