@@ -39,6 +39,8 @@ inline Coordinate coordinate_fromPixel(std::int32_t x, std::int32_t y, int scale
 // The view: window size, scroll position and what the scroll bars allow.
 struct ViewState {
     int scale = 1;
+    // The view's zoom (0.25 .. 4): window pixels per frame pixel.
+    double zoom = 1.0;
     std::int32_t width = 0, height = 0;     // window pixels; 0 until the first size change
     std::int32_t horzTiles = 0, vertTiles = 0; // whole cells across and down: the page sizes
     std::int32_t sx = 0, sy = 0;             // scroll positions

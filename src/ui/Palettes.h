@@ -1,0 +1,51 @@
+#pragma once
+// The thirteen object palettes: small tool windows (Windows menu, commands
+// 500 to 512) that show the placeable types of one table as icons. A click
+// on an icon selects that type with a count; each following left click on
+// the map places one object of it and lowers the count. Closing a palette
+// only hides it.
+#include <QObject>
+#include <filesystem>
+
+class QWidget;
+
+namespace quib {
+
+class TypeDatabase;
+
+// The selection the palettes share with the main window.
+struct PaletteSelection {
+    int palette = 0;   // 500 .. 512, 0 before the first selection
+    int typeIndex = 0; // the type's index in its table
+    int count = 0;     // how many objects the next left clicks place
+};
+
+class Palettes : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFirst = 500, kLast = 512;
+
+    // Creates the windows hidden, owned by `owner`; `selection` and `types`
+    // must outlive the palettes. The icon background is read from
+    // gfx/toolback.bmp under `root`.
+    Palettes(const TypeDatabase& types, PaletteSelection& selection, QWidget* owner,
+             const std::filesystem::path& root = ".");
+    ~Palettes() override;
+
+    // Shows palette `p` (a visible one stays as it is).
+    void show(int p);
+    // The window of palette `p`, or null.
+    QWidget* window(int p) const;
+    // Draws palette `p` anew (after the main window placed an object).
+    void redraw(int p);
+
+Q_SIGNALS:
+    // The selection changed through a click in a palette.
+    void selectionChanged();
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+} // namespace quib
