@@ -1,10 +1,237 @@
 #include "document/edit/OverlayPaint.h"
 
+#include "core/Random.h"
+#include "document/Document.h"
+#include "document/Map.h"
+#include "document/OverlayDataPack.h"
+#include "document/OverlayPack.h"
+#include "document/edit/Edits.h"
+
+#include <array>
+#include <cstdint>
+
 namespace quib::edit {
 
-// Placeholder until the tools are built.
-bool overlayTool_command(OverlayTool&, int) { return false; }
-void overlay_place(Document&, const OverlayTool&, Coordinate) {}
-void overlay_update(Document&, Coordinate) {}
+namespace {
+
+// Overlay values the tools and updates know.
+constexpr int kSandbagWall = 0;
+constexpr int kConcreteWall = 2;
+constexpr int kNodWall = 26;
+constexpr int kTrackFirst = 39;
+constexpr int kTrackLast = 50;
+constexpr int kVeinhole = 167;
+constexpr int kVeinholeDummy = 178;
+
+// Tool commands of the overlay popup and the raw value tool.
+constexpr int kFirstTool = 1200;
+constexpr int kLastTool = 1239;
+constexpr int kEraser = 1250;
+constexpr int kRawTool = 1251;
+constexpr int kFirstOverlayValue = 2048;
+constexpr int kFirstDataValue = 2304;
+constexpr int kLastDataValue = 2559;
+
+struct Offset {
+    int du;
+    int dv;
+};
+
+// The eight neighbours in the order the ring is written and searched.
+constexpr std::array<Offset, 8> kRing = {{{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
+// The cell and its eight neighbours: the updates after every tool.
+constexpr std::array<Offset, 9> kNine = {
+    {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 0}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
+// The cells at distance 2, updated around a new veinhole monster.
+constexpr std::array<Offset, 16> kOuterRing = {{{-2, -2},
+                                               {-2, -1},
+                                               {-2, 0},
+                                               {-2, 1},
+                                               {-2, 2},
+                                               {-1, -2},
+                                               {-1, 2},
+                                               {0, -2},
+                                               {0, 2},
+                                               {1, -2},
+                                               {1, 2},
+                                               {2, -2},
+                                               {2, -1},
+                                               {2, 0},
+                                               {2, 1},
+                                               {2, 2}}};
+
+struct Bit {
+    Offset at;
+    int bit;
+};
+
+// A wall joins the walls of its own kind on its four sides.
+constexpr std::array<Bit, 4> kWallBits = {{{{0, -1}, 1}, {{1, 0}, 2}, {{0, 1}, 4}, {{-1, 0}, 8}}};
+// A track piece looks at all eight neighbours.
+constexpr std::array<Bit, 8> kTrackBits = {{{{-1, -1}, 1},
+                                            {{-1, 0}, 2},
+                                            {{-1, 1}, 4},
+                                            {{0, -1}, 8},
+                                            {{0, 1}, 16},
+                                            {{1, -1}, 32},
+                                            {{1, 0}, 64},
+                                            {{1, 1}, 128}}};
+
+struct TrackPiece {
+    int bits; // both bits must be set
+    int piece;
+};
+
+// Searched in order: the first piece whose two ends both have track wins.
+constexpr std::array<TrackPiece, 12> kTrackPieces = {{{1 | 128, 39},
+                                                      {4 | 32, 40},
+                                                      {8 | 16, 41},
+                                                      {2 | 64, 42},
+                                                      {8 | 128, 43},
+                                                      {2 | 128, 44},
+                                                      {1 | 64, 45},
+                                                      {1 | 16, 46},
+                                                      {4 | 8, 47},
+                                                      {4 | 64, 48},
+                                                      {2 | 32, 49},
+                                                      {16 | 32, 50}}};
+
+Coordinate at(Coordinate c, Offset o) { return Coordinate{c.u + o.du, c.v + o.dv}; }
+
+int overlayAt(const Document& doc, Coordinate c) { return overlayPack_getPos(map_getOverlayPack(doc.map()), c); }
+int dataAt(const Document& doc, Coordinate c) { return overlayDataPack_getPos(map_getOverlayDataPack(doc.map()), c); }
+
+bool insideLayers(Coordinate c) { return c.u >= 0 && c.v >= 0 && c.u < kOverlaySide && c.v < kOverlaySide; }
+
+// Cells outside the layers ignore the write (setOverlay refuses them).
+void put(Document& doc, Coordinate c, int overlay, int data)
+{
+    setOverlay(doc, c, static_cast<std::uint8_t>(overlay), static_cast<std::uint8_t>(data));
+}
+
+// A draw of the map's generator reduced modulo n.
+int draw(Document& doc, int n) { return random_next(doc.map().random) % n; }
+
+void writeRing(Document& doc, Coordinate c)
+{
+    put(doc, c, kVeinhole, 0);
+    for (const Offset& o : kRing)
+        put(doc, at(c, o), kVeinholeDummy, 0);
+}
+
+bool isTrack(int overlay) { return overlay >= kTrackFirst && overlay <= kTrackLast; }
+
+// What the tool writes at `c`; a command that is no tool writes nothing.
+void applyTool(Document& doc, const OverlayTool& tool, Coordinate c)
+{
+    const int t = tool.edited;
+    // Tiberium: the overlay value is drawn before the data value.
+    auto tiberium = [&](int first) {
+        const int overlay = first + draw(doc, 20);
+        const int data = draw(doc, 12);
+        put(doc, c, overlay, data);
+    };
+    switch (t) {
+    case 1200: tiberium(102); return;
+    case 1201: tiberium(127); return;
+    case 1202: tiberium(147); return;
+    case 1203: put(doc, c, 126, 48); return;
+    case 1204:
+        writeRing(doc, c);
+        for (const Offset& o : kOuterRing)
+            overlay_update(doc, at(c, o));
+        return;
+    case 1205: put(doc, c, kNodWall, 0); return;
+    case 1206: put(doc, c, kSandbagWall, 0); return;
+    case 1207: put(doc, c, kTrackFirst, 0); return;
+    case 1208: put(doc, c, kConcreteWall, 0); return;
+    case 1209: put(doc, c, 27 + draw(doc, 12), 0); return;
+    case 1210: put(doc, c, 173 + draw(doc, 5), 0); return;
+    case 1211: put(doc, c, 168 + draw(doc, 5), 0); return;
+    case 1222: put(doc, c, 61 + draw(doc, 13), 0); return;
+    case 1236: put(doc, c, 55, 0); return;
+    case 1237: put(doc, c, 56, 0); return;
+    case 1238: put(doc, c, 58, 0); return;
+    case 1239: put(doc, c, 57, 0); return;
+    case kEraser: put(doc, c, 255, 0); return;
+    case kRawTool: put(doc, c, tool.special & 0xFF, tool.dataSpecial & 0xFF); return;
+    default: break;
+    }
+    if (t >= 1212 && t <= 1216)
+        put(doc, c, 173 + (t - 1212), 0);
+    else if (t >= 1217 && t <= 1221)
+        put(doc, c, 168 + (t - 1217), 0);
+    else if (t >= 1223 && t <= 1235)
+        put(doc, c, 61 + (t - 1223), 0);
+}
+
+} // namespace
+
+bool overlayTool_command(OverlayTool& tool, int command)
+{
+    if ((command >= kFirstTool && command <= kLastTool) || command == kEraser) {
+        tool.edited = command;
+        return true;
+    }
+    if (command >= kFirstOverlayValue && command < kFirstDataValue) {
+        tool.edited = kRawTool;
+        tool.special = command - kFirstOverlayValue;
+        return true;
+    }
+    if (command >= kFirstDataValue && command <= kLastDataValue) {
+        tool.edited = kRawTool;
+        tool.dataSpecial = command - kFirstDataValue;
+        return true;
+    }
+    return false;
+}
+
+void overlay_place(Document& doc, const OverlayTool& tool, Coordinate cell)
+{
+    // A click beside the map paints nothing, and neither does it bring the
+    // map's edge cells up to date: painting there changes nothing at all.
+    if (!insideLayers(cell))
+        return;
+    applyTool(doc, tool, cell);
+    for (const Offset& o : kNine)
+        overlay_update(doc, at(cell, o));
+}
+
+void overlay_update(Document& doc, Coordinate cell)
+{
+    const int o = overlayAt(doc, cell);
+    if (o == kVeinhole) {
+        // A monster always renews its ring.
+        writeRing(doc, cell);
+        return;
+    }
+    if (o == kVeinholeDummy) {
+        for (const Offset& n : kRing)
+            if (overlayAt(doc, at(cell, n)) == kVeinhole)
+                return;
+        put(doc, cell, 255, 0); // lost its monster
+        return;
+    }
+    if (o == kSandbagWall || o == kConcreteWall || o == kNodWall) {
+        int bits = 0;
+        for (const Bit& b : kWallBits)
+            if (overlayAt(doc, at(cell, b.at)) == o)
+                bits |= b.bit;
+        put(doc, cell, o, bits);
+        return;
+    }
+    if (isTrack(o)) {
+        int s = 0;
+        for (const Bit& b : kTrackBits)
+            if (isTrack(overlayAt(doc, at(cell, b.at))))
+                s |= b.bit;
+        for (const TrackPiece& p : kTrackPieces)
+            if ((s & p.bits) == p.bits) {
+                // Only the piece changes: the data value is written back.
+                put(doc, cell, p.piece, dataAt(doc, cell));
+                return;
+            }
+    }
+}
 
 } // namespace quib::edit

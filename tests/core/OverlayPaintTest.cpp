@@ -1,0 +1,317 @@
+// The overlay tools: what a paint stroke writes at its cells and how the
+// neighbours follow (walls of one kind joining, track pieces, the veinhole
+// ring), the raw value tool, random draws from the map's generator, cells
+// beside the map, and a stroke as one undo step.
+#include "support/RecordingShell.h"
+
+#include "core/Random.h"
+#include "document/Document.h"
+#include "document/Map.h"
+#include "document/OverlayDataPack.h"
+#include "document/OverlayPack.h"
+#include "document/edit/Edits.h"
+#include "document/edit/OverlayPaint.h"
+#include "mapfile/MPR.h"
+#include "typedb/ObjectInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace quib;
+
+namespace {
+
+constexpr int kSandbag = 1206, kConcrete = 1208, kTrack = 1207, kVeinhole = 1204, kEraser = 1250,
+              kGreenTiberium = 1200;
+
+struct Cell {
+    int u, v, overlay, data;
+};
+
+struct Stroke {
+    int tool; // 0: no tool
+    std::vector<Coordinate> cells;
+};
+
+struct PaintCase {
+    const char* name;
+    std::vector<Cell> before;  // written straight into the layers
+    std::vector<Stroke> strokes;
+    std::vector<Cell> expected;
+};
+
+const std::vector<PaintCase>& paintCases()
+{
+    static const std::vector<PaintCase> cases = {
+        {"a single sandbag wall has no neighbours", {}, {{kSandbag, {{10, 10}}}}, {{10, 10, 0, 0}}},
+        {"two sandbag walls join",
+         {},
+         {{kSandbag, {{10, 10}, {11, 10}}}},
+         {{10, 10, 0, 2}, {11, 10, 0, 8}}},
+        {"two sandbag walls join the other way round",
+         {},
+         {{kSandbag, {{11, 10}, {10, 10}}}},
+         {{10, 10, 0, 2}, {11, 10, 0, 8}}},
+        {"concrete does not join sandbag",
+         {},
+         {{kSandbag, {{10, 10}}}, {kConcrete, {{11, 10}}}},
+         {{10, 10, 0, 0}, {11, 10, 2, 0}}},
+        {"a wall on four sides joins them all",
+         {},
+         {{kSandbag, {{10, 9}, {11, 10}, {10, 11}, {9, 10}, {10, 10}}}},
+         {{10, 10, 0, 15}, {10, 9, 0, 4}, {11, 10, 0, 8}, {10, 11, 0, 1}, {9, 10, 0, 2}}},
+        {"track along +u turns its middle into up-left/down-right",
+         {},
+         {{kTrack, {{10, 10}, {11, 10}, {12, 10}, {13, 10}}}},
+         {{10, 10, 39, 0}, {11, 10, 42, 0}, {12, 10, 42, 0}, {13, 10, 39, 0}}},
+        {"a lone track cell keeps its piece and data",
+         {{20, 20, 45, 7}},
+         {{0, {{20, 20}}}},
+         {{20, 20, 45, 7}}},
+        {"a track update keeps the data value",
+         {{10, 10, 39, 9}},
+         {{kTrack, {{11, 10}, {12, 10}}}},
+         {{10, 10, 39, 9}, {11, 10, 42, 0}}},
+        // Along +v the first matching line is 8 + 16 (41).
+        {"track along +v is up-right/down-left",
+         {},
+         {{kTrack, {{10, 10}, {10, 11}, {10, 12}}}},
+         {{10, 11, 41, 0}}},
+        // Four track neighbours: 1+128 is the first line both of whose bits
+        // are set, although 2+64 is set too.
+        {"track takes the first matching line",
+         {{9, 9, 39, 0}, {11, 11, 39, 0}, {9, 10, 39, 0}, {11, 10, 39, 0}},
+         {{kTrack, {{10, 10}}}},
+         {{10, 10, 39, 0}}},
+        {"a veinhole monster writes its ring",
+         {},
+         {{kVeinhole, {{20, 20}}}},
+         {{20, 20, 167, 0},
+          {19, 19, 178, 0},
+          {19, 20, 178, 0},
+          {19, 21, 178, 0},
+          {20, 19, 178, 0},
+          {20, 21, 178, 0},
+          {21, 19, 178, 0},
+          {21, 20, 178, 0},
+          {21, 21, 178, 0},
+          {22, 22, 255, 255}}},
+        {"erasing the monster clears its ring",
+         {},
+         {{kVeinhole, {{20, 20}}}, {kEraser, {{20, 20}}}},
+         {{20, 20, 255, 0},
+          {19, 19, 255, 0},
+          {19, 20, 255, 0},
+          {19, 21, 255, 0},
+          {20, 19, 255, 0},
+          {20, 21, 255, 0},
+          {21, 19, 255, 0},
+          {21, 20, 255, 0},
+          {21, 21, 255, 0}}},
+        {"tiberium on a dummy is overwritten by the monster's ring",
+         {},
+         {{kVeinhole, {{20, 20}}}, {kGreenTiberium, {{21, 20}, {22, 20}}}},
+         {{21, 20, 178, 0}, {20, 20, 167, 0}}},
+        // The monster's distance-2 updates fix a wall two cells away.
+        {"a new monster updates the cells at distance 2",
+         {{22, 20, 0, 9}, {22, 19, 0, 9}},
+         {{kVeinhole, {{20, 20}}}},
+         {{22, 20, 0, 1}, {22, 19, 0, 4}}},
+        {"a dummy without a monster is cleared", {{30, 30, 178, 4}}, {{0, {{31, 31}}}}, {{30, 30, 255, 0}}},
+        {"no tool only updates the neighbours",
+         {{10, 10, 0, 0}, {11, 10, 0, 0}, {12, 12, 130, 5}},
+         {{0, {{11, 11}}}},
+         {{10, 10, 0, 2}, {11, 10, 0, 8}, {11, 11, 255, 255}, {12, 12, 130, 5}}},
+        {"a cell beside the map changes nothing",
+         {{0, 0, 0, 5}, {1, 0, 0, 5}},
+         {{kSandbag, {{-1, 0}, {512, 3}, {0, -1}}}},
+         {{0, 0, 0, 5}, {1, 0, 0, 5}}},
+        {"walls at the map's edge ignore the cells beside it",
+         {{0, 0, 0, 5}},
+         {{kSandbag, {{1, 0}}}},
+         {{0, 0, 0, 2}, {1, 0, 0, 8}}},
+    };
+    return cases;
+}
+
+struct OverlayPaintTest : ::testing::Test {
+    TypeDatabase types;
+    std::unique_ptr<Document> doc;
+    test::RecordingShell shell;
+
+    void SetUp() override { doc = std::make_unique<Document>(types); }
+    void TearDown() override { doc.reset(); }
+
+    int overlay(int u, int v) const { return overlayPack_getPos(map_getOverlayPack(doc->map()), {u, v}); }
+    int data(int u, int v) const { return overlayDataPack_getPos(map_getOverlayDataPack(doc->map()), {u, v}); }
+    // Writes the layers directly, as a map read from a file holds them.
+    void write(const Cell& c)
+    {
+        overlayPack_setPos(map_getOverlayPack(doc->map()), {c.u, c.v}, static_cast<std::uint8_t>(c.overlay));
+        overlayDataPack_setPos(map_getOverlayDataPack(doc->map()), {c.u, c.v}, static_cast<std::uint8_t>(c.data));
+    }
+    // One stroke: a transaction with a place call per cell entered.
+    void paint(const edit::OverlayTool& tool, const std::vector<Coordinate>& cells)
+    {
+        edit::Transaction stroke(*doc, "Paint overlay");
+        for (Coordinate c : cells)
+            edit::overlay_place(*doc, tool, c);
+        stroke.commit();
+    }
+    std::string layers() const
+    {
+        const auto& o = map_getOverlayPack(doc->map()).cells;
+        const auto& d = map_getOverlayDataPack(doc->map()).cells;
+        return std::string(o.begin(), o.end()) + std::string(d.begin(), d.end());
+    }
+};
+
+TEST_F(OverlayPaintTest, StrokesWriteTheToolAndUpdateTheNeighbours)
+{
+    for (const PaintCase& pc : paintCases()) {
+        SCOPED_TRACE(pc.name);
+        doc = std::make_unique<Document>(types);
+        for (const Cell& c : pc.before)
+            write(c);
+        for (const Stroke& s : pc.strokes) {
+            edit::OverlayTool tool;
+            if (s.tool != 0) {
+                ASSERT_TRUE(edit::overlayTool_command(tool, s.tool));
+            }
+            paint(tool, s.cells);
+        }
+        for (const Cell& c : pc.expected) {
+            EXPECT_EQ(overlay(c.u, c.v), c.overlay) << "overlay at " << c.u << "," << c.v;
+            EXPECT_EQ(data(c.u, c.v), c.data) << "data at " << c.u << "," << c.v;
+        }
+    }
+}
+
+TEST_F(OverlayPaintTest, ACellBesideTheMapMakesNoStep)
+{
+    write({0, 0, 0, 5});
+    const std::string before = layers();
+    const Random random = doc->map().random;
+    edit::OverlayTool tool;
+    ASSERT_TRUE(edit::overlayTool_command(tool, kGreenTiberium));
+    edit::overlay_place(*doc, tool, {-1, 0});
+    edit::overlay_place(*doc, tool, {0, 600});
+    EXPECT_EQ(layers(), before);
+    EXPECT_EQ(doc->undoStack().count(), 0);
+    EXPECT_EQ(doc->map().random.state, random.state);
+}
+
+// The raw tool writes the last overlay value and the last data value
+// chosen; choosing one keeps the other.
+TEST_F(OverlayPaintTest, RawValuesWriteTheLastChosenOverlayAndData)
+{
+    edit::OverlayTool tool;
+    ASSERT_TRUE(edit::overlayTool_command(tool, 2048 + 0x1B));
+    ASSERT_TRUE(edit::overlayTool_command(tool, 2304 + 0x05));
+    EXPECT_EQ(tool.edited, 1251);
+    paint(tool, {{40, 40}});
+    EXPECT_EQ(overlay(40, 40), 27);
+    EXPECT_EQ(data(40, 40), 5);
+
+    ASSERT_TRUE(edit::overlayTool_command(tool, 2048 + 0xFF));
+    paint(tool, {{41, 40}});
+    EXPECT_EQ(overlay(41, 40), 255);
+    EXPECT_EQ(data(41, 40), 5);
+}
+
+TEST_F(OverlayPaintTest, ToolCommandsAndOthers)
+{
+    const std::pair<int, bool> cases[] = {{1200, true}, {1239, true}, {1250, true},  {1199, false}, {1240, false},
+                                          {1251, false}, {1252, false}, {2047, false}, {2559, true},  {2560, false}};
+    for (auto [command, taken] : cases) {
+        SCOPED_TRACE(command);
+        edit::OverlayTool tool;
+        tool.edited = 1206;
+        EXPECT_EQ(edit::overlayTool_command(tool, command), taken);
+        EXPECT_EQ(tool.edited, taken ? (command >= 2048 ? 1251 : command) : 1206);
+    }
+}
+
+// Tiberium draws from the map's generator, the overlay value first; the
+// rocks and boxes draw once.
+TEST_F(OverlayPaintTest, RandomToolsDrawFromTheMapsGenerator)
+{
+    struct Draw {
+        int tool, first, overlayRange, dataRange; // dataRange 0: data 0, no draw
+    };
+    const Draw draws[] = {{1200, 102, 20, 12}, {1201, 127, 20, 12}, {1202, 147, 20, 12}, {1209, 27, 12, 0},
+                          {1210, 173, 5, 0},   {1211, 168, 5, 0},   {1222, 61, 13, 0}};
+    int u = 50;
+    for (const Draw& d : draws) {
+        SCOPED_TRACE(d.tool);
+        for (int i = 0; i < 6; ++i, u += 3) {
+            Random expected = doc->map().random;
+            const int o = d.first + random_next(expected) % d.overlayRange;
+            const int data = d.dataRange ? random_next(expected) % d.dataRange : 0;
+            edit::OverlayTool tool;
+            ASSERT_TRUE(edit::overlayTool_command(tool, d.tool));
+            paint(tool, {{u, 60}});
+            EXPECT_EQ(overlay(u, 60), o);
+            EXPECT_EQ(this->data(u, 60), data);
+            EXPECT_EQ(doc->map().random.state, expected.state);
+        }
+    }
+}
+
+TEST_F(OverlayPaintTest, FixedToolsWriteTheirValues)
+{
+    const std::pair<int, std::pair<int, int>> cases[] = {
+        {1203, {126, 48}}, {1205, {26, 0}},  {1212, {173, 0}}, {1216, {177, 0}}, {1217, {168, 0}}, {1221, {172, 0}},
+        {1223, {61, 0}},   {1235, {73, 0}},  {1236, {55, 0}},  {1237, {56, 0}},  {1238, {58, 0}},  {1239, {57, 0}}};
+    int u = 100;
+    for (auto [command, written] : cases) {
+        SCOPED_TRACE(command);
+        edit::OverlayTool tool;
+        ASSERT_TRUE(edit::overlayTool_command(tool, command));
+        paint(tool, {{u, 100}});
+        EXPECT_EQ(overlay(u, 100), written.first);
+        EXPECT_EQ(data(u, 100), written.second);
+        u += 3;
+    }
+}
+
+// A stroke over a map read from a file is one undo step; undo brings the
+// layers and the pack text back as read.
+TEST_F(OverlayPaintTest, AStrokeIsOneUndoStep)
+{
+    std::ifstream in(QUIB_TEST_DATA "/fuzz/mapreader/seed_crlf.map", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    auto map = map_create(types);
+    MPR_readMapText(*map, s.str());
+    doc->replaceMap(std::move(map));
+    const std::string before = MPR_writeMapText(doc->map());
+    const std::string layersBefore = layers();
+    ASSERT_NE(overlayPack_getKeptText(map_getOverlayPack(doc->map())), nullptr);
+
+    edit::OverlayTool tool;
+    ASSERT_TRUE(edit::overlayTool_command(tool, kSandbag));
+    paint(tool, {{10, 10}, {11, 10}, {12, 10}});
+    ASSERT_TRUE(edit::overlayTool_command(tool, kVeinhole));
+    paint(tool, {{30, 30}});
+    EXPECT_EQ(doc->undoStack().count(), 2);
+    EXPECT_EQ(doc->undoStack().undoText(), "Paint overlay");
+    const std::string after = MPR_writeMapText(doc->map());
+    EXPECT_NE(after, before);
+
+    doc->undo();
+    doc->undo();
+    EXPECT_EQ(layers(), layersBefore);
+    EXPECT_EQ(MPR_writeMapText(doc->map()), before);
+    EXPECT_NE(overlayPack_getKeptText(map_getOverlayPack(doc->map())), nullptr);
+    doc->redo();
+    doc->redo();
+    EXPECT_EQ(MPR_writeMapText(doc->map()), after);
+}
+
+} // namespace
