@@ -192,15 +192,19 @@ TEST_F(OverlayPaintTest, StrokesWriteTheToolAndUpdateTheNeighbours)
     }
 }
 
-TEST_F(OverlayPaintTest, ACellBesideTheMapMakesNoStep)
+// Beside the map nothing is drawn, written or updated; with no tool a map
+// whose cells are up to date stays as it is.
+TEST_F(OverlayPaintTest, StrokesThatChangeNothingMakeNoStep)
 {
     write({0, 0, 0, 5});
+    write({20, 20, 0, 2});
+    write({21, 20, 0, 8});
     const std::string before = layers();
     const Random random = doc->map().random;
     edit::OverlayTool tool;
     ASSERT_TRUE(edit::overlayTool_command(tool, kGreenTiberium));
-    edit::overlay_place(*doc, tool, {-1, 0});
-    edit::overlay_place(*doc, tool, {0, 600});
+    paint(tool, {{-1, 0}, {0, 600}});
+    paint(edit::OverlayTool{}, {{20, 20}, {21, 21}});
     EXPECT_EQ(layers(), before);
     EXPECT_EQ(doc->undoStack().count(), 0);
     EXPECT_EQ(doc->map().random.state, random.state);

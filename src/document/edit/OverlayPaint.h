@@ -24,7 +24,8 @@ struct OverlayTool {
 bool overlayTool_command(OverlayTool& tool, int command);
 
 // Applies the tool at `cell` and updates its neighbourhood. Random draws
-// come from the map's generator.
+// come from the map's generator. A cell outside the overlay layers changes
+// nothing (no draw, no update of the cells along the edge).
 void overlay_place(Document& doc, const OverlayTool& tool, Coordinate cell);
 // Brings one cell up to date with its neighbours.
 void overlay_update(Document& doc, Coordinate cell);
