@@ -45,7 +45,9 @@ int ownerBitOf(int p)
 
 int scrollBarWidth(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w); }
 
-// The grid that fits a client area of w x h pixels (at least one cell).
+// The grid that fits a client area of w x h pixels (at least one cell). A
+// size up to 62 pixels short of another column (27 of another row) rounds
+// up to it, up to 7 (23) beyond a whole one rounds down.
 int columnsFor(int w, int bar) { return std::max(1, (w - bar - 8) / kCellW + 1); }
 int rowsFor(int h) { return std::max(1, (h - 24) / kCellH + 1); }
 
