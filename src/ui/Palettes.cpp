@@ -1,36 +1,338 @@
 #include "ui/Palettes.h"
 
+#include "render/SpriteCache.h"
+#include "typedb/ObjectInfo.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace quib {
 
-// Placeholder until the palette windows are built: plain hidden windows.
-struct Palettes::Impl {
-    std::array<QWidget*, kLast - kFirst + 1> windows{};
-};
+namespace {
 
-Palettes::Palettes(const TypeDatabase&, PaletteSelection&, QWidget* owner, const std::filesystem::path&)
-    : QObject(owner), impl_(new Impl)
+constexpr int kCount = Palettes::kLast - Palettes::kFirst + 1;
+constexpr int kCellW = Palettes::kCellWidth, kCellH = Palettes::kCellHeight;
+// Rows a new palette opens with, at most.
+constexpr int kOpenRows = 5;
+
+// The table of palette p and the owner bit its types must carry (0 for the
+// terrain palette, which shows every type).
+ObjectTable tableOf(int p)
 {
-    for (auto& w : impl_->windows)
-        w = new QWidget(owner, Qt::Tool);
+    static constexpr ObjectTable tables[] = {ObjectTable::Buildings, ObjectTable::Units, ObjectTable::Infantry,
+                                             ObjectTable::Aircraft};
+    const int i = p - Palettes::kFirst;
+    return i >= 12 ? ObjectTable::Terrain : tables[i / 3];
+}
+int ownerBitOf(int p)
+{
+    const int i = p - Palettes::kFirst;
+    return i >= 12 ? 0 : 1 << (i % 3);
 }
 
-Palettes::~Palettes() { delete impl_; }
+int scrollBarWidth(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w); }
+
+// The grid that fits a client area of w x h pixels (at least one cell). A
+// size up to 62 pixels short of another column (27 of another row) rounds
+// up to it, up to 7 (23) beyond a whole one rounds down.
+int columnsFor(int w, int bar) { return std::max(1, (w - bar - 8) / kCellW + 1); }
+int rowsFor(int h) { return std::max(1, (h - 24) / kCellH + 1); }
+
+} // namespace
+
+struct Palettes::Impl {
+    Palettes* self = nullptr;
+    const TypeDatabase* types = nullptr;
+    PaletteSelection* selection = nullptr;
+    SpriteCache icons;
+    QImage toolBack;
+    QFont font;
+
+    struct Palette {
+        QPointer<QWidget> window;
+        QScrollBar* bar = nullptr;
+        std::vector<int> types; // table indices, in table order
+        int columns = 1, rows = 1;
+        QImage picture;
+    };
+    std::array<Palette, kCount> palettes;
+
+    Impl(const TypeDatabase& t, PaletteSelection& s, const std::filesystem::path& root) : types(&t), selection(&s), icons(t, root) {}
+
+    Palette* at(int p) { return p >= kFirst && p <= kLast ? &palettes[static_cast<std::size_t>(p - kFirst)] : nullptr; }
+    const Palette* at(int p) const { return p >= kFirst && p <= kLast ? &palettes[static_cast<std::size_t>(p - kFirst)] : nullptr; }
+
+    void draw(int p);
+    void press(int p, QPoint pos, Qt::MouseButton button);
+    void resized(int p, QSize client);
+};
+
+namespace {
+
+// One palette: the icon grid at the top left, its scroll bar to the right.
+// It shows the picture it is given and hands sizes and clicks back.
+class PaletteWindow : public QWidget {
+public:
+    PaletteWindow(const QImage& picture, QWidget* owner) : QWidget(owner, Qt::Tool), picture_(&picture)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setContextMenuPolicy(Qt::PreventContextMenu);
+    }
+    std::function<void(QSize)> onResize;
+    std::function<void(QPoint, Qt::MouseButton)> onPress;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, *picture_);
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        if (onResize)
+            onResize(e->size());
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (onPress)
+            onPress(e->position().toPoint(), e->button());
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        hide();
+        e->accept();
+    }
+
+private:
+    const QImage* picture_;
+};
+
+} // namespace
+
+void Palettes::Impl::resized(int p, QSize client)
+{
+    Palette& pal = *at(p);
+    QWidget* w = pal.window;
+    const int bar = scrollBarWidth(w);
+    const int columns = columnsFor(client.width(), bar);
+    const int rows = rowsFor(client.height());
+    const QSize snapped(columns * kCellW + bar, rows * kCellH);
+    pal.columns = columns;
+    pal.rows = rows;
+    pal.bar->setGeometry(columns * kCellW, 0, bar, rows * kCellH);
+    pal.bar->setPageStep(columns * rows);
+    draw(p);
+    // Whole cells only; the resize event that follows finds the size fitting.
+    if (client != snapped)
+        w->resize(snapped);
+}
+
+void Palettes::Impl::draw(int p)
+{
+    Palette& pal = *at(p);
+    QImage image(pal.columns * kCellW, pal.rows * kCellH, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    // Black text on an opaque white box, its top-left corner at `at`.
+    auto text = [&](QPoint at, const QString& s) {
+        painter.fillRect(QRect(at, QSize(metrics.horizontalAdvance(s), metrics.height())), Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawText(at.x(), at.y() + metrics.ascent(), s);
+    };
+    const ObjectTable table = tableOf(p);
+    // Palette 500's icons are copied 64 x 48, the others' a whole cell.
+    const QSize iconSize = p == kFirst ? QSize(64, 48) : QSize(kCellW, kCellH);
+    std::size_t position = static_cast<std::size_t>(std::max(0, pal.bar->value()));
+    for (int c = 0; c < pal.columns; ++c) {
+        for (int r = 0; r < pal.rows; ++r, ++position) {
+            const QPoint corner(c * kCellW, r * kCellH);
+            if (!toolBack.isNull())
+                painter.drawImage(corner, toolBack, QRect(0, 0, kCellW, kCellH));
+            if (position >= pal.types.size())
+                continue;
+            const int t = pal.types[position];
+            if (const QImage* icon = icons.icon(table, t))
+                painter.drawImage(corner + QPoint(3, 3), *icon, QRect(QPoint(0, 0), iconSize));
+            else
+                text(corner + QPoint(3, 3), QString::fromStdString(objectInfo_types(*types, table)[static_cast<std::size_t>(t)].shortName));
+            if (selection->palette == p && selection->count > 0 && selection->typeIndex == t)
+                text(corner + QPoint(3, 27), QString::number(selection->count));
+        }
+    }
+    painter.end();
+    pal.picture = std::move(image);
+    if (pal.window)
+        pal.window->update();
+}
+
+void Palettes::Impl::press(int p, QPoint pos, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton && button != Qt::RightButton)
+        return;
+    Palette& pal = *at(p);
+    if (pos.x() < 0 || pos.y() < 0 || pos.x() >= pal.columns * kCellW || pos.y() >= pal.rows * kCellH)
+        return;
+    const int q = pal.bar->value() + (pos.x() / kCellW) * pal.rows + pos.y() / kCellH;
+    // A cell past the last icon (or any cell of an empty palette) holds no type.
+    const int t = self->typeAt(p, q);
+    if (t < 0)
+        return;
+    PaletteSelection& sel = *selection;
+    const int before = sel.palette;
+    if (sel.palette == p && sel.typeIndex == t) {
+        if (button == Qt::LeftButton)
+            ++sel.count;
+        else if (sel.count > 0)
+            --sel.count;
+        else
+            return;
+    } else if (button == Qt::LeftButton) {
+        sel = PaletteSelection{p, t, 1};
+    } else {
+        return;
+    }
+    draw(p);
+    // The palette that lost the selection drops its count at once.
+    if (before != p && at(before))
+        draw(before);
+    Q_EMIT self->selectionChanged();
+}
+
+Palettes::Palettes(const TypeDatabase& types, PaletteSelection& selection, QWidget* owner, const std::filesystem::path& root)
+    : QObject(owner), impl_(new Impl(types, selection, root))
+{
+    impl_->self = this;
+    // A fixed font, the same as the map's, so the pixels are the same everywhere.
+    impl_->font = QFont(QStringLiteral("DejaVu Sans"));
+    impl_->font.setPixelSize(11);
+    impl_->font.setStyleStrategy(QFont::NoAntialias);
+
+    for (int p = kFirst; p <= kLast; ++p) {
+        Impl::Palette& pal = *impl_->at(p);
+        const ObjectTable table = tableOf(p);
+        const int bit = ownerBitOf(p);
+        const auto& all = objectInfo_types(types, table);
+        for (std::size_t t = 0; t < all.size(); ++t)
+            if (bit == 0 || (all[t].owner & bit) != 0)
+                pal.types.push_back(static_cast<int>(t));
+        const int n = static_cast<int>(pal.types.size());
+
+        auto* w = new PaletteWindow(pal.picture, owner);
+        pal.window = w;
+        w->onResize = [this, p](QSize size) { impl_->resized(p, size); };
+        w->onPress = [this, p](QPoint pos, Qt::MouseButton button) { impl_->press(p, pos, button); };
+        w->setWindowTitle(title(p));
+        pal.bar = new QScrollBar(Qt::Vertical, w);
+        pal.bar->setRange(0, std::max(0, n - 1));
+        pal.bar->setSingleStep(1);
+        pal.rows = std::clamp(n, 1, kOpenRows);
+        const int bar = scrollBarWidth(w);
+        // Window managers that honour these let the frame snap to whole cells.
+        w->setBaseSize(bar, 0);
+        w->setSizeIncrement(kCellW, kCellH);
+        w->setMinimumSize(kCellW + bar, kCellH);
+        w->resize(kCellW + bar, pal.rows * kCellH);
+        impl_->resized(p, w->size());
+        connect(pal.bar, &QScrollBar::valueChanged, this, [this, p] { impl_->draw(p); });
+    }
+
+    impl_->toolBack.load(QString::fromStdString((root / "gfx" / "toolback.bmp").string()));
+    selection = PaletteSelection{};
+    for (int p = kFirst; p <= kLast; ++p)
+        impl_->draw(p);
+}
+
+Palettes::~Palettes()
+{
+    for (auto& pal : impl_->palettes)
+        delete pal.window.data();
+    delete impl_;
+}
 
 void Palettes::show(int p)
 {
-    if (QWidget* w = window(p))
+    if (QWidget* w = window(p); w && !w->isVisible())
         w->show();
 }
 
-QWidget* Palettes::window(int p) const { return p >= kFirst && p <= kLast ? impl_->windows[p - kFirst] : nullptr; }
+QWidget* Palettes::window(int p) const
+{
+    const Impl::Palette* pal = impl_->at(p);
+    return pal ? pal->window.data() : nullptr;
+}
 
 void Palettes::redraw(int p)
 {
-    if (QWidget* w = window(p))
-        w->update();
+    if (impl_->at(p))
+        impl_->draw(p);
+}
+
+QString Palettes::title(int p)
+{
+    static const char* const titles[kCount] = {
+        "GDI buildings", "Nod buildings", "Civilian buildings", "GDI units",     "Nod units",
+        "Civilian units", "GDI infantry", "Nod infantry",       "Civilian infantry", "GDI aircraft",
+        "Nod aircraft",  "Civilian aircraft", "Terrain objects"};
+    return p >= kFirst && p <= kLast ? QString::fromLatin1(titles[p - kFirst]) : QString();
+}
+
+int Palettes::typeCount(int p) const
+{
+    const Impl::Palette* pal = impl_->at(p);
+    return pal ? static_cast<int>(pal->types.size()) : 0;
+}
+
+int Palettes::typeAt(int p, int position) const
+{
+    const Impl::Palette* pal = impl_->at(p);
+    if (!pal || position < 0 || static_cast<std::size_t>(position) >= pal->types.size())
+        return -1;
+    return pal->types[static_cast<std::size_t>(position)];
+}
+
+int Palettes::columns(int p) const
+{
+    const Impl::Palette* pal = impl_->at(p);
+    return pal ? pal->columns : 0;
+}
+
+int Palettes::rows(int p) const
+{
+    const Impl::Palette* pal = impl_->at(p);
+    return pal ? pal->rows : 0;
+}
+
+int Palettes::scrollPosition(int p) const
+{
+    const Impl::Palette* pal = impl_->at(p);
+    return pal ? pal->bar->value() : 0;
+}
+
+QScrollBar* Palettes::scrollBar(int p) const
+{
+    const Impl::Palette* pal = impl_->at(p);
+    return pal ? pal->bar : nullptr;
+}
+
+QImage Palettes::picture(int p) const
+{
+    const Impl::Palette* pal = impl_->at(p);
+    return pal ? pal->picture : QImage();
 }
 
 } // namespace quib

@@ -4,9 +4,12 @@
 // on an icon selects that type with a count; each following left click on
 // the map places one object of it and lowers the count. Closing a palette
 // only hides it.
+#include <QImage>
 #include <QObject>
+#include <QString>
 #include <filesystem>
 
+class QScrollBar;
 class QWidget;
 
 namespace quib {
@@ -24,6 +27,8 @@ class Palettes : public QObject {
     Q_OBJECT
 public:
     static constexpr int kFirst = 500, kLast = 512;
+    // One icon cell of the grid, in pixels.
+    static constexpr int kCellWidth = 70, kCellHeight = 51;
 
     // Creates the windows hidden, owned by `owner`; `selection` and `types`
     // must outlive the palettes. The icon background is read from
@@ -38,6 +43,22 @@ public:
     QWidget* window(int p) const;
     // Draws palette `p` anew (after the main window placed an object).
     void redraw(int p);
+
+    // The title of palette `p` ("GDI buildings"), empty outside 500 .. 512.
+    static QString title(int p);
+    // How many types palette `p` shows.
+    int typeCount(int p) const;
+    // The table index of the type at palette position `position` of `p`,
+    // or -1 past its last type.
+    int typeAt(int p, int position) const;
+    // The grid: columns and rows of icon cells, and the scroll position
+    // (the palette position of the top-left cell).
+    int columns(int p) const;
+    int rows(int p) const;
+    int scrollPosition(int p) const;
+    QScrollBar* scrollBar(int p) const;
+    // The picture of the grid as last drawn (what the window shows).
+    QImage picture(int p) const;
 
 Q_SIGNALS:
     // The selection changed through a click in a palette.
