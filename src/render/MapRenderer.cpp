@@ -277,11 +277,14 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     p.setFont(font_);
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(Qt::white);
-    Frame f{p, map, view, shown, target.width(), target.height(), view.scale};
-    const int s = view.scale;
-
     p.fillRect(target.rect(), Qt::white);
-    const ViewRect area = view_localSizeRect(view, map);
+    // Passes that do their own zoom math in window pixels come here, before
+    // the zoom's scale; every pass below draws the frame at zoom 1.
+    const ViewState& zoomed = applyZoom(p, target, view);
+    Frame f{p, map, zoomed, shown, zoomed.width, zoomed.height, zoomed.scale};
+    const int s = zoomed.scale;
+
+    const ViewRect area = view_localSizeRect(zoomed, map);
     p.setPen(QColor::fromRgb(kInfantryPen));
     const QPoint rect[] = {{area.left, area.top}, {area.left, area.bottom}, {area.right, area.bottom}, {area.right, area.top},
                            {area.left, area.top}};
@@ -321,5 +324,21 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     const QPoint diamond[] = {{c.x - 24 * s, c.y}, {c.x, c.y + 12 * s}, {c.x + 24 * s, c.y}, {c.x, c.y - 12 * s}, {c.x - 24 * s, c.y}};
     p.drawPolyline(diamond, 5);
 }
+
+const ViewState& MapRenderer::applyZoom(QPainter& p, const QImage& target, const ViewState& view)
+{
+    // The frame of width / zoom x height / zoom pixels, drawn magnified by
+    // the zoom: the window pixel (x, y) shows the frame pixel (x / z, y / z).
+    ViewState window = view;
+    window.width = target.width();
+    window.height = target.height();
+    zoomed_ = view_frameView(window);
+    const int percent = view_zoomPercent(view);
+    if (percent != 100)
+        p.scale(percent / 100.0, percent / 100.0);
+    return zoomed_;
+}
+
+void MapRenderer::setLighting(int mode) { lighting_ = mode; }
 
 } // namespace quib
