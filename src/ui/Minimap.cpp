@@ -156,8 +156,11 @@ void Minimap::paintEvent(QPaintEvent*)
     p.drawImage(mapArea(), picture());
     const ViewRect shown = view_shownRect(view_.viewState());
     const QRectF marked(toWidget(QPointF(shown.left, shown.top)), toWidget(QPointF(shown.right, shown.bottom)));
-    p.setPen(QPen(Qt::yellow, 0));
+    // Black with a yellow line inside: seen on light and dark ground alike.
+    p.setPen(QPen(Qt::black, 0));
     p.drawRect(marked.adjusted(0, 0, -1, -1));
+    p.setPen(QPen(Qt::yellow, 0));
+    p.drawRect(marked.adjusted(1, 1, -2, -2));
 }
 
 void Minimap::moveViewTo(QPointF at)
