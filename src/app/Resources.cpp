@@ -13,6 +13,13 @@ MenuItem check(int command, const char* text)
     m.checkable = true;
     return m;
 }
+// View / Lighting preview: off, normal, ion storm (one of them checked).
+MenuItem lightingMenu()
+{
+    MenuItem m = item(0, "Lighting preview");
+    m.submenu = {check(cmdLightingOff, "&Off"), check(cmdLightingNormal, "&Normal"), check(cmdLightingStorm, "Ion &storm")};
+    return m;
+}
 } // namespace
 
 const std::vector<MenuDef>& resources_menuBar()
@@ -34,7 +41,9 @@ const std::vector<MenuDef>& resources_menuBar()
           check(cmdToggleInfantry, "Toggle &infantry"), check(cmdToggleAircraft, "Toggle &aircraft"),
           check(cmdToggleTerrain, "Toggle &terrain objects"), check(cmdToggleWaypoints, "Toggle &waypoints"),
           check(cmdToggleTubes, "Toggle tu&nnels"), check(cmdToggleCelltags, "Toggle &celltags"),
-          check(cmdToggleOverlay, "Toggle &overlay"), check(cmdToggleTransparent, "Toggle t&ransparency")}},
+          check(cmdToggleOverlay, "Toggle &overlay"), check(cmdToggleTransparent, "Toggle t&ransparency"),
+          check(cmdToggleGround, "Toggle t&errain"), menuSeparator(), item(cmdZoomIn, "Zoom &in", "Ctrl++"),
+          item(cmdZoomOut, "Zoom &out", "Ctrl+-"), item(cmdActualSize, "&Actual size", "Ctrl+0"), lightingMenu()}},
         {QStringLiteral("&Windows"),
          {item(cmdPaletteFirst, "GDI buildings"), item(cmdPaletteFirst + 1, "Nod buildings"),
           item(cmdPaletteFirst + 2, "Civilian buildings"), item(cmdPaletteFirst + 3, "GDI units"),
@@ -42,7 +51,7 @@ const std::vector<MenuDef>& resources_menuBar()
           item(cmdPaletteFirst + 6, "GDI infantry"), item(cmdPaletteFirst + 7, "Nod infantry"),
           item(cmdPaletteFirst + 8, "Civilian infantry"), item(cmdPaletteFirst + 9, "GDI aircraft"),
           item(cmdPaletteFirst + 10, "Nod aircraft"), item(cmdPaletteFirst + 11, "Civilian aircraft"),
-          item(cmdPaletteFirst + 12, "Terrain objects")}},
+          item(cmdPaletteFirst + 12, "Terrain objects"), menuSeparator(), item(cmdMinimap, "Minimap")}},
         {QStringLiteral("&Help"), {item(cmdAbout, "&About", "Ctrl+A")}},
     };
     return bar;

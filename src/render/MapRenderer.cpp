@@ -31,6 +31,15 @@ struct MapRenderer::Frame {
     const ShownKinds& shown;
     int width, height, scale;
     ViewPoint centre(Coordinate c) const { return view_cellCentre(view, map, c); }
+    // Below zoom 1 lines stay one window pixel wide (a scaled pen would
+    // fade to grey); at zoom 1 and above they scale with the frame.
+    bool cosmetic = false;
+    QPen pen(const QColor& colour) const
+    {
+        QPen q(colour);
+        q.setCosmetic(cosmetic);
+        return q;
+    }
 };
 
 MapRenderer::MapRenderer(const TypeDatabase& types, SpriteCache& sprites) : types_(&types), sprites_(&sprites)
@@ -64,7 +73,7 @@ QImage MapRenderer::render(const Map& map, const ViewState& view, const ShownKin
 void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
 {
     // Black on an opaque white ground, the top-left corner at (x, y).
-    f.p.setPen(Qt::black);
+    f.p.setPen(f.pen(Qt::black));
     f.p.drawText(x, y + ascent_, text);
 }
 
@@ -125,7 +134,7 @@ void MapRenderer::drawStructures(Frame& f, bool pavementPass)
     const auto& types = objectInfo_types(*types_, ObjectTable::Buildings);
     const int pavement = objectInfo_getShortNamedBuilding(*types_, "GAPAVE");
     const int s = f.scale;
-    f.p.setPen(QColor::fromRgb(kStructurePen));
+    f.p.setPen(f.pen(QColor::fromRgb(kStructurePen)));
     for (const Structure& b : f.map.structures->records) {
         if (!b.active || (b.type == pavement) != pavementPass)
             continue;
@@ -190,7 +199,7 @@ void MapRenderer::drawOverlay(Frame& f)
                 continue;
             }
             const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}};
-            f.p.setPen(Qt::white);
+            f.p.setPen(f.pen(Qt::white));
             f.p.setBrush(QColor::fromRgb(kOverlayBrush));
             f.p.drawPolygon(diamond, 4);
             const std::uint8_t d = overlayDataPack_getPos(data, cell);
@@ -206,7 +215,7 @@ void MapRenderer::drawWaypoints(Frame& f)
 {
     const int s = f.scale;
     const auto& records = f.map.waypoints->records;
-    const QPen pen(QColor::fromRgb(kWaypointPen));
+    const QPen pen = f.pen(QColor::fromRgb(kWaypointPen));
     for (std::size_t n = 0; n < records.size() && n < waypointNumbers_.size(); ++n) {
         if (!records[n].active)
             continue;
@@ -227,7 +236,7 @@ void MapRenderer::drawTubes(Frame& f)
 {
     const auto& tubes = f.map.tubes->records;
     std::array<QPoint, kTubeSteps + 1> path;
-    const QPen pen(QColor::fromRgb(kTubePen));
+    const QPen pen = f.pen(QColor::fromRgb(kTubePen));
     const QBrush brush(QColor::fromRgb(kOverlayBrush));
     for (const Tube& t : tubes) {
         if (!t.active)
@@ -256,7 +265,7 @@ void MapRenderer::drawTubes(Frame& f)
 void MapRenderer::drawCelltags(Frame& f)
 {
     const int s = f.scale;
-    f.p.setPen(QColor::fromRgb(kCelltagPen));
+    f.p.setPen(f.pen(QColor::fromRgb(kCelltagPen)));
     for (const Celltag& t : f.map.celltags->records) {
         if (!t.active)
             continue;
@@ -277,12 +286,16 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     p.setFont(font_);
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(Qt::white);
-    Frame f{p, map, view, shown, target.width(), target.height(), view.scale};
-    const int s = view.scale;
-
     p.fillRect(target.rect(), Qt::white);
-    const ViewRect area = view_localSizeRect(view, map);
-    p.setPen(QColor::fromRgb(kInfantryPen));
+    // Passes that do their own zoom math in window pixels come here, before
+    // the zoom's scale; every pass below draws the frame at zoom 1.
+    const ViewState& zoomed = applyZoom(p, target, view);
+    Frame f{p, map, zoomed, shown, zoomed.width, zoomed.height, zoomed.scale};
+    f.cosmetic = view_zoomPercent(view) < 100;
+    const int s = zoomed.scale;
+
+    const ViewRect area = view_localSizeRect(zoomed, map);
+    p.setPen(f.pen(QColor::fromRgb(kInfantryPen)));
     const QPoint rect[] = {{area.left, area.top}, {area.left, area.bottom}, {area.right, area.bottom}, {area.right, area.top},
                            {area.left, area.top}};
     p.drawPolyline(rect, 5);
@@ -294,21 +307,21 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     if (shown.buildings)
         drawStructures(f, false);
     if (shown.units) {
-        p.setPen(QColor::fromRgb(kUnitPen));
+        p.setPen(f.pen(QColor::fromRgb(kUnitPen)));
         drawHotSpotted(f, map.units->records, ObjectTable::Units);
     }
     if (shown.infantry) {
-        p.setPen(QColor::fromRgb(kInfantryPen));
+        p.setPen(f.pen(QColor::fromRgb(kInfantryPen)));
         drawHotSpotted(f, map.infantry->records, ObjectTable::Infantry);
     }
     if (shown.aircraft) {
-        p.setPen(QColor::fromRgb(kAircraftPen));
+        p.setPen(f.pen(QColor::fromRgb(kAircraftPen)));
         drawHotSpotted(f, map.aircrafts->records, ObjectTable::Aircraft);
     }
     if (shown.waypoints)
         drawWaypoints(f);
     if (shown.terrain) {
-        p.setPen(QColor::fromRgb(kTerrainPen));
+        p.setPen(f.pen(QColor::fromRgb(kTerrainPen)));
         drawHotSpotted(f, map.terrain->records, ObjectTable::Terrain);
     }
     if (shown.tubes)
@@ -317,9 +330,25 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
         drawCelltags(f);
 
     const ViewPoint c = f.centre(cursor);
-    p.setPen(Qt::black);
+    p.setPen(f.pen(Qt::black));
     const QPoint diamond[] = {{c.x - 24 * s, c.y}, {c.x, c.y + 12 * s}, {c.x + 24 * s, c.y}, {c.x, c.y - 12 * s}, {c.x - 24 * s, c.y}};
     p.drawPolyline(diamond, 5);
 }
+
+const ViewState& MapRenderer::applyZoom(QPainter& p, const QImage& target, const ViewState& view)
+{
+    // The frame of width / zoom x height / zoom pixels, drawn magnified by
+    // the zoom: the window pixel (x, y) shows the frame pixel (x / z, y / z).
+    ViewState window = view;
+    window.width = target.width();
+    window.height = target.height();
+    zoomed_ = view_frameView(window);
+    const int percent = view_zoomPercent(view);
+    if (percent != 100)
+        p.scale(percent / 100.0, percent / 100.0);
+    return zoomed_;
+}
+
+void MapRenderer::setLighting(int mode) { lighting_ = mode; }
 
 } // namespace quib

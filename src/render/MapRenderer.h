@@ -43,6 +43,11 @@ public:
     // A new image of the view's size with the frame.
     QImage render(const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor);
 
+    // The lighting preview: 0 off, 1 the map's normal lighting, 2 the ion
+    // storm lighting.
+    void setLighting(int mode);
+    int lighting() const { return lighting_; }
+
 private:
     struct Frame;
     void drawFootprint(Frame& f, int x, int y, int w, int h, const QString& name);
@@ -55,6 +60,9 @@ private:
     void drawTubes(Frame& f);
     void drawCelltags(Frame& f);
     void drawText(Frame& f, int x, int y, const QString& text);
+    // Scales the painter by the view's zoom; answers the view of the frame
+    // drawn under that scale (zoom 1, the frame's size).
+    const ViewState& applyZoom(QPainter& p, const QImage& target, const ViewState& view);
     const QString& keptOr(const std::optional<std::string>& kept, ObjectTable table, int type);
 
     const TypeDatabase* types_;
@@ -67,6 +75,8 @@ private:
     QString none_ = QStringLiteral("None");
     QString overlayText_ = QStringLiteral("0000");
     QString scratch_;
+    ViewState zoomed_;
+    int lighting_ = 0;
 };
 
 } // namespace quib

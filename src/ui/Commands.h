@@ -14,7 +14,12 @@ enum MenuCommand : int {
     cmdToggleTerrain = 404, cmdToggleWaypoints = 405, cmdToggleTubes = 406, cmdToggleCelltags = 407,
     cmdToggleOverlay = 408, cmdToggleTransparent = 409,
     cmdToggleFirst = cmdToggleBuildings, cmdToggleLast = cmdToggleTransparent,
+    // The terrain heights under the map, the zoom and the lighting preview.
+    cmdToggleGround = 410,
+    cmdZoomIn = 420, cmdZoomOut = 421, cmdActualSize = 422,
+    cmdLightingOff = 430, cmdLightingNormal = 431, cmdLightingStorm = 432,
     cmdPaletteFirst = 500, cmdPaletteLast = 512,
+    cmdMinimap = 513,
     cmdAbout = 600,
 };
 

@@ -6,10 +6,13 @@
 #include "platform/QtShell.h"
 #include "ui/Commands.h"
 #include "ui/MapView.h"
+#include "ui/Minimap.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -50,6 +53,8 @@ bool* ViewToggles::flag(int command)
 {
     bool* flags[] = {&showBuildings, &showUnits,     &showInfantry, &showAircraft, &showTerrain,
                      &showWaypoints, &showTubes,     &showCelltags, &showOverlay,  &showTransparent};
+    if (command == cmdToggleGround)
+        return &showGround;
     return command >= cmdToggleFirst && command <= cmdToggleLast ? flags[command - cmdToggleFirst] : nullptr;
 }
 
@@ -75,6 +80,7 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
     for (int c = cmdToggleFirst; c <= cmdToggleLast; ++c)
         if (QAction* a = action(c))
             a->setChecked(*toggles_.flag(c));
+    setUpViewExtras();
     setWindowState(Qt::WindowMaximized);
     aboutWindow_ = makeAboutWindow(this);
     observer_ = doc_.addObserver([this](const Change& change) {
@@ -85,6 +91,7 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
         else if (change.part == DocPart::File)
             showName();
         view_->documentChanged(change);
+        minimap_->documentChanged(change);
     });
     showName();
 }
@@ -209,6 +216,8 @@ void MainWindow::runCommand(int command)
         }
         break;
     default:
+        if (runViewCommand(command))
+            break;
         if (bool* flag = toggles_.flag(command)) {
             *flag = !*flag;
             if (QAction* a = action(command))
@@ -216,6 +225,50 @@ void MainWindow::runCommand(int command)
             view_->togglesChanged();
         }
         break;
+    }
+}
+
+void MainWindow::setUpViewExtras()
+{
+    if (QAction* a = action(cmdToggleGround))
+        a->setChecked(toggles_.showGround);
+    if (QAction* a = action(cmdZoomIn))
+        a->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    if (QAction* a = action(cmdLightingOff))
+        a->setChecked(true);
+    minimap_ = new Minimap(doc_, *view_);
+    minimapDock_ = new QDockWidget(QStringLiteral("Minimap"), this);
+    minimapDock_->setObjectName(QStringLiteral("minimap"));
+    minimapDock_->setWidget(minimap_);
+    addDockWidget(Qt::RightDockWidgetArea, minimapDock_);
+    minimapDock_->hide();
+}
+
+bool MainWindow::runViewCommand(int command)
+{
+    switch (command) {
+    case cmdZoomIn:
+        view_->zoomStep(1);
+        return true;
+    case cmdZoomOut:
+        view_->zoomStep(-1);
+        return true;
+    case cmdActualSize:
+        view_->zoomAt(100, view_->viewport()->rect().center());
+        return true;
+    case cmdLightingOff: case cmdLightingNormal: case cmdLightingStorm:
+        // One of the three is checked.
+        for (int c = cmdLightingOff; c <= cmdLightingStorm; ++c)
+            if (QAction* a = action(c))
+                a->setChecked(c == command);
+        view_->setLighting(command - cmdLightingOff);
+        return true;
+    case cmdMinimap:
+        minimapDock_->show();
+        minimapDock_->raise();
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 class QAction;
+class QDockWidget;
 
 namespace quib {
 
@@ -24,8 +25,10 @@ struct FileResult;
 struct ViewToggles {
     bool showBuildings = true, showUnits = true, showInfantry = true, showAircraft = true, showTerrain = true,
          showWaypoints = true, showTubes = true, showCelltags = true, showOverlay = true, showTransparent = true;
+    bool showGround = true; // "Toggle terrain": the terrain heights
 
-    // The toggle of a command (cmdToggleFirst .. cmdToggleLast), or null.
+    // The toggle of a command (cmdToggleFirst .. cmdToggleLast and
+    // cmdToggleGround), or null.
     bool* flag(int command);
 };
 
@@ -42,6 +45,10 @@ public:
     ~MainWindow() override;
 
     MapView* mapView() const { return view_; }
+    // The minimap's dock window (hidden until Windows / Minimap) and the
+    // minimap in it.
+    QDockWidget* minimapDock() const { return minimapDock_; }
+    class Minimap* minimap() const { return minimap_; }
     // The menu action of a command number, or null.
     QAction* action(int command) const;
 
@@ -71,12 +78,18 @@ private:
     void showName();
     // Hides every window that shows parts of the document.
     void closeNonMainWindows();
+    // The minimap dock, the second zoom-in shortcut and the lighting checks.
+    void setUpViewExtras();
+    // The zoom, lighting and minimap commands; false for any other.
+    bool runViewCommand(int command);
 
     QtShell& shell_;
     Document doc_;
     ViewToggles toggles_;
     MapView* view_;
     QWidget* aboutWindow_ = nullptr;
+    QDockWidget* minimapDock_ = nullptr;
+    class Minimap* minimap_ = nullptr;
     std::vector<QAction*> actions_;
     int observer_ = 0;
 };

@@ -37,6 +37,7 @@ ShownKinds mapView_shown(const ViewToggles& t)
     s.celltags = t.showCelltags;
     s.overlay = t.showOverlay;
     s.transparency = t.showTransparent;
+    s.ground = t.showGround;
     return s;
 }
 
@@ -72,6 +73,7 @@ void MapView::syncScrollBars()
     verticalScrollBar()->setPageStep(std::max(1, view_.vertTiles));
     verticalScrollBar()->setValue(view_.sy);
     syncing_ = false;
+    Q_EMIT viewMoved();
 }
 
 void MapView::setScroll(int sx, int sy)
@@ -91,6 +93,7 @@ void MapView::scrollContentsBy(int, int)
     if (viewport()->rect().contains(at))
         setCurTile(view_cellAt(view_, doc_.map(), at.x(), at.y()));
     viewport()->update();
+    Q_EMIT viewMoved();
 }
 
 void MapView::resizeEvent(QResizeEvent* event)
@@ -207,6 +210,17 @@ void MapView::mouseReleaseEvent(QMouseEvent* event)
 
 void MapView::wheelEvent(QWheelEvent* event)
 {
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Ctrl+wheel zooms around the mouse, one step a notch.
+        const int notches = event->angleDelta().y() / 120;
+        int percent = zoomPercent();
+        for (int i = 0; i < std::abs(notches); ++i)
+            percent = view_zoomStep(percent, notches > 0 ? 1 : -1);
+        if (percent != zoomPercent())
+            zoomAt(percent, event->position().toPoint());
+        event->accept();
+        return;
+    }
     // Three lines a notch; with Shift sideways.
     const QPoint delta = event->angleDelta();
     const bool sideways = (event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0 && delta.x() != 0);
@@ -216,6 +230,42 @@ void MapView::wheelEvent(QWheelEvent* event)
     QScrollBar* bar = sideways ? horizontalScrollBar() : verticalScrollBar();
     bar->setValue(bar->value() - 3 * notches);
     event->accept();
+}
+
+void MapView::zoomAt(int percent, QPoint at)
+{
+    view_zoomAt(view_, doc_.map(), percent, at.x(), at.y());
+    zoomed();
+}
+
+void MapView::zoomStep(int direction)
+{
+    const int percent = view_zoomStep(zoomPercent(), direction);
+    if (percent != zoomPercent())
+        zoomAt(percent, viewport()->rect().center());
+}
+
+void MapView::zoomed()
+{
+    syncScrollBars();
+    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    if (viewport()->rect().contains(at))
+        setCurTile(view_cellAt(view_, doc_.map(), at.x(), at.y()));
+    viewport()->update();
+    Q_EMIT statusChanged(statusText());
+}
+
+void MapView::centreOn(Coordinate cell)
+{
+    view_centreOn(view_, doc_.map(), cell);
+    syncScrollBars();
+    viewport()->update();
+}
+
+void MapView::setLighting(int mode)
+{
+    renderer_.setLighting(mode);
+    viewport()->update();
 }
 
 } // namespace quib

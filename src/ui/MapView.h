@@ -44,8 +44,21 @@ public:
     // "u, v (cell number)" and what is picked at the cell under the mouse.
     QString statusText() const;
 
+    // The zoom in percent; zooming keeps the cell under the window pixel
+    // `at` under it as far as the scroll grid allows.
+    int zoomPercent() const { return view_zoomPercent(view_); }
+    void zoomAt(int percent, QPoint at);
+    // One zoom step in (+1) or out (-1) around the middle of the window.
+    void zoomStep(int direction);
+    // Scrolls so that the cell is in the middle of the window.
+    void centreOn(Coordinate cell);
+    // The lighting preview of the renderer (0 off, 1 normal, 2 ion storm).
+    void setLighting(int mode);
+
 Q_SIGNALS:
     void statusChanged(const QString& text);
+    // The scroll position, the zoom or the window size changed.
+    void viewMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +72,8 @@ protected:
 private:
     void updateRanges();
     void syncScrollBars();
+    // After a zoom: the scroll bars, the cell under the mouse, a redraw.
+    void zoomed();
     void setCurTile(Coordinate cell);
     // The object at a cell, from the index (rebuilt after changes).
     Pick pickAt(Coordinate cell) const;

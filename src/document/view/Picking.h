@@ -23,6 +23,7 @@ enum class ObjectKind : std::int16_t {
 struct ShownKinds {
     bool buildings = true, units = true, infantry = true, aircraft = true, terrain = true, waypoints = true, tubes = true,
          celltags = true, overlay = true, transparency = true;
+    bool ground = true; // the terrain heights under everything
 };
 
 struct Pick {

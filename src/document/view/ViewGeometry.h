@@ -6,6 +6,11 @@
 // (sx, sy): one horizontal unit is one cell width, one vertical unit one
 // cell height. Everything here is parameterised by the scale, which the
 // editor keeps at 1 for now.
+//
+// The zoom magnifies the frame: at zoom z the window pixel (x, y) shows the
+// frame pixel (floor(x / z), floor(y / z)). Every function below that takes
+// or answers window pixels honours it; the conversion is done on whole
+// percents (x * 100 / percent, rounded down) so that no pixel is misassigned.
 #include "document/Coordinate.h"
 
 #include <cstdint>
@@ -39,7 +44,8 @@ inline Coordinate coordinate_fromPixel(std::int32_t x, std::int32_t y, int scale
 // The view: window size, scroll position and what the scroll bars allow.
 struct ViewState {
     int scale = 1;
-    // The view's zoom (0.25 .. 4): window pixels per frame pixel.
+    // The view's zoom (0.25 .. 4): window pixels per frame pixel. Set it
+    // with view_setZoom, which also recomputes the ranges.
     double zoom = 1.0;
     std::int32_t width = 0, height = 0;     // window pixels; 0 until the first size change
     std::int32_t horzTiles = 0, vertTiles = 0; // whole cells across and down: the page sizes
@@ -87,6 +93,13 @@ struct ViewRect {
 };
 ViewRect view_localSizeRect(const ViewState& view, const Map& map);
 
+// The zoom as whole percents (25 .. 400).
+inline constexpr int kZoomMinPercent = 25, kZoomMaxPercent = 400;
+int view_zoomPercent(const ViewState& view);
+// A window pixel length in frame pixels (rounded down) and back.
+std::int32_t view_toFrame(const ViewState& view, std::int32_t windowPixels);
+std::int32_t view_toWindow(const ViewState& view, std::int32_t framePixels);
+
 // Sliding: the mouse went from cell `from` to cell `to`; the view moves
 // with it. Answers the cell under `pixel` after the move.
 Coordinate view_slide(ViewState& view, const Map& map, Coordinate from, Coordinate to, std::int32_t pixelX, std::int32_t pixelY);
@@ -97,5 +110,35 @@ constexpr bool view_inFootprint(Coordinate pos, int w, int h, Coordinate cell)
 {
     return pos.u <= cell.u && cell.u < pos.u + h && pos.v <= cell.v && cell.v < pos.v + w;
 }
+
+// The zoom steps of Zoom in / Zoom out: 25, 50, 100, 200 and 400 percent
+// (each a power of two, so a frame pixel is a whole number of window pixels
+// or the other way round). The next step up or down from `percent`, or
+// `percent` itself at the end.
+int view_zoomStep(int percent, int direction);
+// Sets the zoom (clamped to 25 .. 400 percent) and recomputes the ranges
+// and page sizes; the scroll position stays (within the new ranges).
+void view_setZoom(ViewState& view, const Map& map, int percent);
+// Sets the zoom so that the map cell under the window pixel (x, y) stays
+// under it as far as the scroll grid allows: of the scroll positions within
+// the ranges, the nearest to keeping the very frame point under the pixel
+// among those that keep its cell, else the nearest.
+void view_zoomAt(ViewState& view, const Map& map, int percent, std::int32_t x, std::int32_t y);
+
+// The frame the renderer draws for a view: the same scroll position over
+// width / zoom x height / zoom frame pixels (rounded up), at zoom 1, with
+// the page sizes of that frame. At zoom 1 it is the view itself.
+ViewState view_frameView(const ViewState& view);
+
+// The map's whole Size as frame pixels measured from the view origin at
+// scroll position (0, 0): 0 .. width * 48, 0 .. height * 24 (at scale 1).
+ViewRect view_mapRect(const ViewState& view, const Map& map);
+// The part of that rectangle the view shows now.
+ViewRect view_shownRect(const ViewState& view);
+// The cell under a point of the map's rectangle (frame pixels as above).
+Coordinate view_cellAtMapPoint(const ViewState& view, const Map& map, std::int32_t x, std::int32_t y);
+// Scrolls so that the centre of `cell` comes as near to the middle of the
+// window as the scroll grid and the ranges allow.
+void view_centreOn(ViewState& view, const Map& map, Coordinate cell);
 
 } // namespace quib
