@@ -12,6 +12,8 @@
 #include "document/Tube.h"
 #include "document/Unit.h"
 #include "document/Waypoint.h"
+#include "document/Lighting.h"
+#include "document/TilePacks.h"
 
 #include "document/Map.h"
 #include "render/SpriteCache.h"
@@ -21,6 +23,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace quib {
 
@@ -272,6 +276,7 @@ void MapRenderer::drawCelltags(Frame& f)
 
 void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor)
 {
+    const bool ground = shown.ground && drawGround(target, map, view);
     QPainter p(&target);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setFont(font_);
@@ -280,7 +285,8 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     Frame f{p, map, view, shown, target.width(), target.height(), view.scale};
     const int s = view.scale;
 
-    p.fillRect(target.rect(), Qt::white);
+    if (!ground)
+        p.fillRect(target.rect(), Qt::white);
     const ViewRect area = view_localSizeRect(view, map);
     p.setPen(QColor::fromRgb(kInfantryPen));
     const QPoint rect[] = {{area.left, area.top}, {area.left, area.bottom}, {area.right, area.bottom}, {area.right, area.top},
@@ -320,6 +326,192 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     p.setPen(Qt::black);
     const QPoint diamond[] = {{c.x - 24 * s, c.y}, {c.x, c.y + 12 * s}, {c.x + 24 * s, c.y}, {c.x, c.y - 12 * s}, {c.x - 24 * s, c.y}};
     p.drawPolyline(diamond, 5);
+    p.end();
+    applyLighting(target, map, view);
+}
+
+// ---- The ground and the lighting preview ------------------------------------
+
+struct MapRenderer::Ground {
+    std::string text; // the pack text decoded, to tell a new pack
+    std::int32_t width = 0, height = 0;
+    std::optional<TileLayer> layer;
+    std::vector<QRgb> colour;         // by tile index
+    std::vector<std::uint8_t> level;  // by tile index
+    std::vector<std::int32_t> column; // frame x of each window column
+    std::array<std::vector<std::int32_t>, 3> rows; // tile index under each pixel of three window rows
+};
+
+namespace {
+
+// The frame pixel of a window pixel at the view's zoom (window pixels per
+// frame pixel).
+double zoomOf(const ViewState& view) { return view.zoom > 0 && view.zoom < 1000 ? view.zoom : 1.0; }
+std::int32_t framePixel(std::int32_t window, double zoom) { return static_cast<std::int32_t>(std::floor(window / zoom)); }
+
+bool plainTile(std::int32_t tile) { return tile == 0 || tile == 0xFFFF || tile == -1; }
+
+// The tile index of every window pixel of a row whose frame row is `fy`:
+// the row is walked in runs of one cell, so a cell is looked up once per
+// run. `column` holds the frame x of each window column (non-decreasing).
+void cellRow(const TileLayer& layer, const ViewState& view, const Map& map, std::int32_t fy,
+             const std::vector<std::int32_t>& column, std::int32_t* out)
+{
+    const std::int32_t s = view.scale, c = 24 * s;
+    const std::int32_t yy = fy + 12 * s; // measured from the top corner of the local cell (0, 0)
+    const Coordinate base = view_local2Global(view, map, 0, 0);
+    const std::size_t width = column.size();
+    std::size_t wx = 0;
+    while (wx < width) {
+        const std::int32_t h = view_floorDiv(column[wx], 2);
+        const std::int32_t u = view_floorDiv(h + yy, c), v = view_floorDiv(yy - h, c);
+        // The run ends where either number changes: h + yy reaches the next
+        // multiple of c, or yy - h falls below this one.
+        const std::int32_t end = 2 * std::min((u + 1) * c - yy, yy - v * c + 1);
+        const std::int32_t gu = u + base.u, gv = v + base.v;
+        std::int32_t index = -1;
+        if (gu >= 0 && gv >= 0 && gu < layer.extent && gv < layer.extent)
+            index = layer.index[static_cast<std::size_t>(gv) * static_cast<std::size_t>(layer.extent) +
+                                static_cast<std::size_t>(gu)];
+        do
+            out[wx++] = index;
+        while (wx < width && column[wx] < end);
+    }
+}
+
+} // namespace
+
+QRgb MapRenderer::groundColour(int level, std::int32_t tile)
+{
+    // Levels 0 to 15 from dark to light, a faintly green grey.
+    const int v = 64 + std::clamp(level, 0, 15) * 11;
+    int r = v - 6, g = v, b = v - 14;
+    if (!plainTile(tile)) {
+        // A small shift of each channel, the same for the same tile.
+        std::uint32_t hsh = static_cast<std::uint32_t>(tile) * 2654435761u;
+        hsh ^= hsh >> 15;
+        r += static_cast<int>(hsh % 41) - 20;
+        g += static_cast<int>((hsh >> 8) % 41) - 20;
+        b += static_cast<int>((hsh >> 16) % 41) - 20;
+    }
+    return qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+}
+
+MapRenderer::Ground* MapRenderer::groundOf(const Map& map)
+{
+    const MapPack& pack = *map.mapPack;
+    if (!pack.isoMapPack5)
+        return nullptr;
+    const std::string& text = *pack.isoMapPack5;
+    const std::int32_t w = mapPack_getSizeWidth(pack), h = mapPack_getSizeHeight(pack);
+    if (!ground_)
+        ground_ = std::make_shared<Ground>();
+    Ground& g = *ground_;
+    // A comparison of the whole text is a few microseconds; a decode is not.
+    if (g.width != w || g.height != h || g.text != text) {
+        g.text = text;
+        g.width = w;
+        g.height = h;
+        g.layer = tilePack_decode(text, w, h);
+        g.colour.clear();
+        g.level.clear();
+        if (g.layer)
+            for (const IsoTile& t : g.layer->tiles) {
+                g.colour.push_back(groundColour(t.level, t.tile));
+                g.level.push_back(t.level);
+            }
+    }
+    return g.layer ? &g : nullptr;
+}
+
+bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& view)
+{
+    Ground* g = groundOf(map);
+    if (!g || target.format() != QImage::Format_RGB32)
+        return false;
+    const int width = target.width(), height = target.height();
+    const double zoom = zoomOf(view);
+    g->column.resize(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+        g->column[static_cast<std::size_t>(x)] = framePixel(x, zoom);
+    for (auto& row : g->rows)
+        row.resize(static_cast<std::size_t>(width));
+    // Rows above, at and below the window row; a pixel whose cell meets a
+    // cell two levels apart in the row above or below is a cliff edge.
+    std::int32_t* above = g->rows[0].data();
+    std::int32_t* here = g->rows[1].data();
+    std::int32_t* below = g->rows[2].data();
+    cellRow(*g->layer, view, map, framePixel(-1, zoom), g->column, above);
+    cellRow(*g->layer, view, map, framePixel(0, zoom), g->column, here);
+    const QRgb* colour = g->colour.data();
+    const std::uint8_t* level = g->level.data();
+    for (int y = 0; y < height; ++y) {
+        cellRow(*g->layer, view, map, framePixel(y + 1, zoom), g->column, below);
+        auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::int32_t i = here[x];
+            if (i < 0) {
+                line[x] = 0xFFFFFFFF;
+                continue;
+            }
+            const int l = level[i];
+            const std::int32_t a = above[x], b = below[x];
+            const bool cliff = (a >= 0 && std::abs(level[a] - l) >= 2) || (b >= 0 && std::abs(level[b] - l) >= 2);
+            line[x] = cliff ? (0xFF000000 | kCliff) : colour[i];
+        }
+        std::swap(above, here);
+        std::swap(here, below);
+    }
+    return true;
+}
+
+void MapRenderer::applyLighting(QImage& target, const Map& map, const ViewState& view)
+{
+    if (lighting_ == LightingMode::None || target.format() != QImage::Format_RGB32)
+        return;
+    const Lighting& light = *map.lighting;
+    const bool storm = lighting_ == LightingMode::Storm;
+    const double ambient = storm ? lighting_getIonAmbient(light) : lighting_getAmbient(light);
+    const double step = storm ? lighting_getIonLevel(light) : lighting_getLevel(light);
+    const double factor[3] = {storm ? lighting_getIonRed(light) : lighting_getRed(light),
+                              storm ? lighting_getIonGreen(light) : lighting_getGreen(light),
+                              storm ? lighting_getIonBlue(light) : lighting_getBlue(light)};
+    // One table per height level and channel: the light is ambient plus the
+    // level step for each level, times the channel's factor.
+    constexpr int kLevels = 16;
+    std::vector<std::uint8_t> table(static_cast<std::size_t>(kLevels) * 3 * 256);
+    for (int l = 0; l < kLevels; ++l)
+        for (int c = 0; c < 3; ++c) {
+            const double m = std::max(0.0, (ambient + l * step) * factor[c]);
+            for (int i = 0; i < 256; ++i)
+                table[(static_cast<std::size_t>(l) * 3 + static_cast<std::size_t>(c)) * 256 + static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>(std::min(255.0, std::floor(i * m + 0.5)));
+        }
+    const int width = target.width(), height = target.height();
+    const double zoom = zoomOf(view);
+    Ground* g = groundOf(map);
+    if (g) {
+        g->column.resize(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x)
+            g->column[static_cast<std::size_t>(x)] = framePixel(x, zoom);
+        g->rows[0].resize(static_cast<std::size_t>(width));
+    }
+    for (int y = 0; y < height; ++y) {
+        if (g)
+            cellRow(*g->layer, view, map, framePixel(y, zoom), g->column, g->rows[0].data());
+        auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            int l = 0;
+            if (g) {
+                const std::int32_t i = g->rows[0][static_cast<std::size_t>(x)];
+                l = i < 0 ? 0 : std::min<int>(g->level[static_cast<std::size_t>(i)], kLevels - 1);
+            }
+            const std::uint8_t* t = table.data() + static_cast<std::size_t>(l) * 3 * 256;
+            const QRgb p = line[x];
+            line[x] = 0xFF000000u | (static_cast<QRgb>(t[qRed(p)]) << 16) | (static_cast<QRgb>(t[256 + qGreen(p)]) << 8) |
+                      t[512 + qBlue(p)];
+        }
+    }
 }
 
 } // namespace quib
