@@ -390,9 +390,9 @@ QRgb MapRenderer::groundColour(int level, std::int32_t tile)
         // A small shift of each channel, the same for the same tile.
         std::uint32_t hsh = static_cast<std::uint32_t>(tile) * 2654435761u;
         hsh ^= hsh >> 15;
-        r += static_cast<int>(hsh % 41) - 20;
-        g += static_cast<int>((hsh >> 8) % 41) - 20;
-        b += static_cast<int>((hsh >> 16) % 41) - 20;
+        r += static_cast<int>(hsh % 25) - 12;
+        g += static_cast<int>((hsh >> 8) % 25) - 12;
+        b += static_cast<int>((hsh >> 16) % 25) - 12;
     }
     return qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
 }
