@@ -332,15 +332,6 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
 
 // ---- The ground and the lighting preview ------------------------------------
 
-struct MapRenderer::Ground {
-    std::string text; // the pack text decoded, to tell a new pack
-    std::int32_t width = 0, height = 0;
-    std::optional<TileLayer> layer;
-    std::vector<QRgb> colour;         // by tile index
-    std::vector<std::uint8_t> level;  // by tile index
-    std::vector<std::int32_t> column; // frame x of each window column
-    std::array<std::vector<std::int32_t>, 3> rows; // tile index under each pixel of three window rows
-};
 
 namespace {
 
@@ -351,35 +342,97 @@ std::int32_t framePixel(std::int32_t window, double zoom) { return static_cast<s
 
 bool plainTile(std::int32_t tile) { return tile == 0 || tile == 0xFFFF || tile == -1; }
 
-// The tile index of every window pixel of a row whose frame row is `fy`:
-// the row is walked in runs of one cell, so a cell is looked up once per
-// run. `column` holds the frame x of each window column (non-decreasing).
-void cellRow(const TileLayer& layer, const ViewState& view, const Map& map, std::int32_t fy,
-             const std::vector<std::int32_t>& column, std::int32_t* out)
+} // namespace
+
+// The frame x of every window column (floor(x / zoom), non-decreasing),
+// and for each frame x from the first column's on, the first window column
+// that reaches it (the width past the last).
+struct Columns {
+    std::vector<std::int32_t> frameX;
+    std::vector<std::int32_t> firstAt;
+
+    void prepare(int width, double zoom)
+    {
+        frameX.resize(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x)
+            frameX[static_cast<std::size_t>(x)] = framePixel(x, zoom);
+        const std::int32_t first = frameX.front(), last = frameX.back();
+        firstAt.assign(static_cast<std::size_t>(last - first + 2), width);
+        for (int x = width; x-- > 0;)
+            firstAt[static_cast<std::size_t>(frameX[static_cast<std::size_t>(x)] - first)] = x;
+        // Frame x values no column holds (zoom below 1) take the next one's.
+        for (std::size_t i = firstAt.size() - 1; i-- > 0;)
+            firstAt[i] = std::min(firstAt[i], firstAt[i + 1]);
+    }
+    // The first window column whose frame x is `x` or more.
+    std::size_t reaching(std::int32_t x) const
+    {
+        const std::int32_t i = x - frameX.front();
+        if (i <= 0)
+            return 0;
+        if (static_cast<std::size_t>(i) >= firstAt.size())
+            return frameX.size();
+        return static_cast<std::size_t>(firstAt[static_cast<std::size_t>(i)]);
+    }
+};
+
+namespace {
+
+// The tile index + 1 (0 for no cell) of every window pixel of a row whose
+// frame row is `fy`. The row is walked in runs of one cell: along a frame
+// row, with h = x / 2 (rounded down) and y measured from the top corner of
+// the local cell (0, 0), u = (h + y) / c and v = (y - h) / c (c the cell
+// height, rounded down), so u goes up by one where h + y reaches the next
+// multiple of c and v down by one where y - h falls below one. A cell is
+// looked up once per run and its run filled at once.
+void cellRow(const TileLayer& layer, const ViewState& view, const Map& map, std::int32_t fy, const Columns& columns,
+             std::int32_t* out)
 {
-    const std::int32_t s = view.scale, c = 24 * s;
-    const std::int32_t yy = fy + 12 * s; // measured from the top corner of the local cell (0, 0)
+    const std::int32_t c = 24 * view.scale;
+    const std::int32_t yy = fy + 12 * view.scale;
     const Coordinate base = view_local2Global(view, map, 0, 0);
-    const std::size_t width = column.size();
+    const std::size_t width = columns.frameX.size();
+    std::int32_t h = view_floorDiv(columns.frameX[0], 2);
+    std::int32_t u = view_floorDiv(h + yy, c), v = view_floorDiv(yy - h, c);
+    std::int32_t nextU = (u + 1) * c - yy, nextV = yy - v * c + 1; // the h at which each changes
     std::size_t wx = 0;
-    while (wx < width) {
-        const std::int32_t h = view_floorDiv(column[wx], 2);
-        const std::int32_t u = view_floorDiv(h + yy, c), v = view_floorDiv(yy - h, c);
-        // The run ends where either number changes: h + yy reaches the next
-        // multiple of c, or yy - h falls below this one.
-        const std::int32_t end = 2 * std::min((u + 1) * c - yy, yy - v * c + 1);
+    for (;;) {
         const std::int32_t gu = u + base.u, gv = v + base.v;
-        std::int32_t index = -1;
+        std::int32_t index = 0;
         if (gu >= 0 && gv >= 0 && gu < layer.extent && gv < layer.extent)
             index = layer.index[static_cast<std::size_t>(gv) * static_cast<std::size_t>(layer.extent) +
-                                static_cast<std::size_t>(gu)];
-        do
-            out[wx++] = index;
-        while (wx < width && column[wx] < end);
+                                static_cast<std::size_t>(gu)] + 1;
+        const std::size_t stop = std::max(wx + 1, columns.reaching(2 * std::min(nextU, nextV)));
+        std::fill(out + wx, out + std::min(stop, width), index);
+        if (stop >= width)
+            return;
+        wx = stop;
+        // Past every change up to the column's h (several when zoomed out).
+        h = view_floorDiv(columns.frameX[wx], 2);
+        while (nextU <= h || nextV <= h) {
+            if (nextU <= nextV) {
+                ++u;
+                nextU += c;
+            } else {
+                --v;
+                nextV += c;
+            }
+        }
     }
 }
 
 } // namespace
+
+struct MapRenderer::Ground {
+    std::string text; // the pack text decoded, to tell a new pack
+    std::int32_t width = 0, height = 0;
+    std::optional<TileLayer> layer;
+    // By tile index + 1; entry 0 is "no cell" (white, level 0).
+    std::vector<QRgb> colour;
+    std::vector<std::uint8_t> level;
+    Columns columns; // of the last frame
+    std::array<std::vector<std::int32_t>, 3> rows; // tile index + 1 under each pixel of three window rows
+};
 
 QRgb MapRenderer::groundColour(int level, std::int32_t tile)
 {
@@ -413,8 +466,8 @@ MapRenderer::Ground* MapRenderer::groundOf(const Map& map)
         g.width = w;
         g.height = h;
         g.layer = tilePack_decode(text, w, h);
-        g.colour.clear();
-        g.level.clear();
+        g.colour.assign(1, 0xFFFFFFFF);
+        g.level.assign(1, 0);
         if (g.layer)
             for (const IsoTile& t : g.layer->tiles) {
                 g.colour.push_back(groundColour(t.level, t.tile));
@@ -431,9 +484,7 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
         return false;
     const int width = target.width(), height = target.height();
     const double zoom = zoomOf(view);
-    g->column.resize(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x)
-        g->column[static_cast<std::size_t>(x)] = framePixel(x, zoom);
+    g->columns.prepare(width, zoom);
     for (auto& row : g->rows)
         row.resize(static_cast<std::size_t>(width));
     // Rows above, at and below the window row; a pixel whose cell meets a
@@ -441,22 +492,23 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
     std::int32_t* above = g->rows[0].data();
     std::int32_t* here = g->rows[1].data();
     std::int32_t* below = g->rows[2].data();
-    cellRow(*g->layer, view, map, framePixel(-1, zoom), g->column, above);
-    cellRow(*g->layer, view, map, framePixel(0, zoom), g->column, here);
+    cellRow(*g->layer, view, map, framePixel(-1, zoom), g->columns, above);
+    cellRow(*g->layer, view, map, framePixel(0, zoom), g->columns, here);
     const QRgb* colour = g->colour.data();
     const std::uint8_t* level = g->level.data();
     for (int y = 0; y < height; ++y) {
-        cellRow(*g->layer, view, map, framePixel(y + 1, zoom), g->column, below);
+        cellRow(*g->layer, view, map, framePixel(y + 1, zoom), g->columns, below);
         auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const std::int32_t i = here[x];
-            if (i < 0) {
-                line[x] = 0xFFFFFFFF;
+            const std::int32_t i = here[x], a = above[x], b = below[x];
+            // Most pixels lie inside their cell, with the same cell above
+            // and below.
+            if ((a == i && b == i) || i == 0) {
+                line[x] = colour[i];
                 continue;
             }
             const int l = level[i];
-            const std::int32_t a = above[x], b = below[x];
-            const bool cliff = (a >= 0 && std::abs(level[a] - l) >= 2) || (b >= 0 && std::abs(level[b] - l) >= 2);
+            const bool cliff = (a != 0 && std::abs(level[a] - l) >= 2) || (b != 0 && std::abs(level[b] - l) >= 2);
             line[x] = cliff ? (0xFF000000 | kCliff) : colour[i];
         }
         std::swap(above, here);
@@ -491,20 +543,18 @@ void MapRenderer::applyLighting(QImage& target, const Map& map, const ViewState&
     const double zoom = zoomOf(view);
     Ground* g = groundOf(map);
     if (g) {
-        g->column.resize(static_cast<std::size_t>(width));
-        for (int x = 0; x < width; ++x)
-            g->column[static_cast<std::size_t>(x)] = framePixel(x, zoom);
+        g->columns.prepare(width, zoom);
         g->rows[0].resize(static_cast<std::size_t>(width));
     }
     for (int y = 0; y < height; ++y) {
         if (g)
-            cellRow(*g->layer, view, map, framePixel(y, zoom), g->column, g->rows[0].data());
+            cellRow(*g->layer, view, map, framePixel(y, zoom), g->columns, g->rows[0].data());
         auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
         for (int x = 0; x < width; ++x) {
             int l = 0;
             if (g) {
                 const std::int32_t i = g->rows[0][static_cast<std::size_t>(x)];
-                l = i < 0 ? 0 : std::min<int>(g->level[static_cast<std::size_t>(i)], kLevels - 1);
+                l = std::min<int>(g->level[static_cast<std::size_t>(i)], kLevels - 1);
             }
             const std::uint8_t* t = table.data() + static_cast<std::size_t>(l) * 3 * 256;
             const QRgb p = line[x];
