@@ -430,6 +430,7 @@ struct MapRenderer::Ground {
     // By tile index + 1; entry 0 is "no cell" (white, level 0).
     std::vector<QRgb> colour;
     std::vector<std::uint8_t> level;
+    std::vector<std::int16_t> edgeLevel; // the level, and far below any for "no cell"
     Columns columns; // of the last frame
     std::array<std::vector<std::int32_t>, 3> rows; // tile index + 1 under each pixel of three window rows
 };
@@ -468,10 +469,12 @@ MapRenderer::Ground* MapRenderer::groundOf(const Map& map)
         g.layer = tilePack_decode(text, w, h);
         g.colour.assign(1, 0xFFFFFFFF);
         g.level.assign(1, 0);
+        g.edgeLevel.assign(1, -1000);
         if (g.layer)
             for (const IsoTile& t : g.layer->tiles) {
                 g.colour.push_back(groundColour(t.level, t.tile));
                 g.level.push_back(t.level);
+                g.edgeLevel.push_back(t.level);
             }
     }
     return g.layer ? &g : nullptr;
@@ -495,7 +498,8 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
     cellRow(*g->layer, view, map, framePixel(-1, zoom), g->columns, above);
     cellRow(*g->layer, view, map, framePixel(0, zoom), g->columns, here);
     const QRgb* colour = g->colour.data();
-    const std::uint8_t* level = g->level.data();
+    const std::int16_t* level = g->edgeLevel.data();
+    const QRgb cliffColour = 0xFF000000 | kCliff;
     for (int y = 0; y < height; ++y) {
         cellRow(*g->layer, view, map, framePixel(y + 1, zoom), g->columns, below);
         auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
@@ -507,9 +511,13 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
                 line[x] = colour[i];
                 continue;
             }
-            const int l = level[i];
-            const bool cliff = (a != 0 && std::abs(level[a] - l) >= 2) || (b != 0 && std::abs(level[b] - l) >= 2);
-            line[x] = cliff ? (0xFF000000 | kCliff) : colour[i];
+            // Two levels or more apart, and a cell there at all: a
+            // difference of -1, 0 or 1 (plus 1, unsigned) is at most 2,
+            // and "no cell" lies far beyond any level.
+            const int l = level[i], da = level[a] - l, db = level[b] - l;
+            const bool cliff = (static_cast<unsigned>(da + 1) > 2u && da > -500) ||
+                               (static_cast<unsigned>(db + 1) > 2u && db > -500);
+            line[x] = cliff ? cliffColour : colour[i];
         }
         std::swap(above, here);
         std::swap(here, below);
