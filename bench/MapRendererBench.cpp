@@ -16,6 +16,7 @@
 #include "document/Waypoint.h"
 #include "document/view/Picking.h"
 #include "document/view/ViewGeometry.h"
+#include "mapfile/MPR.h"
 #include "render/MapRenderer.h"
 #include "render/SpriteCache.h"
 #include "typedb/INF.h"
@@ -116,6 +117,40 @@ void Frame_Crowded(benchmark::State& state)
     }
 }
 BENCHMARK(Frame_Crowded)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The largest corpus map (fs_cityscap) with its terrain heights under
+// everything, at 100 % and at 25 % (first argument: zoom in percent), the
+// layer decoded once before; the frame's objects (second argument 1) are
+// drawn unscaled here, and with 0 the frame is the ground pass alone.
+void Frame_GroundLargestCorpusMap(benchmark::State& state)
+{
+    std::filesystem::current_path(QUIB_RUN_DIR);
+    TypeDatabase db;
+    INF_loadInformationFrom(db, "Quib.inf");
+    auto map = map_create(db);
+    if (!MPR_readMapFile(*map, QUIB_CORPUS_DIR "/fs_cityscap.map").ok()) {
+        state.SkipWithError("fs_cityscap.map not found beside the tree");
+        return;
+    }
+    SpriteCache sprites(db, ".");
+    MapRenderer renderer(db, sprites);
+    ViewState view;
+    view.zoom = static_cast<double>(state.range(0)) / 100.0;
+    view_setSize(view, *map, 1920, 1080);
+    view_setScroll(view, 20, 20);
+    ShownKinds shown;
+    if (state.range(1) == 0)
+        shown = ShownKinds{false, false, false, false, false, false, false, false, false, false};
+    QImage frame(1920, 1080, QImage::Format_RGB32), screen(1920, 1080, QImage::Format_RGB32);
+    renderer.draw(frame, *map, view, {}, {}); // decodes the layer, loads the pictures
+    for (auto _ : state) {
+        renderer.draw(frame, *map, view, shown, {});
+        QPainter p(&screen);
+        p.drawImage(0, 0, frame);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(Frame_GroundLargestCorpusMap)->Args({100, 1})->Args({25, 1})->Args({100, 0})->Args({25, 0})->Unit(benchmark::kMillisecond);
 
 void Pick_FullTables(benchmark::State& state)
 {

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 quib_install_missing() {
-    local wanted=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libinih-dev fonts-dejavu-core "$@")
+    local wanted=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libinih-dev liblzo2-dev pkg-config fonts-dejavu-core "$@")
     local missing=()
     for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

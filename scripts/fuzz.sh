@@ -57,6 +57,7 @@ targets=(
     "base64 4096 2000000 "
     "format80 32768 150000 "
     "overlaypack 65536 10000 "
+    "tilepacks 65536 15000 "
     "mapreader 1048576 350 $readerSeeds $corpus"
 )
 

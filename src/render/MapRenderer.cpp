@@ -12,6 +12,8 @@
 #include "document/Tube.h"
 #include "document/Unit.h"
 #include "document/Waypoint.h"
+#include "document/Lighting.h"
+#include "document/TilePacks.h"
 
 #include "document/Map.h"
 #include "render/SpriteCache.h"
@@ -21,6 +23,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace quib {
 
@@ -281,14 +285,16 @@ void MapRenderer::drawCelltags(Frame& f)
 
 void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor)
 {
+    const bool ground = shown.ground && drawGround(target, map, view);
     QPainter p(&target);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setFont(font_);
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(Qt::white);
-    p.fillRect(target.rect(), Qt::white);
-    // Passes that do their own zoom math in window pixels come here, before
-    // the zoom's scale; every pass below draws the frame at zoom 1.
+    if (!ground)
+        p.fillRect(target.rect(), Qt::white);
+    // Passes that do their own zoom math in window pixels (the ground) come
+    // before the zoom's scale; every pass below draws the frame at zoom 1.
     const ViewState& zoomed = applyZoom(p, target, view);
     Frame f{p, map, zoomed, shown, zoomed.width, zoomed.height, zoomed.scale};
     f.cosmetic = view_zoomPercent(view) < 100;
@@ -333,6 +339,250 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     p.setPen(f.pen(Qt::black));
     const QPoint diamond[] = {{c.x - 24 * s, c.y}, {c.x, c.y + 12 * s}, {c.x + 24 * s, c.y}, {c.x, c.y - 12 * s}, {c.x - 24 * s, c.y}};
     p.drawPolyline(diamond, 5);
+    p.end();
+    applyLighting(target, map, view);
+}
+
+// ---- The ground and the lighting preview ------------------------------------
+
+
+namespace {
+
+// The frame pixel of a window pixel at the view's zoom (window pixels per
+// frame pixel).
+double zoomOf(const ViewState& view) { return view.zoom > 0 && view.zoom < 1000 ? view.zoom : 1.0; }
+std::int32_t framePixel(std::int32_t window, double zoom) { return static_cast<std::int32_t>(std::floor(window / zoom)); }
+
+bool plainTile(std::int32_t tile) { return tile == 0 || tile == 0xFFFF || tile == -1; }
+
+} // namespace
+
+// The frame x of every window column (floor(x / zoom), non-decreasing),
+// and for each frame x from the first column's on, the first window column
+// that reaches it (the width past the last).
+struct Columns {
+    std::vector<std::int32_t> frameX;
+    std::vector<std::int32_t> firstAt;
+
+    void prepare(int width, double zoom)
+    {
+        frameX.resize(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x)
+            frameX[static_cast<std::size_t>(x)] = framePixel(x, zoom);
+        const std::int32_t first = frameX.front(), last = frameX.back();
+        firstAt.assign(static_cast<std::size_t>(last - first + 2), width);
+        for (int x = width; x-- > 0;)
+            firstAt[static_cast<std::size_t>(frameX[static_cast<std::size_t>(x)] - first)] = x;
+        // Frame x values no column holds (zoom below 1) take the next one's.
+        for (std::size_t i = firstAt.size() - 1; i-- > 0;)
+            firstAt[i] = std::min(firstAt[i], firstAt[i + 1]);
+    }
+    // The first window column whose frame x is `x` or more.
+    std::size_t reaching(std::int32_t x) const
+    {
+        const std::int32_t i = x - frameX.front();
+        if (i <= 0)
+            return 0;
+        if (static_cast<std::size_t>(i) >= firstAt.size())
+            return frameX.size();
+        return static_cast<std::size_t>(firstAt[static_cast<std::size_t>(i)]);
+    }
+};
+
+namespace {
+
+// The tile index + 1 (0 for no cell) of every window pixel of a row whose
+// frame row is `fy`. The row is walked in runs of one cell: along a frame
+// row, with h = x / 2 (rounded down) and y measured from the top corner of
+// the local cell (0, 0), u = (h + y) / c and v = (y - h) / c (c the cell
+// height, rounded down), so u goes up by one where h + y reaches the next
+// multiple of c and v down by one where y - h falls below one. A cell is
+// looked up once per run and its run filled at once.
+void cellRow(const TileLayer& layer, const ViewState& view, const Map& map, std::int32_t fy, const Columns& columns,
+             std::int32_t* out)
+{
+    const std::int32_t c = 24 * view.scale;
+    const std::int32_t yy = fy + 12 * view.scale;
+    const Coordinate base = view_local2Global(view, map, 0, 0);
+    const std::size_t width = columns.frameX.size();
+    std::int32_t h = view_floorDiv(columns.frameX[0], 2);
+    std::int32_t u = view_floorDiv(h + yy, c), v = view_floorDiv(yy - h, c);
+    std::int32_t nextU = (u + 1) * c - yy, nextV = yy - v * c + 1; // the h at which each changes
+    std::size_t wx = 0;
+    for (;;) {
+        const std::int32_t gu = u + base.u, gv = v + base.v;
+        std::int32_t index = 0;
+        if (gu >= 0 && gv >= 0 && gu < layer.extent && gv < layer.extent)
+            index = layer.index[static_cast<std::size_t>(gv) * static_cast<std::size_t>(layer.extent) +
+                                static_cast<std::size_t>(gu)] + 1;
+        const std::size_t stop = std::max(wx + 1, columns.reaching(2 * std::min(nextU, nextV)));
+        std::fill(out + wx, out + std::min(stop, width), index);
+        if (stop >= width)
+            return;
+        wx = stop;
+        // Past every change up to the column's h (several when zoomed out).
+        h = view_floorDiv(columns.frameX[wx], 2);
+        while (nextU <= h || nextV <= h) {
+            if (nextU <= nextV) {
+                ++u;
+                nextU += c;
+            } else {
+                --v;
+                nextV += c;
+            }
+        }
+    }
+}
+
+} // namespace
+
+struct MapRenderer::Ground {
+    std::string text; // the pack text decoded, to tell a new pack
+    std::int32_t width = 0, height = 0;
+    std::optional<TileLayer> layer;
+    // By tile index + 1; entry 0 is "no cell" (white, level 0).
+    std::vector<QRgb> colour;
+    std::vector<std::uint8_t> level;
+    std::vector<std::int16_t> edgeLevel; // the level, and far below any for "no cell"
+    Columns columns; // of the last frame
+    std::array<std::vector<std::int32_t>, 3> rows; // tile index + 1 under each pixel of three window rows
+};
+
+QRgb MapRenderer::groundColour(int level, std::int32_t tile)
+{
+    // Levels 0 to 15 from dark to light, a faintly green grey.
+    const int v = 64 + std::clamp(level, 0, 15) * 11;
+    int r = v - 6, g = v, b = v - 14;
+    if (!plainTile(tile)) {
+        // A small shift of each channel, the same for the same tile.
+        std::uint32_t hsh = static_cast<std::uint32_t>(tile) * 2654435761u;
+        hsh ^= hsh >> 15;
+        r += static_cast<int>(hsh % 25) - 12;
+        g += static_cast<int>((hsh >> 8) % 25) - 12;
+        b += static_cast<int>((hsh >> 16) % 25) - 12;
+    }
+    return qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+}
+
+MapRenderer::Ground* MapRenderer::groundOf(const Map& map)
+{
+    const MapPack& pack = *map.mapPack;
+    if (!pack.isoMapPack5)
+        return nullptr;
+    const std::string& text = *pack.isoMapPack5;
+    const std::int32_t w = mapPack_getSizeWidth(pack), h = mapPack_getSizeHeight(pack);
+    if (!ground_)
+        ground_ = std::make_shared<Ground>();
+    Ground& g = *ground_;
+    // A comparison of the whole text is a few microseconds; a decode is not.
+    if (g.width != w || g.height != h || g.text != text) {
+        g.text = text;
+        g.width = w;
+        g.height = h;
+        g.layer = tilePack_decode(text, w, h);
+        g.colour.assign(1, 0xFFFFFFFF);
+        g.level.assign(1, 0);
+        g.edgeLevel.assign(1, -1000);
+        if (g.layer)
+            for (const IsoTile& t : g.layer->tiles) {
+                g.colour.push_back(groundColour(t.level, t.tile));
+                g.level.push_back(t.level);
+                g.edgeLevel.push_back(t.level);
+            }
+    }
+    return g.layer ? &g : nullptr;
+}
+
+bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& view)
+{
+    Ground* g = groundOf(map);
+    if (!g || target.format() != QImage::Format_RGB32)
+        return false;
+    const int width = target.width(), height = target.height();
+    const double zoom = zoomOf(view);
+    g->columns.prepare(width, zoom);
+    for (auto& row : g->rows)
+        row.resize(static_cast<std::size_t>(width));
+    // Rows above, at and below the window row; a pixel whose cell meets a
+    // cell two levels apart in the row above or below is a cliff edge.
+    std::int32_t* above = g->rows[0].data();
+    std::int32_t* here = g->rows[1].data();
+    std::int32_t* below = g->rows[2].data();
+    cellRow(*g->layer, view, map, framePixel(-1, zoom), g->columns, above);
+    cellRow(*g->layer, view, map, framePixel(0, zoom), g->columns, here);
+    const QRgb* colour = g->colour.data();
+    const std::int16_t* level = g->edgeLevel.data();
+    const QRgb cliffColour = 0xFF000000 | kCliff;
+    for (int y = 0; y < height; ++y) {
+        cellRow(*g->layer, view, map, framePixel(y + 1, zoom), g->columns, below);
+        auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::int32_t i = here[x], a = above[x], b = below[x];
+            // Most pixels lie inside their cell, with the same cell above
+            // and below.
+            if ((a == i && b == i) || i == 0) {
+                line[x] = colour[i];
+                continue;
+            }
+            // Two levels or more apart, and a cell there at all: a
+            // difference of -1, 0 or 1 (plus 1, unsigned) is at most 2,
+            // and "no cell" lies far beyond any level.
+            const int l = level[i], da = level[a] - l, db = level[b] - l;
+            const bool cliff = (static_cast<unsigned>(da + 1) > 2u && da > -500) ||
+                               (static_cast<unsigned>(db + 1) > 2u && db > -500);
+            line[x] = cliff ? cliffColour : colour[i];
+        }
+        std::swap(above, here);
+        std::swap(here, below);
+    }
+    return true;
+}
+
+void MapRenderer::applyLighting(QImage& target, const Map& map, const ViewState& view)
+{
+    if (lighting_ == LightingMode::None || target.format() != QImage::Format_RGB32)
+        return;
+    const Lighting& light = *map.lighting;
+    const bool storm = lighting_ == LightingMode::Storm;
+    const double ambient = storm ? lighting_getIonAmbient(light) : lighting_getAmbient(light);
+    const double step = storm ? lighting_getIonLevel(light) : lighting_getLevel(light);
+    const double factor[3] = {storm ? lighting_getIonRed(light) : lighting_getRed(light),
+                              storm ? lighting_getIonGreen(light) : lighting_getGreen(light),
+                              storm ? lighting_getIonBlue(light) : lighting_getBlue(light)};
+    // One table per height level and channel: the light is ambient plus the
+    // level step for each level, times the channel's factor.
+    constexpr int kLevels = 16;
+    std::vector<std::uint8_t> table(static_cast<std::size_t>(kLevels) * 3 * 256);
+    for (int l = 0; l < kLevels; ++l)
+        for (int c = 0; c < 3; ++c) {
+            const double m = std::max(0.0, (ambient + l * step) * factor[c]);
+            for (int i = 0; i < 256; ++i)
+                table[(static_cast<std::size_t>(l) * 3 + static_cast<std::size_t>(c)) * 256 + static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>(std::min(255.0, std::floor(i * m + 0.5)));
+        }
+    const int width = target.width(), height = target.height();
+    const double zoom = zoomOf(view);
+    Ground* g = groundOf(map);
+    if (g) {
+        g->columns.prepare(width, zoom);
+        g->rows[0].resize(static_cast<std::size_t>(width));
+    }
+    for (int y = 0; y < height; ++y) {
+        if (g)
+            cellRow(*g->layer, view, map, framePixel(y, zoom), g->columns, g->rows[0].data());
+        auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            int l = 0;
+            if (g) {
+                const std::int32_t i = g->rows[0][static_cast<std::size_t>(x)];
+                l = std::min<int>(g->level[static_cast<std::size_t>(i)], kLevels - 1);
+            }
+            const std::uint8_t* t = table.data() + static_cast<std::size_t>(l) * 3 * 256;
+            const QRgb p = line[x];
+            line[x] = 0xFF000000u | (static_cast<QRgb>(t[qRed(p)]) << 16) | (static_cast<QRgb>(t[256 + qGreen(p)]) << 8) |
+                      t[512 + qBlue(p)];
+        }
+    }
 }
 
 const ViewState& MapRenderer::applyZoom(QPainter& p, const QImage& target, const ViewState& view)
@@ -349,6 +599,5 @@ const ViewState& MapRenderer::applyZoom(QPainter& p, const QImage& target, const
     return zoomed_;
 }
 
-void MapRenderer::setLighting(int mode) { lighting_ = mode; }
 
 } // namespace quib

@@ -1,5 +1,6 @@
 #pragma once
-// Draws one frame of a map into a QImage: white ground, the visible-area
+// Draws one frame of a map into a QImage: the ground (the terrain heights of
+// the tile pack, or white), the visible-area
 // rectangle, pavement, overlay, structures, units, infantry, aircraft,
 // waypoints, terrain objects, tunnels, cell tags and last the cursor
 // diamond. The editor's map view and `quib-tool render` share it. Only what
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,9 @@ namespace quib {
 struct Map;
 class SpriteCache;
 class TypeDatabase;
+
+// The lighting preview: none, the map's normal light, or its ion storm light.
+enum class LightingMode { None, Normal, Storm };
 
 class MapRenderer {
 public:
@@ -43,13 +48,27 @@ public:
     // A new image of the view's size with the frame.
     QImage render(const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor);
 
-    // The lighting preview: 0 off, 1 the map's normal lighting, 2 the ion
-    // storm lighting.
-    void setLighting(int mode);
-    int lighting() const { return lighting_; }
+    // The lighting preview of the following frames; none by default.
+    void setLighting(LightingMode mode) { lighting_ = mode; }
+    LightingMode lighting() const { return lighting_; }
+
+    // The ground colour of a cell: its height level from dark to light, then
+    // a gentle tint by tile number (plain ground, tile 0, none).
+    static QRgb groundColour(int level, std::int32_t tile);
+    // The edge drawn where two cells' levels differ by two or more.
+    static constexpr QRgb kCliff = 0x282420;
 
 private:
     struct Frame;
+    struct Ground;
+    // The decoded tile pack of the map, decoded again only when its text
+    // or size changes; null when the map has none or it does not decode.
+    Ground* groundOf(const Map& map);
+    // The ground pass: every map cell in view, straight into the image's
+    // scanlines; false (nothing drawn) when the map has no ground.
+    bool drawGround(QImage& target, const Map& map, const ViewState& view);
+    // Tints the finished frame as the map's lighting would.
+    void applyLighting(QImage& target, const Map& map, const ViewState& view);
     void drawFootprint(Frame& f, int x, int y, int w, int h, const QString& name);
     void drawSprite(Frame& f, ObjectTable table, int type, int x, int y, int bw, int bh);
     template <class Records>
@@ -76,7 +95,8 @@ private:
     QString overlayText_ = QStringLiteral("0000");
     QString scratch_;
     ViewState zoomed_;
-    int lighting_ = 0;
+    std::shared_ptr<Ground> ground_;
+    LightingMode lighting_ = LightingMode::None;
 };
 
 } // namespace quib

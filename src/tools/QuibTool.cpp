@@ -16,6 +16,8 @@
 #include "document/Map.h"
 #include "document/Waypoint.h"
 #include "document/MapPack.h"
+#include "document/PreviewPack.h"
+#include "document/TilePacks.h"
 #include "document/House.h"
 #include "document/Unit.h"
 #include "document/Structure.h"
@@ -57,8 +59,12 @@ constexpr const char* kUsage =
     "       quib-tool check FILE [--inf PATH]\n"
     "       quib-tool roundtrip IN OUT [--inf PATH]\n"
     "       quib-tool render FILE OUT.png [--inf PATH] [--size WxH] [--scroll SX,SY] [--hide KINDS]\n"
+    "                [--no-terrain] [--zoom PERCENT] [--lighting normal|storm]\n"
+    "       quib-tool preview FILE OUT.png [--inf PATH]\n"
     "KINDS is a comma list of buildings, units, infantry, aircraft, terrain, waypoints, tunnels,\n"
-    "celltags, overlay, transparency.\n"
+    "celltags, overlay, transparency. --no-terrain leaves out the terrain heights (a white\n"
+    "ground); --zoom is 25 to 400 (default 100); --lighting tints the picture with the map's\n"
+    "normal or ion storm light. preview writes the map's own preview picture.\n"
     "The type database is \"Quib.inf\" in the working directory unless --inf names another.\n";
 
 void printError(std::string_view text)
@@ -86,6 +92,9 @@ struct Args {
     std::string size = "1024x768";
     std::string scroll = "0,0";
     std::string hide;
+    bool noTerrain = false;
+    std::string zoom = "100";
+    std::string lighting;
 };
 
 bool parseArgs(int argc, char** argv, Args& args)
@@ -101,6 +110,13 @@ bool parseArgs(int argc, char** argv, Args& args)
             if (i + 1 >= argc)
                 return false;
             std::string& value = argv[i][2] == 's' ? (argv[i][3] == 'i' ? args.size : args.scroll) : args.hide;
+            value = argv[++i];
+        } else if (std::strcmp(argv[i], "--no-terrain") == 0) {
+            args.noTerrain = true;
+        } else if (std::strcmp(argv[i], "--zoom") == 0 || std::strcmp(argv[i], "--lighting") == 0) {
+            if (i + 1 >= argc)
+                return false;
+            std::string& value = argv[i][2] == 'z' ? args.zoom : args.lighting;
             value = argv[++i];
         } else {
             args.positional.emplace_back(argv[i]);
@@ -290,17 +306,63 @@ int renderCommand(int argc, char** argv, const Document& doc, const TypeDatabase
     ShownKinds shown;
     if (!parseHidden(args.hide, shown))
         return 2;
+    shown.ground = !args.noTerrain;
+    int zoom = 0;
+    {
+        const auto [end, ec] = std::from_chars(args.zoom.data(), args.zoom.data() + args.zoom.size(), zoom);
+        if (ec != std::errc() || end != args.zoom.data() + args.zoom.size() || zoom < 25 || zoom > 400) {
+            printError("bad zoom \"" + args.zoom + "\" (a percentage, 25 to 400)");
+            return 2;
+        }
+    }
+    LightingMode lighting = LightingMode::None;
+    if (args.lighting == "normal")
+        lighting = LightingMode::Normal;
+    else if (args.lighting == "storm")
+        lighting = LightingMode::Storm;
+    else if (!args.lighting.empty()) {
+        printError("bad lighting \"" + args.lighting + "\" (normal or storm)");
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const std::filesystem::path root = std::filesystem::path(args.inf).parent_path();
     SpriteCache sprites(db, root.empty() ? std::filesystem::path(".") : root);
     MapRenderer renderer(db, sprites);
+    renderer.setLighting(lighting);
     ViewState view;
+    view.zoom = zoom / 100.0;
     view_setSize(view, doc.map(), w, h);
     view_setScroll(view, sx, sy);
     const QImage image = renderer.render(doc.map(), view, shown, Coordinate{});
     const std::string& out = args.positional[1];
+    if (!image.save(QString::fromStdString(out), "PNG")) {
+        printError("cannot write \"" + out + "\"");
+        return 1;
+    }
+    return 0;
+}
+
+// Writes the map's own preview picture ([PreviewPack] at its [Preview]
+// size) as PNG; status 1 when the map has none or it does not decode.
+int previewCommand(const Map& map, const std::string& in, const std::string& out)
+{
+    const PreviewPack& pack = *map.previewPack;
+    const std::string* text = previewPack_getPreviewPack(pack);
+    if (!text || text->empty()) {
+        printError("\"" + in + "\" has no preview picture");
+        return 1;
+    }
+    const auto picture = previewPack_decode(*text, previewPack_getSizeWidth(pack), previewPack_getSizeHeight(pack));
+    if (!picture) {
+        printError("the preview picture of \"" + in + "\" does not decode");
+        return 1;
+    }
+    QImage image(picture->width, picture->height, QImage::Format_RGB888);
+    for (int y = 0; y < picture->height; ++y)
+        std::memcpy(image.scanLine(y), picture->rgb.data() + static_cast<std::size_t>(y) * picture->width * 3,
+                    static_cast<std::size_t>(picture->width) * 3);
     if (!image.save(QString::fromStdString(out), "PNG")) {
         printError("cannot write \"" + out + "\"");
         return 1;
@@ -327,7 +389,7 @@ int run(int argc, char** argv, Shell& shell)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    const std::map<std::string, std::size_t> wanted = {{"types", 0}, {"info", 1}, {"check", 1}, {"roundtrip", 2}, {"render", 2}};
+    const std::map<std::string, std::size_t> wanted = {{"types", 0}, {"info", 1}, {"check", 1}, {"roundtrip", 2}, {"render", 2}, {"preview", 2}};
     const auto it = wanted.find(command);
     if (it == wanted.end() || args.positional.size() != it->second) {
         std::fputs(kUsage, stderr);
@@ -347,6 +409,8 @@ int run(int argc, char** argv, Shell& shell)
         return 1;
     if (command == "render")
         return renderCommand(argc, argv, doc, db, args);
+    if (command == "preview")
+        return previewCommand(doc.map(), in, args.positional[1]);
     if (command == "info")
         status = info(doc.map(), in);
     else if (command == "check")

@@ -18,6 +18,7 @@
 #include "ui/MainWindow.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -264,7 +265,7 @@ void MapView::centreOn(Coordinate cell)
 
 void MapView::setLighting(int mode)
 {
-    renderer_.setLighting(mode);
+    renderer_.setLighting(static_cast<LightingMode>(std::clamp(mode, 0, 2)));
     viewport()->update();
 }
 

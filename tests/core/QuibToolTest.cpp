@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -203,7 +205,8 @@ TEST(QuibTool, RenderWritesAPictureOfTheMap)
     quib::test::TempDir dir;
     const std::string map = "'" QUIB_CORPUS_DIR "/fs_cityscap.map'";
     const std::string inf = " --inf '" QUIB_RUN_DIR "/Quib.inf'";
-    ToolRun r = runTool("render " + map + " full.png --size 800x600 --scroll 40,50" + inf, dir.path());
+    // The terrain left out: the objects make the difference below.
+    ToolRun r = runTool("render " + map + " full.png --size 800x600 --scroll 40,50 --no-terrain" + inf, dir.path());
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string full = quib::test::readFile(dir.file("full.png"));
     ASSERT_GT(full.size(), 24u);
@@ -212,12 +215,52 @@ TEST(QuibTool, RenderWritesAPictureOfTheMap)
     EXPECT_EQ(bigEndian32(full, 20), 600u);
     // With every kind hidden only the ground, the area and the cursor are
     // left: a far smaller picture.
-    r = runTool("render " + map + " bare.png --size 800x600 --scroll 40,50 --hide "
+    r = runTool("render " + map + " bare.png --size 800x600 --scroll 40,50 --no-terrain --hide "
                 "buildings,units,infantry,aircraft,terrain,waypoints,tunnels,celltags,overlay,transparency" + inf,
                 dir.path());
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string bare = quib::test::readFile(dir.file("bare.png"));
     EXPECT_GT(full.size(), 4 * bare.size());
+}
+
+TEST(QuibTool, TerrainZoomAndLightingChangeThePicture)
+{
+    quib::test::TempDir dir;
+    const std::string map = "'" QUIB_CORPUS_DIR "/fs_cityscap.map'";
+    const std::string inf = " --inf '" QUIB_RUN_DIR "/Quib.inf'";
+    const std::string base = "render " + map + " ";
+    const std::string view = " --size 400x300 --scroll 40,50" + inf;
+    const struct {
+        const char* file;
+        std::string flags;
+    } runs[] = {{"plain.png", " --no-terrain"}, {"ground.png", ""}, {"again.png", " --zoom 100"},
+                {"quarter.png", " --zoom 25"}, {"storm.png", " --lighting storm"}};
+    std::map<std::string, std::string> pictures;
+    for (const auto& r : runs) {
+        const ToolRun t = runTool(base + r.file + r.flags + view, dir.path());
+        ASSERT_EQ(t.status, 0) << r.flags << "\n" << t.out;
+        pictures[r.file] = quib::test::readFile(dir.file(r.file));
+        EXPECT_EQ(bigEndian32(pictures[r.file], 16), 400u) << r.file;
+    }
+    EXPECT_EQ(pictures["again.png"], pictures["ground.png"]);
+    EXPECT_NE(pictures["ground.png"], pictures["plain.png"]);
+    EXPECT_NE(pictures["quarter.png"], pictures["ground.png"]);
+    // The storm light's factors are not 1: the picture changes.
+    EXPECT_NE(pictures["storm.png"], pictures["ground.png"]);
+}
+
+TEST(QuibTool, PreviewWritesTheMapsPreviewPicture)
+{
+    quib::test::TempDir dir;
+    const std::string inf = " --inf '" QUIB_RUN_DIR "/Quib.inf'";
+    const ToolRun r = runTool("preview '" QUIB_CORPUS_DIR "/fs_cityscap.map' p.png" + inf, dir.path());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string png = quib::test::readFile(dir.file("p.png"));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    // [Preview] Size=0,0,318,124
+    EXPECT_EQ(bigEndian32(png, 16), 318u);
+    EXPECT_EQ(bigEndian32(png, 20), 124u);
 }
 
 TEST(QuibTool, RenderRefusesBadArguments)
@@ -234,6 +277,15 @@ TEST(QuibTool, RenderRefusesBadArguments)
         {"render missing.map o.png", 1, "missing.map"},
         {"render " + map + " no/such/folder/o.png", 1, "cannot write"},
         {"render " + map, 2, "usage"},
+        {"render " + map + " o.png --zoom 10", 2, "bad zoom \"10\""},
+        {"render " + map + " o.png --zoom 401", 2, "bad zoom"},
+        {"render " + map + " o.png --zoom 1.5", 2, "bad zoom"},
+        {"render " + map + " o.png --lighting dusk", 2, "bad lighting \"dusk\""},
+        {"render " + map + " o.png --zoom", 2, "usage"},
+        {"preview " + map, 2, "usage"},
+        {"preview '" QUIB_CORPUS_DIR "/mis_tsdemo1.map' p.png", 1, "has no preview picture"},
+        {"preview '" QUIB_CORPUS_DIR "/ti_n5.map' p.png", 1, "has no preview picture"},
+        {"preview " + map + " no/such/folder/p.png", 1, "cannot write"},
     };
     for (const Case& c : cases) {
         const ToolRun r = runTool(c.args + inf, dir.path());

@@ -23,7 +23,9 @@ enum class ObjectKind : std::int16_t {
 struct ShownKinds {
     bool buildings = true, units = true, infantry = true, aircraft = true, terrain = true, waypoints = true, tubes = true,
          celltags = true, overlay = true, transparency = true;
-    bool ground = true; // the terrain heights under everything
+    // The terrain heights under everything (drawn only for a map whose tile
+    // pack decodes); off gives the white ground.
+    bool ground = true;
 };
 
 struct Pick {
