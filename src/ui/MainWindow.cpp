@@ -64,7 +64,7 @@ std::string mainWindow_title(std::string_view text)
 }
 
 MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types)
-    : shell_(shell), doc_(types), view_(new MapView(doc_, types, toggles_, this))
+    : shell_(shell), types_(types), doc_(types), view_(new MapView(doc_, types, toggles_, this))
 {
     setCentralWidget(view_);
     connect(view_, &MapView::statusChanged, this, [this](const QString& text) { statusBar()->showMessage(text); });
@@ -85,11 +85,18 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
         else if (change.part == DocPart::File)
             showName();
         view_->documentChanged(change);
+        updateEditItems();
     });
+    setUpEditing();
     showName();
 }
 
-MainWindow::~MainWindow() { doc_.removeObserver(observer_); }
+MainWindow::~MainWindow()
+{
+    // A drag still open ends here, while the document lives.
+    view_->endGesture();
+    doc_.removeObserver(observer_);
+}
 
 QAction* MainWindow::action(int command) const
 {
@@ -101,15 +108,19 @@ QAction* MainWindow::action(int command) const
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Closing the main window ends the message loop; nothing asks about
-    // unsaved changes.
+    // Closing the main window ends the message loop, once unsaved work is
+    // saved or given up.
+    if (!mayDropWork()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::quit();
 }
 
 void MainWindow::showTitle(std::string_view text) { setWindowTitle(qs(mainWindow_title(text))); }
 
-void MainWindow::showName() { showTitle(doc_.fileName()); }
+void MainWindow::showName() { showTitle(doc_.fileName() + (doc_.isModified() ? "*" : "")); }
 
 void MainWindow::closeNonMainWindows()
 {
@@ -127,6 +138,8 @@ void MainWindow::report(const FileResult& result)
 
 void MainWindow::open()
 {
+    if (!mayDropWork())
+        return;
     const auto path = shell_.askOpenPath(FileQuestion{doc_.pathName(), doc_.fileName()});
     if (!path)
         return;
@@ -175,6 +188,9 @@ void MainWindow::doCommand(int command)
     // A fatal condition must not unwind through the message loop: it is
     // shown here and ends the program.
     try {
+        // A command never lands inside a drag; a menu that sent it is closed.
+        view_->endGesture();
+        view_->commandArrived();
         runCommand(command);
     } catch (const FatalError& e) {
         shell_.crash(e.what());
@@ -194,13 +210,12 @@ void MainWindow::runCommand(int command)
     case cmdSaveAs:
         saveAs();
         break;
-    case cmdExit:
-        QCoreApplication::quit();
+    case cmdNew:
+        newMap();
         break;
-    case cmdUndo:
-        // The last step of the edit layer, swapped back; the notices it sends
-        // redraw what it touched.
-        doc_.undo();
+    case cmdExit:
+        if (mayDropWork())
+            QCoreApplication::quit();
         break;
     case cmdAbout:
         if (aboutWindow_) {
@@ -209,6 +224,8 @@ void MainWindow::runCommand(int command)
         }
         break;
     default:
+        if (runEditCommand(command))
+            break;
         if (bool* flag = toggles_.flag(command)) {
             *flag = !*flag;
             if (QAction* a = action(command))
