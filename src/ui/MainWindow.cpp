@@ -214,8 +214,9 @@ void MainWindow::runCommand(int command)
         newMap();
         break;
     case cmdExit:
-        if (mayDropWork())
-            QCoreApplication::quit();
+        // As the close box: the question is asked once, in closeEvent (a
+        // quit closes every window, which would ask again).
+        close();
         break;
     case cmdAbout:
         if (aboutWindow_) {
