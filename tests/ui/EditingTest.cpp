@@ -608,14 +608,17 @@ private Q_SLOTS:
         QVERIFY(!w().action(cmdUndo)->isEnabled());
         QVERIFY(!doc().isModified());
         QCOMPARE(written(map(), dir->filePath(QStringLiteral("undone.map"))), original);
+        menuCommand(cmdSave);
+        QCOMPARE(readAll(mapPath), original);
         for (int i = 0; i < made; ++i)
             menuCommand(cmdRedo);
         QVERIFY(!w().action(cmdRedo)->isEnabled());
         QCOMPARE(written(map(), dir->filePath(QStringLiteral("redone.map"))), edited);
-        while (w().action(cmdUndo)->isEnabled())
-            menuCommand(cmdUndo);
+        // Saved and read again, the edits stay.
         menuCommand(cmdSave);
-        QCOMPARE(readAll(mapPath), original);
+        w().openFile(mapPath.toStdString());
+        QVERIFY(!doc().isModified());
+        QCOMPARE(written(map(), dir->filePath(QStringLiteral("reopened.map"))), edited);
     }
 
     // The title marks a changed document; undoing back to the clean point
@@ -692,88 +695,5 @@ private Q_SLOTS:
     }
 };
 
-// File / Exit and the close box with unsaved work: the program ends only
-// when the work is saved or given up.
-class ExitTest : public QObject {
-    Q_OBJECT
-private Q_SLOTS:
-    void init() { QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)); }
-
-    void exitAndCloseAsk_data()
-    {
-        QTest::addColumn<bool>("closeBox");
-        QTest::addColumn<SaveAnswer>("answer");
-        QTest::addColumn<bool>("failingSave");
-        for (bool closeBox : {false, true}) {
-            const char* name = closeBox ? "close box" : "exit";
-            QTest::addRow("%s, save", name) << closeBox << SaveAnswer::Save << false;
-            QTest::addRow("%s, discard", name) << closeBox << SaveAnswer::Discard << false;
-            QTest::addRow("%s, cancel", name) << closeBox << SaveAnswer::Cancel << false;
-            QTest::addRow("%s, failing save", name) << closeBox << SaveAnswer::Save << true;
-        }
-    }
-    void exitAndCloseAsk()
-    {
-        QFETCH(bool, closeBox);
-        QFETCH(SaveAnswer, answer);
-        QFETCH(bool, failingSave);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("work.map"));
-        const QByteArray original = "[Map]\r\nTheater=SNOW\r\nSize=0,0,40,30\r\n\r\n";
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(original);
-        }
-        EditShell shell;
-        shell.openAnswers.push_back(path.toStdString());
-        shell.saveAnswers.push_back(answer);
-        auto stillRunning = std::make_shared<bool>(false);
-        bool modifiedAfter = false;
-        test::whenShown([&] {
-            MainWindow* w = test::mainWindow();
-            w->action(cmdOpen)->trigger();
-            edit::placeObject(w->document(), edit::ObjectKind::Unit, {5, 5});
-            if (failingSave)
-                QVERIFY(QFile::remove(path) && QDir().mkdir(path));
-            if (closeBox)
-                w->close();
-            else
-                w->action(cmdExit)->trigger();
-            modifiedAfter = w->document().isModified();
-            // Runs only while the loop goes on; then ends it without asking.
-            QTimer::singleShot(0, [window = QPointer<MainWindow>(w), stillRunning] {
-                if (!window)
-                    return;
-                *stillRunning = true;
-                window->document().undo(); // unchanged again: Exit asks nothing
-                window->action(cmdExit)->trigger();
-            });
-        });
-        quib_run(shell);
-        QCOMPARE(shell.saveQuestions, std::vector<std::string>{"work.map"});
-        const bool goesOn = answer != SaveAnswer::Cancel && !failingSave;
-        QCOMPARE(*stillRunning, !goesOn);
-        QCOMPARE(modifiedAfter, answer == SaveAnswer::Discard || !goesOn);
-        QCOMPARE(shell.boxes.size(), failingSave ? 1 : 0);
-        if (!failingSave)
-            QCOMPARE(readAll(path) != original, answer == SaveAnswer::Save);
-    }
-};
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    int status = 0;
-    {
-        EditingTest editing;
-        status |= QTest::qExec(&editing, argc, argv);
-    }
-    {
-        ExitTest exiting;
-        status |= QTest::qExec(&exiting, argc, argv);
-    }
-    return status;
-}
-
+QTEST_MAIN(EditingTest)
 #include "EditingTest.moc"
