@@ -640,6 +640,50 @@ private Q_SLOTS:
         QCOMPARE(w().windowTitle(), clean + "*");
     }
 
+    // The accelerators of Undo and Redo act through the same items, and
+    // only while they have a step.
+    void undoAndRedoKeys()
+    {
+        QCOMPARE(w().action(cmdRedo)->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+        w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const Coordinate c = emptyCell();
+        QVERIFY(choose(c, cmdCreateUnit));
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pickAt(c).kind, ObjectKind::None);
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier); // nothing left to undo
+        QCOMPARE(steps(), 0);
+        QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(pickAt(c).kind, ObjectKind::Unit);
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(pickAt(c).kind, ObjectKind::Unit);
+        QCOMPARE(steps(), 1);
+    }
+
+    // In overlay mode the left button paints: it neither drags objects nor
+    // slides the view, and the stroke ends with the release.
+    void overlayModePaintsInsteadOfDragging()
+    {
+        const Coordinate c = emptyCell();
+        const int slot = *edit::placeObject(doc(), edit::ObjectKind::Unit, c);
+        QVERIFY(choose(emptyCell(), cmdEditOverlay));
+        const int before = steps();
+        moveTo(c);
+        QTest::mousePress(port(), Qt::LeftButton, {}, at(c));
+        QVERIFY(view()->isPainting());
+        QTest::mouseMove(port(), at({c.u + 1, c.v}));
+        QTest::mouseMove(port(), at({c.u + 2, c.v}));
+        QTest::mouseRelease(port(), Qt::LeftButton, {}, at({c.u + 2, c.v}));
+        QVERIFY(!view()->isPainting());
+        QCOMPARE(unit_getPos(map_getUnits(map()), slot), c);
+        QCOMPARE((std::array{view()->viewState().sx, view()->viewState().sy}), (std::array{40, 50}));
+        QVERIFY(steps() <= before + 1); // one stroke, one step at most
+        QVERIFY(choose(c, cmdStopOverlay));
+        QVERIFY(!view()->overlayMode());
+    }
+
     // File / Open and File / New with unsaved work: the question, and what
     // each answer does.
     void openAndNewAskBeforeUnsavedWorkGoes_data()
