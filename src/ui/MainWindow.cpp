@@ -93,8 +93,11 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
 
 MainWindow::~MainWindow()
 {
-    // A drag still open ends here, while the document lives.
+    // A drag still open ends here, while the document lives; the palettes
+    // go before the selection they share.
     view_->endGesture();
+    delete palettes_;
+    palettes_ = nullptr;
     doc_.removeObserver(observer_);
 }
 
