@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -67,6 +69,40 @@ class UnsavedWorkTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)); }
+
+    // The box of the program's own shell: its text, its three buttons and
+    // the answer each gives (closing it cancels).
+    void theQuestionBox_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<SaveAnswer>("answer");
+        QTest::newRow("save") << int(QMessageBox::Save) << SaveAnswer::Save;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << SaveAnswer::Discard;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << SaveAnswer::Cancel;
+        QTest::newRow("closed") << 0 << SaveAnswer::Cancel;
+    }
+    void theQuestionBox()
+    {
+        QFETCH(int, button);
+        QFETCH(SaveAnswer, answer);
+        QtShell shell;
+        QString text;
+        int buttons = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            buttons = int(box->standardButtons());
+            if (button)
+                box->button(QMessageBox::StandardButton(button))->click();
+            else
+                box->reject();
+        });
+        QCOMPARE(shell.askSaveChanges("mission.map"), answer);
+        QCOMPARE(text, QStringLiteral("Save changes to mission.map?"));
+        QCOMPARE(buttons, int(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel));
+    }
 
     void exitAndCloseAsk_data()
     {
