@@ -14,6 +14,9 @@ struct FileQuestion {
     std::string currentName;  // bare name shown first (may be empty)
 };
 
+// The answer to "Save changes to NAME?".
+enum class SaveAnswer { Save, Discard, Cancel };
+
 class Shell {
 public:
     virtual ~Shell() = default;
@@ -25,6 +28,13 @@ public:
     // Asks for a file to open / to save to; nullopt when cancelled.
     virtual std::optional<std::string> askOpenPath(const FileQuestion& q) = 0;
     virtual std::optional<std::string> askSavePath(const FileQuestion& q) = 0;
+    // Asks "Save changes to NAME?" before unsaved work would be dropped. A
+    // shell that cannot ask keeps the work.
+    virtual SaveAnswer askSaveChanges(std::string_view name)
+    {
+        (void)name;
+        return SaveAnswer::Cancel;
+    }
 };
 
 } // namespace quib

@@ -22,8 +22,12 @@ void menus_fill(QMenu* menu, const std::vector<MenuItem>& items, const std::func
         QAction* action = menu->addAction(item.text);
         action->setData(item.command);
         action->setCheckable(item.checkable);
-        if (!item.accelerator.isEmpty())
-            action->setShortcut(QKeySequence(item.accelerator));
+        if (!item.accelerator.isEmpty()) {
+            QList<QKeySequence> keys;
+            for (const QString& key : item.accelerator.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                keys << QKeySequence(key);
+            action->setShortcuts(keys);
+        }
         const int command = item.command;
         QObject::connect(action, &QAction::triggered, menu, [onCommand, command] { onCommand(command); });
         if (actions)

@@ -16,7 +16,7 @@ namespace quib {
 struct MenuItem {
     int command = 0;          // 0 for a separator or a submenu
     QString text;             // with "&" mnemonics
-    QString accelerator;      // e.g. "Ctrl+Alt+S"; empty for none
+    QString accelerator;      // e.g. "Ctrl+Alt+S"; several separated by ";"; empty for none
     bool checkable = false;
     std::vector<MenuItem> submenu;
 };

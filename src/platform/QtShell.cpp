@@ -71,4 +71,18 @@ std::optional<std::string> QtShell::askSavePath(const FileQuestion& q)
     return local8(dialog.selectedFiles().front());
 }
 
+SaveAnswer QtShell::askSaveChanges(std::string_view name)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quib"),
+                    QStringLiteral("Save changes to %1?").arg(qs(name)),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, mainWindow_);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveAnswer::Save;
+    case QMessageBox::Discard: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+    }
+}
+
 } // namespace quib

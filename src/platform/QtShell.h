@@ -17,6 +17,8 @@ public:
     void error(std::string_view text) override;
     std::optional<std::string> askOpenPath(const FileQuestion& q) override;
     std::optional<std::string> askSavePath(const FileQuestion& q) override;
+    // A box with Save, Discard and Cancel; closing it cancels.
+    SaveAnswer askSaveChanges(std::string_view name) override;
 
     // The window that owns the boxes and dialogs (null before the main
     // window exists: boxes then have no owner).

@@ -69,7 +69,7 @@ std::string mainWindow_title(std::string_view text)
 }
 
 MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types)
-    : shell_(shell), doc_(types), view_(new MapView(doc_, types, toggles_, this))
+    : shell_(shell), types_(types), doc_(types), view_(new MapView(doc_, types, toggles_, this))
 {
     setCentralWidget(view_);
     connect(view_, &MapView::statusChanged, this, [this](const QString& text) { statusBar()->showMessage(text); });
@@ -92,11 +92,21 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
             showName();
         view_->documentChanged(change);
         minimap_->documentChanged(change);
+        updateEditItems();
     });
+    setUpEditing();
     showName();
 }
 
-MainWindow::~MainWindow() { doc_.removeObserver(observer_); }
+MainWindow::~MainWindow()
+{
+    // A drag still open ends here, while the document lives; the palettes
+    // go before the selection they share.
+    view_->endGesture();
+    delete palettes_;
+    palettes_ = nullptr;
+    doc_.removeObserver(observer_);
+}
 
 QAction* MainWindow::action(int command) const
 {
@@ -108,15 +118,19 @@ QAction* MainWindow::action(int command) const
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Closing the main window ends the message loop; nothing asks about
-    // unsaved changes.
+    // Closing the main window ends the message loop, once unsaved work is
+    // saved or given up.
+    if (!mayDropWork()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::quit();
 }
 
 void MainWindow::showTitle(std::string_view text) { setWindowTitle(qs(mainWindow_title(text))); }
 
-void MainWindow::showName() { showTitle(doc_.fileName()); }
+void MainWindow::showName() { showTitle(doc_.fileName() + (doc_.isModified() ? "*" : "")); }
 
 void MainWindow::closeNonMainWindows()
 {
@@ -134,6 +148,8 @@ void MainWindow::report(const FileResult& result)
 
 void MainWindow::open()
 {
+    if (!mayDropWork())
+        return;
     const auto path = shell_.askOpenPath(FileQuestion{doc_.pathName(), doc_.fileName()});
     if (!path)
         return;
@@ -182,6 +198,9 @@ void MainWindow::doCommand(int command)
     // A fatal condition must not unwind through the message loop: it is
     // shown here and ends the program.
     try {
+        // A command never lands inside a drag; a menu that sent it is closed.
+        view_->endGesture();
+        view_->commandArrived();
         runCommand(command);
     } catch (const FatalError& e) {
         shell_.crash(e.what());
@@ -201,13 +220,13 @@ void MainWindow::runCommand(int command)
     case cmdSaveAs:
         saveAs();
         break;
-    case cmdExit:
-        QCoreApplication::quit();
+    case cmdNew:
+        newMap();
         break;
-    case cmdUndo:
-        // The last step of the edit layer, swapped back; the notices it sends
-        // redraw what it touched.
-        doc_.undo();
+    case cmdExit:
+        // As the close box: the question is asked once, in closeEvent (a
+        // quit closes every window, which would ask again).
+        close();
         break;
     case cmdAbout:
         if (aboutWindow_) {
@@ -216,7 +235,7 @@ void MainWindow::runCommand(int command)
         }
         break;
     default:
-        if (runViewCommand(command))
+        if (runViewCommand(command) || runEditCommand(command))
             break;
         if (bool* flag = toggles_.flag(command)) {
             *flag = !*flag;

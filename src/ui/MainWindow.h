@@ -4,15 +4,19 @@
 // accelerator arrives as a command number. The title follows the document
 // (its name) and shows the progress of reading and packing.
 #include "document/Document.h"
+#include "document/edit/Edits.h"
 #include "platform/Menus.h"
+#include "ui/Palettes.h"
 
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 
 class QAction;
 class QDockWidget;
+class QMenu;
 
 namespace quib {
 
@@ -55,6 +59,15 @@ public:
     Document& document() { return doc_; }
     const ViewToggles& toggles() const { return toggles_; }
 
+    // The palettes and the selection they share with the map view.
+    Palettes& palettes() { return *palettes_; }
+    PaletteSelection& paletteSelection() { return selection_; }
+    // The popup menu of a kind (see MapView).
+    QMenu* popupMenu(int which) const { return popups_[static_cast<std::size_t>(which)]; }
+    // The house new buildings, units, infantry and aircraft belong to (the
+    // one the houses window shows).
+    int houseDisplayed() const { return houseDisplayed_; }
+
     // Carries out a menu command.
     void doCommand(int command);
     // Opens the file at `path` as File / Open would (a file that cannot be
@@ -83,7 +96,29 @@ private:
     // The zoom, lighting and minimap commands; false for any other.
     bool runViewCommand(int command);
 
+    // Editing commands.
+    void setUpEditing();
+    // The commands of the map, the palettes and Undo/Redo; false for a
+    // command that is not one of them.
+    bool runEditCommand(int command);
+    void buildPopups();
+    // Undo and redo name their steps; gray when there is none.
+    void updateEditItems();
+    // Before unsaved work would go: asks, and saves when told to. True when
+    // the work may go (saved, discarded or unchanged).
+    bool mayDropWork();
+    void newMap();
+    void create(int command);
+    void objectAtCursor(int command);
+    void tubeAtCursor(int command);
+    void renumberAtCursor(int number);
+    // The property window of an object (the windows come later: for now
+    // these do nothing).
+    void openPropertyWindow(edit::ObjectKind kind, int slot);
+    void closePropertyWindowOf(edit::ObjectKind kind, int slot);
+
     QtShell& shell_;
+    const TypeDatabase& types_;
     Document doc_;
     ViewToggles toggles_;
     MapView* view_;
@@ -92,6 +127,10 @@ private:
     class Minimap* minimap_ = nullptr;
     std::vector<QAction*> actions_;
     int observer_ = 0;
+    PaletteSelection selection_;
+    Palettes* palettes_ = nullptr;
+    std::array<QMenu*, 5> popups_{};
+    int houseDisplayed_ = 0;
 };
 
 } // namespace quib

@@ -175,40 +175,6 @@ void MapView::setCurTile(Coordinate cell)
     Q_EMIT statusChanged(statusText());
 }
 
-void MapView::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    const Coordinate cell = view_cellAt(view_, doc_.map(), at.x(), at.y());
-    if (cell == curTile_)
-        return;
-    if (sliding_) {
-        // The view follows the mouse; the cell under it is taken anew.
-        const Coordinate next = view_slide(view_, doc_.map(), curTile_, cell, at.x(), at.y());
-        syncScrollBars();
-        curTile_ = next;
-        viewport()->update();
-        Q_EMIT statusChanged(statusText());
-        return;
-    }
-    setCurTile(cell);
-}
-
-void MapView::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    setCurTile(view_cellAt(view_, doc_.map(), at.x(), at.y()));
-    if (event->button() == Qt::LeftButton) {
-        // Objects are moved by the editing tools; empty ground slides.
-        sliding_ = pickAt(curTile_).kind == ObjectKind::None;
-    }
-}
-
-void MapView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        sliding_ = false;
-}
-
 void MapView::wheelEvent(QWheelEvent* event)
 {
     if (event->modifiers() & Qt::ControlModifier) {

@@ -1,27 +1,46 @@
 #pragma once
 // The area in which the map is drawn, with its scroll bars. It paints each
 // frame with the map renderer into one image and copies that to the screen,
-// keeps the cell under the mouse (`curTile`), slides the view when the left
-// button drags empty ground, and tells the status bar the cell and what is
-// picked there.
+// keeps the cell under the mouse (`curTile`) and the mouse's interaction
+// state, and tells the status bar the cell and what is picked there. The
+// left button places from the palette selection, drags objects (one undo
+// step per drag), slides the view on empty ground, or paints overlay; the
+// right button opens the popup menu that fits the cell. Commands go out as
+// `command` signals to the main window's one dispatch.
 #include "document/Coordinate.h"
+#include "document/edit/OverlayPaint.h"
 #include "document/view/Picking.h"
 #include "document/view/ViewGeometry.h"
 #include "render/MapRenderer.h"
 #include "render/SpriteCache.h"
 
 #include <QAbstractScrollArea>
+
+class QMenu;
 #include <QImage>
+#include <array>
+#include <memory>
 
 namespace quib {
 
 class Document;
 struct Change;
+struct PaletteSelection;
+namespace edit {
+class Transaction;
+}
 struct ViewToggles;
 class TypeDatabase;
 
 // The kinds the toggles show.
 ShownKinds mapView_shown(const ViewToggles& toggles);
+
+// The popup menus of the right button.
+enum class MapPopup { Main, Object, Waypoint, Tube, Overlay };
+inline constexpr int kMapPopups = 5;
+// The popup for the object picked at the cursor: every cell in overlay
+// mode the overlay popup; else by kind.
+MapPopup mapView_popupFor(bool overlayMode, ObjectKind kind);
 
 class MapView : public QAbstractScrollArea {
     Q_OBJECT
@@ -30,6 +49,7 @@ public:
     // read from gfx/ under `root` (the run folder).
     MapView(Document& doc, const TypeDatabase& types, const ViewToggles& toggles, QWidget* parent = nullptr,
             const std::filesystem::path& root = ".");
+    ~MapView() override;
 
     const ViewState& viewState() const { return view_; }
     Coordinate curTile() const { return curTile_; }
@@ -55,8 +75,35 @@ public:
     // The lighting preview of the renderer (0 off, 1 normal, 2 ion storm).
     void setLighting(int mode);
 
+public:
+    // --- Interaction (the mouse's state) ---
+    // The menu each popup kind shows (owned by the caller).
+    void setPopup(MapPopup which, QMenu* menu);
+    // The palette selection a left click places from (null: none).
+    void setPaletteSelection(PaletteSelection* selection) { selection_ = selection; }
+    // The object picked at the cursor.
+    Pick pickAtCursor() const { return pickAt(curTile_); }
+    bool overlayMode() const { return overlayMode_; }
+    void setOverlayMode(bool on);
+    edit::OverlayTool& overlayTool() { return overlayTool_; }
+    // A menu opened: the next left press only closes it, unless a command
+    // arrives first.
+    void menuOpened() { menuSelecting_ = true; }
+    void commandArrived() { menuSelecting_ = false; }
+    bool menuSelecting() const { return menuSelecting_; }
+    bool isMoving() const { return moving_; }
+    bool isSliding() const { return sliding_; }
+    bool isPainting() const { return painting_; }
+    // Ends a drag or paint stroke now, keeping what it did (a command or a
+    // new document must not arrive inside one).
+    void endGesture();
+
 Q_SIGNALS:
     void statusChanged(const QString& text);
+    // A command for the main window's dispatch (palette placement).
+    void command(int command);
+    // A drag or paint stroke ended; its step is on the undo stack.
+    void gestureEnded();
     // The scroll position, the zoom or the window size changed.
     void viewMoved();
 
@@ -77,6 +124,11 @@ private:
     void setCurTile(Coordinate cell);
     // The object at a cell, from the index (rebuilt after changes).
     Pick pickAt(Coordinate cell) const;
+    // The mouse handling, one function per action.
+    void leftPress(Coordinate cell);
+    void rightPress(Coordinate cell, QPoint globalPos);
+    void mouseToCell(Coordinate cell, QPoint at);
+    void leftRelease();
 
     Document& doc_;
     const ViewToggles& toggles_;
@@ -90,6 +142,19 @@ private:
     bool syncing_ = false;
     mutable PickIndex index_;
     mutable bool indexStale_ = true;
+
+    // Interaction state.
+    std::array<QMenu*, kMapPopups> popups_{};
+    PaletteSelection* selection_ = nullptr;
+    edit::OverlayTool overlayTool_;
+    bool overlayMode_ = false;
+    bool menuSelecting_ = false;
+    bool moving_ = false;
+    bool painting_ = false;
+    ObjectKind moveType_ = ObjectKind::None;
+    int moveNum_ = 0;
+    bool moveAllowed_ = false; // a tunnel grabbed off its start cell stays
+    std::unique_ptr<edit::Transaction> gesture_;
 };
 
 } // namespace quib

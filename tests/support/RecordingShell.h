@@ -45,6 +45,17 @@ public:
     void error(std::string_view text) override { errors.emplace_back(text); }
     std::optional<std::string> askOpenPath(const FileQuestion& q) override { return answer(q); }
     std::optional<std::string> askSavePath(const FileQuestion& q) override { return answer(q); }
+    // "Save changes to NAME?": the next queued answer; an empty queue
+    // cancels.
+    SaveAnswer askSaveChanges(std::string_view name) override
+    {
+        saveQuestions.emplace_back(name);
+        if (saveAnswers.empty())
+            return SaveAnswer::Cancel;
+        const SaveAnswer a = saveAnswers.front();
+        saveAnswers.pop_front();
+        return a;
+    }
     // The loader's messages of `db` come here.
     void listen(TypeDatabase& db) { objectInfo_setShell(db, this); }
 
@@ -54,6 +65,9 @@ public:
     // Queued answers of the file dialogs; nullopt means "cancel". An empty
     // queue cancels.
     std::deque<std::optional<std::string>> answers;
+    // The names asked about and the queued answers of askSaveChanges.
+    std::vector<std::string> saveQuestions;
+    std::deque<SaveAnswer> saveAnswers;
 
 private:
     RecordingShell* previous_;

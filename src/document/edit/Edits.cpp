@@ -239,6 +239,16 @@ DocPart partOf(ObjectKind kind)
     return ops ? ops->part : DocPart::All;
 }
 
+std::string objectKindName(ObjectKind kind) { return kindName(kind); }
+
+std::optional<Coordinate> objectPosition(const Map& map, ObjectKind kind, int slot)
+{
+    const KindOps* ops = opsOf(kind);
+    if (!ops || !ops->isActive(map, slot))
+        return std::nullopt;
+    return ops->pos(map, slot);
+}
+
 void apply(Document& doc, std::string text, std::vector<Target> targets, const std::function<void(Map&)>& change,
            std::optional<MergeKey> key)
 {

@@ -57,6 +57,11 @@ enum class ObjectKind : int {
 };
 
 DocPart partOf(ObjectKind kind);
+// The kind's name in step texts: "building", "unit", "terrain object" ...
+std::string objectKindName(ObjectKind kind);
+// Where the object stands (a tunnel: its start cell); nothing when the slot
+// is not in use.
+std::optional<Coordinate> objectPosition(const Map& map, ObjectKind kind, int slot);
 
 // Places a new object of `kind` in its table's first free slot at `cell`;
 // `type` and `house` are used by the kinds that have them. Answers the

@@ -1,0 +1,272 @@
+// The main window's editing commands: the popup menus, creating, moving
+// and deleting objects at the cursor, waypoint numbers, tunnel steps, the
+// overlay mode and its tools, the palettes, undo and redo, and the question
+// before unsaved work would go.
+#include "ui/MainWindow.h"
+
+#include "app/OverlayMenu.h"
+#include "app/Resources.h"
+#include "document/Aircraft.h"
+#include "document/Celltags.h"
+#include "document/Infantry.h"
+#include "document/Map.h"
+#include "document/Structure.h"
+#include "document/Terrain.h"
+#include "document/Tube.h"
+#include "document/Unit.h"
+#include "document/Waypoint.h"
+#include "document/edit/OverlayPaint.h"
+#include "platform/QtShell.h"
+#include "ui/Commands.h"
+#include "ui/MapView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace quib {
+
+namespace {
+
+using edit::ObjectKind;
+
+// What each create command makes, whether it has an owner, and its table's
+// size for the message of a full table.
+struct CreateKind {
+    int command;
+    ObjectKind kind;
+    bool owned;
+    int capacity;
+    const char* table;  // "The %s table is full"
+    const char* plural; // "(16,384 %s)"
+};
+
+constexpr CreateKind kCreates[] = {
+    {cmdCreateBuilding, ObjectKind::Structure, true, kStructureCapacity, "building", "buildings"},
+    {cmdCreateUnit, ObjectKind::Unit, true, kUnitCapacity, "unit", "units"},
+    {cmdCreateInfantry, ObjectKind::Infantry, true, kInfantryCapacity, "infantry", "infantry"},
+    {cmdCreateAircraft, ObjectKind::Aircraft, true, kAircraftCapacity, "aircraft", "aircraft"},
+    {cmdCreateWaypoint, ObjectKind::Waypoint, false, kWaypointCapacity, "waypoint", "waypoints"},
+    {cmdCreateTerrain, ObjectKind::Terrain, false, kTerrainCapacity, "terrain object", "terrain objects"},
+    {cmdCreateTube, ObjectKind::Tube, false, kTubeCapacity, "tunnel", "tunnels"},
+    {cmdCreateCelltag, ObjectKind::Celltag, false, kCelltagCapacity, "cell tag", "cell tags"},
+};
+
+// 16384 as "16,384".
+QString grouped(int n)
+{
+    QString digits = QString::number(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return digits;
+}
+
+// The kinds that have a property window.
+bool hasPropertyWindow(ObjectKind kind)
+{
+    return kind != ObjectKind::None && kind != ObjectKind::Waypoint && kind != ObjectKind::Tube;
+}
+
+// A step's text as a menu item shows it ("&" doubled).
+QString itemText(const char* verb, const std::string& step, const char* key)
+{
+    QString text = QString::fromLatin1(verb);
+    if (!step.empty())
+        text += QLatin1Char(' ') + QString::fromStdString(step).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return text + QLatin1Char('\t') + QString::fromLatin1(key);
+}
+
+} // namespace
+
+void MainWindow::setUpEditing()
+{
+    palettes_ = new Palettes(types_, selection_, this);
+    view_->setPaletteSelection(&selection_);
+    connect(view_, &MapView::command, this, [this](int c) { doCommand(c); });
+    connect(view_, &MapView::gestureEnded, this, [this] { updateEditItems(); });
+    buildPopups();
+    // An opened menu of the menu bar: its items are brought up to date, and
+    // the press that closes it does not act on the map.
+    for (QAction* top : menuBar()->actions())
+        if (QMenu* menu = top->menu())
+            connect(menu, &QMenu::aboutToShow, this, [this] {
+                view_->menuOpened();
+                updateEditItems();
+            });
+    for (int c : {cmdCut, cmdCopy, cmdPaste, cmdClear})
+        if (QAction* a = action(c))
+            a->setEnabled(false);
+    updateEditItems();
+}
+
+void MainWindow::buildPopups()
+{
+    const std::vector<MenuItem>* items[kMapPopups] = {};
+    items[static_cast<int>(MapPopup::Main)] = &resources_mainPopup();
+    items[static_cast<int>(MapPopup::Object)] = &resources_objPopup();
+    items[static_cast<int>(MapPopup::Waypoint)] = &resources_waypointPopup();
+    items[static_cast<int>(MapPopup::Tube)] = &resources_tubePopup();
+    items[static_cast<int>(MapPopup::Overlay)] = &resources_overlayPopup();
+    for (int i = 0; i < kMapPopups; ++i) {
+        auto* menu = new QMenu(this);
+        menus_fill(menu, *items[i], [this](int c) { doCommand(c); });
+        popups_[static_cast<std::size_t>(i)] = menu;
+        view_->setPopup(static_cast<MapPopup>(i), menu);
+    }
+}
+
+void MainWindow::updateEditItems()
+{
+    const UndoStack& stack = doc_.undoStack();
+    if (QAction* undo = action(cmdUndo)) {
+        undo->setText(itemText("&Undo", stack.undoText(), "Ctrl+Z"));
+        undo->setEnabled(stack.canUndo());
+    }
+    if (QAction* redo = action(cmdRedo)) {
+        redo->setText(itemText("&Redo", stack.redoText(), "Ctrl+Y"));
+        redo->setEnabled(stack.canRedo());
+    }
+}
+
+bool MainWindow::mayDropWork()
+{
+    if (!doc_.isModified())
+        return true;
+    switch (shell_.askSaveChanges(doc_.fileName())) {
+    case SaveAnswer::Save:
+        save();
+        return !doc_.isModified(); // a failed or cancelled save keeps the work
+    case SaveAnswer::Discard:
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::newMap()
+{
+    if (!mayDropWork())
+        return;
+    // A fresh, untitled and unmodified map; the old one's history goes
+    // with it.
+    doc_.replaceMap(map_create(types_));
+    doc_.clearFile();
+}
+
+bool MainWindow::runEditCommand(int command)
+{
+    if (command >= cmdPaletteFirst && command <= cmdPaletteLast) {
+        palettes_->show(command);
+        return true;
+    }
+    if (command >= cmdCreateBuilding && command <= cmdCreateCelltag) {
+        create(command);
+        return true;
+    }
+    if (const auto number = waypointOfCommand(command)) {
+        renumberAtCursor(*number);
+        return true;
+    }
+    switch (command) {
+    case cmdUndo:
+        // The last step of the edit layer, swapped back; the notices it sends
+        // redraw what it touched.
+        doc_.undo();
+        return true;
+    case cmdRedo:
+        doc_.redo();
+        return true;
+    case cmdEditOverlay:
+        view_->setOverlayMode(true);
+        return true;
+    case cmdStopOverlay:
+        view_->setOverlayMode(false);
+        return true;
+    case cmdTubeInsert: case cmdTubeRemove: case cmdTubeTurnClockwise: case cmdTubeTurnCounterclockwise:
+        tubeAtCursor(command);
+        return true;
+    case cmdProperties: case cmdDelete:
+        objectAtCursor(command);
+        return true;
+    default:
+        break;
+    }
+    return edit::overlayTool_command(view_->overlayTool(), command);
+}
+
+void MainWindow::create(int command)
+{
+    const CreateKind* made = nullptr;
+    for (const CreateKind& c : kCreates)
+        if (c.command == command)
+            made = &c;
+    if (!made)
+        return;
+    // The palette rule: a selection in one of this kind's palettes gives the
+    // type and is used up one by one, without a window.
+    const bool fromPalette = selection_.count > 0 && paletteCreateCommand(selection_.palette) == command;
+    const auto type = static_cast<std::int16_t>(fromPalette ? selection_.typeIndex : 0);
+    const auto house = static_cast<std::int16_t>(made->owned ? houseDisplayed_ : 0);
+    const std::optional<int> slot = edit::placeObject(doc_, made->kind, view_->curTile(), type, house);
+    if (!slot) {
+        statusBar()->showMessage(QStringLiteral("The %1 table is full (%2 %3)")
+                                     .arg(QString::fromLatin1(made->table), grouped(made->capacity),
+                                          QString::fromLatin1(made->plural)));
+        return;
+    }
+    if (fromPalette) {
+        --selection_.count;
+        palettes_->redraw(selection_.palette);
+        return;
+    }
+    if (hasPropertyWindow(made->kind))
+        openPropertyWindow(made->kind, *slot);
+}
+
+void MainWindow::objectAtCursor(int command)
+{
+    const Pick pick = view_->pickAtCursor();
+    const auto kind = static_cast<edit::ObjectKind>(pick.kind);
+    if (kind == edit::ObjectKind::None)
+        return;
+    if (command == cmdProperties) {
+        if (hasPropertyWindow(kind))
+            openPropertyWindow(kind, pick.index);
+        return;
+    }
+    closePropertyWindowOf(kind, pick.index);
+    edit::deleteObject(doc_, kind, pick.index);
+}
+
+void MainWindow::tubeAtCursor(int command)
+{
+    const Pick pick = view_->pickAtCursor();
+    if (pick.kind != quib::ObjectKind::Tube)
+        return;
+    const int tube = pick.index;
+    const int step = tube_getTubeSegment(map_getTubes(doc_.map()), tube, view_->curTile());
+    if (step < 0)
+        return;
+    switch (command) {
+    case cmdTubeInsert: edit::insertTubeSegment(doc_, tube, step); break;
+    case cmdTubeRemove: edit::deleteTubeSegment(doc_, tube, step); break;
+    case cmdTubeTurnClockwise: edit::turnTubeSegment(doc_, tube, step, true); break;
+    case cmdTubeTurnCounterclockwise: edit::turnTubeSegment(doc_, tube, step, false); break;
+    default: break;
+    }
+}
+
+void MainWindow::renumberAtCursor(int number)
+{
+    const Pick pick = view_->pickAtCursor();
+    if (pick.kind == quib::ObjectKind::Waypoint)
+        edit::renumberWaypoint(doc_, pick.index, number); // its own number changes nothing
+}
+
+void MainWindow::openPropertyWindow(edit::ObjectKind, int) {}
+
+void MainWindow::closePropertyWindowOf(edit::ObjectKind, int) {}
+
+} // namespace quib

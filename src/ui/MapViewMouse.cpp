@@ -1,0 +1,160 @@
+// The map view's mouse handling: palette placement, dragging objects,
+// sliding the view, painting overlay and the popup menus.
+#include "ui/MapView.h"
+
+#include "document/Document.h"
+#include "document/Map.h"
+#include "document/Tube.h"
+#include "document/edit/Edits.h"
+#include "ui/Commands.h"
+#include "ui/Palettes.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace quib {
+
+MapPopup mapView_popupFor(bool overlayMode, ObjectKind kind)
+{
+    if (overlayMode)
+        return MapPopup::Overlay;
+    switch (kind) {
+    case ObjectKind::None: return MapPopup::Main;
+    case ObjectKind::Waypoint: return MapPopup::Waypoint;
+    case ObjectKind::Tube: return MapPopup::Tube;
+    default: return MapPopup::Object;
+    }
+}
+
+MapView::~MapView() = default;
+
+void MapView::setPopup(MapPopup which, QMenu* menu) { popups_[static_cast<std::size_t>(which)] = menu; }
+
+void MapView::setOverlayMode(bool on)
+{
+    if (on == overlayMode_)
+        return;
+    endGesture();
+    overlayMode_ = on;
+}
+
+void MapView::endGesture()
+{
+    const bool hadStep = gesture_ != nullptr;
+    moving_ = sliding_ = painting_ = false;
+    moveType_ = ObjectKind::None;
+    if (gesture_) {
+        gesture_->commit();
+        gesture_.reset();
+    }
+    if (hadStep)
+        Q_EMIT gestureEnded();
+}
+
+void MapView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const Coordinate cell = view_cellAt(view_, doc_.map(), at.x(), at.y());
+    if (event->button() == Qt::LeftButton)
+        leftPress(cell);
+    else if (event->button() == Qt::RightButton)
+        rightPress(cell, event->globalPosition().toPoint());
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event)
+{
+    // Moving over an open menu leaves the cell of the command.
+    if (QApplication::activePopupWidget())
+        return;
+    const QPoint at = event->position().toPoint();
+    mouseToCell(view_cellAt(view_, doc_.map(), at.x(), at.y()), at);
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftRelease();
+}
+
+void MapView::leftPress(Coordinate cell)
+{
+    setCurTile(cell);
+    // The press that closed a menu does not act on the map.
+    if (menuSelecting_) {
+        menuSelecting_ = false;
+        return;
+    }
+    endGesture(); // a press whose release never came
+    if (overlayMode_) {
+        painting_ = true;
+        gesture_ = std::make_unique<edit::Transaction>(doc_, "Paint overlay");
+        edit::overlay_place(doc_, overlayTool_, curTile_);
+        return;
+    }
+    if (selection_ && selection_->count > 0) {
+        if (const int create = paletteCreateCommand(selection_->palette)) {
+            Q_EMIT command(create); // runs to its end before the press returns
+            return;
+        }
+    }
+    const Pick pick = pickAt(curTile_);
+    if (pick.kind == ObjectKind::None) {
+        sliding_ = true;
+        return;
+    }
+    moving_ = true;
+    moveType_ = pick.kind;
+    moveNum_ = pick.index;
+    // A tunnel moves only when it is grabbed by its start cell.
+    moveAllowed_ = pick.kind != ObjectKind::Tube ||
+                   tube_getTubeSegment(map_getTubes(doc_.map()), moveNum_, curTile_) == 0;
+    const auto kind = static_cast<edit::ObjectKind>(pick.kind);
+    gesture_ = std::make_unique<edit::Transaction>(doc_, "Move " + edit::objectKindName(kind));
+}
+
+void MapView::mouseToCell(Coordinate cell, QPoint at)
+{
+    if (cell == curTile_)
+        return;
+    if (moving_) {
+        // The object follows the mouse cell by cell: position + (c - curTile).
+        const auto kind = static_cast<edit::ObjectKind>(moveType_);
+        if (moveAllowed_) {
+            if (const auto pos = edit::objectPosition(doc_.map(), kind, moveNum_))
+                edit::moveObject(doc_, kind, moveNum_, coordinate_add(*pos, coordinate_sub(cell, curTile_)));
+        }
+        setCurTile(cell);
+        return;
+    }
+    if (sliding_) {
+        // The view follows the mouse; the cell under it is taken anew.
+        const Coordinate next = view_slide(view_, doc_.map(), curTile_, cell, at.x(), at.y());
+        syncScrollBars();
+        curTile_ = next;
+        viewport()->update();
+        Q_EMIT statusChanged(statusText());
+        return;
+    }
+    setCurTile(cell);
+    if (painting_)
+        edit::overlay_place(doc_, overlayTool_, curTile_);
+}
+
+void MapView::leftRelease()
+{
+    if (moving_ || sliding_ || painting_)
+        endGesture();
+}
+
+void MapView::rightPress(Coordinate cell, QPoint globalPos)
+{
+    endGesture();
+    setCurTile(cell);
+    menuSelecting_ = true;
+    const MapPopup which = mapView_popupFor(overlayMode_, pickAt(curTile_).kind);
+    if (QMenu* menu = popups_[static_cast<std::size_t>(which)])
+        menu->popup(globalPos);
+}
+
+} // namespace quib
