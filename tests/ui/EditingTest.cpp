@@ -6,6 +6,7 @@
 #include "app/Quib.h"
 #include "app/Resources.h"
 #include "document/Map.h"
+#include "document/OverlayPack.h"
 #include "document/Structure.h"
 #include "document/Tube.h"
 #include "document/Unit.h"
@@ -682,6 +683,29 @@ private Q_SLOTS:
         QVERIFY(steps() <= before + 1); // one stroke, one step at most
         QVERIFY(choose(c, cmdStopOverlay));
         QVERIFY(!view()->overlayMode());
+    }
+
+    // A stroke with the raw overlay value over three cells: each cell gets
+    // the value, the stroke is one step, and undo takes the whole stroke back.
+    void aPaintStrokeIsOneUndoStep()
+    {
+        const Coordinate c = emptyCell();
+        QVERIFY(choose(c, cmdEditOverlay));
+        QVERIFY(choose(c, 2048 + 0x1B));
+        const int before = steps();
+        const std::vector<Coordinate> cells = {c, {c.u + 1, c.v}, {c.u + 2, c.v}};
+        moveTo(cells[0]);
+        QTest::mousePress(port(), Qt::LeftButton, {}, at(cells[0]));
+        QTest::mouseMove(port(), at(cells[1]));
+        QTest::mouseMove(port(), at(cells[2]));
+        QTest::mouseRelease(port(), Qt::LeftButton, {}, at(cells[2]));
+        for (const Coordinate& cell : cells)
+            QCOMPARE(int(overlayPack_getPos(*map().overlayPack, cell)), 0x1B);
+        QCOMPARE(steps(), before + 1);
+        window->action(cmdUndo)->trigger();
+        for (const Coordinate& cell : cells)
+            QCOMPARE(int(overlayPack_getPos(*map().overlayPack, cell)), 255);
+        QVERIFY(choose(c, cmdStopOverlay));
     }
 
     // File / Open and File / New with unsaved work: the question, and what
