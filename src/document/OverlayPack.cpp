@@ -7,6 +7,9 @@
 #include "core/Base64.h"
 #include "core/Format80.h"
 
+#include <cstring>
+#include <memory>
+
 namespace quib {
 
 namespace {
@@ -123,9 +126,34 @@ std::string overlayPack_decodeLayer(OverlayLayer& cells, std::string_view packTe
     return problem;
 }
 
-std::string overlayPack_encodeLayer(const OverlayLayer& cells, const Progress& progress)
+namespace {
+
+std::string encode(const OverlayLayer& cells, const Progress& progress)
 {
     return base64_encode(format80_encode(cells, static_cast<int>(kChunkCount), progress));
+}
+
+bool isEmptyLayer(const OverlayLayer& cells)
+{
+    return cells[0] == kNoOverlay && std::memcmp(cells.data(), cells.data() + 1, cells.size() - 1) == 0;
+}
+
+} // namespace
+
+std::string overlayPack_encodeLayer(const OverlayLayer& cells, const Progress& progress)
+{
+    // A layer without overlay (every new map, and each save of a map that
+    // has none) always encodes to the same text: it is encoded once. With
+    // progress shown the layer is encoded, so that the reports stay the same.
+    if (!progress && isEmptyLayer(cells)) {
+        static const std::string empty = [] {
+            auto layer = std::make_unique<OverlayLayer>();
+            layer->fill(kNoOverlay);
+            return encode(*layer, {});
+        }();
+        return empty;
+    }
+    return encode(cells, progress);
 }
 
 } // namespace quib

@@ -425,6 +425,21 @@ TEST(Packs, ResetLayerIsSixLines)
     std::string none;
     overlayPack_writeLines(none, "");
     EXPECT_EQ(none, "");
+
+    // The empty layer's text is made once; encoded while progress is shown,
+    // or after one cell was set and cleared again, it is the same.
+    int reports = 0;
+    EXPECT_EQ(overlayPack_getOverlayPack(*d.map.overlayPack, [&](int) { ++reports; }), text);
+    EXPECT_GT(reports, 0);
+    overlayPack_setPos(*d.map.overlayPack, Coordinate{511, 511}, 3);
+    const std::string oneCell = overlayPack_getOverlayPack(*d.map.overlayPack);
+    EXPECT_NE(oneCell, text);
+    overlayPack_setPos(*d.map.overlayPack, Coordinate{511, 511}, 0xFF);
+    EXPECT_EQ(overlayPack_getOverlayPack(*d.map.overlayPack), text);
+    OverlayLayer decoded;
+    EXPECT_EQ(overlayPack_decodeLayer(decoded, oneCell), "");
+    EXPECT_EQ(decoded[511 * 512 + 511], 3);
+    EXPECT_EQ(std::count(decoded.begin(), decoded.end(), 0xFF), 262143);
 }
 
 TEST(Packs, LayersSurviveTheirPackText)
