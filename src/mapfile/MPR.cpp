@@ -138,8 +138,14 @@ std::string withCrLf(std::string_view text)
 // the empty line or header that ends it, every line ended by CR LF.
 std::string rawBody(std::string_view text, std::size_t pos, std::size_t& end)
 {
-    end = skipBody(text, pos);
-    return withCrLf(text.substr(pos, end - pos));
+    // A body whose lines all end with CR LF already (as the packs of most
+    // files do) is taken in one copy.
+    bool crLf = true;
+    end = eachBodyLine(text, pos, [&](std::string_view line) {
+        const std::size_t after = static_cast<std::size_t>(line.data() - text.data()) + line.size();
+        crLf = crLf && text.substr(after, 2) == "\r\n";
+    });
+    return crLf ? std::string(text.substr(pos, end - pos)) : withCrLf(text.substr(pos, end - pos));
 }
 
 // An ID-named section ("[0ABC1234]"): the team type, script type or task

@@ -672,6 +672,36 @@ TEST(Packs, APackKeptAsReadHasCrLfLineEnds)
     EXPECT_EQ(sectionBody(MPR_writeMapText(*d.map), "OverlayPack"), "1=AAAA\r\n2=BB*B\r\n");
 }
 
+// The tile and preview packs come back with every line ended by CR LF,
+// whichever way the file ended them (a body all CR LF is taken whole).
+TEST(Packs, RawPackBodiesComeBackWithCrLfLineEnds)
+{
+    struct Case {
+        const char* what;
+        std::string body; // as the file has it, up to what ends the section
+    } cases[] = {
+        {"all CR LF", "1=AAAA\r\n2=BBBB\r\n"},
+        {"one line ended by CR", "1=AAAA\r\n2=BBBB\r3=CCCC\r\n"},
+        {"one line ended by LF", "1=AAAA\n2=BBBB\r\n"},
+        {"LF CR is two line ends", "1=AAAA\r\n2=BBBB\n\r"},
+        {"last line without an end", "1=AAAA\r\n2=BBBB"},
+    };
+    for (const auto& c : cases) {
+        for (const char* section : {"IsoMapPack5", "PreviewPack"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + section);
+            ReadDoc d;
+            MPR_readMapText(*d.map, std::string("[") + section + "]\r\n" + c.body);
+            const std::string* kept = std::string_view(section) == "IsoMapPack5"
+                                          ? mapPack_getIsoMapPack5(map_getMapPack(*d.map))
+                                          : previewPack_getPreviewPack(map_getPreviewPack(*d.map));
+            ASSERT_NE(kept, nullptr);
+            const std::string want = c.body.find("CCCC") != std::string::npos ? "1=AAAA\r\n2=BBBB\r\n3=CCCC\r\n"
+                                                                              : "1=AAAA\r\n2=BBBB\r\n";
+            EXPECT_EQ(*kept, want);
+        }
+    }
+}
+
 // A file with two sections of one pack: both bodies come back, one after
 // the other, in the one section the writer writes; a second save equals
 // the first.
