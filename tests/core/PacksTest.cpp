@@ -440,6 +440,9 @@ TEST(Packs, ResetLayerIsSixLines)
     EXPECT_EQ(overlayPack_decodeLayer(decoded, oneCell), "");
     EXPECT_EQ(decoded[511 * 512 + 511], 3);
     EXPECT_EQ(std::count(decoded.begin(), decoded.end(), 0xFF), 262143);
+    // The empty layer's text clears whatever the layer held.
+    EXPECT_EQ(overlayPack_decodeLayer(decoded, text), "");
+    EXPECT_EQ(std::count(decoded.begin(), decoded.end(), 0xFF), 262144);
 }
 
 TEST(Packs, LayersSurviveTheirPackText)
