@@ -8,7 +8,7 @@ source=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/quib bin/quib-tool lib/quib/quib share/quib/Quib.inf share/quib/gfx/splash.bmp \
+for f in bin/quib bin/quib-tool lib/quib/quib lib/quib/quib-tool-render share/quib/Quib.inf share/quib/gfx/splash.bmp \
          share/applications/quib.desktop share/mime/packages/quib.xml \
          share/icons/hicolor/scalable/apps/quib.svg; do
     [ -e "$prefix/$f" ] || { echo "missing after install: $f"; exit 1; }
@@ -21,4 +21,8 @@ grep -q 'pattern="\*.mpr"' "$prefix/share/mime/packages/quib.xml"
 grep -q 'pattern="\*.map"' "$prefix/share/mime/packages/quib.xml"
 # The installed tool reads the installed database.
 (cd "$prefix/share/quib" && "$prefix/bin/quib-tool" types >/dev/null)
+# Its render command starts the installed renderer.
+printf '[Map]\r\nSize=0,0,10,10\r\n\r\n' >"$prefix/small.map"
+(cd "$prefix/share/quib" && "$prefix/bin/quib-tool" render "$prefix/small.map" "$prefix/small.png" --size 32x32 >/dev/null 2>&1)
+[ -s "$prefix/small.png" ] || { echo "the installed quib-tool render wrote no picture"; exit 1; }
 echo "install layout: ok"

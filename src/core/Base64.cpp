@@ -127,6 +127,34 @@ std::vector<std::uint8_t> decodeTolerant(std::string_view text)
     return out;
 }
 
+// True when every character of `text` lies in the alphabet. Each block of
+// characters is tested by ranges, without a table or a branch, in a form
+// the compiler turns into vector instructions.
+inline std::uint8_t outsideAlphabet(std::uint8_t c)
+{
+    const bool in = static_cast<std::uint8_t>(c - 'A') < 26 || static_cast<std::uint8_t>(c - 'a') < 26 ||
+                    static_cast<std::uint8_t>(c - '0') < 10 || c == '+' || c == '/';
+    return static_cast<std::uint8_t>(!in);
+}
+
+bool allInAlphabet(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        std::uint8_t outside = 0;
+        for (std::size_t k = 0; k < 64; ++k)
+            outside |= outsideAlphabet(p[i + k]);
+        if (outside)
+            return false;
+    }
+    std::uint8_t outside = 0;
+    for (; i < n; ++i)
+        outside |= outsideAlphabet(p[i]);
+    return outside == 0;
+}
+
 } // namespace
 
 std::size_t base64_getSize(std::string_view text)
@@ -219,7 +247,11 @@ std::string base64_strictProblem(std::string_view text)
     std::size_t pads = 0;
     while (pads < text.size() && pads < 3 && text[text.size() - 1 - pads] == kPad)
         ++pads;
-    for (std::size_t i = 0; i + pads < text.size(); ++i) {
+    // Texts whose characters before the pads all lie in the alphabet pass
+    // the character checks at once; the others are walked to the first
+    // character that does not.
+    for (std::size_t i = allInAlphabet(text.substr(0, text.size() - pads)) ? text.size() : 0; i + pads < text.size();
+         ++i) {
         if (text[i] == kPad)
             return "a \"=\" before the end, at character " + std::to_string(i + 1);
         if (indexOf(text[i]) == kNotInAlphabet)

@@ -237,6 +237,25 @@ private:
     bool shown_ = false;
 };
 
+// The length of the run of `value` that starts at `bytes` (whose first byte
+// is `value`), at most `limit`: eight bytes are compared at a time, since
+// whole chunks of one value are common.
+std::size_t runLength(const std::uint8_t* bytes, std::size_t limit, std::uint8_t value)
+{
+    const std::uint64_t pattern = 0x0101010101010101ull * value;
+    std::size_t run = 1;
+    while (run + 8 <= limit) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + run, 8);
+        if (word != pattern)
+            break;
+        run += 8;
+    }
+    while (run < limit && bytes[run] == value)
+        ++run;
+    return run;
+}
+
 void encodeChunk(std::span<const std::uint8_t> chunk, std::size_t chunkStart, PackProgress& progress,
                  std::vector<std::uint8_t>& out)
 {
@@ -247,10 +266,7 @@ void encodeChunk(std::span<const std::uint8_t> chunk, std::size_t chunkStart, Pa
     while (pos < chunk.size()) {
         progress.at(chunkStart + pos);
         const std::uint8_t value = chunk[pos];
-        const std::size_t limit = std::min(chunk.size() - pos, kMaxCount);
-        std::size_t run = 1;
-        while (run < limit && chunk[pos + run] == value)
-            ++run;
+        const std::size_t run = runLength(chunk.data() + pos, std::min(chunk.size() - pos, kMaxCount), value);
         if (run >= kMinPaint) {
             out.push_back(kPaint);
             out.push_back(static_cast<std::uint8_t>(run & 0xFF));

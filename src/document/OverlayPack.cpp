@@ -7,6 +7,9 @@
 #include "core/Base64.h"
 #include "core/Format80.h"
 
+#include <cstring>
+#include <memory>
+
 namespace quib {
 
 namespace {
@@ -88,8 +91,40 @@ void overlayPack_writeLines(std::string& out, std::string_view packText)
     }
 }
 
+namespace {
+
+std::string encode(const OverlayLayer& cells, const Progress& progress)
+{
+    return base64_encode(format80_encode(cells, static_cast<int>(kChunkCount), progress));
+}
+
+bool isEmptyLayer(const OverlayLayer& cells)
+{
+    return cells[0] == kNoOverlay && std::memcmp(cells.data(), cells.data() + 1, cells.size() - 1) == 0;
+}
+
+// The text of a layer without overlay (every new map, and each save of a
+// map that has none), encoded once.
+const std::string& emptyLayerText()
+{
+    static const std::string text = [] {
+        auto layer = std::make_unique<OverlayLayer>();
+        layer->fill(kNoOverlay);
+        return encode(*layer, {});
+    }();
+    return text;
+}
+
+} // namespace
+
 std::string overlayPack_decodeLayer(OverlayLayer& cells, std::string_view packText)
 {
+    // The empty layer's text (the one every save of a map without overlay
+    // writes) decodes to the empty layer.
+    if (packText == emptyLayerText()) {
+        cells.fill(kNoOverlay);
+        return {};
+    }
     std::string problem = base64_strictProblem(packText);
     const std::vector<std::uint8_t> bytes = base64_decode(packText);
     const std::span<const std::uint8_t> all(bytes);
@@ -123,9 +158,14 @@ std::string overlayPack_decodeLayer(OverlayLayer& cells, std::string_view packTe
     return problem;
 }
 
+
 std::string overlayPack_encodeLayer(const OverlayLayer& cells, const Progress& progress)
 {
-    return base64_encode(format80_encode(cells, static_cast<int>(kChunkCount), progress));
+    // With progress shown the layer is encoded, so that the reports stay
+    // the same.
+    if (!progress && isEmptyLayer(cells))
+        return emptyLayerText();
+    return encode(cells, progress);
 }
 
 } // namespace quib

@@ -15,8 +15,8 @@
 
 namespace quib {
 
-// The table of one place kind. Terrain objects, waypoints and tunnels hold
-// every slot from the start; cell tags grow as slots are used.
+// The table of one place kind. It starts empty and grows as slots are used
+// (a slot the vector does not hold is free at its reset values).
 template <class R>
 struct PlaceRecords {
     std::vector<R> records;
@@ -27,20 +27,20 @@ struct PlaceRecords {
 };
 
 // Every slot free at its reset values, no kept lines.
-template <int Capacity, class Table>
+template <class Table>
 void placeLine_reset(Table& r)
 {
-    recordTable_fill<Capacity>(r);
+    recordTable_clear(r);
     keptLines_clear(r.kept);
 }
 
 // Allocates a table at its reset values; `what` names it in the message of
 // a failure.
-template <int Capacity, class Table>
+template <class Table>
 std::unique_ptr<Table> placeLine_create(const char* what)
 {
     auto r = module_allocate<Table>(what);
-    placeLine_reset<Capacity>(*r);
+    placeLine_reset(*r);
     return r;
 }
 

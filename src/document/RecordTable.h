@@ -60,13 +60,16 @@ RecordOf<Table>& recordTable_use(Table& r, int i)
     return record;
 }
 
-// Every slot at its reset values, the vector holding all of them.
-template <int Capacity, class Table>
-void recordTable_fill(Table& r)
+// The record in slot i (which must lie in the table) for a change that
+// leaves its in-use flag as it is: the vector grows to hold it.
+template <class Table>
+RecordOf<Table>& recordTable_hold(Table& r, int i)
 {
-    r.records.assign(Capacity, RecordOf<Table>{});
-    r.freeHint = 0;
+    if (static_cast<std::size_t>(i) >= r.records.size())
+        r.records.resize(static_cast<std::size_t>(i) + 1);
+    return r.records[static_cast<std::size_t>(i)];
 }
+
 
 // Every slot at its reset values, the vector holding none of them (it grows
 // as slots are used).

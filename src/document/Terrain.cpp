@@ -24,9 +24,9 @@ std::string_view shortNamePrefix(std::string_view value)
 
 } // namespace
 
-std::unique_ptr<Terrain> terrain_create() { return placeLine_create<kCap, Terrain>("terrain"); }
+std::unique_ptr<Terrain> terrain_create() { return placeLine_create<Terrain>("terrain"); }
 
-void terrain_reset(Terrain& r) { placeLine_reset<kCap>(r); }
+void terrain_reset(Terrain& r) { placeLine_reset(r); }
 
 void terrain_destroy(std::unique_ptr<Terrain>& r) { r.reset(); }
 
@@ -60,12 +60,12 @@ bool terrain_isTypeKnown(const TypeDatabase& db, const Terrain& r, int i)
     return inTable(i) && type >= 0 && type < objectInfo_numTerrain(db);
 }
 
-bool terrain_hasKeptName(const Terrain& r, int i) { return inTable(i) && r.records[i].keptName.has_value(); }
+bool terrain_hasKeptName(const Terrain& r, int i) { return inTable(i) && recordTable_slot(r, i).keptName.has_value(); }
 
 std::string terrain_getName(const TypeDatabase& db, const Terrain& r, int i)
 {
-    if (inTable(i) && r.records[i].keptName)
-        return *r.records[i].keptName;
+    if (inTable(i) && recordTable_slot(r, i).keptName)
+        return *recordTable_slot(r, i).keptName;
     return objectInfo_getTerrainShortName(db, terrain_getType(r, i));
 }
 
@@ -82,7 +82,7 @@ void terrain_readLine(Map& map, std::string_view line)
     // A name the type database does not know (or a missing one) must not
     // turn into another type's name on saving.
     if (objectInfo_getTerrainShortName(db, type) != value)
-        r.records[i].keptName = std::string(value);
+        recordTable_use(r, i).keptName = std::string(value);
 }
 
 void terrain_write(const Map& map, std::string& out)

@@ -38,6 +38,13 @@ Trigger& slot(Triggers& t, std::int32_t index)
 }
 const Trigger& slot(const Triggers& t, std::int32_t index) { return recordTable_slot(t, index); }
 
+// The slots the vector holds: every slot beyond is free, so a walk over the
+// records in use ends here.
+std::int32_t heldSlots(const Triggers& t)
+{
+    return static_cast<std::int32_t>(std::min<std::size_t>(t.records.size(), kTriggerCapacity));
+}
+
 const Trigger* inUse(const Triggers& t, std::int32_t index)
 {
     if (!inTable(index) || !slot(t, index).active)
@@ -55,7 +62,7 @@ void rebuildLookup(const Triggers& t)
 {
     t.byID.clear();
     t.byTagID.clear();
-    for (std::int32_t i = 0; i < kTriggerCapacity; ++i) {
+    for (std::int32_t i = 0; i < heldSlots(t); ++i) {
         const Trigger& r = slot(t, i);
         if (!r.active)
             continue;
@@ -379,7 +386,7 @@ template <class HasLine>
 std::vector<std::int32_t> writingOrder(const Triggers& t, int section, HasLine hasLine)
 {
     std::vector<std::int32_t> out;
-    for (std::int32_t i = 0; i < kTriggerCapacity; ++i)
+    for (std::int32_t i = 0; i < heldSlots(t); ++i)
         if (slot(t, i).active && hasLine(slot(t, i)))
             out.push_back(i);
     auto key = [&](std::int32_t i) {
@@ -1203,7 +1210,7 @@ void trigger_writeTags(const Map& map, std::string& out)
 std::vector<TriggerUnresolvedLink> trigger_getUnresolvedLinks(const Triggers& t)
 {
     std::vector<TriggerUnresolvedLink> out;
-    for (std::int32_t i = 0; i < kTriggerCapacity; ++i) {
+    for (std::int32_t i = 0; i < heldSlots(t); ++i) {
         const Trigger& r = slot(t, i);
         if (!r.active || inUse(t, r.seq))
             continue;
@@ -1217,7 +1224,7 @@ std::vector<TriggerActionRef> trigger_getActionRefs(const Map& map)
 {
     const Triggers& t = map_getTriggers(map);
     std::vector<TriggerActionRef> out;
-    for (std::int32_t i = 0; i < kTriggerCapacity; ++i) {
+    for (std::int32_t i = 0; i < heldSlots(t); ++i) {
         const Trigger& r = slot(t, i);
         if (!r.active)
             continue;

@@ -60,9 +60,9 @@ bool allDigits(std::string_view s)
 
 } // namespace
 
-std::unique_ptr<Tubes> tube_create() { return placeLine_create<kCap, Tubes>("tunnels"); }
+std::unique_ptr<Tubes> tube_create() { return placeLine_create<Tubes>("tunnels"); }
 
-void tube_reset(Tubes& r) { placeLine_reset<kCap>(r); }
+void tube_reset(Tubes& r) { placeLine_reset(r); }
 
 void tube_destroy(std::unique_ptr<Tubes>& r) { r.reset(); }
 
@@ -91,20 +91,19 @@ std::int16_t tube_getExitDirection(const Tubes& r, int i) { return recordTable_g
 void tube_setExitDirection(Tubes& r, int i, std::int16_t direction)
 {
     if (inTable(i))
-        r.records[i].exitDirection = direction;
+        recordTable_hold(r, i).exitDirection = direction;
 }
 
 std::int16_t tube_getDirection(const Tubes& r, int i, int k)
 {
-    return inTable(i) && inPath(k) ? r.records[i].directions[k] : std::int16_t{-1};
+    return inTable(i) && inPath(k) ? recordTable_slot(r, i).directions[k] : std::int16_t{-1};
 }
 
 void tube_setDirection(Tubes& r, int i, int k, int direction)
 {
     if (!inTable(i) || !inPath(k))
         return;
-    Tube& t = r.records[i];
-    t.active = 1;
+    Tube& t = recordTable_use(r, i);
     t.directions[k] = static_cast<std::int16_t>(direction < 0 ? -1 : direction % 8);
     pathChanged(t);
 }
@@ -115,7 +114,7 @@ Coordinate tube_getTubePos(const Tubes& r, int i, int n)
 {
     if (!inTable(i) || n < 0 || n > kTubeSteps)
         return Coordinate{};
-    const Tube& t = r.records[i];
+    const Tube& t = recordTable_slot(r, i);
     Coordinate c = t.start;
     for (int k = 0; k < n; ++k)
         c = add(c, tube_dir2Pos(t.directions[k]));
@@ -126,7 +125,7 @@ int tube_getTubeSegment(const Tubes& r, int i, Coordinate cell)
 {
     if (!inTable(i))
         return -1;
-    const Tube& t = r.records[i];
+    const Tube& t = recordTable_slot(r, i);
     Coordinate c = t.start;
     for (int k = 0; k < kTubeSteps; ++k) {
         if (c == cell)
@@ -140,30 +139,31 @@ bool tube_insertSegment(Tubes& r, int i, int k)
 {
     if (!inTable(i) || !inPath(k))
         return false;
-    Tube& t = r.records[i];
-    auto& d = t.directions;
-    if (d[k] == -1) {
-        tube_setDirection(r, i, k, k > 0 ? d[k - 1] : 0);
+    const auto& now = recordTable_slot(r, i).directions;
+    if (now[k] == -1) {
+        tube_setDirection(r, i, k, k > 0 ? now[k - 1] : 0);
         return true;
     }
     // Splitting a step needs one more entry; a full path would lose its
     // last step and move its end.
-    if (d[kTubeSteps - 1] != -1)
+    if (now[kTubeSteps - 1] != -1)
         return false;
+    Tube& t = recordTable_use(r, i);
+    auto& d = t.directions;
     const int old = d[k] & 7;
     std::copy_backward(d.begin() + k + 1, d.end() - 1, d.end());
     d[k] = kSplitFirst[old];
     d[k + 1] = kSplitSecond[old];
-    t.active = 1;
     pathChanged(t);
     return true;
 }
 
 void tube_deleteSegment(Tubes& r, int i, int k)
 {
-    if (!inTable(i) || !inPath(k))
+    // A slot the vector does not hold has no steps to remove.
+    if (!inTable(i) || !inPath(k) || static_cast<std::size_t>(i) >= r.records.size())
         return;
-    Tube& t = r.records[i];
+    Tube& t = r.records[static_cast<std::size_t>(i)];
     std::copy(t.directions.begin() + k + 1, t.directions.end(), t.directions.begin() + k);
     t.directions[kTubeSteps - 1] = -1;
     pathChanged(t);
@@ -215,7 +215,7 @@ void tube_readLine(Map& map, std::string_view line)
             tube_setDirection(r, i, k++, *d < 0 ? -1 : static_cast<int>(*d % 8));
         }
     }
-    Tube& t = r.records[i];
+    Tube& t = r.records[static_cast<std::size_t>(i)];
     if (head[2] && head[3])
         t.keptEnd = coordinate_make(static_cast<std::int32_t>(*head[2]), static_cast<std::int32_t>(*head[3]));
     t.keptTail = fields.rest();

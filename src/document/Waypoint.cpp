@@ -14,9 +14,9 @@ constexpr int kCap = kWaypointCapacity;
 
 } // namespace
 
-std::unique_ptr<Waypoints> waypoint_create() { return placeLine_create<kCap, Waypoints>("waypoints"); }
+std::unique_ptr<Waypoints> waypoint_create() { return placeLine_create<Waypoints>("waypoints"); }
 
-void waypoint_reset(Waypoints& r) { placeLine_reset<kCap>(r); }
+void waypoint_reset(Waypoints& r) { placeLine_reset(r); }
 
 void waypoint_destroy(std::unique_ptr<Waypoints>& r) { r.reset(); }
 
@@ -28,8 +28,8 @@ void waypoint_setActive(Waypoints& r, int i, std::int16_t flag)
 {
     recordTable_setActive<kCap>(r, i, flag);
     // A deleted waypoint forgets the file's text.
-    if (!flag && recordTable_inTable<kCap>(i))
-        r.records[i].keptValue.reset();
+    if (!flag && recordTable_inTable<kCap>(i) && static_cast<std::size_t>(i) < r.records.size())
+        r.records[static_cast<std::size_t>(i)].keptValue.reset();
 }
 
 Coordinate waypoint_getPos(const Waypoints& r, int i) { return recordTable_get<kCap>(r, i, &Waypoint::pos); }
@@ -81,7 +81,7 @@ void waypoint_readLine(Map& map, std::string_view line)
     const int i = static_cast<int>(*number);
     const Coordinate pos = cell ? coordinate_fromCellNumber(static_cast<long>(*cell)) : Coordinate{};
     waypoint_setPos(r, i, pos);
-    Waypoint& w = r.records[i];
+    Waypoint& w = recordTable_use(r, i);
     w.keptValue.reset();
     if (value != std::to_string(coordinate_toCellNumber(pos))) {
         w.keptValue = std::string(value);

@@ -138,8 +138,14 @@ std::string withCrLf(std::string_view text)
 // the empty line or header that ends it, every line ended by CR LF.
 std::string rawBody(std::string_view text, std::size_t pos, std::size_t& end)
 {
-    end = skipBody(text, pos);
-    return withCrLf(text.substr(pos, end - pos));
+    // A body whose lines all end with CR LF already (as the packs of most
+    // files do) is taken in one copy.
+    bool crLf = true;
+    end = eachBodyLine(text, pos, [&](std::string_view line) {
+        const std::size_t after = static_cast<std::size_t>(line.data() - text.data()) + line.size();
+        crLf = crLf && text.substr(after, 2) == "\r\n";
+    });
+    return crLf ? std::string(text.substr(pos, end - pos)) : withCrLf(text.substr(pos, end - pos));
 }
 
 // An ID-named section ("[0ABC1234]"): the team type, script type or task
@@ -579,22 +585,21 @@ namespace {
 // beginning with "0", then come first).
 void readLists(Map& map, std::string_view text)
 {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t line = pos;
-        pos = headerAt(text, line);
-        if (pos == std::string_view::npos) {
-            pos = MPR_nextLine(text, line);
+    // A header is a line whose first character other than blanks is "[",
+    // and every line of a body that starts so ends the body: the headers
+    // are found by searching for "[" alone, without walking the lines.
+    for (std::size_t pos = text.find('['); pos != std::string_view::npos; pos = text.find('[', pos + 1)) {
+        std::size_t start = pos;
+        while (start > 0 && isBlank(text[start - 1]))
+            --start;
+        if (start > 0 && !isLineEnd(text[start - 1]))
             continue;
-        }
-        const std::size_t body = MPR_nextLine(text, pos);
         const std::size_t end = lineEnd(text, pos);
         const std::string_view header = text.substr(pos + 1, end - pos - 1);
         const std::string_view name = header.substr(0, header.find(']'));
         const Section* list = header.size() > name.size() ? findSection(name) : nullptr;
         if (list && list->readAs == ReadAs::List)
-            pos = eachBodyLine(text, body, [&map, list](std::string_view line) { list->line(map, line); });
-        else
-            pos = skipBody(text, body);
+            eachBodyLine(text, MPR_nextLine(text, pos), [&map, list](std::string_view line) { list->line(map, line); });
     }
 }
 

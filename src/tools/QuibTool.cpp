@@ -6,10 +6,12 @@
 #include "core/Shell.h"
 #include "document/view/Picking.h"
 #include "document/view/ViewGeometry.h"
+#ifdef QUIB_TOOL_RENDER
 #include "render/MapRenderer.h"
 #include "render/SpriteCache.h"
 
 #include <QGuiApplication>
+#endif
 #include <charconv>
 #include "core/Version.h"
 #include "document/Document.h"
@@ -47,6 +49,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace quib;
 
@@ -251,6 +255,7 @@ int check(const Map& map)
     return findings.empty() ? 0 : 1;
 }
 
+#ifdef QUIB_TOOL_RENDER
 // Two numbers separated by `sep`, each within [lo, hi].
 bool parsePair(const std::string& text, char sep, int lo, int hi, int& a, int& b)
 {
@@ -369,6 +374,25 @@ int previewCommand(const Map& map, const std::string& in, const std::string& out
     }
     return 0;
 }
+#else
+// `render` is carried out by quib-tool-render, this program built with the
+// drawing code and Qt, so that the other commands start without loading
+// them. It lies beside this program in the build folder and in lib/quib/ of
+// an installed one; it is given the same arguments.
+int startRenderer(char** argv)
+{
+    constexpr const char* kRenderer = "quib-tool-render";
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path dir = self.parent_path();
+        for (const std::filesystem::path& p : {dir / kRenderer, dir / ".." / "lib" / "quib" / kRenderer})
+            ::execv(p.c_str(), argv); // comes back only when it cannot start
+    }
+    printError(std::string("cannot start \"") + kRenderer + "\", which draws the map: it belongs beside quib-tool");
+    return 1;
+}
+#endif
 
 int run(int argc, char** argv, Shell& shell)
 {
@@ -395,6 +419,10 @@ int run(int argc, char** argv, Shell& shell)
         std::fputs(kUsage, stderr);
         return 2;
     }
+#ifndef QUIB_TOOL_RENDER
+    if (command == "render" || command == "preview")
+        return startRenderer(argv);
+#endif
     TypeDatabase db;
     objectInfo_setShell(db, &shell);
     if (!loadTypes(db, args))
@@ -407,10 +435,12 @@ int run(int argc, char** argv, Shell& shell)
     const std::string& in = args.positional[0];
     if (!report(MPR_loadMapFrom(doc, in)))
         return 1;
+#ifdef QUIB_TOOL_RENDER
     if (command == "render")
         return renderCommand(argc, argv, doc, db, args);
     if (command == "preview")
         return previewCommand(doc.map(), in, args.positional[1]);
+#endif
     if (command == "info")
         status = info(doc.map(), in);
     else if (command == "check")

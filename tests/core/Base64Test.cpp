@@ -150,3 +150,51 @@ TEST(Base64, DecodingEqualsCharacterByCharacter)
         ASSERT_EQ(base64_decode(text), referenceDecode(text)) << text;
     }
 }
+
+namespace {
+// The strict check one character at a time, as it was written first.
+std::string referenceStrictProblem(std::string_view text)
+{
+    const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::size_t pads = 0;
+    while (pads < text.size() && pads < 3 && text[text.size() - 1 - pads] == '=')
+        ++pads;
+    for (std::size_t i = 0; i + pads < text.size(); ++i) {
+        if (text[i] == '=')
+            return "a \"=\" before the end, at character " + std::to_string(i + 1);
+        if (alphabet.find(text[i]) == std::string_view::npos)
+            return "a character outside the base64 alphabet at character " + std::to_string(i + 1);
+    }
+    if (text.size() % 4 != 0)
+        return "a length of " + std::to_string(text.size()) + " characters, not a multiple of 4";
+    if (pads > 2)
+        return "more than two \"=\" at the end";
+    if (pads > 0) {
+        const auto last = static_cast<unsigned>(alphabet.find(text[text.size() - 1 - pads]));
+        if ((last & (pads == 1 ? 0x03u : 0x0Fu)) != 0)
+            return "padding bits that are not 0";
+    }
+    return {};
+}
+} // namespace
+
+// Texts of every length up to several blocks of the fast check, clean or
+// with a stray character (a high byte, a NUL, a line end) or "=" anywhere,
+// and pads at the end: the same answer as one character at a time.
+TEST(Base64, StrictCheckEqualsCharacterByCharacter)
+{
+    std::mt19937 rng(7);
+    const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string strays("=\r\n \x80\xFF\0-_", 9);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(rng() % 300, 'A');
+        for (auto& c : text)
+            c = alphabet[rng() % 64];
+        if (rng() % 2)
+            text.append(rng() % 4, '=');
+        for (int n = static_cast<int>(rng() % 3); n > 0 && !text.empty(); --n)
+            if (rng() % 2)
+                text[rng() % text.size()] = strays[rng() % strays.size()];
+        ASSERT_EQ(base64_strictProblem(text), referenceStrictProblem(text)) << text;
+    }
+}

@@ -148,6 +148,28 @@ constexpr std::size_t kTenMegabytes = 10u << 20;
 
 } // namespace
 
+// Every table grows as it fills: reading (and saving) a small scenario with
+// a line for each table costs a few kilobytes, not the tables' full
+// capacities, so that a new map and a fuzzing run stay cheap.
+TEST_F(HostileScenarioTest, SmallScenarioCostsNoFullSizeTable)
+{
+    const std::string text = "[Basic]\r\nName=Small\r\n\r\n[Waypoints]\r\n0=50050\r\n\r\n"
+                             "[Terrain]\r\n50051=TREE01\r\n\r\n[Tubes]\r\n0=50,50,2,51,50,2,-1\r\n\r\n"
+                             "[CellTags]\r\n50052=01000000\r\n\r\n[Units]\r\n0=Neutral,MTNK,256,50,50,64,"
+                             "Guard,None,-1,0,0,-1,0,0\r\n\r\n";
+    // (The text of an empty overlay layer is made once, on the first save.)
+    (void)MPR_writeMapText(*map);
+    for (int round = 0; round < 2; ++round) {
+        const auto read = readCost(text);
+        const auto save = saveCost();
+        EXPECT_LE(read.bytes, 64u * 1024) << "round " << round;
+        EXPECT_LE(save.bytes, 64u * 1024) << "round " << round;
+    }
+    const std::string saved = MPR_writeMapText(*map);
+    for (const char* line : {"\r\n0=50050\r\n", "\r\n50051=TREE01\r\n", "\r\n0=50,50,2,51,50,2,-1,"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+}
+
 TEST_F(HostileScenarioTest, TenMegabyteLineIsReadOnceWhereverItStands)
 {
     struct Case {

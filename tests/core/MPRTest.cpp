@@ -367,6 +367,15 @@ TEST_F(MPRTest, IdNamedSectionsNeedAListEntryAndAWholeId)
         {"before its list", "[0ABCDEF0]\r\nName=Alpha\r\n\r\n[TeamTypes]\r\n0=0ABCDEF0\r\n\r\n", false},
         {"in no list", "[0ABCDEF0]\r\nName=Alpha\r\n\r\n[TeamTypes]\r\n0=01111111\r\n\r\n", true},
         {"not all digits", "[TeamTypes]\r\n0=0ABCDEF0\r\n\r\n[0ABCDEF0-G]\r\nName=Alpha\r\n\r\n", true},
+        // The list's header wherever a header may stand, and where it is none.
+        {"list after blanks", "[0ABCDEF0]\r\nName=Alpha\r\n\r\n \t[TeamTypes]\r\n0=0ABCDEF0\r\n", false},
+        {"lines ended by CR", "[0ABCDEF0]\rName=Alpha\r\r[TeamTypes]\r0=0ABCDEF0\r", false},
+        {"lines ended by LF", "[0ABCDEF0]\nName=Alpha\n\n[TeamTypes]\n0=0ABCDEF0", false},
+        {"list ending a body", "[0ABCDEF0]\r\nName=Alpha\r\n[TeamTypes]\r\n0=0ABCDEF0\r\n", false},
+        {"list name inside a line", "[0ABCDEF0]\r\nName=Alpha\r\n\r\nx [TeamTypes]\r\n0=0ABCDEF0\r\n", true},
+        {"list name in a value", "[0ABCDEF0]\r\nName=Alpha\r\n\r\n[Foo]\r\na=[TeamTypes]\r\n0=0ABCDEF0\r\n", true},
+        {"list header unclosed", "[0ABCDEF0]\r\nName=Alpha\r\n\r\n[TeamTypes\r\n0=0ABCDEF0\r\n", true},
+        {"list body after a bracket", "[0ABCDEF0]\r\nName=Alpha\r\n\r\n[[TeamTypes]\r\n0=0ABCDEF0\r\n", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

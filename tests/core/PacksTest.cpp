@@ -425,6 +425,24 @@ TEST(Packs, ResetLayerIsSixLines)
     std::string none;
     overlayPack_writeLines(none, "");
     EXPECT_EQ(none, "");
+
+    // The empty layer's text is made once; encoded while progress is shown,
+    // or after one cell was set and cleared again, it is the same.
+    int reports = 0;
+    EXPECT_EQ(overlayPack_getOverlayPack(*d.map.overlayPack, [&](int) { ++reports; }), text);
+    EXPECT_GT(reports, 0);
+    overlayPack_setPos(*d.map.overlayPack, Coordinate{511, 511}, 3);
+    const std::string oneCell = overlayPack_getOverlayPack(*d.map.overlayPack);
+    EXPECT_NE(oneCell, text);
+    overlayPack_setPos(*d.map.overlayPack, Coordinate{511, 511}, 0xFF);
+    EXPECT_EQ(overlayPack_getOverlayPack(*d.map.overlayPack), text);
+    OverlayLayer decoded;
+    EXPECT_EQ(overlayPack_decodeLayer(decoded, oneCell), "");
+    EXPECT_EQ(decoded[511 * 512 + 511], 3);
+    EXPECT_EQ(std::count(decoded.begin(), decoded.end(), 0xFF), 262143);
+    // The empty layer's text clears whatever the layer held.
+    EXPECT_EQ(overlayPack_decodeLayer(decoded, text), "");
+    EXPECT_EQ(std::count(decoded.begin(), decoded.end(), 0xFF), 262144);
 }
 
 TEST(Packs, LayersSurviveTheirPackText)
@@ -655,6 +673,36 @@ TEST(Packs, APackKeptAsReadHasCrLfLineEnds)
     const MapReadResult read = MPR_readMapText(*d.map, text);
     EXPECT_EQ(read.warnings.size(), 1u);
     EXPECT_EQ(sectionBody(MPR_writeMapText(*d.map), "OverlayPack"), "1=AAAA\r\n2=BB*B\r\n");
+}
+
+// The tile and preview packs come back with every line ended by CR LF,
+// whichever way the file ended them (a body all CR LF is taken whole).
+TEST(Packs, RawPackBodiesComeBackWithCrLfLineEnds)
+{
+    struct Case {
+        const char* what;
+        std::string body; // as the file has it, up to what ends the section
+    } cases[] = {
+        {"all CR LF", "1=AAAA\r\n2=BBBB\r\n"},
+        {"one line ended by CR", "1=AAAA\r\n2=BBBB\r3=CCCC\r\n"},
+        {"one line ended by LF", "1=AAAA\n2=BBBB\r\n"},
+        {"LF CR is two line ends", "1=AAAA\r\n2=BBBB\n\r"},
+        {"last line without an end", "1=AAAA\r\n2=BBBB"},
+    };
+    for (const auto& c : cases) {
+        for (const char* section : {"IsoMapPack5", "PreviewPack"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + section);
+            ReadDoc d;
+            MPR_readMapText(*d.map, std::string("[") + section + "]\r\n" + c.body);
+            const std::string* kept = std::string_view(section) == "IsoMapPack5"
+                                          ? mapPack_getIsoMapPack5(map_getMapPack(*d.map))
+                                          : previewPack_getPreviewPack(map_getPreviewPack(*d.map));
+            ASSERT_NE(kept, nullptr);
+            const std::string want = c.body.find("CCCC") != std::string::npos ? "1=AAAA\r\n2=BBBB\r\n3=CCCC\r\n"
+                                                                              : "1=AAAA\r\n2=BBBB\r\n";
+            EXPECT_EQ(*kept, want);
+        }
+    }
 }
 
 // A file with two sections of one pack: both bodies come back, one after

@@ -519,3 +519,46 @@ TEST_F(Places, OutsideTheTableChangesNothing)
     EXPECT_EQ(terrain_getPos(te, kTerrainCapacity), coordinate_make(0, 0));
     EXPECT_EQ(waypoint_getFree(w), 0);
 }
+
+// The place tables hold records up to the highest slot used; a slot beyond
+// answers as a reset record does, stays free under queries and edits that
+// change nothing, and is added by a change.
+TEST_F(Places, SlotsNotYetUsedAnswerAsResetRecords)
+{
+    Waypoints& w = map_getWaypoints(*map);
+    Terrain& te = map_getTerrain(*map);
+    Tubes& tu = map_getTubes(*map);
+    waypoint_setPos(w, 3, coordinate_make(5, 6));
+    terrain_setPos(te, 3, coordinate_make(5, 6));
+    tube_setStart(tu, 3, coordinate_make(5, 6));
+    const int last[] = {kWaypointCapacity - 1, kTerrainCapacity - 1, kTubeCapacity - 1};
+    for (const int slot : {2, 4}) {
+        EXPECT_FALSE(waypoint_isActive(w, slot)) << slot;
+        EXPECT_FALSE(terrain_isActive(te, slot)) << slot;
+        EXPECT_FALSE(tube_isActive(tu, slot)) << slot;
+        EXPECT_EQ(waypoint_getPos(w, slot), coordinate_make(0, 0)) << slot;
+        EXPECT_FALSE(terrain_hasKeptName(te, slot)) << slot;
+        EXPECT_EQ(tube_getDirection(tu, slot, 0), -1) << slot;
+        EXPECT_EQ(tube_getTubeSegment(tu, slot, coordinate_make(0, 0)), 0) << slot;
+    }
+    // Removing a step of an unused tunnel or deleting an unused waypoint
+    // changes nothing; the exit direction alone does not put a tunnel in use.
+    tube_deleteSegment(tu, last[2], 0);
+    waypoint_setActive(w, last[0], 0);
+    tube_setExitDirection(tu, last[2], 4);
+    EXPECT_FALSE(tube_isActive(tu, last[2]));
+    EXPECT_EQ(tube_getExitDirection(tu, last[2]), 4);
+    EXPECT_FALSE(waypoint_isActive(w, last[0]));
+    // A step inserted into the last tunnel puts it in use, as in any slot.
+    EXPECT_TRUE(tube_insertSegment(tu, last[2] - 1, 0));
+    EXPECT_TRUE(tube_isActive(tu, last[2] - 1));
+    EXPECT_EQ(tube_getDirection(tu, last[2] - 1, 0), 0);
+    terrain_setPos(te, last[1], coordinate_make(7, 7));
+    EXPECT_EQ(terrain_getPos(te, last[1]), coordinate_make(7, 7));
+    EXPECT_EQ(terrain_getFree(te), 0);
+    EXPECT_EQ(tube_getFree(tu), 0);
+    std::string out;
+    tube_write(*map, out);
+    EXPECT_EQ(out.substr(0, 12), "0=5,6,0,5,6,") << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << "the tunnel with only an exit direction is not written: " << out;
+}

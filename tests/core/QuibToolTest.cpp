@@ -25,9 +25,9 @@ struct ToolRun {
     std::string out; // stdout and stderr together
 };
 
-ToolRun runTool(const std::string& args, const fs::path& folder)
+ToolRun runTool(const std::string& args, const fs::path& folder, const fs::path& tool = QUIB_TOOL)
 {
-    const std::string command = "cd '" + folder.string() + "' && '" QUIB_TOOL "' " + args + " 2>&1";
+    const std::string command = "cd '" + folder.string() + "' && '" + tool.string() + "' " + args + " 2>&1";
     ToolRun r{-1, {}};
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[4096];
@@ -291,5 +291,45 @@ TEST(QuibTool, RenderRefusesBadArguments)
         const ToolRun r = runTool(c.args + inf, dir.path());
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+// The tool itself does not load Qt (its start is most of a small command's
+// time); `render` runs in quib-tool-render, found beside the tool or in
+// lib/quib/ of an installed one, and a tool without it says so.
+TEST(QuibTool, RenderRunsInItsHelperAndTheToolNeedsNoQt)
+{
+    const std::string tool = quib::test::readFile(QUIB_TOOL);
+    ASSERT_FALSE(tool.empty());
+    EXPECT_EQ(tool.find("libQt6"), std::string::npos) << "quib-tool links Qt";
+
+    quib::test::TempDir dir;
+    const std::string map = "'" QUIB_CORPUS_DIR "/ts_tunnel.map'";
+    const std::string inf = " --inf '" QUIB_RUN_DIR "/Quib.inf'";
+    const fs::path helper = fs::path(QUIB_TOOL).parent_path() / "quib-tool-render";
+    struct Layout {
+        const char* what;
+        const char* helperAt; // relative to the tool's folder; null: none
+        int status;
+        const char* message;
+    } layouts[] = {
+        {"alone", nullptr, 1, "cannot start \"quib-tool-render\""},
+        {"beside", "quib-tool-render", 0, ""},
+        {"installed", "../lib/quib/quib-tool-render", 0, ""},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.what);
+        const fs::path bin = dir.file(l.what) / "bin";
+        fs::create_directories(bin);
+        fs::copy_file(QUIB_TOOL, bin / "quib-tool");
+        if (l.helperAt) {
+            fs::create_directories((bin / l.helperAt).parent_path());
+            fs::copy_file(helper, bin / l.helperAt);
+        }
+        const ToolRun r =
+            runTool("render " + map + " " + l.what + ".png --size 64x48" + inf, dir.path(), bin / "quib-tool");
+        EXPECT_EQ(r.status, l.status) << r.out;
+        EXPECT_NE(r.out.find(l.message), std::string::npos) << r.out;
+        EXPECT_EQ(fs::exists(dir.file(std::string(l.what) + ".png")), l.status == 0);
     }
 }

@@ -117,6 +117,15 @@ inline std::string valueOf(const std::string& line)
     return eq == std::string::npos ? line : line.substr(eq + 1);
 }
 
+// "digits=" and nothing after it.
+inline bool namelessEntry(const std::string& line)
+{
+    const auto eq = line.find('=');
+    return eq != std::string::npos && eq > 0 && eq + 1 == line.size() &&
+           std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(eq),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Without the blanks around it: a key the reader takes with blanks is
 // written without them, which changes no key.
 inline std::string trimmed(const std::string& s)
@@ -291,10 +300,13 @@ inline std::vector<std::string> compare(const Document& before, const Document& 
             continue;
         }
         if (!o.wholeLines && listSections().count(name)) {
-            // Keys are numbering: as many distinct entries must come back.
+            // Keys are numbering: as many distinct entries must come back. A
+            // house entry without a name ("0=") declares no house and is
+            // not written (kept, its number would clash with a written one).
             std::set<std::string> values;
             for (const auto& l : s.lines)
-                values.insert(valueOf(l));
+                if (!(name == "Houses" && namelessEntry(l)))
+                    values.insert(valueOf(l));
             if (a.lines.size() < values.size())
                 found.push_back("[" + name + "] " + std::to_string(values.size() - a.lines.size()) + " entries lost");
             continue;
