@@ -104,15 +104,17 @@ bool isEmptyLayer(const OverlayLayer& cells)
 }
 
 // The text of a layer without overlay (every new map, and each save of a
-// map that has none), encoded once.
-const std::string& emptyLayerText()
+// map that has none). Every chunk of such a layer packs to the same bytes,
+// so one chunk is packed and repeated.
+std::string emptyLayerText()
 {
-    static const std::string text = [] {
-        auto layer = std::make_unique<OverlayLayer>();
-        layer->fill(kNoOverlay);
-        return encode(*layer, {});
-    }();
-    return text;
+    std::vector<std::uint8_t> chunk(kChunkSize, kNoOverlay);
+    const std::vector<std::uint8_t> one = format80_encode(chunk, 1, {});
+    std::vector<std::uint8_t> all;
+    all.reserve(one.size() * kChunkCount);
+    for (std::size_t k = 0; k < kChunkCount; ++k)
+        all.insert(all.end(), one.begin(), one.end());
+    return base64_encode(all);
 }
 
 } // namespace

@@ -30,11 +30,8 @@ std::string joinValues(std::string_view body)
     return joined;
 }
 
-bool lzoReady()
-{
-    static const bool ready = lzo_init() == LZO_E_OK;
-    return ready;
-}
+// The library's check of its own build; cheap enough to run per pack.
+bool lzoReady() { return lzo_init() == LZO_E_OK; }
 
 // Unpacks the chunk sequence. `limit` bounds the unpacked size: a pack that
 // would unpack to more, a chunk whose data runs past the end, a header cut

@@ -426,7 +426,7 @@ TEST(Packs, ResetLayerIsSixLines)
     overlayPack_writeLines(none, "");
     EXPECT_EQ(none, "");
 
-    // The empty layer's text is made once; encoded while progress is shown,
+    // The empty layer's text is made from one packed chunk; encoded whole while progress is shown,
     // or after one cell was set and cleared again, it is the same.
     int reports = 0;
     EXPECT_EQ(overlayPack_getOverlayPack(*d.map.overlayPack, [&](int) { ++reports; }), text);
