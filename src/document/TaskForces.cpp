@@ -1,7 +1,7 @@
 #include "document/TaskForces.h"
 
 #include "core/Text.h"
-#include "document/IdTable.h"
+#include "document/IdSections.h"
 #include "document/Map.h"
 #include "document/TeamTypes.h"
 #include "document/ModuleAlloc.h"
@@ -12,12 +12,6 @@
 namespace quib {
 
 namespace {
-
-Taskforce* record(Taskforces& t, int index) { return idTable_record(t, index); }
-
-const Taskforce* activeRecord(const Taskforces& t, int index) { return idTable_activeRecord(t, index); }
-
-void markActive(Taskforces& t, Taskforce& r) { idTable_markActive(t, r); }
 
 bool validPosition(int position) { return position >= 0 && position < kTaskforceLineCapacity; }
 
@@ -32,13 +26,6 @@ TaskforceLine& lineAt(Taskforce& r, int position)
 const TaskforceLine* lineAt(const Taskforce& r, int position)
 {
     return static_cast<std::size_t>(position) < r.lines.size() ? &r.lines[static_cast<std::size_t>(position)] : nullptr;
-}
-
-bool isKey(std::string_view s)
-{
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    });
 }
 
 } // namespace
@@ -78,10 +65,7 @@ namespace {
 // Appends a line without touching the numbering as read.
 int appendLine(Taskforces& t, Taskforce& r)
 {
-    if (r.numLines < 0 || r.numLines >= kTaskforceLineCapacity)
-        return kTaskforceLineNone;
-    markActive(t, r);
-    return r.numLines++;
+    return idTable_appendLine(t, r, kTaskforceLineCapacity, kTaskforceLineNone);
 }
 
 // The lines are numbered by position from now on.
@@ -94,24 +78,14 @@ void renumber(Taskforce& r)
 
 int taskforce_getNewLine(Taskforces& t, int index)
 {
-    Taskforce* r = record(t, index);
-    if (!r)
-        return kTaskforceLineNone;
-    const int pos = appendLine(t, *r);
-    if (pos != kTaskforceLineNone)
-        renumber(*r);
-    return pos;
+    return idTable_getNewLine(t, index, kTaskforceLineCapacity, kTaskforceLineNone, renumber);
 }
 
-int taskforce_getNumLines(const Taskforces& t, int index)
-{
-    const Taskforce* r = activeRecord(t, index);
-    return r ? r->numLines : kTaskforceLineNone;
-}
+int taskforce_getNumLines(const Taskforces& t, int index) { return idTable_getNumLines(t, index, kTaskforceLineNone); }
 
 void taskforce_deleteLine(Taskforces& t, int index, int position)
 {
-    Taskforce* r = record(t, index);
+    Taskforce* r = idTable_record(t, index);
     if (!r || position < 0 || position >= r->numLines)
         return;
     if (static_cast<std::size_t>(position) < r->lines.size())
@@ -122,19 +96,19 @@ void taskforce_deleteLine(Taskforces& t, int index, int position)
 
 void taskforce_setCount(Taskforces& t, int index, int position, std::int16_t v)
 {
-    Taskforce* r = record(t, index);
+    Taskforce* r = idTable_record(t, index);
     if (r && validPosition(position)) {
         TaskforceLine& l = lineAt(*r, position);
         if (l.count != v)
             l.countText.reset();
         l.count = v;
-        markActive(t, *r);
+        idTable_markActive(t, *r);
     }
 }
 
 std::int16_t taskforce_getCount(const Taskforces& t, int index, int position)
 {
-    const Taskforce* r = activeRecord(t, index);
+    const Taskforce* r = idTable_activeRecord(t, index);
     if (!r || !validPosition(position))
         return -1;
     const TaskforceLine* l = lineAt(*r, position);
@@ -143,42 +117,42 @@ std::int16_t taskforce_getCount(const Taskforces& t, int index, int position)
 
 void taskforce_setKind(Taskforces& t, int index, int position, std::int16_t v)
 {
-    Taskforce* r = record(t, index);
+    Taskforce* r = idTable_record(t, index);
     if (r && validPosition(position)) {
         TaskforceLine& l = lineAt(*r, position);
         l.kind = v;
         l.typeName.reset();
-        markActive(t, *r);
+        idTable_markActive(t, *r);
     }
 }
 
 std::int16_t taskforce_getKind(const Taskforces& t, int index, int position)
 {
-    const Taskforce* r = activeRecord(t, index);
+    const Taskforce* r = idTable_activeRecord(t, index);
     const TaskforceLine* l = r && validPosition(position) ? lineAt(*r, position) : nullptr;
     return l ? l->kind : 0;
 }
 
 std::optional<std::string> taskforce_getKeptTypeName(const Taskforces& t, int index, int position)
 {
-    const Taskforce* r = activeRecord(t, index);
+    const Taskforce* r = idTable_activeRecord(t, index);
     const TaskforceLine* l = r && validPosition(position) ? lineAt(*r, position) : nullptr;
     return l ? l->typeName : std::nullopt;
 }
 
 void taskforce_setGroup(Taskforces& t, int index, std::int16_t v)
 {
-    if (Taskforce* r = record(t, index)) {
+    if (Taskforce* r = idTable_record(t, index)) {
         r->group = v;
         r->groupText.reset();
         r->groupSeen = true;
-        markActive(t, *r);
+        idTable_markActive(t, *r);
     }
 }
 
 std::int16_t taskforce_getGroup(const Taskforces& t, int index)
 {
-    const Taskforce* r = activeRecord(t, index);
+    const Taskforce* r = idTable_activeRecord(t, index);
     return r ? r->group : -1;
 }
 
@@ -219,46 +193,25 @@ int taskforce_kindOfShortName(const TypeDatabase& db, std::string_view shortName
 
 void taskforce_readListLine(Map& map, std::string_view line)
 {
-    Taskforces& t = map_getTaskforces(map);
-    const auto id = teamtype_listLineID(line);
-    const int index = taskforce_getFree(t);
-    if (!id || index == kTaskforceNone) {
-        teamtype_keepListLine(t.listKept, index == kTaskforceNone ? kTaskforceCapacity : index, line);
-        return;
-    }
-    taskforce_setID(t, index, *id);
-    t.records[static_cast<std::size_t>(index)].fromFile = true;
+    idTable_readListLine(map_getTaskforces(map), line, kTaskforceNone);
 }
 
-void taskforce_writeList(const Map& map, std::string& out)
-{
-    const Taskforces& t = map_getTaskforces(map);
-    std::vector<std::uint32_t> ids;
-    for (const auto& r : t.records)
-        if (r.active)
-            ids.push_back(r.id);
-    teamtype_writeListLines(t.listKept, ids, out);
-}
+void taskforce_writeList(const Map& map, std::string& out) { idTable_writeList(map_getTaskforces(map), out); }
 
 void taskforce_readSectionLine(Map& map, int index, std::string_view line)
 {
-    const Taskforce* r = record(map_getTaskforces(map), index);
-    if (r && !teamtype_holdSharedSectionLine(map, r->id, line))
-        taskforce_applySectionLine(map, index, line);
+    idTable_readSectionLine(map, map_getTaskforces(map), index, line, taskforce_applySectionLine);
 }
 
 void taskforce_applySectionLine(Map& map, int index, std::string_view line)
 {
     Taskforces& t = map_getTaskforces(map);
-    Taskforce* r = record(t, index);
+    Taskforce* r = idTable_record(t, index);
     if (!r)
         return;
-    auto keep = [r](std::string_view l) {
-        keptLines_add(r->kept, l);
-        r->keptAt.push_back(r->numLines);
-    };
+    auto keep = [r](std::string_view l) { idTable_keepSectionLine(*r, l); };
     std::string_view key, value;
-    if (!text_splitKeyValue(line, key, value) || !isKey(key)) {
+    if (!text_splitKeyValue(line, key, value) || !idTable_isSectionKey(key)) {
         keep(line);
         return;
     }

@@ -1,0 +1,108 @@
+#pragma once
+// The list section and the per-ID sections as team types, script types and
+// task forces read and write them (their tables have the layout of
+// document/IdTable.h, and a record also has `fromFile`; the line-list
+// helpers want `numLines`, `kept` and `keptAt`).
+#include "core/KeptLines.h"
+#include "document/IdTable.h"
+#include "document/TeamTypes.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quib {
+
+struct Map;
+
+// One line of the list section: the lowest free record takes its ID and
+// counts as declared by the file; a line that declares no ID, or one beyond
+// the table, is kept where it stood.
+template <class T>
+void idTable_readListLine(T& t, std::string_view line, int none)
+{
+    const auto id = teamtype_listLineID(line);
+    const int index = idTable_getFree(t, none);
+    if (!id || index == none) {
+        teamtype_keepListLine(t.listKept, index == none ? T::kCapacity : index, line);
+        return;
+    }
+    idTable_setID(t, index, *id);
+    t.records[static_cast<std::size_t>(index)].fromFile = true;
+}
+
+// The list section: the IDs of the records in use, in index order, with the
+// kept lines.
+template <class T>
+void idTable_writeList(const T& t, std::string& out)
+{
+    std::vector<std::uint32_t> ids;
+    for (const auto& r : t.records)
+        if (r.active)
+            ids.push_back(r.id);
+    teamtype_writeListLines(t.listKept, ids, out);
+}
+
+// A section line of the record at `index`, handed to `apply` unless the ID
+// is shared with another table and the line is held back.
+template <class T, class Apply>
+void idTable_readSectionLine(Map& map, const T& t, int index, std::string_view line, Apply apply)
+{
+    const auto* r = idTable_record(t, index);
+    if (r && !teamtype_holdSharedSectionLine(map, r->id, line))
+        apply(map, index, line);
+}
+
+// A key of a section line the readers take: letters and digits only.
+inline bool idTable_isSectionKey(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Keeps a section line the reader does not take, after the lines read so far.
+template <class R>
+void idTable_keepSectionLine(R& r, std::string_view line)
+{
+    keptLines_add(r.kept, line);
+    r.keptAt.push_back(r.numLines);
+}
+
+// Appends a line to the record's line list without touching the numbering
+// as read: its position, or `none` when the list is full.
+template <class T, class R>
+int idTable_appendLine(T& t, R& r, int capacity, int none)
+{
+    if (r.numLines < 0 || r.numLines >= capacity)
+        return none;
+    idTable_markActive(t, r);
+    return r.numLines++;
+}
+
+// A new line for the record at `index` (its position, or `none`); the lines
+// are numbered by position from then on (`renumber`).
+template <class T, class Renumber>
+int idTable_getNewLine(T& t, int index, int capacity, int none, Renumber renumber)
+{
+    auto* r = idTable_record(t, index);
+    if (!r)
+        return none;
+    const int pos = idTable_appendLine(t, *r, capacity, none);
+    if (pos != none)
+        renumber(*r);
+    return pos;
+}
+
+// The line count of a record in use, else `none`.
+template <class T>
+int idTable_getNumLines(const T& t, int index, int none)
+{
+    const auto* r = idTable_activeRecord(t, index);
+    return r ? r->numLines : none;
+}
+
+} // namespace quib
