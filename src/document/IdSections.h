@@ -3,16 +3,70 @@
 // task forces read and write them (their tables have the layout of
 // document/IdTable.h, and a record also has `fromFile`; the line-list
 // helpers want `numLines`, `kept` and `keptAt`).
+//
+// The script type and task force modules share their record operations
+// under each module's prefix: QUIB_ID_TABLE_DECLARE(scripttype, Scripttypes)
+// in the header, QUIB_ID_TABLE_DEFINE in the source. They behave so:
+// - prefix_create allocates the record at its reset values; "Unable to
+//   allocate enough memory for <what>" through crash when that fails.
+// - prefix_getFree is the lowest free index, prefix_getIDd the lowest index
+//   of a record in use with the ID; both answer the module's None constant
+//   when there is none.
+// - prefix_getNewID is a fresh 28-bit ID that no team type, script type or
+//   task force in use carries (the three tables share one name space).
+// - prefix_setID and prefix_setName put the record in use.
+// - prefix_getID is the ID of a record in use, else 0; prefix_getName its
+//   name, else "No name".
+// - prefix_delete removes the record: later records move down one index,
+//   the last one is reset. Team types' references follow their records; a
+//   reference to the deleted record becomes the module's None constant.
 #include "core/KeptLines.h"
 #include "document/IdTable.h"
+#include "document/ModuleAlloc.h"
 #include "document/TeamTypes.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#define QUIB_ID_TABLE_DECLARE(prefix, Table)                                                            \
+    std::unique_ptr<Table> prefix##_create();                                                           \
+    void prefix##_reset(Table& r);                                                                      \
+    void prefix##_destroy(std::unique_ptr<Table>& r);                                                   \
+    int prefix##_getFree(const Table& t);                                                               \
+    int prefix##_getIDd(const Table& t, std::uint32_t id);                                              \
+    std::uint32_t prefix##_getNewID(Map& map);                                                          \
+    void prefix##_setID(Table& t, int index, std::uint32_t id);                                         \
+    void prefix##_setName(Table& t, int index, std::string_view name);                                  \
+    std::int16_t prefix##_isActive(const Table& t, int index);                                          \
+    std::uint32_t prefix##_getID(const Table& t, int index);                                            \
+    std::string prefix##_getName(const Table& t, int index);                                            \
+    void prefix##_delete(Map& map, int index)
+
+// `none` is the module's no-record index, `what` the name in the allocation
+// message, `mapGet` the map's accessor of the table and `onDeleted` the team
+// type module's follow-up to a deletion.
+#define QUIB_ID_TABLE_DEFINE(prefix, Table, none, what, mapGet, onDeleted)                              \
+    std::unique_ptr<Table> prefix##_create() { return module_allocate<Table>(what); }                   \
+    void prefix##_reset(Table& r) { r = Table{}; }                                                      \
+    void prefix##_destroy(std::unique_ptr<Table>& r) { r.reset(); }                                     \
+    int prefix##_getFree(const Table& t) { return idTable_getFree(t, none); }                           \
+    int prefix##_getIDd(const Table& t, std::uint32_t id) { return idTable_getIDd(t, id, none); }       \
+    std::uint32_t prefix##_getNewID(Map& map) { return teamtype_getNewID(map); }                        \
+    void prefix##_setID(Table& t, int index, std::uint32_t id) { idTable_setID(t, index, id); }         \
+    void prefix##_setName(Table& t, int index, std::string_view name) { idTable_setName(t, index, name); } \
+    std::int16_t prefix##_isActive(const Table& t, int index) { return idTable_isActive(t, index); }    \
+    std::uint32_t prefix##_getID(const Table& t, int index) { return idTable_getID(t, index); }         \
+    std::string prefix##_getName(const Table& t, int index) { return idTable_getName(t, index, "No name"); } \
+    void prefix##_delete(Map& map, int index)                                                           \
+    {                                                                                                   \
+        if (idTable_remove(mapGet(map), index))                                                         \
+            onDeleted(map_getTeamtypes(map), index);                                                    \
+    }
 
 namespace quib {
 

@@ -4,50 +4,16 @@
 #include "document/IdSections.h"
 #include "document/Map.h"
 #include "document/TeamTypes.h"
-#include "document/ModuleAlloc.h"
 
 #include <algorithm>
 
 namespace quib {
 
-namespace {
+QUIB_ID_TABLE_DEFINE(scripttype, Scripttypes, kScripttypeNone, "scripttypes", map_getScripttypes, teamtype_onScripttypeDeleted)
 
+namespace {
 bool validPosition(int position) { return position >= 0 && position < kScriptLineCapacity; }
 
-} // namespace
-
-std::unique_ptr<Scripttypes> scripttype_create() { return module_allocate<Scripttypes>("scripttypes"); }
-
-void scripttype_reset(Scripttypes& r) { r = Scripttypes{}; }
-
-void scripttype_destroy(std::unique_ptr<Scripttypes>& r) { r.reset(); }
-
-int scripttype_getFree(const Scripttypes& t) { return idTable_getFree(t, kScripttypeNone); }
-
-int scripttype_getIDd(const Scripttypes& t, std::uint32_t id) { return idTable_getIDd(t, id, kScripttypeNone); }
-
-// The three tables share one name space of IDs.
-std::uint32_t scripttype_getNewID(Map& map) { return teamtype_getNewID(map); }
-
-void scripttype_setID(Scripttypes& t, int index, std::uint32_t id) { idTable_setID(t, index, id); }
-
-void scripttype_setName(Scripttypes& t, int index, std::string_view name) { idTable_setName(t, index, name); }
-
-std::int16_t scripttype_isActive(const Scripttypes& t, int index) { return idTable_isActive(t, index); }
-
-std::uint32_t scripttype_getID(const Scripttypes& t, int index) { return idTable_getID(t, index); }
-
-std::string scripttype_getName(const Scripttypes& t, int index) { return idTable_getName(t, index, "No name"); }
-
-void scripttype_delete(Map& map, int index)
-{
-    Scripttypes& t = map_getScripttypes(map);
-    if (!idTable_remove(t, index))
-        return;
-    teamtype_onScripttypeDeleted(map_getTeamtypes(map), index);
-}
-
-namespace {
 // Appends a line without touching the numbering as read.
 int appendLine(Scripttypes& t, Scripttype& r) { return idTable_appendLine(t, r, kScriptLineCapacity, kScriptLineNone); }
 

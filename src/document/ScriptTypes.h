@@ -4,6 +4,7 @@
 // IDs; each script type has its own section named by its ID, holding its
 // name and one "position=command,parameter" line per command.
 #include "core/KeptLines.h"
+#include "document/IdSections.h"
 #include "document/TeamTypes.h"
 
 #include <array>
@@ -87,30 +88,11 @@ struct Scripttypes {
     mutable int freeHint = 0;
 };
 
-// Allocates the record at its reset values; "Unable to allocate enough
-// memory for scripttypes" through crash when that fails.
-std::unique_ptr<Scripttypes> scripttype_create();
-void scripttype_reset(Scripttypes& r);
-void scripttype_destroy(std::unique_ptr<Scripttypes>& r);
-
-// Lowest free index, or kScripttypeNone.
-int scripttype_getFree(const Scripttypes& t);
-// Lowest index of a record in use with this ID, or kScripttypeNone.
-int scripttype_getIDd(const Scripttypes& t, std::uint32_t id);
-// A fresh 28-bit ID that no team type, script type or task force in use
-// carries.
-std::uint32_t scripttype_getNewID(Map& map);
-void scripttype_setID(Scripttypes& t, int index, std::uint32_t id);
-void scripttype_setName(Scripttypes& t, int index, std::string_view name);
-std::int16_t scripttype_isActive(const Scripttypes& t, int index);
-// ID of a record in use, else 0.
-std::uint32_t scripttype_getID(const Scripttypes& t, int index);
-// The name of a record in use, else "No name".
-std::string scripttype_getName(const Scripttypes& t, int index);
-// Removes the record: later records move down one index, the last one is
-// reset. Team types' script references follow their records; a reference
-// to the deleted record becomes kScripttypeNone.
-void scripttype_delete(Map& map, int index);
+// The record operations the three ID tables share (document/IdSections.h):
+// scripttype_create ("scripttypes" in its message), scripttype_getFree and scripttype_getIDd
+// (kScripttypeNone when there is none), scripttype_getName ("No name" for a free
+// record), scripttype_delete (team types' references follow) and the rest.
+QUIB_ID_TABLE_DECLARE(scripttype, Scripttypes);
 
 // Appends a line: returns its position, or kScriptLineNone when the record
 // is full or the index invalid. Changing the line list numbers the lines by

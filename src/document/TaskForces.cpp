@@ -4,7 +4,6 @@
 #include "document/IdSections.h"
 #include "document/Map.h"
 #include "document/TeamTypes.h"
-#include "document/ModuleAlloc.h"
 #include "typedb/ObjectInfo.h"
 
 #include <algorithm>
@@ -30,36 +29,7 @@ const TaskforceLine* lineAt(const Taskforce& r, int position)
 
 } // namespace
 
-std::unique_ptr<Taskforces> taskforce_create() { return module_allocate<Taskforces>("taskforces"); }
-
-void taskforce_reset(Taskforces& r) { r = Taskforces{}; }
-
-void taskforce_destroy(std::unique_ptr<Taskforces>& r) { r.reset(); }
-
-int taskforce_getFree(const Taskforces& t) { return idTable_getFree(t, kTaskforceNone); }
-
-int taskforce_getIDd(const Taskforces& t, std::uint32_t id) { return idTable_getIDd(t, id, kTaskforceNone); }
-
-// The three tables share one name space of IDs.
-std::uint32_t taskforce_getNewID(Map& map) { return teamtype_getNewID(map); }
-
-void taskforce_setID(Taskforces& t, int index, std::uint32_t id) { idTable_setID(t, index, id); }
-
-void taskforce_setName(Taskforces& t, int index, std::string_view name) { idTable_setName(t, index, name); }
-
-std::int16_t taskforce_isActive(const Taskforces& t, int index) { return idTable_isActive(t, index); }
-
-std::uint32_t taskforce_getID(const Taskforces& t, int index) { return idTable_getID(t, index); }
-
-std::string taskforce_getName(const Taskforces& t, int index) { return idTable_getName(t, index, "No name"); }
-
-void taskforce_delete(Map& map, int index)
-{
-    Taskforces& t = map_getTaskforces(map);
-    if (!idTable_remove(t, index))
-        return;
-    teamtype_onTaskforceDeleted(map_getTeamtypes(map), index);
-}
+QUIB_ID_TABLE_DEFINE(taskforce, Taskforces, kTaskforceNone, "taskforces", map_getTaskforces, teamtype_onTaskforceDeleted)
 
 namespace {
 // Appends a line without touching the numbering as read.

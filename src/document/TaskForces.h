@@ -8,6 +8,7 @@
 // infantry type index k is (number of unit types) + k, an aircraft type index
 // k is (number of unit types) + (number of infantry types) + k.
 #include "core/KeptLines.h"
+#include "document/IdSections.h"
 #include "document/TeamTypes.h"
 
 #include <cstdint>
@@ -92,30 +93,11 @@ struct Taskforces {
     mutable int freeHint = 0;
 };
 
-// Allocates the record at its reset values; "Unable to allocate enough
-// memory for taskforces" through crash when that fails.
-std::unique_ptr<Taskforces> taskforce_create();
-void taskforce_reset(Taskforces& r);
-void taskforce_destroy(std::unique_ptr<Taskforces>& r);
-
-// Lowest free index, or kTaskforceNone.
-int taskforce_getFree(const Taskforces& t);
-// Lowest index of a record in use with this ID, or kTaskforceNone.
-int taskforce_getIDd(const Taskforces& t, std::uint32_t id);
-// A fresh 28-bit ID that no team type, script type or task force in use
-// carries.
-std::uint32_t taskforce_getNewID(Map& map);
-void taskforce_setID(Taskforces& t, int index, std::uint32_t id);
-void taskforce_setName(Taskforces& t, int index, std::string_view name);
-std::int16_t taskforce_isActive(const Taskforces& t, int index);
-// ID of a record in use, else 0.
-std::uint32_t taskforce_getID(const Taskforces& t, int index);
-// The name of a record in use, else "No name".
-std::string taskforce_getName(const Taskforces& t, int index);
-// Removes the record: later records move down one index, the last one is
-// reset. Team types' task force references follow their records; a
-// reference to the deleted record becomes kTaskforceNone.
-void taskforce_delete(Map& map, int index);
+// The record operations the three ID tables share (document/IdSections.h):
+// taskforce_create ("taskforces" in its message), taskforce_getFree and taskforce_getIDd
+// (kTaskforceNone when there is none), taskforce_getName ("No name" for a free
+// record), taskforce_delete (team types' references follow) and the rest.
+QUIB_ID_TABLE_DECLARE(taskforce, Taskforces);
 
 // Appends a line: returns its position, or kTaskforceLineNone when the
 // record is full or the index invalid. Changing the line list numbers the
