@@ -20,6 +20,13 @@
 // - prefix_delete removes the record: later records move down one index,
 //   the last one is reset. Team types' references follow their records; a
 //   reference to the deleted record becomes the module's None constant.
+// - prefix_readListLine reads a line of the list section: "%d=%X", each
+//   taking the lowest free record; lines beyond the table are kept and
+//   written back by prefix_writeList.
+// - prefix_readSectionLine reads one body line of the section of the record
+//   at `index`; prefix_applySectionLine does the same without the check for
+//   an ID shared with another table (the team type module hands held-back
+//   lines there). The module defines prefix_applySectionLine itself.
 #include "core/KeptLines.h"
 #include "document/IdTable.h"
 #include "document/ModuleAlloc.h"
@@ -45,7 +52,11 @@
     std::int16_t prefix##_isActive(const Table& t, int index);                                          \
     std::uint32_t prefix##_getID(const Table& t, int index);                                            \
     std::string prefix##_getName(const Table& t, int index);                                            \
-    void prefix##_delete(Map& map, int index)
+    void prefix##_delete(Map& map, int index);                                                          \
+    void prefix##_readListLine(Map& map, std::string_view line);                                        \
+    void prefix##_writeList(const Map& map, std::string& out);                                          \
+    void prefix##_readSectionLine(Map& map, int index, std::string_view line);                          \
+    void prefix##_applySectionLine(Map& map, int index, std::string_view line)
 
 // `none` is the module's no-record index, `what` the name in the allocation
 // message, `mapGet` the map's accessor of the table and `onDeleted` the team
@@ -66,6 +77,12 @@
     {                                                                                                   \
         if (idTable_remove(mapGet(map), index))                                                         \
             onDeleted(map_getTeamtypes(map), index);                                                    \
+    }                                                                                                   \
+    void prefix##_readListLine(Map& map, std::string_view line) { idTable_readListLine(mapGet(map), line, none); } \
+    void prefix##_writeList(const Map& map, std::string& out) { idTable_writeList(mapGet(map), out); }  \
+    void prefix##_readSectionLine(Map& map, int index, std::string_view line)                           \
+    {                                                                                                   \
+        idTable_readSectionLine(map, mapGet(map), index, line, prefix##_applySectionLine);              \
     }
 
 namespace quib {

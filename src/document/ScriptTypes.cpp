@@ -89,18 +89,6 @@ void scripttype_deleteLine(Scripttypes& t, int index, int position)
     renumber(*r);
 }
 
-void scripttype_readListLine(Map& map, std::string_view line)
-{
-    idTable_readListLine(map_getScripttypes(map), line, kScripttypeNone);
-}
-
-void scripttype_writeList(const Map& map, std::string& out) { idTable_writeList(map_getScripttypes(map), out); }
-
-void scripttype_readSectionLine(Map& map, int index, std::string_view line)
-{
-    idTable_readSectionLine(map, map_getScripttypes(map), index, line, scripttype_applySectionLine);
-}
-
 void scripttype_applySectionLine(Map& map, int index, std::string_view line)
 {
     Scripttypes& t = map_getScripttypes(map);

@@ -75,23 +75,14 @@ struct Scripttype {
     bool sectionRead = false;
 };
 
-struct Scripttypes {
-    static constexpr int kCapacity = kScripttypeCapacity;
-    // Grows as slots are used; slots beyond it are at their reset values.
-    std::vector<Scripttype> records;
-    // List lines that declare no record.
-    KeptListLines listKept;
-    // ID -> lowest index in use, rebuilt on demand.
-    mutable std::unordered_map<std::uint32_t, int> byID;
-    mutable bool byIDValid = false;
-    // Every index below this one is in use.
-    mutable int freeHint = 0;
-};
+struct Scripttypes : IdRecords<Scripttype, kScripttypeCapacity> {};
 
-// The record operations the three ID tables share (document/IdSections.h):
-// scripttype_create ("scripttypes" in its message), scripttype_getFree and scripttype_getIDd
-// (kScripttypeNone when there is none), scripttype_getName ("No name" for a free
-// record), scripttype_delete (team types' references follow) and the rest.
+// The operations script types and task forces share (document/IdSections.h):
+// scripttype_create ("scripttypes" in its message), scripttype_getFree and
+// scripttype_getIDd (kScripttypeNone when there is none), scripttype_getName
+// ("No name" for a free record), scripttype_delete (team types' references
+// follow), scripttype_readListLine / _writeList for the [ScriptTypes] list,
+// scripttype_readSectionLine / _applySectionLine for a section line and the rest.
 QUIB_ID_TABLE_DECLARE(scripttype, Scripttypes);
 
 // Appends a line: returns its position, or kScriptLineNone when the record
@@ -109,15 +100,6 @@ std::int32_t scripttype_getParameter(const Scripttypes& t, int index, int positi
 // Removes the line at a position below numLines; later lines move up.
 void scripttype_deleteLine(Scripttypes& t, int index, int position);
 
-// [ScriptTypes] list: "%d=%X" per line, each taking the lowest free record.
-// Lines beyond the table are kept and written back.
-void scripttype_readListLine(Map& map, std::string_view line);
-void scripttype_writeList(const Map& map, std::string& out);
-// One body line of the section of the script type at `index`.
-void scripttype_readSectionLine(Map& map, int index, std::string_view line);
-// The same without the check for an ID shared with another table (the
-// team type module hands held-back lines here).
-void scripttype_applySectionLine(Map& map, int index, std::string_view line);
 // Every record in use, in index order: "\r\n[%.8X]\r\n", Name, one
 // "%d=%d,%d" per line, the kept lines; a record the file declared is
 // written the way its section stood (see Scripttype), and not at all when

@@ -161,18 +161,6 @@ int taskforce_kindOfShortName(const TypeDatabase& db, std::string_view shortName
     return -1;
 }
 
-void taskforce_readListLine(Map& map, std::string_view line)
-{
-    idTable_readListLine(map_getTaskforces(map), line, kTaskforceNone);
-}
-
-void taskforce_writeList(const Map& map, std::string& out) { idTable_writeList(map_getTaskforces(map), out); }
-
-void taskforce_readSectionLine(Map& map, int index, std::string_view line)
-{
-    idTable_readSectionLine(map, map_getTaskforces(map), index, line, taskforce_applySectionLine);
-}
-
 void taskforce_applySectionLine(Map& map, int index, std::string_view line)
 {
     Taskforces& t = map_getTaskforces(map);

@@ -80,23 +80,14 @@ struct Taskforce {
     bool sectionRead = false;
 };
 
-struct Taskforces {
-    static constexpr int kCapacity = kTaskforceCapacity;
-    // Grows as slots are used; slots beyond it are at their reset values.
-    std::vector<Taskforce> records;
-    // List lines that declare no record.
-    KeptListLines listKept;
-    // ID -> lowest index in use, rebuilt on demand.
-    mutable std::unordered_map<std::uint32_t, int> byID;
-    mutable bool byIDValid = false;
-    // Every index below this one is in use.
-    mutable int freeHint = 0;
-};
+struct Taskforces : IdRecords<Taskforce, kTaskforceCapacity> {};
 
-// The record operations the three ID tables share (document/IdSections.h):
-// taskforce_create ("taskforces" in its message), taskforce_getFree and taskforce_getIDd
-// (kTaskforceNone when there is none), taskforce_getName ("No name" for a free
-// record), taskforce_delete (team types' references follow) and the rest.
+// The operations script types and task forces share (document/IdSections.h):
+// taskforce_create ("taskforces" in its message), taskforce_getFree and
+// taskforce_getIDd (kTaskforceNone when there is none), taskforce_getName
+// ("No name" for a free record), taskforce_delete (team types' references
+// follow), taskforce_readListLine / _writeList for the [TaskForces] list,
+// taskforce_readSectionLine / _applySectionLine for a section line and the rest.
 QUIB_ID_TABLE_DECLARE(taskforce, Taskforces);
 
 // Appends a line: returns its position, or kTaskforceLineNone when the
@@ -125,15 +116,6 @@ std::string taskforce_kindShortName(const TypeDatabase& db, int kind);
 // types); -1 when no table knows it.
 int taskforce_kindOfShortName(const TypeDatabase& db, std::string_view shortName);
 
-// [TaskForces] list: "%d=%X" per line, each taking the lowest free record.
-// Lines beyond the table are kept and written back.
-void taskforce_readListLine(Map& map, std::string_view line);
-void taskforce_writeList(const Map& map, std::string& out);
-// One body line of the section of the task force at `index`.
-void taskforce_readSectionLine(Map& map, int index, std::string_view line);
-// The same without the check for an ID shared with another table (the
-// team type module hands held-back lines here).
-void taskforce_applySectionLine(Map& map, int index, std::string_view line);
 // Every record in use, in index order: "\r\n[%.8X]\r\n", Name, one
 // "%d=%d,%s" per line, Group, the kept lines; a record the file declared is
 // written the way its section stood (see Taskforce), and not at all when
