@@ -28,6 +28,7 @@
 //   an ID shared with another table (the team type module hands held-back
 //   lines there). The module defines prefix_applySectionLine itself.
 #include "core/KeptLines.h"
+#include "core/Text.h"
 #include "document/IdTable.h"
 #include "document/ModuleAlloc.h"
 #include "document/TeamTypes.h"
@@ -141,6 +142,17 @@ void idTable_keepSectionLine(R& r, std::string_view line)
 {
     keptLines_add(r.kept, line);
     r.keptAt.push_back(r.numLines);
+}
+
+// Splits a section line into key and value; a line without a key the
+// readers take is kept (false).
+template <class R>
+bool idTable_splitSectionLine(R& r, std::string_view line, std::string_view& key, std::string_view& value)
+{
+    if (text_splitKeyValue(line, key, value) && idTable_isSectionKey(key))
+        return true;
+    idTable_keepSectionLine(r, line);
+    return false;
 }
 
 // Appends a line to the record's line list without touching the numbering

@@ -169,10 +169,8 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
         return;
     auto keep = [r](std::string_view l) { idTable_keepSectionLine(*r, l); };
     std::string_view key, value;
-    if (!text_splitKeyValue(line, key, value) || !idTable_isSectionKey(key)) {
-        keep(line);
+    if (!idTable_splitSectionLine(*r, line, key, value))
         return;
-    }
     if (key == "Name" || key == "Group") {
         if (key == "Name" ? r->nameSeen : r->groupSeen) {
             keep(line);
