@@ -32,23 +32,14 @@ std::int16_t aircraft_getUnknown4(const Aircrafts& r, int i) { return recordTabl
 
 void aircraft_readLine(Map& map, std::string_view line)
 {
-    Aircrafts& r = map_getAircrafts(map);
-    ObjectLineScan s{line};
-    const int i = objectLine_takeSlot<kCap>(r, s);
-    if (i < 0)
-        return;
-    Record u;
-    u.active = 1;
-    if (!objectLine_readHead(map, s, u, objectInfo_getShortNamedAircraft, objectInfo_numAircraft)) {
-        objectLine_keepNotUnderstood(r, s, i);
-        return;
-    }
-    objectLine_readNumber(s, u.rotation, u.keptNumbers);
-    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
-    objectLine_readTag(s, u.keptTag);
-    objectLine_readNumbers(s, u.keptNumbers, {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4});
-    objectLine_readTail(s, u.tail);
-    recordTable_use(r, i) = std::move(u);
+    objectLine_readRecord<kCap>(map, map_getAircrafts(map), line, objectInfo_getShortNamedAircraft,
+                                objectInfo_numAircraft, [&](ObjectLineScan& s, Record& u) {
+                                    objectLine_readNumber(s, u.rotation, u.keptNumbers);
+                                    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
+                                    objectLine_readTag(s, u.keptTag);
+                                    objectLine_readNumbers(s, u.keptNumbers,
+                                                           {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4});
+                                });
 }
 
 void aircraft_write(const Map& map, std::string& out)

@@ -36,24 +36,16 @@ std::int16_t infantry_getUnknown6(const Infantry& r, int i) { return recordTable
 
 void infantry_readLine(Map& map, std::string_view line)
 {
-    Infantry& r = map_getInfantry(map);
-    ObjectLineScan s{line};
-    const int i = objectLine_takeSlot<kCap>(r, s);
-    if (i < 0)
-        return;
-    Record u;
-    u.active = 1;
-    if (!objectLine_readHead(map, s, u, objectInfo_getShortNamedInfantry, objectInfo_numInfantry)) {
-        objectLine_keepNotUnderstood(r, s, i);
-        return;
-    }
-    objectLine_readNumber(s, u.subtile, u.keptNumbers);
-    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
-    objectLine_readNumber(s, u.rotation, u.keptNumbers);
-    objectLine_readTag(s, u.keptTag);
-    objectLine_readNumbers(s, u.keptNumbers, {&u.unknown2, &u.unknown3, &u.unknown4, &u.unknown5, &u.unknown6});
-    objectLine_readTail(s, u.tail);
-    recordTable_use(r, i) = std::move(u);
+    objectLine_readRecord<kCap>(map, map_getInfantry(map), line, objectInfo_getShortNamedInfantry,
+                                objectInfo_numInfantry, [&](ObjectLineScan& s, Record& u) {
+                                    objectLine_readNumber(s, u.subtile, u.keptNumbers);
+                                    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
+                                    objectLine_readNumber(s, u.rotation, u.keptNumbers);
+                                    objectLine_readTag(s, u.keptTag);
+                                    objectLine_readNumbers(s, u.keptNumbers,
+                                                           {&u.unknown2, &u.unknown3, &u.unknown4, &u.unknown5,
+                                                            &u.unknown6});
+                                });
 }
 
 void infantry_write(const Map& map, std::string& out)

@@ -194,41 +194,31 @@ int structure_powerupOfUpgrade(const TypeDatabase& db, std::int16_t type, std::i
 void structure_readLine(Map& map, std::string_view line)
 {
     const TypeDatabase& db = map_getTypes(map);
-    Structures& r = map_getStructures(map);
-    ObjectLineScan s{line};
-    const int i = objectLine_takeSlot<kCap>(r, s);
-    if (i < 0)
-        return;
-    Structure b;
-    b.active = 1;
-    std::string text;
-    if (!objectLine_readHead(map, s, b, objectInfo_getShortNamedBuilding, objectInfo_numBuildings)) {
-        objectLine_keepNotUnderstood(r, s, i);
-        return;
-    }
-    objectLine_readNumber(s, b.rotation, b.keptNumbers);
-    objectLine_readTag(s, b.keptTag);
-    objectLine_readNumbers(s, b.keptNumbers, {&b.unknown1, &b.repair, &b.powered});
-    // The upgrade count as read is written back until an upgrade changes.
-    if (objectLine_comma(s) && objectLine_text(s, text)) {
-        if (const auto n = objectLine_leadingNumber(text))
-            b.keptUpgradeCount = text_to16(n->value);
-        if (!b.keptUpgradeCount || text != std::to_string(*b.keptUpgradeCount))
-            objectKeptNumbers_set(b.keptNumbers, kUpgradeCountField, std::move(text));
-    }
-    objectLine_readNumber(s, b.spotlight, b.keptNumbers);
-    for (std::size_t k = 0; k < kUpgradeSlots; ++k) {
-        if (!(objectLine_comma(s) && objectLine_text(s, text)) || text == "None")
-            continue;
-        const std::int16_t u = upgradeNamed(db, b.type, text);
-        if (structure_isValidUpgrade(db, b.type, u))
-            b.upgrade[k] = u;
-        else
-            b.keptUpgrade[k] = std::move(text);
-    }
-    objectLine_readNumbers(s, b.keptNumbers, {&b.unknown6, &b.unknown7});
-    objectLine_readTail(s, b.tail);
-    recordTable_use(r, i) = std::move(b);
+    objectLine_readRecord<kCap>(map, map_getStructures(map), line, objectInfo_getShortNamedBuilding,
+                                objectInfo_numBuildings, [&](ObjectLineScan& s, Structure& b) {
+        std::string text;
+        objectLine_readNumber(s, b.rotation, b.keptNumbers);
+        objectLine_readTag(s, b.keptTag);
+        objectLine_readNumbers(s, b.keptNumbers, {&b.unknown1, &b.repair, &b.powered});
+        // The upgrade count as read is written back until an upgrade changes.
+        if (objectLine_comma(s) && objectLine_text(s, text)) {
+            if (const auto n = objectLine_leadingNumber(text))
+                b.keptUpgradeCount = text_to16(n->value);
+            if (!b.keptUpgradeCount || text != std::to_string(*b.keptUpgradeCount))
+                objectKeptNumbers_set(b.keptNumbers, kUpgradeCountField, std::move(text));
+        }
+        objectLine_readNumber(s, b.spotlight, b.keptNumbers);
+        for (std::size_t k = 0; k < kUpgradeSlots; ++k) {
+            if (!(objectLine_comma(s) && objectLine_text(s, text)) || text == "None")
+                continue;
+            const std::int16_t u = upgradeNamed(db, b.type, text);
+            if (structure_isValidUpgrade(db, b.type, u))
+                b.upgrade[k] = u;
+            else
+                b.keptUpgrade[k] = std::move(text);
+        }
+        objectLine_readNumbers(s, b.keptNumbers, {&b.unknown6, &b.unknown7});
+    });
 }
 
 void structure_write(const Map& map, std::string& out)

@@ -35,23 +35,15 @@ std::int16_t unit_getUnknown6(const Units& r, int i) { return recordTable_get<kC
 
 void unit_readLine(Map& map, std::string_view line)
 {
-    Units& r = map_getUnits(map);
-    ObjectLineScan s{line};
-    const int i = objectLine_takeSlot<kCap>(r, s);
-    if (i < 0)
-        return;
-    Unit u;
-    u.active = 1;
-    if (!objectLine_readHead(map, s, u, objectInfo_getShortNamedUnit, objectInfo_numUnits)) {
-        objectLine_keepNotUnderstood(r, s, i);
-        return;
-    }
-    objectLine_readNumber(s, u.rotation, u.keptNumbers);
-    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
-    objectLine_readTag(s, u.keptTag);
-    objectLine_readNumbers(s, u.keptNumbers, {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4, &u.unknown5, &u.unknown6});
-    objectLine_readTail(s, u.tail);
-    recordTable_use(r, i) = std::move(u);
+    objectLine_readRecord<kCap>(map, map_getUnits(map), line, objectInfo_getShortNamedUnit, objectInfo_numUnits,
+                                [&](ObjectLineScan& s, Unit& u) {
+                                    objectLine_readNumber(s, u.rotation, u.keptNumbers);
+                                    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
+                                    objectLine_readTag(s, u.keptTag);
+                                    objectLine_readNumbers(s, u.keptNumbers,
+                                                           {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4,
+                                                            &u.unknown5, &u.unknown6});
+                                });
 }
 
 void unit_write(const Map& map, std::string& out)
