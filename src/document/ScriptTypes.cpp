@@ -93,15 +93,12 @@ void scripttype_applySectionLine(Map& map, int index, std::string_view line)
 {
     Scripttypes& t = map_getScripttypes(map);
     Scripttype* r = idTable_record(t, index);
-    if (!r)
-        return;
-    auto keep = [r](std::string_view l) { idTable_keepSectionLine(*r, l); };
     std::string_view key, value;
-    if (!idTable_splitSectionLine(*r, line, key, value))
+    if (!r || !idTable_splitSectionLine(*r, line, key, value))
         return;
     if (key == "Name") {
         if (r->nameSeen) {
-            keep(line);
+            idTable_keepSectionLine(*r, line);
             return;
         }
         r->nameAt = r->numLines;
@@ -114,7 +111,7 @@ void scripttype_applySectionLine(Map& map, int index, std::string_view line)
     // the parameter is kept.
     const int pos = appendLine(t, *r);
     if (pos == kScriptLineNone) {
-        keep(line);
+        idTable_keepSectionLine(*r, line);
         return;
     }
     const auto comma = value.find(',');

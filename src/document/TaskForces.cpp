@@ -165,15 +165,12 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
 {
     Taskforces& t = map_getTaskforces(map);
     Taskforce* r = idTable_record(t, index);
-    if (!r)
-        return;
-    auto keep = [r](std::string_view l) { idTable_keepSectionLine(*r, l); };
     std::string_view key, value;
-    if (!idTable_splitSectionLine(*r, line, key, value))
+    if (!r || !idTable_splitSectionLine(*r, line, key, value))
         return;
     if (key == "Name" || key == "Group") {
         if (key == "Name" ? r->nameSeen : r->groupSeen) {
-            keep(line);
+            idTable_keepSectionLine(*r, line);
             return;
         }
         if (key == "Name") {
@@ -196,7 +193,7 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
     // or name leaves the cleared value.
     const int pos = appendLine(t, *r);
     if (pos == kTaskforceLineNone) {
-        keep(line);
+        idTable_keepSectionLine(*r, line);
         return;
     }
     TaskforceLine& l = lineAt(*r, pos);
