@@ -14,11 +14,7 @@ std::unique_ptr<OverlayDataPack> overlayDataPack_create()
     return r;
 }
 
-void overlayDataPack_reset(OverlayDataPack& r)
-{
-    r.cells.fill(kNoOverlay);
-    r.kept.reset();
-}
+void overlayDataPack_reset(OverlayDataPack& r) { overlayCells_reset(r); }
 
 void overlayDataPack_destroy(std::unique_ptr<OverlayDataPack>& r)
 {
@@ -27,31 +23,16 @@ void overlayDataPack_destroy(std::unique_ptr<OverlayDataPack>& r)
     r.reset();
 }
 
-std::uint8_t overlayDataPack_getPos(const OverlayDataPack& r, Coordinate c)
-{
-    if (c.u < 0 || c.u >= kOverlaySide || c.v < 0 || c.v >= kOverlaySide)
-        return kNoOverlay;
-    return r.cells[static_cast<std::size_t>(c.v) * kOverlaySide + static_cast<std::size_t>(c.u)];
-}
+std::uint8_t overlayDataPack_getPos(const OverlayDataPack& r, Coordinate c) { return overlayCells_getPos(r, c); }
 
-void overlayDataPack_setPos(OverlayDataPack& r, Coordinate c, std::uint8_t value)
-{
-    if (c.u < 0 || c.u >= kOverlaySide || c.v < 0 || c.v >= kOverlaySide)
-        return;
-    auto& cell = r.cells[static_cast<std::size_t>(c.v) * kOverlaySide + static_cast<std::size_t>(c.u)];
-    if (cell == value)
-        return;
-    cell = value;
-    r.kept.reset(); // an edited layer is written from its cells
-}
+void overlayDataPack_setPos(OverlayDataPack& r, Coordinate c, std::uint8_t value) { overlayCells_setPos(r, c, value); }
 
 std::string overlayDataPack_setOverlayDataPack(OverlayDataPack& r, std::string_view joinedText)
 {
-    r.kept.reset();
-    return overlayPack_decodeLayer(r.cells, joinedText);
+    return overlayCells_setPackText(r, joinedText);
 }
 
-void overlayDataPack_keepText(OverlayDataPack& r, KeptPackText kept) { r.kept = std::make_shared<const KeptPackText>(std::move(kept)); }
+void overlayDataPack_keepText(OverlayDataPack& r, KeptPackText kept) { overlayCells_keepText(r, std::move(kept)); }
 
 const KeptPackText* overlayDataPack_getKeptText(const OverlayDataPack& r) { return r.kept.get(); }
 

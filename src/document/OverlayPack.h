@@ -34,11 +34,15 @@ struct KeptPackText {
     std::string problem; // why the pack did not decode cleanly; "" when it did
 };
 
-struct OverlayPack {
+// A cell layer with its pack text as read; the overlay type and the overlay
+// data records are each one.
+struct OverlayCells {
     OverlayLayer cells;
     // Shared, so that copies of the record (undo steps) cost little.
     std::shared_ptr<const KeptPackText> kept;
 };
+
+struct OverlayPack : OverlayCells {};
 
 // Allocates the record at its reset values; "Unable to allocate enough
 // memory for overlay pack" through crash when that fails.
@@ -67,6 +71,14 @@ const KeptPackText* overlayPack_getKeptText(const OverlayPack& r);
 std::string overlayPack_getOverlayPack(const OverlayPack& r, const Progress& progress = {});
 // Body of [OverlayPack]: the encoded layer as numbered lines.
 void overlayPack_writeOverlayPack(const Map& map, std::string& out);
+
+// The operations both layers share, under the rules given for the overlay
+// type layer above.
+void overlayCells_reset(OverlayCells& r);
+std::uint8_t overlayCells_getPos(const OverlayCells& r, Coordinate c);
+void overlayCells_setPos(OverlayCells& r, Coordinate c, std::uint8_t value);
+std::string overlayCells_setPackText(OverlayCells& r, std::string_view joinedText);
+void overlayCells_keepText(OverlayCells& r, KeptPackText kept);
 
 // Appends `packText` as lines "1=...", "2=...", each of 70 characters (the
 // last one shorter) and ended by CR LF. Nothing for an empty text.
