@@ -42,27 +42,31 @@
 
 namespace quib {
 
-// The fields a unit, an infantry and an aircraft record share; each adds
-// the numbers of its own line.
-struct MobileObject {
+// The fields of every object record, the ones the shared operations work
+// on; each table adds the fields of its own line.
+struct ObjectHead {
     Coordinate pos;
     std::int16_t active = 0;
     std::int16_t owner = 0;
     std::int16_t type = 0;
     std::int16_t health = 256;
     std::int16_t rotation = 0;
-    std::int16_t action = 0;
     // Trigger index; kTriggerNone for none.
     std::int32_t trigger = kTriggerNone;
     // Texts kept as read (empty: the field's value is written).
     std::optional<std::string> keptOwner;
     std::optional<std::string> keptType;
-    std::optional<std::string> keptAction;
     std::optional<std::string> keptTag;
     // Number texts kept as read, by position in the line.
     ObjectKeptNumbers keptNumbers;
     // Whatever followed the last field of a fully matched line.
     std::string tail;
+};
+
+// A unit, an infantry or an aircraft record: the head and a mission.
+struct MobileObject : ObjectHead {
+    std::int16_t action = 0;
+    std::optional<std::string> keptAction;
 };
 
 } // namespace quib

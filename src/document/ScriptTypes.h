@@ -77,12 +77,8 @@ struct Scripttype {
 
 struct Scripttypes : IdRecords<Scripttype, kScripttypeCapacity> {};
 
-// The operations script types and task forces share (document/IdSections.h):
-// scripttype_create ("scripttypes" in its message), scripttype_getFree and
-// scripttype_getIDd (kScripttypeNone when there is none), scripttype_getName
-// ("No name" for a free record), scripttype_delete (team types' references
-// follow), scripttype_readListLine / _writeList for the [ScriptTypes] list,
-// scripttype_readSectionLine / _applySectionLine for a section line and the rest.
+// scripttype_create, _getFree, _delete, _readListLine for [ScriptTypes] and the rest
+// (document/IdSections.h).
 QUIB_ID_TABLE_DECLARE(scripttype, Scripttypes);
 
 // Appends a line: returns its position, or kScriptLineNone when the record

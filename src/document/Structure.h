@@ -50,15 +50,9 @@ inline constexpr int kUpgradeSlots = 3;
 inline constexpr std::int32_t kNodeAfterBuilding = -1;
 inline constexpr std::int32_t kNoNode = -2;
 
-struct Structure {
-    Coordinate pos;
+struct Structure : ObjectHead {
     // 0 not in the base list, 1 placed and listed, 2 listed only.
     std::int8_t base = 0;
-    std::int16_t active = 0;
-    std::int16_t owner = 0;
-    std::int16_t type = 0;
-    std::int16_t health = 256;
-    std::int16_t rotation = 0;
     std::int16_t unknown1 = 0;
     std::int16_t repair = 0;
     std::int16_t powered = 1;
@@ -68,18 +62,11 @@ struct Structure {
     // Ordinal of a powerup among the powerups of this building type, in the
     // order of the powerup table; -1 none.
     std::array<std::int16_t, kUpgradeSlots> upgrade{-1, -1, -1};
-    std::int32_t trigger = kTriggerNone;
-    std::optional<std::string> keptOwner;
-    std::optional<std::string> keptType;
-    std::optional<std::string> keptTag;
-    // Number texts kept as read, by position in the line.
-    ObjectKeptNumbers keptNumbers;
     // Upgrade names that name no valid upgrade of the type, kept as read.
     std::array<std::optional<std::string>, kUpgradeSlots> keptUpgrade;
     // The upgrade count as the line gave it; written until an upgrade
     // changes (then it is computed from the slots).
     std::optional<std::int16_t> keptUpgradeCount;
-    std::string tail;
     // Position of the building's node in its house's list (base != 0).
     std::int32_t nodeOrder = 0;
     // Position of each upgrade slot's node, kNodeAfterBuilding or kNoNode.

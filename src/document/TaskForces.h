@@ -82,12 +82,8 @@ struct Taskforce {
 
 struct Taskforces : IdRecords<Taskforce, kTaskforceCapacity> {};
 
-// The operations script types and task forces share (document/IdSections.h):
-// taskforce_create ("taskforces" in its message), taskforce_getFree and
-// taskforce_getIDd (kTaskforceNone when there is none), taskforce_getName
-// ("No name" for a free record), taskforce_delete (team types' references
-// follow), taskforce_readListLine / _writeList for the [TaskForces] list,
-// taskforce_readSectionLine / _applySectionLine for a section line and the rest.
+// taskforce_create, _getFree, _delete, _readListLine for [TaskForces] and the rest
+// (document/IdSections.h).
 QUIB_ID_TABLE_DECLARE(taskforce, Taskforces);
 
 // Appends a line: returns its position, or kTaskforceLineNone when the
