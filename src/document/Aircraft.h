@@ -44,14 +44,12 @@ QUIB_OBJECT_ACTION_DECLARE(aircraft, Aircrafts);
 
 // This table's own fields, under the same rules as the shared setters and
 // getters.
-void aircraft_setHealth(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setRotation(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setUnknown1(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setUnknown2(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setUnknown3(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setUnknown4(Aircrafts& r, int i, std::int16_t v);
 
-std::int16_t aircraft_getHealth(const Aircrafts& r, int i);
 std::int16_t aircraft_getRotation(const Aircrafts& r, int i);
 std::int16_t aircraft_getUnknown1(const Aircrafts& r, int i);
 std::int16_t aircraft_getUnknown2(const Aircrafts& r, int i);

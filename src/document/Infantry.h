@@ -47,7 +47,6 @@ QUIB_OBJECT_ACTION_DECLARE(infantry, Infantry);
 
 // This table's own fields, under the same rules as the shared setters and
 // getters.
-void infantry_setHealth(Infantry& r, int i, std::int16_t v);
 void infantry_setRotation(Infantry& r, int i, std::int16_t v);
 void infantry_setSubtile(Infantry& r, int i, std::int16_t v);
 void infantry_setUnknown2(Infantry& r, int i, std::int16_t v);
@@ -56,7 +55,6 @@ void infantry_setUnknown4(Infantry& r, int i, std::int16_t v);
 void infantry_setUnknown5(Infantry& r, int i, std::int16_t v);
 void infantry_setUnknown6(Infantry& r, int i, std::int16_t v);
 
-std::int16_t infantry_getHealth(const Infantry& r, int i);
 std::int16_t infantry_getRotation(const Infantry& r, int i);
 std::int16_t infantry_getSubtile(const Infantry& r, int i);
 std::int16_t infantry_getUnknown2(const Infantry& r, int i);

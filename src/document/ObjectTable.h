@@ -21,6 +21,7 @@
 //   value forgets the kept text of that field (setting the value a field has
 //   keeps it, so that writing back an unchanged window loses nothing). An
 //   index outside the table is ignored.
+// - prefix_setHealth / prefix_getHealth: the health, third in every line.
 // - Getters answer 0, (0, 0) and kTriggerNone for an index outside the
 //   table; the kept texts are "" when the field is resolved.
 // - prefix_getTypeShortName is the type's name as the file writes it: the
@@ -83,10 +84,12 @@ struct MobileObject : ObjectHead {
     void prefix##_setOwner(Table& r, int i, std::int16_t v);                                            \
     void prefix##_setType(Table& r, int i, std::int16_t v);                                             \
     void prefix##_setTrigger(Table& r, int i, std::int32_t v);                                          \
+    void prefix##_setHealth(Table& r, int i, std::int16_t v);                                           \
     Coordinate prefix##_getPos(const Table& r, int i);                                                  \
     std::int16_t prefix##_getOwner(const Table& r, int i);                                              \
     std::int16_t prefix##_getType(const Table& r, int i);                                               \
     std::int32_t prefix##_getTrigger(const Table& r, int i);                                            \
+    std::int16_t prefix##_getHealth(const Table& r, int i);                                             \
     std::string prefix##_getKeptOwner(const Table& r, int i);                                           \
     std::string prefix##_getKeptType(const Table& r, int i);                                            \
     std::string prefix##_getKeptTag(const Table& r, int i);                                             \
@@ -109,6 +112,10 @@ struct MobileObject : ObjectHead {
     void prefix##_setOwner(Table& r, int i, std::int16_t v) { objectLine_setOwner<capacity>(r, i, v); } \
     void prefix##_setType(Table& r, int i, std::int16_t v) { objectLine_setType<capacity>(r, i, v); }   \
     void prefix##_setTrigger(Table& r, int i, std::int32_t v) { objectLine_setTrigger<capacity>(r, i, v); } \
+    void prefix##_setHealth(Table& r, int i, std::int16_t v)                                            \
+    {                                                                                                   \
+        objectLine_setNumber<capacity>(r, i, &ObjectHead::health, v, 2);                            \
+    }                                                                                                   \
     Coordinate prefix##_getPos(const Table& r, int i)                                                   \
     {                                                                                                   \
         return recordTable_get<capacity>(r, i, &RecordOf<Table>::pos);                                  \
@@ -124,6 +131,10 @@ struct MobileObject : ObjectHead {
     std::int32_t prefix##_getTrigger(const Table& r, int i)                                             \
     {                                                                                                   \
         return recordTable_get<capacity>(r, i, &RecordOf<Table>::trigger, kTriggerNone);                \
+    }                                                                                                   \
+    std::int16_t prefix##_getHealth(const Table& r, int i)                                              \
+    {                                                                                                   \
+        return recordTable_get<capacity>(r, i, &ObjectHead::health);                                    \
     }                                                                                                   \
     std::string prefix##_getKeptOwner(const Table& r, int i) { return objectLine_keptOwner(r, i); }     \
     std::string prefix##_getKeptType(const Table& r, int i)                                             \

@@ -138,7 +138,6 @@ void structure_setBase(Structures& r, int i, std::int8_t v)
         s.base = v;
     });
 }
-void structure_setHealth(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::health, v, 2); }
 void structure_setRotation(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::rotation, v, 5); }
 void structure_setUnknown1(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::unknown1, v, 7); }
 void structure_setRepair(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::repair, v, 8); }
@@ -151,7 +150,6 @@ void structure_setUpgrade2(Structures& r, int i, std::int16_t v) { setUpgrade(r,
 void structure_setUpgrade3(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 2, v); }
 
 std::int8_t structure_getBase(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::base); }
-std::int16_t structure_getHealth(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::health); }
 std::int16_t structure_getRotation(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::rotation); }
 std::int16_t structure_getUnknown1(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::unknown1); }
 std::int16_t structure_getRepair(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::repair); }

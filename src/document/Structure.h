@@ -111,7 +111,6 @@ QUIB_OBJECT_TABLE_DECLARE(structure, Structures);
 // not listed puts its node at the end of its house's list. Upgrade setters
 // take the ordinal (-1 none).
 void structure_setBase(Structures& r, int i, std::int8_t v);
-void structure_setHealth(Structures& r, int i, std::int16_t v);
 void structure_setRotation(Structures& r, int i, std::int16_t v);
 void structure_setUnknown1(Structures& r, int i, std::int16_t v);
 void structure_setRepair(Structures& r, int i, std::int16_t v);
@@ -124,7 +123,6 @@ void structure_setUpgrade2(Structures& r, int i, std::int16_t v);
 void structure_setUpgrade3(Structures& r, int i, std::int16_t v);
 
 std::int8_t structure_getBase(const Structures& r, int i);
-std::int16_t structure_getHealth(const Structures& r, int i);
 std::int16_t structure_getRotation(const Structures& r, int i);
 std::int16_t structure_getUnknown1(const Structures& r, int i);
 std::int16_t structure_getRepair(const Structures& r, int i);

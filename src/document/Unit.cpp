@@ -15,7 +15,6 @@ constexpr int kCap = kUnitCapacity;
 QUIB_OBJECT_TABLE_DEFINE(unit, Units, kCap, "units", objectInfo_getUnitShortName, map_getUnits)
 QUIB_OBJECT_ACTION_DEFINE(unit, Units, kCap)
 
-void unit_setHealth(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::health, v, 2); }
 void unit_setRotation(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::rotation, v, 5); }
 void unit_setUnknown1(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown1, v, 8); }
 void unit_setUnknown2(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown2, v, 9); }
@@ -24,7 +23,6 @@ void unit_setUnknown4(Units& r, int i, std::int16_t v) { objectLine_setNumber<kC
 void unit_setUnknown5(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown5, v, 12); }
 void unit_setUnknown6(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown6, v, 13); }
 
-std::int16_t unit_getHealth(const Units& r, int i) { return recordTable_get<kCap>(r, i, &Unit::health); }
 std::int16_t unit_getRotation(const Units& r, int i) { return recordTable_get<kCap>(r, i, &Unit::rotation); }
 std::int16_t unit_getUnknown1(const Units& r, int i) { return recordTable_get<kCap>(r, i, &Unit::unknown1); }
 std::int16_t unit_getUnknown2(const Units& r, int i) { return recordTable_get<kCap>(r, i, &Unit::unknown2); }

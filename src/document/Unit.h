@@ -45,7 +45,6 @@ QUIB_OBJECT_ACTION_DECLARE(unit, Units);
 
 // This table's own fields, under the same rules as the shared setters and
 // getters.
-void unit_setHealth(Units& r, int i, std::int16_t v);
 void unit_setRotation(Units& r, int i, std::int16_t v);
 void unit_setUnknown1(Units& r, int i, std::int16_t v);
 void unit_setUnknown2(Units& r, int i, std::int16_t v);
@@ -54,7 +53,6 @@ void unit_setUnknown4(Units& r, int i, std::int16_t v);
 void unit_setUnknown5(Units& r, int i, std::int16_t v);
 void unit_setUnknown6(Units& r, int i, std::int16_t v);
 
-std::int16_t unit_getHealth(const Units& r, int i);
 std::int16_t unit_getRotation(const Units& r, int i);
 std::int16_t unit_getUnknown1(const Units& r, int i);
 std::int16_t unit_getUnknown2(const Units& r, int i);
