@@ -9,19 +9,12 @@ namespace quib {
 
 std::unique_ptr<OverlayDataPack> overlayDataPack_create()
 {
-    auto r = module_allocate<OverlayDataPack>("overlay data pack");
-    overlayDataPack_reset(*r);
-    return r;
+    return overlayCells_create<OverlayDataPack>("overlay data pack");
 }
 
 void overlayDataPack_reset(OverlayDataPack& r) { overlayCells_reset(r); }
 
-void overlayDataPack_destroy(std::unique_ptr<OverlayDataPack>& r)
-{
-    if (!r)
-        crash("Unable to deallocate null pointer... (overlayDataPack_destroy)");
-    r.reset();
-}
+void overlayDataPack_destroy(std::unique_ptr<OverlayDataPack>& r) { overlayCells_destroy(r, "overlayDataPack_destroy"); }
 
 std::uint8_t overlayDataPack_getPos(const OverlayDataPack& r, Coordinate c) { return overlayCells_getPos(r, c); }
 

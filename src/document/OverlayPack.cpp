@@ -28,12 +28,7 @@ std::size_t cellIndex(Coordinate c)
 
 } // namespace
 
-std::unique_ptr<OverlayPack> overlayPack_create()
-{
-    auto r = module_allocate<OverlayPack>("overlay pack");
-    overlayPack_reset(*r);
-    return r;
-}
+std::unique_ptr<OverlayPack> overlayPack_create() { return overlayCells_create<OverlayPack>("overlay pack"); }
 
 void overlayCells_reset(OverlayCells& r)
 {
@@ -64,12 +59,7 @@ void overlayCells_keepText(OverlayCells& r, KeptPackText kept) { r.kept = std::m
 
 void overlayPack_reset(OverlayPack& r) { overlayCells_reset(r); }
 
-void overlayPack_destroy(std::unique_ptr<OverlayPack>& r)
-{
-    if (!r)
-        crash("Unable to deallocate null pointer... (overlayPack_destroy)");
-    r.reset();
-}
+void overlayPack_destroy(std::unique_ptr<OverlayPack>& r) { overlayCells_destroy(r, "overlayPack_destroy"); }
 
 std::uint8_t overlayPack_getPos(const OverlayPack& r, Coordinate c) { return overlayCells_getPos(r, c); }
 

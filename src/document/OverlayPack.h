@@ -2,8 +2,10 @@
 // OverlayPack: the [OverlayPack] section, the overlay type of every cell.
 // Also the glue between a 512 x 512 cell layer and its pack text (base64 of
 // 32 format80 chunks), which the overlay data layer shares.
+#include "core/Fatal.h"
 #include "core/Progress.h"
 #include "document/Coordinate.h"
+#include "document/ModuleAlloc.h"
 
 #include <array>
 #include <cstddef>
@@ -73,12 +75,27 @@ std::string overlayPack_getOverlayPack(const OverlayPack& r, const Progress& pro
 void overlayPack_writeOverlayPack(const Map& map, std::string& out);
 
 // The operations both layers share, under the rules given for the overlay
-// type layer above.
+// type layer above. `what` names the record in the allocation message,
+// `function` the destroy function in its message.
 void overlayCells_reset(OverlayCells& r);
 std::uint8_t overlayCells_getPos(const OverlayCells& r, Coordinate c);
 void overlayCells_setPos(OverlayCells& r, Coordinate c, std::uint8_t value);
 std::string overlayCells_setPackText(OverlayCells& r, std::string_view joinedText);
 void overlayCells_keepText(OverlayCells& r, KeptPackText kept);
+template <class T>
+std::unique_ptr<T> overlayCells_create(const char* what)
+{
+    auto r = module_allocate<T>(what);
+    overlayCells_reset(*r);
+    return r;
+}
+template <class T>
+void overlayCells_destroy(std::unique_ptr<T>& r, const char* function)
+{
+    if (!r)
+        crash(std::string("Unable to deallocate null pointer... (") + function + ")");
+    r.reset();
+}
 
 // Appends `packText` as lines "1=...", "2=...", each of 70 characters (the
 // last one shorter) and ended by CR LF. Nothing for an empty text.
