@@ -16,14 +16,12 @@ using Record = Aircraft;
 QUIB_OBJECT_TABLE_DEFINE(aircraft, Aircrafts, kCap, "aircrafts", objectInfo_getAircraftShortName, map_getAircrafts)
 QUIB_OBJECT_ACTION_DEFINE(aircraft, Aircrafts, kCap)
 
-void aircraft_setHealth(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::health, v, 2); }
 void aircraft_setRotation(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::rotation, v, 5); }
 void aircraft_setUnknown1(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown1, v, 8); }
 void aircraft_setUnknown2(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown2, v, 9); }
 void aircraft_setUnknown3(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown3, v, 10); }
 void aircraft_setUnknown4(Aircrafts& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown4, v, 11); }
 
-std::int16_t aircraft_getHealth(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::health); }
 std::int16_t aircraft_getRotation(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::rotation); }
 std::int16_t aircraft_getUnknown1(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown1); }
 std::int16_t aircraft_getUnknown2(const Aircrafts& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown2); }
@@ -32,23 +30,14 @@ std::int16_t aircraft_getUnknown4(const Aircrafts& r, int i) { return recordTabl
 
 void aircraft_readLine(Map& map, std::string_view line)
 {
-    Aircrafts& r = map_getAircrafts(map);
-    ObjectLineScan s{line};
-    const int i = objectLine_takeSlot<kCap>(r, s);
-    if (i < 0)
-        return;
-    Record u;
-    u.active = 1;
-    if (!objectLine_readHead(map, s, u, objectInfo_getShortNamedAircraft, objectInfo_numAircraft)) {
-        objectLine_keepNotUnderstood(r, s, i);
-        return;
-    }
-    objectLine_readNumber(s, u.rotation, u.keptNumbers);
-    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
-    objectLine_readTag(s, u.keptTag);
-    objectLine_readNumbers(s, u.keptNumbers, {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4});
-    objectLine_readTail(s, u.tail);
-    recordTable_use(r, i) = std::move(u);
+    objectLine_readRecord<kCap>(map, map_getAircrafts(map), line, objectInfo_getShortNamedAircraft,
+                                objectInfo_numAircraft, [&](ObjectLineScan& s, Record& u) {
+                                    objectLine_readNumber(s, u.rotation, u.keptNumbers);
+                                    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
+                                    objectLine_readTag(s, u.keptTag);
+                                    objectLine_readNumbers(s, u.keptNumbers,
+                                                           {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4});
+                                });
 }
 
 void aircraft_write(const Map& map, std::string& out)

@@ -26,26 +26,11 @@ inline constexpr int kAircraftCapacity = 16384;
 // Answer of aircraft_getFree for a full table, and "no aircraft".
 inline constexpr int kAircraftNone = kAircraftCapacity + 1;
 
-struct Aircraft {
-    Coordinate pos;
-    std::int16_t active = 0;
-    std::int16_t owner = 0;
-    std::int16_t type = 0;
-    std::int16_t health = 256;
-    std::int16_t rotation = 0;
-    std::int16_t action = 0;
+struct Aircraft : MobileObject {
     std::int16_t unknown1 = 0;
     std::int16_t unknown2 = -1;
     std::int16_t unknown3 = 1;
     std::int16_t unknown4 = 1;
-    std::int32_t trigger = kTriggerNone;
-    std::optional<std::string> keptOwner;
-    std::optional<std::string> keptType;
-    std::optional<std::string> keptAction;
-    std::optional<std::string> keptTag;
-    // Number texts kept as read, by position in the line.
-    ObjectKeptNumbers keptNumbers;
-    std::string tail;
 };
 
 struct Aircrafts : ObjectRecords<Aircraft> {};
@@ -59,14 +44,12 @@ QUIB_OBJECT_ACTION_DECLARE(aircraft, Aircrafts);
 
 // This table's own fields, under the same rules as the shared setters and
 // getters.
-void aircraft_setHealth(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setRotation(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setUnknown1(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setUnknown2(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setUnknown3(Aircrafts& r, int i, std::int16_t v);
 void aircraft_setUnknown4(Aircrafts& r, int i, std::int16_t v);
 
-std::int16_t aircraft_getHealth(const Aircrafts& r, int i);
 std::int16_t aircraft_getRotation(const Aircrafts& r, int i);
 std::int16_t aircraft_getUnknown1(const Aircrafts& r, int i);
 std::int16_t aircraft_getUnknown2(const Aircrafts& r, int i);

@@ -16,7 +16,6 @@ using Record = InfantryRecord;
 QUIB_OBJECT_TABLE_DEFINE(infantry, Infantry, kCap, "infantrys", objectInfo_getInfantryShortName, map_getInfantry)
 QUIB_OBJECT_ACTION_DEFINE(infantry, Infantry, kCap)
 
-void infantry_setHealth(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::health, v, 2); }
 void infantry_setRotation(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::rotation, v, 7); }
 void infantry_setSubtile(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::subtile, v, 5); }
 void infantry_setUnknown2(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown2, v, 9); }
@@ -25,7 +24,6 @@ void infantry_setUnknown4(Infantry& r, int i, std::int16_t v) { objectLine_setNu
 void infantry_setUnknown5(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown5, v, 12); }
 void infantry_setUnknown6(Infantry& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Record::unknown6, v, 13); }
 
-std::int16_t infantry_getHealth(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::health); }
 std::int16_t infantry_getRotation(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::rotation); }
 std::int16_t infantry_getSubtile(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::subtile); }
 std::int16_t infantry_getUnknown2(const Infantry& r, int i) { return recordTable_get<kCap>(r, i, &Record::unknown2); }
@@ -36,24 +34,16 @@ std::int16_t infantry_getUnknown6(const Infantry& r, int i) { return recordTable
 
 void infantry_readLine(Map& map, std::string_view line)
 {
-    Infantry& r = map_getInfantry(map);
-    ObjectLineScan s{line};
-    const int i = objectLine_takeSlot<kCap>(r, s);
-    if (i < 0)
-        return;
-    Record u;
-    u.active = 1;
-    if (!objectLine_readHead(map, s, u, objectInfo_getShortNamedInfantry, objectInfo_numInfantry)) {
-        objectLine_keepNotUnderstood(r, s, i);
-        return;
-    }
-    objectLine_readNumber(s, u.subtile, u.keptNumbers);
-    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
-    objectLine_readNumber(s, u.rotation, u.keptNumbers);
-    objectLine_readTag(s, u.keptTag);
-    objectLine_readNumbers(s, u.keptNumbers, {&u.unknown2, &u.unknown3, &u.unknown4, &u.unknown5, &u.unknown6});
-    objectLine_readTail(s, u.tail);
-    recordTable_use(r, i) = std::move(u);
+    objectLine_readRecord<kCap>(map, map_getInfantry(map), line, objectInfo_getShortNamedInfantry,
+                                objectInfo_numInfantry, [&](ObjectLineScan& s, Record& u) {
+                                    objectLine_readNumber(s, u.subtile, u.keptNumbers);
+                                    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
+                                    objectLine_readNumber(s, u.rotation, u.keptNumbers);
+                                    objectLine_readTag(s, u.keptTag);
+                                    objectLine_readNumbers(s, u.keptNumbers,
+                                                           {&u.unknown2, &u.unknown3, &u.unknown4, &u.unknown5,
+                                                            &u.unknown6});
+                                });
 }
 
 void infantry_write(const Map& map, std::string& out)

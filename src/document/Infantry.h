@@ -26,14 +26,7 @@ inline constexpr int kInfantryCapacity = 16384;
 // Answer of infantry_getFree for a full table, and "no infantry".
 inline constexpr int kInfantryNone = kInfantryCapacity + 1;
 
-struct InfantryRecord {
-    Coordinate pos;
-    std::int16_t active = 0;
-    std::int16_t owner = 0;
-    std::int16_t type = 0;
-    std::int16_t health = 256;
-    std::int16_t rotation = 0;
-    std::int16_t action = 0;
+struct InfantryRecord : MobileObject {
     // Position inside the cell; carried from the file to the file.
     std::int16_t subtile = 0;
     std::int16_t unknown2 = 0;
@@ -41,14 +34,6 @@ struct InfantryRecord {
     std::int16_t unknown4 = 0;
     std::int16_t unknown5 = 1;
     std::int16_t unknown6 = 1;
-    std::int32_t trigger = kTriggerNone;
-    std::optional<std::string> keptOwner;
-    std::optional<std::string> keptType;
-    std::optional<std::string> keptAction;
-    std::optional<std::string> keptTag;
-    // Number texts kept as read, by position in the line.
-    ObjectKeptNumbers keptNumbers;
-    std::string tail;
 };
 
 struct Infantry : ObjectRecords<InfantryRecord> {};
@@ -62,7 +47,6 @@ QUIB_OBJECT_ACTION_DECLARE(infantry, Infantry);
 
 // This table's own fields, under the same rules as the shared setters and
 // getters.
-void infantry_setHealth(Infantry& r, int i, std::int16_t v);
 void infantry_setRotation(Infantry& r, int i, std::int16_t v);
 void infantry_setSubtile(Infantry& r, int i, std::int16_t v);
 void infantry_setUnknown2(Infantry& r, int i, std::int16_t v);
@@ -71,7 +55,6 @@ void infantry_setUnknown4(Infantry& r, int i, std::int16_t v);
 void infantry_setUnknown5(Infantry& r, int i, std::int16_t v);
 void infantry_setUnknown6(Infantry& r, int i, std::int16_t v);
 
-std::int16_t infantry_getHealth(const Infantry& r, int i);
 std::int16_t infantry_getRotation(const Infantry& r, int i);
 std::int16_t infantry_getSubtile(const Infantry& r, int i);
 std::int16_t infantry_getUnknown2(const Infantry& r, int i);

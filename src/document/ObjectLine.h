@@ -230,6 +230,31 @@ bool objectLine_readHead(Map& map, ObjectLineScan& s, R& u,
     return true;
 }
 
+// Reads one body line of an object table into the lowest free slot
+// (objectLine_takeSlot): the fields every line starts with
+// (objectLine_readHead, with `named` and `count`), then body(scan, record)
+// for the fields of the table's own, then the tail. A line that does not
+// match as far as the cell is kept in place of its record.
+template <int Capacity, class Table, class Body>
+void objectLine_readRecord(Map& map, Table& r, std::string_view line,
+                           std::int16_t (*named)(const TypeDatabase&, std::string_view),
+                           std::int16_t (*count)(const TypeDatabase&), Body body)
+{
+    ObjectLineScan s{line};
+    const int i = objectLine_takeSlot<Capacity>(r, s);
+    if (i < 0)
+        return;
+    RecordOf<Table> u;
+    u.active = 1;
+    if (!objectLine_readHead(map, s, u, named, count)) {
+        objectLine_keepNotUnderstood(r, s, i);
+        return;
+    }
+    body(s, u);
+    objectLine_readTail(s, u.tail);
+    recordTable_use(r, i) = std::move(u);
+}
+
 // Visits the lines of a table in the order they are written: the records in
 // use in slot order, numbered from `first`, with every kept line before the
 // slot it stood before. onRecord(record, number) and onKept(kept line,
@@ -323,7 +348,7 @@ void objectLine_setTrigger(Table& r, int i, std::int32_t v)
 template <int Capacity, class Table, class R, class V>
 void objectLine_setNumber(Table& r, int i, V R::*field, std::type_identity_t<V> v, int position)
 {
-    static_assert(std::is_same_v<R, RecordOf<Table>>);
+    static_assert(std::is_base_of_v<R, RecordOf<Table>>);
     recordTable_change<Capacity>(r, i, [&](R& record) {
         if (record.*field != v) {
             record.*field = v;
@@ -349,7 +374,7 @@ void objectLine_setPos(Table& r, int i, Coordinate v)
 template <class Table, class R>
 std::string objectLine_kept(const Table& r, int i, std::optional<std::string> R::*field)
 {
-    static_assert(std::is_same_v<R, RecordOf<Table>>);
+    static_assert(std::is_base_of_v<R, RecordOf<Table>>);
     return (recordTable_slot(r, i).*field).value_or(std::string());
 }
 

@@ -21,6 +21,7 @@
 //   value forgets the kept text of that field (setting the value a field has
 //   keeps it, so that writing back an unchanged window loses nothing). An
 //   index outside the table is ignored.
+// - prefix_setHealth / prefix_getHealth: the health, third in every line.
 // - Getters answer 0, (0, 0) and kTriggerNone for an index outside the
 //   table; the kept texts are "" when the field is resolved.
 // - prefix_getTypeShortName is the type's name as the file writes it: the
@@ -33,10 +34,43 @@
 #include "document/Coordinate.h"
 #include "document/ObjectLine.h"
 #include "document/RecordTable.h"
+#include "document/Triggers.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+namespace quib {
+
+// The fields of every object record, the ones the shared operations work
+// on; each table adds the fields of its own line.
+struct ObjectHead {
+    Coordinate pos;
+    std::int16_t active = 0;
+    std::int16_t owner = 0;
+    std::int16_t type = 0;
+    std::int16_t health = 256;
+    std::int16_t rotation = 0;
+    // Trigger index; kTriggerNone for none.
+    std::int32_t trigger = kTriggerNone;
+    // Texts kept as read (empty: the field's value is written).
+    std::optional<std::string> keptOwner;
+    std::optional<std::string> keptType;
+    std::optional<std::string> keptTag;
+    // Number texts kept as read, by position in the line.
+    ObjectKeptNumbers keptNumbers;
+    // Whatever followed the last field of a fully matched line.
+    std::string tail;
+};
+
+// A unit, an infantry or an aircraft record: the head and a mission.
+struct MobileObject : ObjectHead {
+    std::int16_t action = 0;
+    std::optional<std::string> keptAction;
+};
+
+} // namespace quib
 
 #define QUIB_OBJECT_TABLE_DECLARE(prefix, Table)                                                        \
     std::unique_ptr<Table> prefix##_create();                                                           \
@@ -50,10 +84,12 @@
     void prefix##_setOwner(Table& r, int i, std::int16_t v);                                            \
     void prefix##_setType(Table& r, int i, std::int16_t v);                                             \
     void prefix##_setTrigger(Table& r, int i, std::int32_t v);                                          \
+    void prefix##_setHealth(Table& r, int i, std::int16_t v);                                           \
     Coordinate prefix##_getPos(const Table& r, int i);                                                  \
     std::int16_t prefix##_getOwner(const Table& r, int i);                                              \
     std::int16_t prefix##_getType(const Table& r, int i);                                               \
     std::int32_t prefix##_getTrigger(const Table& r, int i);                                            \
+    std::int16_t prefix##_getHealth(const Table& r, int i);                                             \
     std::string prefix##_getKeptOwner(const Table& r, int i);                                           \
     std::string prefix##_getKeptType(const Table& r, int i);                                            \
     std::string prefix##_getKeptTag(const Table& r, int i);                                             \
@@ -76,6 +112,10 @@
     void prefix##_setOwner(Table& r, int i, std::int16_t v) { objectLine_setOwner<capacity>(r, i, v); } \
     void prefix##_setType(Table& r, int i, std::int16_t v) { objectLine_setType<capacity>(r, i, v); }   \
     void prefix##_setTrigger(Table& r, int i, std::int32_t v) { objectLine_setTrigger<capacity>(r, i, v); } \
+    void prefix##_setHealth(Table& r, int i, std::int16_t v)                                            \
+    {                                                                                                   \
+        objectLine_setNumber<capacity>(r, i, &ObjectHead::health, v, 2);                            \
+    }                                                                                                   \
     Coordinate prefix##_getPos(const Table& r, int i)                                                   \
     {                                                                                                   \
         return recordTable_get<capacity>(r, i, &RecordOf<Table>::pos);                                  \
@@ -91,6 +131,10 @@
     std::int32_t prefix##_getTrigger(const Table& r, int i)                                             \
     {                                                                                                   \
         return recordTable_get<capacity>(r, i, &RecordOf<Table>::trigger, kTriggerNone);                \
+    }                                                                                                   \
+    std::int16_t prefix##_getHealth(const Table& r, int i)                                              \
+    {                                                                                                   \
+        return recordTable_get<capacity>(r, i, &ObjectHead::health);                                    \
     }                                                                                                   \
     std::string prefix##_getKeptOwner(const Table& r, int i) { return objectLine_keptOwner(r, i); }     \
     std::string prefix##_getKeptType(const Table& r, int i)                                             \

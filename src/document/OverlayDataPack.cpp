@@ -9,49 +9,23 @@ namespace quib {
 
 std::unique_ptr<OverlayDataPack> overlayDataPack_create()
 {
-    auto r = module_allocate<OverlayDataPack>("overlay data pack");
-    overlayDataPack_reset(*r);
-    return r;
+    return overlayCells_create<OverlayDataPack>("overlay data pack");
 }
 
-void overlayDataPack_reset(OverlayDataPack& r)
-{
-    r.cells.fill(kNoOverlay);
-    r.kept.reset();
-}
+void overlayDataPack_reset(OverlayDataPack& r) { overlayCells_reset(r); }
 
-void overlayDataPack_destroy(std::unique_ptr<OverlayDataPack>& r)
-{
-    if (!r)
-        crash("Unable to deallocate null pointer... (overlayDataPack_destroy)");
-    r.reset();
-}
+void overlayDataPack_destroy(std::unique_ptr<OverlayDataPack>& r) { overlayCells_destroy(r, "overlayDataPack_destroy"); }
 
-std::uint8_t overlayDataPack_getPos(const OverlayDataPack& r, Coordinate c)
-{
-    if (c.u < 0 || c.u >= kOverlaySide || c.v < 0 || c.v >= kOverlaySide)
-        return kNoOverlay;
-    return r.cells[static_cast<std::size_t>(c.v) * kOverlaySide + static_cast<std::size_t>(c.u)];
-}
+std::uint8_t overlayDataPack_getPos(const OverlayDataPack& r, Coordinate c) { return overlayCells_getPos(r, c); }
 
-void overlayDataPack_setPos(OverlayDataPack& r, Coordinate c, std::uint8_t value)
-{
-    if (c.u < 0 || c.u >= kOverlaySide || c.v < 0 || c.v >= kOverlaySide)
-        return;
-    auto& cell = r.cells[static_cast<std::size_t>(c.v) * kOverlaySide + static_cast<std::size_t>(c.u)];
-    if (cell == value)
-        return;
-    cell = value;
-    r.kept.reset(); // an edited layer is written from its cells
-}
+void overlayDataPack_setPos(OverlayDataPack& r, Coordinate c, std::uint8_t value) { overlayCells_setPos(r, c, value); }
 
 std::string overlayDataPack_setOverlayDataPack(OverlayDataPack& r, std::string_view joinedText)
 {
-    r.kept.reset();
-    return overlayPack_decodeLayer(r.cells, joinedText);
+    return overlayCells_setPackText(r, joinedText);
 }
 
-void overlayDataPack_keepText(OverlayDataPack& r, KeptPackText kept) { r.kept = std::make_shared<const KeptPackText>(std::move(kept)); }
+void overlayDataPack_keepText(OverlayDataPack& r, KeptPackText kept) { overlayCells_keepText(r, std::move(kept)); }
 
 const KeptPackText* overlayDataPack_getKeptText(const OverlayDataPack& r) { return r.kept.get(); }
 

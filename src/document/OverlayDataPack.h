@@ -11,10 +11,7 @@ namespace quib {
 
 struct Map;
 
-struct OverlayDataPack {
-    OverlayLayer cells;
-    std::shared_ptr<const KeptPackText> kept;
-};
+struct OverlayDataPack : OverlayCells {};
 
 // Allocates the record at its reset values; "Unable to allocate enough
 // memory for overlay data pack" through crash when that fails.

@@ -28,32 +28,20 @@ std::size_t cellIndex(Coordinate c)
 
 } // namespace
 
-std::unique_ptr<OverlayPack> overlayPack_create()
-{
-    auto r = module_allocate<OverlayPack>("overlay pack");
-    overlayPack_reset(*r);
-    return r;
-}
+std::unique_ptr<OverlayPack> overlayPack_create() { return overlayCells_create<OverlayPack>("overlay pack"); }
 
-void overlayPack_reset(OverlayPack& r)
+void overlayCells_reset(OverlayCells& r)
 {
     r.cells.fill(kNoOverlay);
     r.kept.reset();
 }
 
-void overlayPack_destroy(std::unique_ptr<OverlayPack>& r)
-{
-    if (!r)
-        crash("Unable to deallocate null pointer... (overlayPack_destroy)");
-    r.reset();
-}
-
-std::uint8_t overlayPack_getPos(const OverlayPack& r, Coordinate c)
+std::uint8_t overlayCells_getPos(const OverlayCells& r, Coordinate c)
 {
     return inLayer(c) ? r.cells[cellIndex(c)] : kNoOverlay;
 }
 
-void overlayPack_setPos(OverlayPack& r, Coordinate c, std::uint8_t value)
+void overlayCells_setPos(OverlayCells& r, Coordinate c, std::uint8_t value)
 {
     if (!inLayer(c) || r.cells[cellIndex(c)] == value)
         return;
@@ -61,13 +49,28 @@ void overlayPack_setPos(OverlayPack& r, Coordinate c, std::uint8_t value)
     r.kept.reset(); // an edited layer is written from its cells
 }
 
-std::string overlayPack_setOverlayPack(OverlayPack& r, std::string_view joinedText)
+std::string overlayCells_setPackText(OverlayCells& r, std::string_view joinedText)
 {
     r.kept.reset();
     return overlayPack_decodeLayer(r.cells, joinedText);
 }
 
-void overlayPack_keepText(OverlayPack& r, KeptPackText kept) { r.kept = std::make_shared<const KeptPackText>(std::move(kept)); }
+void overlayCells_keepText(OverlayCells& r, KeptPackText kept) { r.kept = std::make_shared<const KeptPackText>(std::move(kept)); }
+
+void overlayPack_reset(OverlayPack& r) { overlayCells_reset(r); }
+
+void overlayPack_destroy(std::unique_ptr<OverlayPack>& r) { overlayCells_destroy(r, "overlayPack_destroy"); }
+
+std::uint8_t overlayPack_getPos(const OverlayPack& r, Coordinate c) { return overlayCells_getPos(r, c); }
+
+void overlayPack_setPos(OverlayPack& r, Coordinate c, std::uint8_t value) { overlayCells_setPos(r, c, value); }
+
+std::string overlayPack_setOverlayPack(OverlayPack& r, std::string_view joinedText)
+{
+    return overlayCells_setPackText(r, joinedText);
+}
+
+void overlayPack_keepText(OverlayPack& r, KeptPackText kept) { overlayCells_keepText(r, std::move(kept)); }
 
 const KeptPackText* overlayPack_getKeptText(const OverlayPack& r) { return r.kept.get(); }
 

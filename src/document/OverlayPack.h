@@ -2,8 +2,10 @@
 // OverlayPack: the [OverlayPack] section, the overlay type of every cell.
 // Also the glue between a 512 x 512 cell layer and its pack text (base64 of
 // 32 format80 chunks), which the overlay data layer shares.
+#include "core/Fatal.h"
 #include "core/Progress.h"
 #include "document/Coordinate.h"
+#include "document/ModuleAlloc.h"
 
 #include <array>
 #include <cstddef>
@@ -34,11 +36,15 @@ struct KeptPackText {
     std::string problem; // why the pack did not decode cleanly; "" when it did
 };
 
-struct OverlayPack {
+// A cell layer with its pack text as read; the overlay type and the overlay
+// data records are each one.
+struct OverlayCells {
     OverlayLayer cells;
     // Shared, so that copies of the record (undo steps) cost little.
     std::shared_ptr<const KeptPackText> kept;
 };
+
+struct OverlayPack : OverlayCells {};
 
 // Allocates the record at its reset values; "Unable to allocate enough
 // memory for overlay pack" through crash when that fails.
@@ -67,6 +73,29 @@ const KeptPackText* overlayPack_getKeptText(const OverlayPack& r);
 std::string overlayPack_getOverlayPack(const OverlayPack& r, const Progress& progress = {});
 // Body of [OverlayPack]: the encoded layer as numbered lines.
 void overlayPack_writeOverlayPack(const Map& map, std::string& out);
+
+// The operations both layers share, under the rules given for the overlay
+// type layer above. `what` names the record in the allocation message,
+// `function` the destroy function in its message.
+void overlayCells_reset(OverlayCells& r);
+std::uint8_t overlayCells_getPos(const OverlayCells& r, Coordinate c);
+void overlayCells_setPos(OverlayCells& r, Coordinate c, std::uint8_t value);
+std::string overlayCells_setPackText(OverlayCells& r, std::string_view joinedText);
+void overlayCells_keepText(OverlayCells& r, KeptPackText kept);
+template <class T>
+std::unique_ptr<T> overlayCells_create(const char* what)
+{
+    auto r = module_allocate<T>(what);
+    overlayCells_reset(*r);
+    return r;
+}
+template <class T>
+void overlayCells_destroy(std::unique_ptr<T>& r, const char* function)
+{
+    if (!r)
+        crash(std::string("Unable to deallocate null pointer... (") + function + ")");
+    r.reset();
+}
 
 // Appends `packText` as lines "1=...", "2=...", each of 70 characters (the
 // last one shorter) and ended by CR LF. Nothing for an empty text.

@@ -157,7 +157,7 @@ void recordTable_change(Table& r, int i, F f)
 template <int Capacity, class Table, class R, class V>
 void recordTable_set(Table& r, int i, V R::*field, std::type_identity_t<V> v)
 {
-    static_assert(std::is_same_v<R, RecordOf<Table>>);
+    static_assert(std::is_base_of_v<R, RecordOf<Table>>);
     recordTable_change<Capacity>(r, i, [&](R& record) { record.*field = v; });
 }
 
@@ -166,7 +166,7 @@ void recordTable_set(Table& r, int i, V R::*field, std::type_identity_t<V> v)
 template <int Capacity, class Table, class R, class V, class K>
 void recordTable_setKeeping(Table& r, int i, V R::*field, std::type_identity_t<V> v, K R::*kept)
 {
-    static_assert(std::is_same_v<R, RecordOf<Table>>);
+    static_assert(std::is_base_of_v<R, RecordOf<Table>>);
     recordTable_change<Capacity>(r, i, [&](R& record) {
         if (record.*field != v) {
             record.*field = v;
@@ -179,7 +179,7 @@ void recordTable_setKeeping(Table& r, int i, V R::*field, std::type_identity_t<V
 template <int Capacity, class Table, class R, class V>
 V recordTable_get(const Table& r, int i, V R::*field, std::type_identity_t<V> outside = V{})
 {
-    static_assert(std::is_same_v<R, RecordOf<Table>>);
+    static_assert(std::is_base_of_v<R, RecordOf<Table>>);
     return recordTable_inTable<Capacity>(i) ? recordTable_slot(r, i).*field : outside;
 }
 

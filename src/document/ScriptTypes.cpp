@@ -1,74 +1,21 @@
 #include "document/ScriptTypes.h"
 
 #include "core/Text.h"
-#include "document/IdTable.h"
+#include "document/IdSections.h"
 #include "document/Map.h"
 #include "document/TeamTypes.h"
-#include "document/ModuleAlloc.h"
 
 #include <algorithm>
 
 namespace quib {
 
+QUIB_ID_TABLE_DEFINE(scripttype, Scripttypes, kScripttypeNone, "scripttypes", map_getScripttypes, teamtype_onScripttypeDeleted)
+
 namespace {
-
-Scripttype* record(Scripttypes& t, int index) { return idTable_record(t, index); }
-
-const Scripttype* activeRecord(const Scripttypes& t, int index) { return idTable_activeRecord(t, index); }
-
-void markActive(Scripttypes& t, Scripttype& r) { idTable_markActive(t, r); }
-
 bool validPosition(int position) { return position >= 0 && position < kScriptLineCapacity; }
 
-bool isKey(std::string_view s)
-{
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    });
-}
-
-} // namespace
-
-std::unique_ptr<Scripttypes> scripttype_create() { return module_allocate<Scripttypes>("scripttypes"); }
-
-void scripttype_reset(Scripttypes& r) { r = Scripttypes{}; }
-
-void scripttype_destroy(std::unique_ptr<Scripttypes>& r) { r.reset(); }
-
-int scripttype_getFree(const Scripttypes& t) { return idTable_getFree(t, kScripttypeNone); }
-
-int scripttype_getIDd(const Scripttypes& t, std::uint32_t id) { return idTable_getIDd(t, id, kScripttypeNone); }
-
-// The three tables share one name space of IDs.
-std::uint32_t scripttype_getNewID(Map& map) { return teamtype_getNewID(map); }
-
-void scripttype_setID(Scripttypes& t, int index, std::uint32_t id) { idTable_setID(t, index, id); }
-
-void scripttype_setName(Scripttypes& t, int index, std::string_view name) { idTable_setName(t, index, name); }
-
-std::int16_t scripttype_isActive(const Scripttypes& t, int index) { return idTable_isActive(t, index); }
-
-std::uint32_t scripttype_getID(const Scripttypes& t, int index) { return idTable_getID(t, index); }
-
-std::string scripttype_getName(const Scripttypes& t, int index) { return idTable_getName(t, index, "No name"); }
-
-void scripttype_delete(Map& map, int index)
-{
-    Scripttypes& t = map_getScripttypes(map);
-    if (!idTable_remove(t, index))
-        return;
-    teamtype_onScripttypeDeleted(map_getTeamtypes(map), index);
-}
-
-namespace {
 // Appends a line without touching the numbering as read.
-int appendLine(Scripttypes& t, Scripttype& r)
-{
-    if (r.numLines < 0 || r.numLines >= kScriptLineCapacity)
-        return kScriptLineNone;
-    markActive(t, r);
-    return r.numLines++;
-}
+int appendLine(Scripttypes& t, Scripttype& r) { return idTable_appendLine(t, r, kScriptLineCapacity, kScriptLineNone); }
 
 // The lines are numbered by position from now on; comments stay.
 void renumber(Scripttype& r)
@@ -77,76 +24,61 @@ void renumber(Scripttype& r)
         l.key.clear();
 }
 
-void dropTail(Scripttype& r, int position)
+using TextField = std::optional<std::string> ScriptLineText::*;
+
+// Sets a field of a line: a changed value forgets the field's text as read,
+// and any change drops the text kept after the parameter.
+void setField(Scripttypes& t, int index, int position, std::int32_t ScriptLine::*field, TextField text, std::int32_t v)
 {
-    if (static_cast<std::size_t>(position) < r.lineText.size())
-        r.lineText[static_cast<std::size_t>(position)].tail.clear();
+    Scripttype* r = idTable_record(t, index);
+    if (r && validPosition(position)) {
+        const auto p = static_cast<std::size_t>(position);
+        if (r->lines[p].*field != v && p < r->lineText.size())
+            (r->lineText[p].*text).reset();
+        r->lines[p].*field = v;
+        if (p < r->lineText.size())
+            r->lineText[p].tail.clear();
+        idTable_markActive(t, *r);
+    }
 }
 
-// A field's text as read is forgotten when its value changes.
-void forgetText(Scripttype& r, int position, std::optional<std::string> ScriptLineText::*field)
+std::int32_t getField(const Scripttypes& t, int index, int position, std::int32_t ScriptLine::*field)
 {
-    if (static_cast<std::size_t>(position) < r.lineText.size())
-        (r.lineText[static_cast<std::size_t>(position)].*field).reset();
+    const Scripttype* r = idTable_activeRecord(t, index);
+    return r && validPosition(position) ? r->lines[static_cast<std::size_t>(position)].*field : 0;
 }
 } // namespace
 
 int scripttype_getNewLine(Scripttypes& t, int index)
 {
-    Scripttype* r = record(t, index);
-    if (!r)
-        return kScriptLineNone;
-    const int pos = appendLine(t, *r);
-    if (pos != kScriptLineNone)
-        renumber(*r);
-    return pos;
+    return idTable_getNewLine(t, index, kScriptLineCapacity, kScriptLineNone, renumber);
 }
 
-int scripttype_getNumLines(const Scripttypes& t, int index)
-{
-    const Scripttype* r = activeRecord(t, index);
-    return r ? r->numLines : kScriptLineNone;
-}
+int scripttype_getNumLines(const Scripttypes& t, int index) { return idTable_getNumLines(t, index, kScriptLineNone); }
 
 void scripttype_setCommand(Scripttypes& t, int index, int position, std::int32_t v)
 {
-    Scripttype* r = record(t, index);
-    if (r && validPosition(position)) {
-        if (r->lines[static_cast<std::size_t>(position)].command != v)
-            forgetText(*r, position, &ScriptLineText::command);
-        r->lines[static_cast<std::size_t>(position)].command = v;
-        dropTail(*r, position);
-        markActive(t, *r);
-    }
+    setField(t, index, position, &ScriptLine::command, &ScriptLineText::command, v);
 }
 
 void scripttype_setParameter(Scripttypes& t, int index, int position, std::int32_t v)
 {
-    Scripttype* r = record(t, index);
-    if (r && validPosition(position)) {
-        if (r->lines[static_cast<std::size_t>(position)].parameter != v)
-            forgetText(*r, position, &ScriptLineText::parameter);
-        r->lines[static_cast<std::size_t>(position)].parameter = v;
-        dropTail(*r, position);
-        markActive(t, *r);
-    }
+    setField(t, index, position, &ScriptLine::parameter, &ScriptLineText::parameter, v);
 }
 
 std::int32_t scripttype_getCommand(const Scripttypes& t, int index, int position)
 {
-    const Scripttype* r = activeRecord(t, index);
-    return r && validPosition(position) ? r->lines[static_cast<std::size_t>(position)].command : 0;
+    return getField(t, index, position, &ScriptLine::command);
 }
 
 std::int32_t scripttype_getParameter(const Scripttypes& t, int index, int position)
 {
-    const Scripttype* r = activeRecord(t, index);
-    return r && validPosition(position) ? r->lines[static_cast<std::size_t>(position)].parameter : 0;
+    return getField(t, index, position, &ScriptLine::parameter);
 }
 
 void scripttype_deleteLine(Scripttypes& t, int index, int position)
 {
-    Scripttype* r = record(t, index);
+    Scripttype* r = idTable_record(t, index);
     if (!r || position < 0 || position >= r->numLines)
         return;
     std::move(r->lines.begin() + position + 1, r->lines.end(), r->lines.begin() + position);
@@ -157,54 +89,16 @@ void scripttype_deleteLine(Scripttypes& t, int index, int position)
     renumber(*r);
 }
 
-void scripttype_readListLine(Map& map, std::string_view line)
-{
-    Scripttypes& t = map_getScripttypes(map);
-    const auto id = teamtype_listLineID(line);
-    const int index = scripttype_getFree(t);
-    if (!id || index == kScripttypeNone) {
-        teamtype_keepListLine(t.listKept, index == kScripttypeNone ? kScripttypeCapacity : index, line);
-        return;
-    }
-    scripttype_setID(t, index, *id);
-    t.records[static_cast<std::size_t>(index)].fromFile = true;
-}
-
-void scripttype_writeList(const Map& map, std::string& out)
-{
-    const Scripttypes& t = map_getScripttypes(map);
-    std::vector<std::uint32_t> ids;
-    for (const auto& r : t.records)
-        if (r.active)
-            ids.push_back(r.id);
-    teamtype_writeListLines(t.listKept, ids, out);
-}
-
-void scripttype_readSectionLine(Map& map, int index, std::string_view line)
-{
-    const Scripttype* r = record(map_getScripttypes(map), index);
-    if (r && !teamtype_holdSharedSectionLine(map, r->id, line))
-        scripttype_applySectionLine(map, index, line);
-}
-
 void scripttype_applySectionLine(Map& map, int index, std::string_view line)
 {
     Scripttypes& t = map_getScripttypes(map);
-    Scripttype* r = record(t, index);
-    if (!r)
-        return;
-    auto keep = [r](std::string_view l) {
-        keptLines_add(r->kept, l);
-        r->keptAt.push_back(r->numLines);
-    };
+    Scripttype* r = idTable_record(t, index);
     std::string_view key, value;
-    if (!text_splitKeyValue(line, key, value) || !isKey(key)) {
-        keep(line);
+    if (!r || !idTable_splitSectionLine(*r, line, key, value))
         return;
-    }
     if (key == "Name") {
         if (r->nameSeen) {
-            keep(line);
+            idTable_keepSectionLine(*r, line);
             return;
         }
         r->nameAt = r->numLines;
@@ -217,7 +111,7 @@ void scripttype_applySectionLine(Map& map, int index, std::string_view line)
     // the parameter is kept.
     const int pos = appendLine(t, *r);
     if (pos == kScriptLineNone) {
-        keep(line);
+        idTable_keepSectionLine(*r, line);
         return;
     }
     const auto comma = value.find(',');

@@ -4,6 +4,7 @@
 // IDs; each script type has its own section named by its ID, holding its
 // name and one "position=command,parameter" line per command.
 #include "core/KeptLines.h"
+#include "document/IdSections.h"
 #include "document/TeamTypes.h"
 
 #include <array>
@@ -74,43 +75,11 @@ struct Scripttype {
     bool sectionRead = false;
 };
 
-struct Scripttypes {
-    static constexpr int kCapacity = kScripttypeCapacity;
-    // Grows as slots are used; slots beyond it are at their reset values.
-    std::vector<Scripttype> records;
-    // List lines that declare no record.
-    KeptListLines listKept;
-    // ID -> lowest index in use, rebuilt on demand.
-    mutable std::unordered_map<std::uint32_t, int> byID;
-    mutable bool byIDValid = false;
-    // Every index below this one is in use.
-    mutable int freeHint = 0;
-};
+struct Scripttypes : IdRecords<Scripttype, kScripttypeCapacity> {};
 
-// Allocates the record at its reset values; "Unable to allocate enough
-// memory for scripttypes" through crash when that fails.
-std::unique_ptr<Scripttypes> scripttype_create();
-void scripttype_reset(Scripttypes& r);
-void scripttype_destroy(std::unique_ptr<Scripttypes>& r);
-
-// Lowest free index, or kScripttypeNone.
-int scripttype_getFree(const Scripttypes& t);
-// Lowest index of a record in use with this ID, or kScripttypeNone.
-int scripttype_getIDd(const Scripttypes& t, std::uint32_t id);
-// A fresh 28-bit ID that no team type, script type or task force in use
-// carries.
-std::uint32_t scripttype_getNewID(Map& map);
-void scripttype_setID(Scripttypes& t, int index, std::uint32_t id);
-void scripttype_setName(Scripttypes& t, int index, std::string_view name);
-std::int16_t scripttype_isActive(const Scripttypes& t, int index);
-// ID of a record in use, else 0.
-std::uint32_t scripttype_getID(const Scripttypes& t, int index);
-// The name of a record in use, else "No name".
-std::string scripttype_getName(const Scripttypes& t, int index);
-// Removes the record: later records move down one index, the last one is
-// reset. Team types' script references follow their records; a reference
-// to the deleted record becomes kScripttypeNone.
-void scripttype_delete(Map& map, int index);
+// scripttype_create, _getFree, _delete, _readListLine for [ScriptTypes] and the rest
+// (document/IdSections.h).
+QUIB_ID_TABLE_DECLARE(scripttype, Scripttypes);
 
 // Appends a line: returns its position, or kScriptLineNone when the record
 // is full or the index invalid. Changing the line list numbers the lines by
@@ -127,15 +96,6 @@ std::int32_t scripttype_getParameter(const Scripttypes& t, int index, int positi
 // Removes the line at a position below numLines; later lines move up.
 void scripttype_deleteLine(Scripttypes& t, int index, int position);
 
-// [ScriptTypes] list: "%d=%X" per line, each taking the lowest free record.
-// Lines beyond the table are kept and written back.
-void scripttype_readListLine(Map& map, std::string_view line);
-void scripttype_writeList(const Map& map, std::string& out);
-// One body line of the section of the script type at `index`.
-void scripttype_readSectionLine(Map& map, int index, std::string_view line);
-// The same without the check for an ID shared with another table (the
-// team type module hands held-back lines here).
-void scripttype_applySectionLine(Map& map, int index, std::string_view line);
 // Every record in use, in index order: "\r\n[%.8X]\r\n", Name, one
 // "%d=%d,%d" per line, the kept lines; a record the file declared is
 // written the way its section stood (see Scripttype), and not at all when

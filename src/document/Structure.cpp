@@ -138,7 +138,6 @@ void structure_setBase(Structures& r, int i, std::int8_t v)
         s.base = v;
     });
 }
-void structure_setHealth(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::health, v, 2); }
 void structure_setRotation(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::rotation, v, 5); }
 void structure_setUnknown1(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::unknown1, v, 7); }
 void structure_setRepair(Structures& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Structure::repair, v, 8); }
@@ -151,7 +150,6 @@ void structure_setUpgrade2(Structures& r, int i, std::int16_t v) { setUpgrade(r,
 void structure_setUpgrade3(Structures& r, int i, std::int16_t v) { setUpgrade(r, i, 2, v); }
 
 std::int8_t structure_getBase(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::base); }
-std::int16_t structure_getHealth(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::health); }
 std::int16_t structure_getRotation(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::rotation); }
 std::int16_t structure_getUnknown1(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::unknown1); }
 std::int16_t structure_getRepair(const Structures& r, int i) { return recordTable_get<kCap>(r, i, &Structure::repair); }
@@ -194,41 +192,31 @@ int structure_powerupOfUpgrade(const TypeDatabase& db, std::int16_t type, std::i
 void structure_readLine(Map& map, std::string_view line)
 {
     const TypeDatabase& db = map_getTypes(map);
-    Structures& r = map_getStructures(map);
-    ObjectLineScan s{line};
-    const int i = objectLine_takeSlot<kCap>(r, s);
-    if (i < 0)
-        return;
-    Structure b;
-    b.active = 1;
-    std::string text;
-    if (!objectLine_readHead(map, s, b, objectInfo_getShortNamedBuilding, objectInfo_numBuildings)) {
-        objectLine_keepNotUnderstood(r, s, i);
-        return;
-    }
-    objectLine_readNumber(s, b.rotation, b.keptNumbers);
-    objectLine_readTag(s, b.keptTag);
-    objectLine_readNumbers(s, b.keptNumbers, {&b.unknown1, &b.repair, &b.powered});
-    // The upgrade count as read is written back until an upgrade changes.
-    if (objectLine_comma(s) && objectLine_text(s, text)) {
-        if (const auto n = objectLine_leadingNumber(text))
-            b.keptUpgradeCount = text_to16(n->value);
-        if (!b.keptUpgradeCount || text != std::to_string(*b.keptUpgradeCount))
-            objectKeptNumbers_set(b.keptNumbers, kUpgradeCountField, std::move(text));
-    }
-    objectLine_readNumber(s, b.spotlight, b.keptNumbers);
-    for (std::size_t k = 0; k < kUpgradeSlots; ++k) {
-        if (!(objectLine_comma(s) && objectLine_text(s, text)) || text == "None")
-            continue;
-        const std::int16_t u = upgradeNamed(db, b.type, text);
-        if (structure_isValidUpgrade(db, b.type, u))
-            b.upgrade[k] = u;
-        else
-            b.keptUpgrade[k] = std::move(text);
-    }
-    objectLine_readNumbers(s, b.keptNumbers, {&b.unknown6, &b.unknown7});
-    objectLine_readTail(s, b.tail);
-    recordTable_use(r, i) = std::move(b);
+    objectLine_readRecord<kCap>(map, map_getStructures(map), line, objectInfo_getShortNamedBuilding,
+                                objectInfo_numBuildings, [&](ObjectLineScan& s, Structure& b) {
+        std::string text;
+        objectLine_readNumber(s, b.rotation, b.keptNumbers);
+        objectLine_readTag(s, b.keptTag);
+        objectLine_readNumbers(s, b.keptNumbers, {&b.unknown1, &b.repair, &b.powered});
+        // The upgrade count as read is written back until an upgrade changes.
+        if (objectLine_comma(s) && objectLine_text(s, text)) {
+            if (const auto n = objectLine_leadingNumber(text))
+                b.keptUpgradeCount = text_to16(n->value);
+            if (!b.keptUpgradeCount || text != std::to_string(*b.keptUpgradeCount))
+                objectKeptNumbers_set(b.keptNumbers, kUpgradeCountField, std::move(text));
+        }
+        objectLine_readNumber(s, b.spotlight, b.keptNumbers);
+        for (std::size_t k = 0; k < kUpgradeSlots; ++k) {
+            if (!(objectLine_comma(s) && objectLine_text(s, text)) || text == "None")
+                continue;
+            const std::int16_t u = upgradeNamed(db, b.type, text);
+            if (structure_isValidUpgrade(db, b.type, u))
+                b.upgrade[k] = u;
+            else
+                b.keptUpgrade[k] = std::move(text);
+        }
+        objectLine_readNumbers(s, b.keptNumbers, {&b.unknown6, &b.unknown7});
+    });
 }
 
 void structure_write(const Map& map, std::string& out)

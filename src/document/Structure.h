@@ -50,15 +50,9 @@ inline constexpr int kUpgradeSlots = 3;
 inline constexpr std::int32_t kNodeAfterBuilding = -1;
 inline constexpr std::int32_t kNoNode = -2;
 
-struct Structure {
-    Coordinate pos;
+struct Structure : ObjectHead {
     // 0 not in the base list, 1 placed and listed, 2 listed only.
     std::int8_t base = 0;
-    std::int16_t active = 0;
-    std::int16_t owner = 0;
-    std::int16_t type = 0;
-    std::int16_t health = 256;
-    std::int16_t rotation = 0;
     std::int16_t unknown1 = 0;
     std::int16_t repair = 0;
     std::int16_t powered = 1;
@@ -68,18 +62,11 @@ struct Structure {
     // Ordinal of a powerup among the powerups of this building type, in the
     // order of the powerup table; -1 none.
     std::array<std::int16_t, kUpgradeSlots> upgrade{-1, -1, -1};
-    std::int32_t trigger = kTriggerNone;
-    std::optional<std::string> keptOwner;
-    std::optional<std::string> keptType;
-    std::optional<std::string> keptTag;
-    // Number texts kept as read, by position in the line.
-    ObjectKeptNumbers keptNumbers;
     // Upgrade names that name no valid upgrade of the type, kept as read.
     std::array<std::optional<std::string>, kUpgradeSlots> keptUpgrade;
     // The upgrade count as the line gave it; written until an upgrade
     // changes (then it is computed from the slots).
     std::optional<std::int16_t> keptUpgradeCount;
-    std::string tail;
     // Position of the building's node in its house's list (base != 0).
     std::int32_t nodeOrder = 0;
     // Position of each upgrade slot's node, kNodeAfterBuilding or kNoNode.
@@ -124,7 +111,6 @@ QUIB_OBJECT_TABLE_DECLARE(structure, Structures);
 // not listed puts its node at the end of its house's list. Upgrade setters
 // take the ordinal (-1 none).
 void structure_setBase(Structures& r, int i, std::int8_t v);
-void structure_setHealth(Structures& r, int i, std::int16_t v);
 void structure_setRotation(Structures& r, int i, std::int16_t v);
 void structure_setUnknown1(Structures& r, int i, std::int16_t v);
 void structure_setRepair(Structures& r, int i, std::int16_t v);
@@ -137,7 +123,6 @@ void structure_setUpgrade2(Structures& r, int i, std::int16_t v);
 void structure_setUpgrade3(Structures& r, int i, std::int16_t v);
 
 std::int8_t structure_getBase(const Structures& r, int i);
-std::int16_t structure_getHealth(const Structures& r, int i);
 std::int16_t structure_getRotation(const Structures& r, int i);
 std::int16_t structure_getUnknown1(const Structures& r, int i);
 std::int16_t structure_getRepair(const Structures& r, int i);

@@ -1,10 +1,9 @@
 #include "document/TaskForces.h"
 
 #include "core/Text.h"
-#include "document/IdTable.h"
+#include "document/IdSections.h"
 #include "document/Map.h"
 #include "document/TeamTypes.h"
-#include "document/ModuleAlloc.h"
 #include "typedb/ObjectInfo.h"
 
 #include <algorithm>
@@ -12,12 +11,6 @@
 namespace quib {
 
 namespace {
-
-Taskforce* record(Taskforces& t, int index) { return idTable_record(t, index); }
-
-const Taskforce* activeRecord(const Taskforces& t, int index) { return idTable_activeRecord(t, index); }
-
-void markActive(Taskforces& t, Taskforce& r) { idTable_markActive(t, r); }
 
 bool validPosition(int position) { return position >= 0 && position < kTaskforceLineCapacity; }
 
@@ -34,54 +27,15 @@ const TaskforceLine* lineAt(const Taskforce& r, int position)
     return static_cast<std::size_t>(position) < r.lines.size() ? &r.lines[static_cast<std::size_t>(position)] : nullptr;
 }
 
-bool isKey(std::string_view s)
-{
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    });
-}
-
 } // namespace
 
-std::unique_ptr<Taskforces> taskforce_create() { return module_allocate<Taskforces>("taskforces"); }
-
-void taskforce_reset(Taskforces& r) { r = Taskforces{}; }
-
-void taskforce_destroy(std::unique_ptr<Taskforces>& r) { r.reset(); }
-
-int taskforce_getFree(const Taskforces& t) { return idTable_getFree(t, kTaskforceNone); }
-
-int taskforce_getIDd(const Taskforces& t, std::uint32_t id) { return idTable_getIDd(t, id, kTaskforceNone); }
-
-// The three tables share one name space of IDs.
-std::uint32_t taskforce_getNewID(Map& map) { return teamtype_getNewID(map); }
-
-void taskforce_setID(Taskforces& t, int index, std::uint32_t id) { idTable_setID(t, index, id); }
-
-void taskforce_setName(Taskforces& t, int index, std::string_view name) { idTable_setName(t, index, name); }
-
-std::int16_t taskforce_isActive(const Taskforces& t, int index) { return idTable_isActive(t, index); }
-
-std::uint32_t taskforce_getID(const Taskforces& t, int index) { return idTable_getID(t, index); }
-
-std::string taskforce_getName(const Taskforces& t, int index) { return idTable_getName(t, index, "No name"); }
-
-void taskforce_delete(Map& map, int index)
-{
-    Taskforces& t = map_getTaskforces(map);
-    if (!idTable_remove(t, index))
-        return;
-    teamtype_onTaskforceDeleted(map_getTeamtypes(map), index);
-}
+QUIB_ID_TABLE_DEFINE(taskforce, Taskforces, kTaskforceNone, "taskforces", map_getTaskforces, teamtype_onTaskforceDeleted)
 
 namespace {
 // Appends a line without touching the numbering as read.
 int appendLine(Taskforces& t, Taskforce& r)
 {
-    if (r.numLines < 0 || r.numLines >= kTaskforceLineCapacity)
-        return kTaskforceLineNone;
-    markActive(t, r);
-    return r.numLines++;
+    return idTable_appendLine(t, r, kTaskforceLineCapacity, kTaskforceLineNone);
 }
 
 // The lines are numbered by position from now on.
@@ -94,24 +48,14 @@ void renumber(Taskforce& r)
 
 int taskforce_getNewLine(Taskforces& t, int index)
 {
-    Taskforce* r = record(t, index);
-    if (!r)
-        return kTaskforceLineNone;
-    const int pos = appendLine(t, *r);
-    if (pos != kTaskforceLineNone)
-        renumber(*r);
-    return pos;
+    return idTable_getNewLine(t, index, kTaskforceLineCapacity, kTaskforceLineNone, renumber);
 }
 
-int taskforce_getNumLines(const Taskforces& t, int index)
-{
-    const Taskforce* r = activeRecord(t, index);
-    return r ? r->numLines : kTaskforceLineNone;
-}
+int taskforce_getNumLines(const Taskforces& t, int index) { return idTable_getNumLines(t, index, kTaskforceLineNone); }
 
 void taskforce_deleteLine(Taskforces& t, int index, int position)
 {
-    Taskforce* r = record(t, index);
+    Taskforce* r = idTable_record(t, index);
     if (!r || position < 0 || position >= r->numLines)
         return;
     if (static_cast<std::size_t>(position) < r->lines.size())
@@ -122,19 +66,19 @@ void taskforce_deleteLine(Taskforces& t, int index, int position)
 
 void taskforce_setCount(Taskforces& t, int index, int position, std::int16_t v)
 {
-    Taskforce* r = record(t, index);
+    Taskforce* r = idTable_record(t, index);
     if (r && validPosition(position)) {
         TaskforceLine& l = lineAt(*r, position);
         if (l.count != v)
             l.countText.reset();
         l.count = v;
-        markActive(t, *r);
+        idTable_markActive(t, *r);
     }
 }
 
 std::int16_t taskforce_getCount(const Taskforces& t, int index, int position)
 {
-    const Taskforce* r = activeRecord(t, index);
+    const Taskforce* r = idTable_activeRecord(t, index);
     if (!r || !validPosition(position))
         return -1;
     const TaskforceLine* l = lineAt(*r, position);
@@ -143,42 +87,42 @@ std::int16_t taskforce_getCount(const Taskforces& t, int index, int position)
 
 void taskforce_setKind(Taskforces& t, int index, int position, std::int16_t v)
 {
-    Taskforce* r = record(t, index);
+    Taskforce* r = idTable_record(t, index);
     if (r && validPosition(position)) {
         TaskforceLine& l = lineAt(*r, position);
         l.kind = v;
         l.typeName.reset();
-        markActive(t, *r);
+        idTable_markActive(t, *r);
     }
 }
 
 std::int16_t taskforce_getKind(const Taskforces& t, int index, int position)
 {
-    const Taskforce* r = activeRecord(t, index);
+    const Taskforce* r = idTable_activeRecord(t, index);
     const TaskforceLine* l = r && validPosition(position) ? lineAt(*r, position) : nullptr;
     return l ? l->kind : 0;
 }
 
 std::optional<std::string> taskforce_getKeptTypeName(const Taskforces& t, int index, int position)
 {
-    const Taskforce* r = activeRecord(t, index);
+    const Taskforce* r = idTable_activeRecord(t, index);
     const TaskforceLine* l = r && validPosition(position) ? lineAt(*r, position) : nullptr;
     return l ? l->typeName : std::nullopt;
 }
 
 void taskforce_setGroup(Taskforces& t, int index, std::int16_t v)
 {
-    if (Taskforce* r = record(t, index)) {
+    if (Taskforce* r = idTable_record(t, index)) {
         r->group = v;
         r->groupText.reset();
         r->groupSeen = true;
-        markActive(t, *r);
+        idTable_markActive(t, *r);
     }
 }
 
 std::int16_t taskforce_getGroup(const Taskforces& t, int index)
 {
-    const Taskforce* r = activeRecord(t, index);
+    const Taskforce* r = idTable_activeRecord(t, index);
     return r ? r->group : -1;
 }
 
@@ -217,54 +161,16 @@ int taskforce_kindOfShortName(const TypeDatabase& db, std::string_view shortName
     return -1;
 }
 
-void taskforce_readListLine(Map& map, std::string_view line)
-{
-    Taskforces& t = map_getTaskforces(map);
-    const auto id = teamtype_listLineID(line);
-    const int index = taskforce_getFree(t);
-    if (!id || index == kTaskforceNone) {
-        teamtype_keepListLine(t.listKept, index == kTaskforceNone ? kTaskforceCapacity : index, line);
-        return;
-    }
-    taskforce_setID(t, index, *id);
-    t.records[static_cast<std::size_t>(index)].fromFile = true;
-}
-
-void taskforce_writeList(const Map& map, std::string& out)
-{
-    const Taskforces& t = map_getTaskforces(map);
-    std::vector<std::uint32_t> ids;
-    for (const auto& r : t.records)
-        if (r.active)
-            ids.push_back(r.id);
-    teamtype_writeListLines(t.listKept, ids, out);
-}
-
-void taskforce_readSectionLine(Map& map, int index, std::string_view line)
-{
-    const Taskforce* r = record(map_getTaskforces(map), index);
-    if (r && !teamtype_holdSharedSectionLine(map, r->id, line))
-        taskforce_applySectionLine(map, index, line);
-}
-
 void taskforce_applySectionLine(Map& map, int index, std::string_view line)
 {
     Taskforces& t = map_getTaskforces(map);
-    Taskforce* r = record(t, index);
-    if (!r)
-        return;
-    auto keep = [r](std::string_view l) {
-        keptLines_add(r->kept, l);
-        r->keptAt.push_back(r->numLines);
-    };
+    Taskforce* r = idTable_record(t, index);
     std::string_view key, value;
-    if (!text_splitKeyValue(line, key, value) || !isKey(key)) {
-        keep(line);
+    if (!r || !idTable_splitSectionLine(*r, line, key, value))
         return;
-    }
     if (key == "Name" || key == "Group") {
         if (key == "Name" ? r->nameSeen : r->groupSeen) {
-            keep(line);
+            idTable_keepSectionLine(*r, line);
             return;
         }
         if (key == "Name") {
@@ -287,7 +193,7 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
     // or name leaves the cleared value.
     const int pos = appendLine(t, *r);
     if (pos == kTaskforceLineNone) {
-        keep(line);
+        idTable_keepSectionLine(*r, line);
         return;
     }
     TaskforceLine& l = lineAt(*r, pos);

@@ -8,6 +8,7 @@
 // infantry type index k is (number of unit types) + k, an aircraft type index
 // k is (number of unit types) + (number of infantry types) + k.
 #include "core/KeptLines.h"
+#include "document/IdSections.h"
 #include "document/TeamTypes.h"
 
 #include <cstdint>
@@ -79,43 +80,11 @@ struct Taskforce {
     bool sectionRead = false;
 };
 
-struct Taskforces {
-    static constexpr int kCapacity = kTaskforceCapacity;
-    // Grows as slots are used; slots beyond it are at their reset values.
-    std::vector<Taskforce> records;
-    // List lines that declare no record.
-    KeptListLines listKept;
-    // ID -> lowest index in use, rebuilt on demand.
-    mutable std::unordered_map<std::uint32_t, int> byID;
-    mutable bool byIDValid = false;
-    // Every index below this one is in use.
-    mutable int freeHint = 0;
-};
+struct Taskforces : IdRecords<Taskforce, kTaskforceCapacity> {};
 
-// Allocates the record at its reset values; "Unable to allocate enough
-// memory for taskforces" through crash when that fails.
-std::unique_ptr<Taskforces> taskforce_create();
-void taskforce_reset(Taskforces& r);
-void taskforce_destroy(std::unique_ptr<Taskforces>& r);
-
-// Lowest free index, or kTaskforceNone.
-int taskforce_getFree(const Taskforces& t);
-// Lowest index of a record in use with this ID, or kTaskforceNone.
-int taskforce_getIDd(const Taskforces& t, std::uint32_t id);
-// A fresh 28-bit ID that no team type, script type or task force in use
-// carries.
-std::uint32_t taskforce_getNewID(Map& map);
-void taskforce_setID(Taskforces& t, int index, std::uint32_t id);
-void taskforce_setName(Taskforces& t, int index, std::string_view name);
-std::int16_t taskforce_isActive(const Taskforces& t, int index);
-// ID of a record in use, else 0.
-std::uint32_t taskforce_getID(const Taskforces& t, int index);
-// The name of a record in use, else "No name".
-std::string taskforce_getName(const Taskforces& t, int index);
-// Removes the record: later records move down one index, the last one is
-// reset. Team types' task force references follow their records; a
-// reference to the deleted record becomes kTaskforceNone.
-void taskforce_delete(Map& map, int index);
+// taskforce_create, _getFree, _delete, _readListLine for [TaskForces] and the rest
+// (document/IdSections.h).
+QUIB_ID_TABLE_DECLARE(taskforce, Taskforces);
 
 // Appends a line: returns its position, or kTaskforceLineNone when the
 // record is full or the index invalid. Changing the line list numbers the
@@ -143,15 +112,6 @@ std::string taskforce_kindShortName(const TypeDatabase& db, int kind);
 // types); -1 when no table knows it.
 int taskforce_kindOfShortName(const TypeDatabase& db, std::string_view shortName);
 
-// [TaskForces] list: "%d=%X" per line, each taking the lowest free record.
-// Lines beyond the table are kept and written back.
-void taskforce_readListLine(Map& map, std::string_view line);
-void taskforce_writeList(const Map& map, std::string& out);
-// One body line of the section of the task force at `index`.
-void taskforce_readSectionLine(Map& map, int index, std::string_view line);
-// The same without the check for an ID shared with another table (the
-// team type module hands held-back lines here).
-void taskforce_applySectionLine(Map& map, int index, std::string_view line);
 // Every record in use, in index order: "\r\n[%.8X]\r\n", Name, one
 // "%d=%d,%s" per line, Group, the kept lines; a record the file declared is
 // written the way its section stood (see Taskforce), and not at all when

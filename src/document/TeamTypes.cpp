@@ -2,7 +2,7 @@
 
 #include "core/Random.h"
 #include "core/Text.h"
-#include "document/IdTable.h"
+#include "document/IdSections.h"
 #include "document/Map.h"
 #include "document/Waypoint.h"
 #include "document/House.h"
@@ -389,37 +389,43 @@ std::string teamtype_getWaypointText(const Teamtypes& t, int index)
     return r ? r->waypointText : std::string();
 }
 
-std::int32_t teamtype_getScript(const Teamtypes& t, int index)
+namespace {
+// A reference to a record of another table, by index; setting it forgets
+// the ID and the text it was read from.
+struct RefFields {
+    std::int32_t Teamtype::*index;
+    std::uint32_t Teamtype::*id;
+    std::optional<std::string> Teamtype::*text;
+    const char* key;
+};
+
+constexpr RefFields kScriptRef{&Teamtype::script, &Teamtype::scriptID, &Teamtype::scriptText, "Script"};
+constexpr RefFields kTaskforceRef{&Teamtype::taskforce, &Teamtype::taskforceID, &Teamtype::taskforceText, "TaskForce"};
+
+std::int32_t getRef(const Teamtypes& t, int index, const RefFields& f)
 {
     const Teamtype* r = record(t, index);
-    return r ? r->script : 0;
+    return r ? r->*f.index : 0;
 }
 
-void teamtype_setScript(Teamtypes& t, int index, std::int32_t v)
+void setRef(Teamtypes& t, int index, const RefFields& f, std::int32_t v)
 {
     if (Teamtype* r = record(t, index)) {
-        r->script = v;
-        r->scriptID = 0;
-        r->scriptText.reset();
-        edit(t, *r, keyPosition("Script"));
+        r->*f.index = v;
+        r->*f.id = 0;
+        (r->*f.text).reset();
+        edit(t, *r, keyPosition(f.key));
     }
 }
+} // namespace
 
-std::int32_t teamtype_getTaskforce(const Teamtypes& t, int index)
-{
-    const Teamtype* r = record(t, index);
-    return r ? r->taskforce : 0;
-}
+std::int32_t teamtype_getScript(const Teamtypes& t, int index) { return getRef(t, index, kScriptRef); }
 
-void teamtype_setTaskforce(Teamtypes& t, int index, std::int32_t v)
-{
-    if (Teamtype* r = record(t, index)) {
-        r->taskforce = v;
-        r->taskforceID = 0;
-        r->taskforceText.reset();
-        edit(t, *r, keyPosition("TaskForce"));
-    }
-}
+void teamtype_setScript(Teamtypes& t, int index, std::int32_t v) { setRef(t, index, kScriptRef, v); }
+
+std::int32_t teamtype_getTaskforce(const Teamtypes& t, int index) { return getRef(t, index, kTaskforceRef); }
+
+void teamtype_setTaskforce(Teamtypes& t, int index, std::int32_t v) { setRef(t, index, kTaskforceRef, v); }
 
 namespace {
 // Team types follow the records of another table down when one is deleted;
@@ -453,26 +459,10 @@ void teamtype_onTaskforceDeleted(Teamtypes& t, int index)
 
 void teamtype_readListLine(Map& map, std::string_view line)
 {
-    Teamtypes& t = map_getTeamtypes(map);
-    const auto id = teamtype_listLineID(line);
-    const int index = teamtype_getFree(t);
-    if (!id || index == kTeamtypeNone) {
-        teamtype_keepListLine(t.listKept, index == kTeamtypeNone ? kTeamtypeCapacity : index, line);
-        return;
-    }
-    teamtype_setID(t, index, *id);
-    t.records[static_cast<std::size_t>(index)].fromFile = true;
+    idTable_readListLine(map_getTeamtypes(map), line, kTeamtypeNone);
 }
 
-void teamtype_writeList(const Map& map, std::string& out)
-{
-    const Teamtypes& t = map_getTeamtypes(map);
-    std::vector<std::uint32_t> ids;
-    for (const auto& r : t.records)
-        if (r.active)
-            ids.push_back(r.id);
-    teamtype_writeListLines(t.listKept, ids, out);
-}
+void teamtype_writeList(const Map& map, std::string& out) { idTable_writeList(map_getTeamtypes(map), out); }
 
 void teamtype_keepListLine(KeptListLines& k, int declared, std::string_view line)
 {

@@ -120,22 +120,29 @@ struct TeamtypeSharedSection {
     std::vector<std::string> lines;
 };
 
-struct Teamtypes {
-    static constexpr int kCapacity = kTeamtypeCapacity;
+// The tables of team types, script types and task forces
+// (document/IdTable.h): R the record type, Capacity the record count.
+template <class R, int Capacity>
+struct IdRecords {
+    static constexpr int kCapacity = Capacity;
     // Grows as slots are used; slots beyond it are at their reset values.
-    std::vector<Teamtype> records;
+    std::vector<R> records;
+    // List lines that declare no record.
     KeptListLines listKept;
-    // Sections of IDs held by more than one of the three tables.
-    std::vector<TeamtypeSharedSection> shared;
-    // The next held-back line continues the last shared section (false
-    // once a new section header is read).
-    bool sharedOpen = false;
     // ID -> lowest index in use; rebuilt on demand after an ID or in-use
     // change, so that lookups while reading stay cheap.
     mutable std::unordered_map<std::uint32_t, int> byID;
     mutable bool byIDValid = false;
     // Every index below this one is in use.
     mutable int freeHint = 0;
+};
+
+struct Teamtypes : IdRecords<Teamtype, kTeamtypeCapacity> {
+    // Sections of IDs held by more than one of the three tables.
+    std::vector<TeamtypeSharedSection> shared;
+    // The next held-back line continues the last shared section (false
+    // once a new section header is read).
+    bool sharedOpen = false;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough

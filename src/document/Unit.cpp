@@ -15,7 +15,6 @@ constexpr int kCap = kUnitCapacity;
 QUIB_OBJECT_TABLE_DEFINE(unit, Units, kCap, "units", objectInfo_getUnitShortName, map_getUnits)
 QUIB_OBJECT_ACTION_DEFINE(unit, Units, kCap)
 
-void unit_setHealth(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::health, v, 2); }
 void unit_setRotation(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::rotation, v, 5); }
 void unit_setUnknown1(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown1, v, 8); }
 void unit_setUnknown2(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown2, v, 9); }
@@ -24,7 +23,6 @@ void unit_setUnknown4(Units& r, int i, std::int16_t v) { objectLine_setNumber<kC
 void unit_setUnknown5(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown5, v, 12); }
 void unit_setUnknown6(Units& r, int i, std::int16_t v) { objectLine_setNumber<kCap>(r, i, &Unit::unknown6, v, 13); }
 
-std::int16_t unit_getHealth(const Units& r, int i) { return recordTable_get<kCap>(r, i, &Unit::health); }
 std::int16_t unit_getRotation(const Units& r, int i) { return recordTable_get<kCap>(r, i, &Unit::rotation); }
 std::int16_t unit_getUnknown1(const Units& r, int i) { return recordTable_get<kCap>(r, i, &Unit::unknown1); }
 std::int16_t unit_getUnknown2(const Units& r, int i) { return recordTable_get<kCap>(r, i, &Unit::unknown2); }
@@ -35,23 +33,15 @@ std::int16_t unit_getUnknown6(const Units& r, int i) { return recordTable_get<kC
 
 void unit_readLine(Map& map, std::string_view line)
 {
-    Units& r = map_getUnits(map);
-    ObjectLineScan s{line};
-    const int i = objectLine_takeSlot<kCap>(r, s);
-    if (i < 0)
-        return;
-    Unit u;
-    u.active = 1;
-    if (!objectLine_readHead(map, s, u, objectInfo_getShortNamedUnit, objectInfo_numUnits)) {
-        objectLine_keepNotUnderstood(r, s, i);
-        return;
-    }
-    objectLine_readNumber(s, u.rotation, u.keptNumbers);
-    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
-    objectLine_readTag(s, u.keptTag);
-    objectLine_readNumbers(s, u.keptNumbers, {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4, &u.unknown5, &u.unknown6});
-    objectLine_readTail(s, u.tail);
-    recordTable_use(r, i) = std::move(u);
+    objectLine_readRecord<kCap>(map, map_getUnits(map), line, objectInfo_getShortNamedUnit, objectInfo_numUnits,
+                                [&](ObjectLineScan& s, Unit& u) {
+                                    objectLine_readNumber(s, u.rotation, u.keptNumbers);
+                                    objectLine_readAction(map_getTypes(map), s, u.action, u.keptAction);
+                                    objectLine_readTag(s, u.keptTag);
+                                    objectLine_readNumbers(s, u.keptNumbers,
+                                                           {&u.unknown1, &u.unknown2, &u.unknown3, &u.unknown4,
+                                                            &u.unknown5, &u.unknown6});
+                                });
 }
 
 void unit_write(const Map& map, std::string& out)

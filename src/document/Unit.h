@@ -26,31 +26,13 @@ inline constexpr int kUnitCapacity = 16384;
 // Answer of unit_getFree for a full table, and "no unit".
 inline constexpr int kUnitNone = kUnitCapacity + 1;
 
-struct Unit {
-    Coordinate pos;
-    std::int16_t active = 0;
-    std::int16_t owner = 0;
-    std::int16_t type = 0;
-    std::int16_t health = 256;
-    std::int16_t rotation = 0;
-    std::int16_t action = 0;
+struct Unit : MobileObject {
     std::int16_t unknown1 = 0;
     std::int16_t unknown2 = -1;
     std::int16_t unknown3 = 0;
     std::int16_t unknown4 = -1;
     std::int16_t unknown5 = 1;
     std::int16_t unknown6 = 1;
-    // Trigger index; kTriggerNone for none.
-    std::int32_t trigger = kTriggerNone;
-    // Texts kept as read (empty: the field's value is written).
-    std::optional<std::string> keptOwner;
-    std::optional<std::string> keptType;
-    std::optional<std::string> keptAction;
-    std::optional<std::string> keptTag;
-    // Number texts kept as read, by position in the line.
-    ObjectKeptNumbers keptNumbers;
-    // Whatever followed the last field of a fully matched line.
-    std::string tail;
 };
 
 struct Units : ObjectRecords<Unit> {};
@@ -63,7 +45,6 @@ QUIB_OBJECT_ACTION_DECLARE(unit, Units);
 
 // This table's own fields, under the same rules as the shared setters and
 // getters.
-void unit_setHealth(Units& r, int i, std::int16_t v);
 void unit_setRotation(Units& r, int i, std::int16_t v);
 void unit_setUnknown1(Units& r, int i, std::int16_t v);
 void unit_setUnknown2(Units& r, int i, std::int16_t v);
@@ -72,7 +53,6 @@ void unit_setUnknown4(Units& r, int i, std::int16_t v);
 void unit_setUnknown5(Units& r, int i, std::int16_t v);
 void unit_setUnknown6(Units& r, int i, std::int16_t v);
 
-std::int16_t unit_getHealth(const Units& r, int i);
 std::int16_t unit_getRotation(const Units& r, int i);
 std::int16_t unit_getUnknown1(const Units& r, int i);
 std::int16_t unit_getUnknown2(const Units& r, int i);

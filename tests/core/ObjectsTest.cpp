@@ -901,6 +901,40 @@ TEST_F(ObjectsTextTest, ChangedNumberFieldsWriteTheirNewValue)
               "1000001=GDI,GAPOWR,256,51,101,0,None,0,1,1,1,0,GAPOWRUP,None,None,0,0\r\n");
 }
 
+// The health, third in every object line, keeps its text as read while it
+// is set to the value it has, in every table.
+TEST_F(ObjectsTextTest, HealthKeepsItsTextUntilChanged)
+{
+    struct HealthCase {
+        ReadLine read;
+        WriteBody write;
+        std::function<void(Map&, std::int16_t)> setHealth;
+        const char* line;
+        const char* changed; // saved after the health is set to 200
+    };
+    const HealthCase cases[] = {
+        {unit_readLine, unit_write, [](Map& m, std::int16_t v) { unit_setHealth(map_getUnits(m), 0, v); },
+         "0=GDI,MTNK,+256,51,101,0,Guard,None,0,-1,0,-1,1,1", "0=GDI,MTNK,200,51,101,0,Guard,None,0,-1,0,-1,1,1\r\n"},
+        {infantry_readLine, infantry_write, [](Map& m, std::int16_t v) { infantry_setHealth(map_getInfantry(m), 0, v); },
+         "0=GDI,E1,+256,51,101,4,Guard,0,None,0,-1,0,0,1", "0=GDI,E1,200,51,101,4,Guard,0,None,0,-1,0,0,1\r\n"},
+        {aircraft_readLine, aircraft_write, [](Map& m, std::int16_t v) { aircraft_setHealth(map_getAircrafts(m), 0, v); },
+         "0=GDI,ORCA,+256,51,101,64,Guard,None,0,0,1,0", "0=GDI,ORCA,200,51,101,64,Guard,None,0,0,1,0\r\n"},
+        {structure_readLine, structure_write,
+         [](Map& m, std::int16_t v) { structure_setHealth(map_getStructures(m), 0, v); },
+         "1000001=GDI,GAPOWR,+256,51,101,0,None,0,None,1,None,0,None,None,None,0,0",
+         "1000001=GDI,GAPOWR,200,51,101,0,None,0,None,1,None,0,None,None,None,0,0\r\n"},
+    };
+    for (const HealthCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        map_reset(*map);
+        readLines(*map, c.read, c.line);
+        c.setHealth(*map, 256);
+        EXPECT_EQ(written(*map, c.write), std::string(c.line) + "\r\n");
+        c.setHealth(*map, 200);
+        EXPECT_EQ(written(*map, c.write), c.changed);
+    }
+}
+
 // A line that does not match its pattern as far as its cell makes no object
 // (it once became one of the database's first type at cell 0,0): it is kept
 // as read, in its place among the other lines, under the running number of
