@@ -7,6 +7,7 @@
 #include "core/Shell.h"
 #include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
+#include "support/Answers.h"
 
 #include <deque>
 #include <functional>
@@ -50,11 +51,7 @@ public:
     SaveAnswer askSaveChanges(std::string_view name) override
     {
         saveQuestions.emplace_back(name);
-        if (saveAnswers.empty())
-            return SaveAnswer::Cancel;
-        const SaveAnswer a = saveAnswers.front();
-        saveAnswers.pop_front();
-        return a;
+        return takeAnswer(saveAnswers, SaveAnswer::Cancel);
     }
     // The loader's messages of `db` come here.
     void listen(TypeDatabase& db) { objectInfo_setShell(db, this); }
@@ -75,11 +72,7 @@ private:
     std::optional<std::string> answer(const FileQuestion& q)
     {
         questions.push_back(q);
-        if (answers.empty())
-            return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
+        return takeAnswer(answers, std::optional<std::string>{});
     }
 };
 

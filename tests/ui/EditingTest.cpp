@@ -14,6 +14,7 @@
 #include "document/edit/Edits.h"
 #include "mapfile/MPR.h"
 #include "platform/QtShell.h"
+#include "support/QueuedShell.h"
 #include "support/UiChecks.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
@@ -42,39 +43,6 @@ Q_DECLARE_METATYPE(quib::SaveAnswer)
 
 namespace {
 
-// Answers the questions from queues and records the boxes.
-class EditShell : public QtShell {
-public:
-    std::deque<SaveAnswer> saveAnswers;
-    std::vector<std::string> saveQuestions;
-    std::deque<std::optional<std::string>> openAnswers, pathAnswers;
-    QStringList boxes;
-
-    SaveAnswer askSaveChanges(std::string_view name) override
-    {
-        saveQuestions.emplace_back(name);
-        if (saveAnswers.empty())
-            return SaveAnswer::Cancel;
-        const SaveAnswer a = saveAnswers.front();
-        saveAnswers.pop_front();
-        return a;
-    }
-    std::optional<std::string> askOpenPath(const FileQuestion&) override { return next(openAnswers); }
-    std::optional<std::string> askSavePath(const FileQuestion&) override { return next(pathAnswers); }
-
-protected:
-    void showBox(const QString& caption, const QString& text) override { boxes << caption + "|" + text; }
-
-private:
-    static std::optional<std::string> next(std::deque<std::optional<std::string>>& q)
-    {
-        if (q.empty())
-            return std::nullopt;
-        auto a = q.front();
-        q.pop_front();
-        return a;
-    }
-};
 
 const QString kCorpusMap = QStringLiteral(QUIB_CORPUS_DIR "/fs_cityscap.map");
 
@@ -132,7 +100,7 @@ QStringList submenuTitles(QMenu* menu)
 class EditingTest : public QObject {
     Q_OBJECT
 private:
-    EditShell shell;
+    test::QueuedShell shell;
     TypeDatabase types;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<QTemporaryDir> dir;

@@ -7,6 +7,7 @@
 #include "document/edit/Edits.h"
 #include "mapfile/MPR.h"
 #include "platform/QtShell.h"
+#include "support/QueuedShell.h"
 #include "support/UiChecks.h"
 #include "ui/MainWindow.h"
 
@@ -24,39 +25,17 @@ namespace {
 
 // Answers the dialogs from queues and records the boxes and every title the
 // main window shows.
-class DialogShell : public QtShell, public QObject {
+class DialogShell : public test::QueuedShell, public QObject {
 public:
     DialogShell() { qApp->installEventFilter(this); }
     ~DialogShell() override { qApp->removeEventFilter(this); }
-    std::deque<std::optional<std::string>> openAnswers, saveAnswers;
-    QStringList titles, boxes;
-    int saveQuestions = 0;
+    QStringList titles;
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::WindowTitleChange && qobject_cast<MainWindow*>(o))
             titles << static_cast<QWidget*>(o)->windowTitle();
         return false;
-    }
-
-    std::optional<std::string> askOpenPath(const FileQuestion&) override { return next(openAnswers); }
-    std::optional<std::string> askSavePath(const FileQuestion&) override
-    {
-        ++saveQuestions;
-        return next(saveAnswers);
-    }
-
-protected:
-    void showBox(const QString& caption, const QString& text) override { boxes << caption + "|" + text; }
-
-private:
-    static std::optional<std::string> next(std::deque<std::optional<std::string>>& q)
-    {
-        if (q.empty())
-            return std::nullopt;
-        auto a = q.front();
-        q.pop_front();
-        return a;
     }
 };
 
@@ -117,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(shell.titles.contains(QStringLiteral("Quib 0.45(beta) - mission.map(0%)")));
         QVERIFY(shell.titles.contains(QStringLiteral("Quib 0.45(beta) - Packing (0%)")));
         QCOMPARE(titleAfterSave, QStringLiteral("Quib 0.45(beta) - mission.map"));
-        QCOMPARE(shell.saveQuestions, 0);
+        QCOMPARE(shell.pathQuestions, 0);
         QVERIFY(saved.startsWith("[Kept]\r\nKey=Value\r\n\r\n[SpecialFlags]\r\n"));
         QVERIFY(saved.contains("Theater=SNOW\r\nSize=0,0,40,30\r\n"));
         QVERIFY(shell.boxes.isEmpty());
@@ -127,8 +106,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         DialogShell shell;
-        shell.saveAnswers.push_back(std::nullopt);
-        shell.saveAnswers.push_back(dir.filePath("new.mpr").toStdString());
+        shell.pathAnswers.push_back(std::nullopt);
+        shell.pathAnswers.push_back(dir.filePath("new.mpr").toStdString());
         bool untitledAfterCancel = false;
         QString title;
         whenShown([&] {
@@ -140,7 +119,7 @@ private Q_SLOTS:
         });
         quib_run(shell);
         QVERIFY(untitledAfterCancel);
-        QCOMPARE(shell.saveQuestions, 2);
+        QCOMPARE(shell.pathQuestions, 2);
         QVERIFY(QFile::exists(dir.filePath("new.mpr")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         QCOMPARE(title, QStringLiteral("Quib 0.45(beta) - new.mpr"));

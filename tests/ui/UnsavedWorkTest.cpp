@@ -3,6 +3,7 @@
 #include "app/Quib.h"
 #include "document/edit/Edits.h"
 #include "platform/QtShell.h"
+#include "support/QueuedShell.h"
 #include "support/UiChecks.h"
 #include "ui/Commands.h"
 #include "ui/MainWindow.h"
@@ -25,36 +26,6 @@ Q_DECLARE_METATYPE(quib::SaveAnswer)
 
 namespace {
 
-// Answers the questions from queues and records the boxes.
-class ExitShell : public QtShell {
-public:
-    std::deque<SaveAnswer> saveAnswers;
-    std::vector<std::string> saveQuestions;
-    std::deque<std::optional<std::string>> openAnswers;
-    QStringList boxes;
-
-    SaveAnswer askSaveChanges(std::string_view name) override
-    {
-        saveQuestions.emplace_back(name);
-        if (saveAnswers.empty())
-            return SaveAnswer::Cancel;
-        const SaveAnswer a = saveAnswers.front();
-        saveAnswers.pop_front();
-        return a;
-    }
-    std::optional<std::string> askOpenPath(const FileQuestion&) override
-    {
-        if (openAnswers.empty())
-            return std::nullopt;
-        auto a = openAnswers.front();
-        openAnswers.pop_front();
-        return a;
-    }
-    std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
-
-protected:
-    void showBox(const QString& caption, const QString& text) override { boxes << caption + "|" + text; }
-};
 
 QByteArray readAll(const QString& path)
 {
@@ -130,7 +101,7 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(original);
         }
-        ExitShell shell;
+        test::QueuedShell shell;
         shell.openAnswers.push_back(path.toStdString());
         shell.saveAnswers.push_back(answer);
         auto stillRunning = std::make_shared<bool>(false);
