@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace quib {
 
@@ -391,24 +392,23 @@ struct Columns {
 
 namespace {
 
-// The tile index + 1 (0 for no cell) of every window pixel of a row whose
-// frame row is `fy`. The row is walked in runs of one cell: along a frame
+// The tile index + 1 (0 for no cell) of the window pixels `from` to `width`
+// (past the last) of a row whose frame row is `fy`. The row is walked in runs of one cell: along a frame
 // row, with h = x / 2 (rounded down) and y measured from the top corner of
 // the local cell (0, 0), u = (h + y) / c and v = (y - h) / c (c the cell
 // height, rounded down), so u goes up by one where h + y reaches the next
 // multiple of c and v down by one where y - h falls below one. A cell is
 // looked up once per run and its run filled at once.
 void cellRow(const TileLayer& layer, const ViewState& view, const Map& map, std::int32_t fy, const Columns& columns,
-             std::int32_t* out)
+             std::int32_t* out, std::size_t from, std::size_t width)
 {
     const std::int32_t c = 24 * view.scale;
     const std::int32_t yy = fy + 12 * view.scale;
     const Coordinate base = view_local2Global(view, map, 0, 0);
-    const std::size_t width = columns.frameX.size();
-    std::int32_t h = view_floorDiv(columns.frameX[0], 2);
+    std::int32_t h = view_floorDiv(columns.frameX[from], 2);
     std::int32_t u = view_floorDiv(h + yy, c), v = view_floorDiv(yy - h, c);
     std::int32_t nextU = (u + 1) * c - yy, nextV = yy - v * c + 1; // the h at which each changes
-    std::size_t wx = 0;
+    std::size_t wx = from;
     for (;;) {
         const std::int32_t gu = u + base.u, gv = v + base.v;
         std::int32_t index = 0;
@@ -446,6 +446,15 @@ struct MapRenderer::Ground {
     std::vector<std::int16_t> edgeLevel; // the level, and far below any for "no cell"
     Columns columns; // of the last frame
     std::array<std::vector<std::int32_t>, 3> rows; // tile index + 1 under each pixel of three window rows
+
+    // The ground of the last frame (before lighting) and what it was drawn
+    // for: a frame of the same layer, size, zoom and scale takes it again,
+    // copying what stays in view when only the scroll position moved.
+    QImage image;
+    bool imageValid = false;
+    std::int32_t imageSx = 0, imageSy = 0, imageScale = 0;
+    double imageZoom = 0;
+    Coordinate imageTopLeft;
 };
 
 QRgb MapRenderer::groundColour(int level, std::int32_t tile)
@@ -480,6 +489,7 @@ MapRenderer::Ground* MapRenderer::groundOf(const Map& map)
         g.width = w;
         g.height = h;
         g.layer = tilePack_decode(text, w, h);
+        g.imageValid = false;
         g.colour.assign(1, 0xFFFFFFFF);
         g.level.assign(1, 0);
         g.edgeLevel.assign(1, -1000);
@@ -493,30 +503,38 @@ MapRenderer::Ground* MapRenderer::groundOf(const Map& map)
     return g.layer ? &g : nullptr;
 }
 
-bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& view)
+namespace {
+
+// A zoom of 2 to the power of a whole number: a shift by whole frame pixels
+// is then a shift by window pixels that the flooring keeps exact.
+bool powerOfTwo(double zoom)
 {
-    Ground* g = groundOf(map);
-    if (!g || target.format() != QImage::Format_RGB32)
-        return false;
-    const int width = target.width(), height = target.height();
+    int exponent = 0;
+    return std::frexp(zoom, &exponent) == 0.5;
+}
+
+} // namespace
+
+void MapRenderer::drawGroundRows(Ground& g, const Map& map, const ViewState& view, int x0, int x1, int y0, int y1)
+{
+    if (x0 >= x1 || y0 >= y1)
+        return;
     const double zoom = zoomOf(view);
-    g->columns.prepare(width, zoom);
-    for (auto& row : g->rows)
-        row.resize(static_cast<std::size_t>(width));
+    const auto from = static_cast<std::size_t>(x0), to = static_cast<std::size_t>(x1);
     // Rows above, at and below the window row; a pixel whose cell meets a
     // cell two levels apart in the row above or below is a cliff edge.
-    std::int32_t* above = g->rows[0].data();
-    std::int32_t* here = g->rows[1].data();
-    std::int32_t* below = g->rows[2].data();
-    cellRow(*g->layer, view, map, framePixel(-1, zoom), g->columns, above);
-    cellRow(*g->layer, view, map, framePixel(0, zoom), g->columns, here);
-    const QRgb* colour = g->colour.data();
-    const std::int16_t* level = g->edgeLevel.data();
+    std::int32_t* above = g.rows[0].data();
+    std::int32_t* here = g.rows[1].data();
+    std::int32_t* below = g.rows[2].data();
+    cellRow(*g.layer, view, map, framePixel(y0 - 1, zoom), g.columns, above, from, to);
+    cellRow(*g.layer, view, map, framePixel(y0, zoom), g.columns, here, from, to);
+    const QRgb* colour = g.colour.data();
+    const std::int16_t* level = g.edgeLevel.data();
     const QRgb cliffColour = 0xFF000000 | kCliff;
-    for (int y = 0; y < height; ++y) {
-        cellRow(*g->layer, view, map, framePixel(y + 1, zoom), g->columns, below);
-        auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
-        for (int x = 0; x < width; ++x) {
+    for (int y = y0; y < y1; ++y) {
+        cellRow(*g.layer, view, map, framePixel(y + 1, zoom), g.columns, below, from, to);
+        auto* line = reinterpret_cast<QRgb*>(g.image.scanLine(y));
+        for (int x = x0; x < x1; ++x) {
             const std::int32_t i = here[x], a = above[x], b = below[x];
             // Most pixels lie inside their cell, with the same cell above
             // and below.
@@ -535,6 +553,76 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
         std::swap(above, here);
         std::swap(here, below);
     }
+}
+
+bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& view)
+{
+    Ground* g = groundOf(map);
+    if (!g || target.format() != QImage::Format_RGB32)
+        return false;
+    const int width = target.width(), height = target.height();
+    const double zoom = zoomOf(view);
+    const Coordinate topLeft = map_getTopLeft(map);
+    const bool sameFrame = g->imageValid && g->image.width() == width && g->image.height() == height &&
+                           g->imageZoom == zoom && g->imageScale == view.scale && g->imageTopLeft == topLeft;
+    // The window pixels by which the picture moved since the last frame.
+    std::int64_t dx = 0, dy = 0;
+    bool shifted = false;
+    if (sameFrame && (g->imageSx != view.sx || g->imageSy != view.sy) && powerOfTwo(zoom)) {
+        const double fx = (static_cast<double>(view.sx) - g->imageSx) * 48 * view.scale * zoom;
+        const double fy = (static_cast<double>(view.sy) - g->imageSy) * 24 * view.scale * zoom;
+        if (fx == std::floor(fx) && fy == std::floor(fy) && std::abs(fx) < width && std::abs(fy) < height) {
+            dx = static_cast<std::int64_t>(fx);
+            dy = static_cast<std::int64_t>(fy);
+            shifted = true;
+        }
+    }
+    const bool reuse = sameFrame && g->imageSx == view.sx && g->imageSy == view.sy;
+    if (!reuse) {
+        if (g->image.size() != target.size())
+            g->image = QImage(width, height, QImage::Format_RGB32);
+        g->columns.prepare(width, zoom);
+        for (auto& row : g->rows)
+            row.resize(static_cast<std::size_t>(width));
+        if (shifted) {
+            // The new pixel (x, y) is the old pixel (x + dx, y + dy): move
+            // what stays in view, in an order that reads each old row before
+            // it is overwritten, then draw the strips that came into view.
+            const int sx = static_cast<int>(dx), sy = static_cast<int>(dy);
+            const int keepW = width - std::abs(sx);
+            const int firstX = std::max(0, -sx), srcX = std::max(0, sx);
+            const int yBegin = std::max(0, -sy), yEnd = std::min(height, height - sy);
+            auto moveRow = [&](int y) {
+                auto* line = reinterpret_cast<QRgb*>(g->image.scanLine(y));
+                const auto* source = reinterpret_cast<const QRgb*>(g->image.constScanLine(y + sy));
+                std::memmove(line + firstX, source + srcX, static_cast<std::size_t>(keepW) * sizeof(QRgb));
+            };
+            if (sy > 0)
+                for (int y = yBegin; y < yEnd; ++y)
+                    moveRow(y);
+            else
+                for (int y = yEnd; y-- > yBegin;)
+                    moveRow(y);
+            drawGroundRows(*g, map, view, 0, width, 0, yBegin);
+            drawGroundRows(*g, map, view, 0, width, yEnd, height);
+            drawGroundRows(*g, map, view, 0, firstX, yBegin, yEnd);
+            drawGroundRows(*g, map, view, firstX + keepW, width, yBegin, yEnd);
+        } else {
+            drawGroundRows(*g, map, view, 0, width, 0, height);
+        }
+        g->imageValid = true;
+        g->imageSx = view.sx;
+        g->imageSy = view.sy;
+        g->imageZoom = zoom;
+        g->imageScale = view.scale;
+        g->imageTopLeft = topLeft;
+    }
+    const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
+    if (target.bytesPerLine() == g->image.bytesPerLine())
+        std::memcpy(target.bits(), g->image.constBits(), static_cast<std::size_t>(target.sizeInBytes()));
+    else
+        for (int y = 0; y < height; ++y)
+            std::memcpy(target.scanLine(y), g->image.constScanLine(y), rowBytes);
     return true;
 }
 
@@ -569,7 +657,8 @@ void MapRenderer::applyLighting(QImage& target, const Map& map, const ViewState&
     }
     for (int y = 0; y < height; ++y) {
         if (g)
-            cellRow(*g->layer, view, map, framePixel(y, zoom), g->columns, g->rows[0].data());
+            cellRow(*g->layer, view, map, framePixel(y, zoom), g->columns, g->rows[0].data(), 0,
+                    static_cast<std::size_t>(width));
         auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
         for (int x = 0; x < width; ++x) {
             int l = 0;

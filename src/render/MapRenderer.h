@@ -64,9 +64,13 @@ private:
     // The decoded tile pack of the map, decoded again only when its text
     // or size changes; null when the map has none or it does not decode.
     Ground* groundOf(const Map& map);
-    // The ground pass: every map cell in view, straight into the image's
-    // scanlines; false (nothing drawn) when the map has no ground.
+    // The ground pass: every map cell in view, drawn into a kept image
+    // (again only where the view changed) and copied into the frame; false
+    // (nothing drawn) when the map has no ground.
     bool drawGround(QImage& target, const Map& map, const ViewState& view);
+    // Draws the ground of the window pixels x0 .. x1 by y0 .. y1 (past the
+    // last) into the kept ground image.
+    void drawGroundRows(Ground& g, const Map& map, const ViewState& view, int x0, int x1, int y0, int y1);
     // Tints the finished frame as the map's lighting would.
     void applyLighting(QImage& target, const Map& map, const ViewState& view);
     void drawFootprint(Frame& f, int x, int y, int w, int h, const QString& name);
