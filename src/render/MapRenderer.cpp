@@ -189,11 +189,16 @@ void MapRenderer::drawOverlay(Frame& f)
     const OverlayDataPack& data = *f.map.overlayDataPack;
     const auto& types = objectInfo_types(*types_, ObjectTable::Overlay);
     static constexpr char kHex[] = "0123456789ABCDEF";
+    // The frame is at zoom 1, so the cell whose centre is the frame pixel
+    // (x, y) below is the cell at (0, 0) moved by (i + j / 2, j / 2 - i),
+    // and one more along v on odd rows: the same cell view_local2Global
+    // gives, without its divisions.
+    const Coordinate origin = view_local2Global(v, f.map, 0, 0);
     for (int i = 0; i < v.horzTiles + 2; ++i)
         for (int j = 0; j < 2 * v.vertTiles + 2; ++j) {
             const int x = 48 * s * i - ((j & 1) ? 24 * s : 0);
             const int y = 12 * s * j;
-            const Coordinate cell = view_local2Global(v, f.map, x, y);
+            const Coordinate cell{origin.u + i + j / 2, origin.v + j / 2 - i + (j & 1)};
             const std::uint8_t o = overlayPack_getPos(pack, cell);
             if (o == 0xFF)
                 continue;
