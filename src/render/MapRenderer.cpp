@@ -21,6 +21,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,8 @@ MapRenderer::MapRenderer(const TypeDatabase& types, SpriteCache& sprites) : type
     }
 }
 
+MapRenderer::~MapRenderer() = default;
+
 QImage MapRenderer::render(const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor)
 {
     QImage image(std::max(1, view.width), std::max(1, view.height), QImage::Format_RGB32);
@@ -75,10 +78,59 @@ QImage MapRenderer::render(const Map& map, const ViewState& view, const ShownKin
     return image;
 }
 
+struct MapRenderer::Layout {
+    QTextLayout layout;
+    qreal top = 0; // from the top-left corner to the line's top
+};
+
+std::size_t MapRenderer::TextHash::operator()(const QString& s) const { return qHash(s); }
+
+void MapRenderer::checkLayoutDevice(const QPaintDevice* device)
+{
+    const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
+    if (dpiX != layoutDpiX_ || dpiY != layoutDpiY_) {
+        layouts_.clear();
+        layoutDpiX_ = dpiX;
+        layoutDpiY_ = dpiY;
+    }
+}
+
+const MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPaintDevice* device)
+{
+    if (text.isEmpty())
+        return nullptr;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return nullptr;
+    const auto it = layouts_.find(text);
+    if (it != layouts_.end())
+        return it->second.get();
+    // Bounded: the overlay texts alone can be 65,536.
+    if (layouts_.size() >= 4096)
+        layouts_.clear();
+    auto made = std::make_unique<Layout>();
+    made->layout.setText(text);
+    made->layout.setFont(QFont(font_, device));
+    // Keeps the shaped glyphs after endLayout, so that drawing does not
+    // shape the text again.
+    made->layout.setCacheEnabled(true);
+    made->layout.beginLayout();
+    const QTextLine line = made->layout.createLine();
+    made->layout.endLayout();
+    if (!line.isValid())
+        return nullptr;
+    made->top = ascent_ - line.ascent();
+    return layouts_.emplace(text, std::move(made)).first->second.get();
+}
+
 void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
 {
     // Black on an opaque white ground, the top-left corner at (x, y).
     f.p.setPen(f.pen(Qt::black));
+    if (const Layout* layout = layoutOf(text, f.p.device())) {
+        layout->layout.draw(&f.p, QPointF(x, y + layout->top));
+        return;
+    }
     f.p.drawText(x, y + ascent_, text);
 }
 
@@ -293,6 +345,7 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
 {
     const bool ground = shown.ground && drawGround(target, map, view);
     QPainter p(&target);
+    checkLayoutDevice(&target);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setFont(font_);
     p.setBackgroundMode(Qt::OpaqueMode);

@@ -20,9 +20,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
+class QPaintDevice;
+class QTextLayout;
 
 namespace quib {
 
@@ -42,6 +45,9 @@ public:
 
     // `types` and `sprites` must outlive the renderer.
     MapRenderer(const TypeDatabase& types, SpriteCache& sprites);
+    ~MapRenderer();
+    MapRenderer(const MapRenderer&) = delete;
+    MapRenderer& operator=(const MapRenderer&) = delete;
 
     // Draws the frame into `target` (Format_RGB32, the view's size).
     void draw(QImage& target, const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor);
@@ -83,6 +89,14 @@ private:
     void drawTubes(Frame& f);
     void drawCelltags(Frame& f);
     void drawText(Frame& f, int x, int y, const QString& text);
+    // The laid-out text, shaped once and kept (the same pixels as drawText
+    // of the text, without shaping it again each frame); null for a text
+    // that is not kept (empty, or not plain ASCII).
+    struct Layout;
+    const Layout* layoutOf(const QString& text, const QPaintDevice* device);
+    // Forgets the kept layouts when the frame's device resolves fonts at
+    // another resolution than the one they were made for.
+    void checkLayoutDevice(const QPaintDevice* device);
     // Scales the painter by the view's zoom; answers the view of the frame
     // drawn under that scale (zoom 1, the frame's size).
     const ViewState& applyZoom(QPainter& p, const QImage& target, const ViewState& view);
@@ -99,6 +113,11 @@ private:
     QString overlayText_ = QStringLiteral("0000");
     QString scratch_;
     ViewState zoomed_;
+    struct TextHash {
+        std::size_t operator()(const QString& s) const;
+    };
+    std::unordered_map<QString, std::unique_ptr<Layout>, TextHash> layouts_;
+    int layoutDpiX_ = 0, layoutDpiY_ = 0;
     std::shared_ptr<Ground> ground_;
     LightingMode lighting_ = LightingMode::None;
 };
