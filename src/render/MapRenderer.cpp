@@ -46,6 +46,9 @@ struct MapRenderer::Frame {
         q.setCosmetic(cosmetic);
         return q;
     }
+    // Made once a frame rather than once an object.
+    QPen textPen{}, overlayPen{};
+    QBrush overlayBrush{};
 };
 
 MapRenderer::MapRenderer(const TypeDatabase& types, SpriteCache& sprites) : types_(&types), sprites_(&sprites)
@@ -126,7 +129,7 @@ const MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPai
 void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
 {
     // Black on an opaque white ground, the top-left corner at (x, y).
-    f.p.setPen(f.pen(Qt::black));
+    f.p.setPen(f.textPen);
     if (const Layout* layout = layoutOf(text, f.p.device())) {
         layout->layout.draw(&f.p, QPointF(x, y + layout->top));
         return;
@@ -261,8 +264,8 @@ void MapRenderer::drawOverlay(Frame& f)
                 continue;
             }
             const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}};
-            f.p.setPen(f.pen(Qt::white));
-            f.p.setBrush(QColor::fromRgb(kOverlayBrush));
+            f.p.setPen(f.overlayPen);
+            f.p.setBrush(f.overlayBrush);
             f.p.drawPolygon(diamond, 4);
             const std::uint8_t d = overlayDataPack_getPos(data, cell);
             overlayText_[0] = QLatin1Char(kHex[o >> 4]);
@@ -357,6 +360,9 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     const ViewState& zoomed = applyZoom(p, target, view);
     Frame f{p, map, zoomed, shown, zoomed.width, zoomed.height, zoomed.scale};
     f.cosmetic = view_zoomPercent(view) < 100;
+    f.textPen = f.pen(Qt::black);
+    f.overlayPen = f.pen(Qt::white);
+    f.overlayBrush = QBrush(QColor::fromRgb(kOverlayBrush));
     const int s = zoomed.scale;
 
     const ViewRect area = view_localSizeRect(zoomed, map);
@@ -573,7 +579,8 @@ bool powerOfTwo(double zoom)
 
 } // namespace
 
-void MapRenderer::drawGroundRows(Ground& g, const Map& map, const ViewState& view, int x0, int x1, int y0, int y1)
+void MapRenderer::drawGroundRows(Ground& g, const Map& map, const ViewState& view, int x0, int x1, int y0, int y1,
+                                 QImage* also)
 {
     if (x0 >= x1 || y0 >= y1)
         return;
@@ -608,6 +615,10 @@ void MapRenderer::drawGroundRows(Ground& g, const Map& map, const ViewState& vie
                                (static_cast<unsigned>(db + 1) > 2u && db > -500);
             line[x] = cliff ? cliffColour : colour[i];
         }
+        // Copied while the row is still at hand.
+        if (also)
+            std::memcpy(reinterpret_cast<QRgb*>(also->scanLine(y)) + x0, line + x0,
+                        static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
         std::swap(above, here);
         std::swap(here, below);
     }
@@ -636,6 +647,7 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
         }
     }
     const bool reuse = sameFrame && g->imageSx == view.sx && g->imageSy == view.sy;
+    const bool whole = !reuse && !shifted; // drawn into the frame as well
     if (!reuse) {
         if (g->image.size() != target.size())
             g->image = QImage(width, height, QImage::Format_RGB32);
@@ -666,7 +678,7 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
             drawGroundRows(*g, map, view, 0, firstX, yBegin, yEnd);
             drawGroundRows(*g, map, view, firstX + keepW, width, yBegin, yEnd);
         } else {
-            drawGroundRows(*g, map, view, 0, width, 0, height);
+            drawGroundRows(*g, map, view, 0, width, 0, height, &target);
         }
         g->imageValid = true;
         g->imageSx = view.sx;
@@ -675,6 +687,8 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
         g->imageScale = view.scale;
         g->imageTopLeft = topLeft;
     }
+    if (whole)
+        return true;
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
     if (target.bytesPerLine() == g->image.bytesPerLine())
         std::memcpy(target.bits(), g->image.constBits(), static_cast<std::size_t>(target.sizeInBytes()));
@@ -698,7 +712,8 @@ void MapRenderer::applyLighting(QImage& target, const Map& map, const ViewState&
     // One table per height level and channel: the light is ambient plus the
     // level step for each level, times the channel's factor.
     constexpr int kLevels = 16;
-    std::vector<std::uint8_t> table(static_cast<std::size_t>(kLevels) * 3 * 256);
+    std::vector<std::uint8_t>& table = lightTable_;
+    table.resize(static_cast<std::size_t>(kLevels) * 3 * 256);
     for (int l = 0; l < kLevels; ++l)
         for (int c = 0; c < 3; ++c) {
             const double m = std::max(0.0, (ambient + l * step) * factor[c]);

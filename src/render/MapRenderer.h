@@ -75,8 +75,9 @@ private:
     // (nothing drawn) when the map has no ground.
     bool drawGround(QImage& target, const Map& map, const ViewState& view);
     // Draws the ground of the window pixels x0 .. x1 by y0 .. y1 (past the
-    // last) into the kept ground image.
-    void drawGroundRows(Ground& g, const Map& map, const ViewState& view, int x0, int x1, int y0, int y1);
+    // last) into the kept ground image, and into `also` when given.
+    void drawGroundRows(Ground& g, const Map& map, const ViewState& view, int x0, int x1, int y0, int y1,
+                        QImage* also = nullptr);
     // Tints the finished frame as the map's lighting would.
     void applyLighting(QImage& target, const Map& map, const ViewState& view);
     void drawFootprint(Frame& f, int x, int y, int w, int h, const QString& name);
@@ -120,6 +121,7 @@ private:
     int layoutDpiX_ = 0, layoutDpiY_ = 0;
     std::shared_ptr<Ground> ground_;
     LightingMode lighting_ = LightingMode::None;
+    std::vector<std::uint8_t> lightTable_; // of the last lit frame, kept to spare an allocation a frame
 };
 
 } // namespace quib
