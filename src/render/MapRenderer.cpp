@@ -49,6 +49,9 @@ struct MapRenderer::Frame {
     // Made once a frame rather than once an object.
     QPen textPen{}, overlayPen{};
     QBrush overlayBrush{};
+    // Kept text layouts are laid out left to right; a painter that lays
+    // text out the other way draws every text itself.
+    bool keptTexts = true;
 };
 
 MapRenderer::MapRenderer(const TypeDatabase& types, SpriteCache& sprites) : types_(&types), sprites_(&sprites)
@@ -114,6 +117,9 @@ const MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPai
     auto made = std::make_unique<Layout>();
     made->layout.setText(text);
     made->layout.setFont(QFont(font_, device));
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    made->layout.setTextOption(option);
     // Keeps the shaped glyphs after endLayout, so that drawing does not
     // shape the text again.
     made->layout.setCacheEnabled(true);
@@ -130,7 +136,7 @@ void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
 {
     // Black on an opaque white ground, the top-left corner at (x, y).
     f.p.setPen(f.textPen);
-    if (const Layout* layout = layoutOf(text, f.p.device())) {
+    if (const Layout* layout = f.keptTexts ? layoutOf(text, f.p.device()) : nullptr) {
         layout->layout.draw(&f.p, QPointF(x, y + layout->top));
         return;
     }
@@ -363,6 +369,7 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     f.textPen = f.pen(Qt::black);
     f.overlayPen = f.pen(Qt::white);
     f.overlayBrush = QBrush(QColor::fromRgb(kOverlayBrush));
+    f.keptTexts = p.layoutDirection() == Qt::LeftToRight;
     const int s = zoomed.scale;
 
     const ViewRect area = view_localSizeRect(zoomed, map);

@@ -3,6 +3,7 @@
 // QPainter::drawText with the frame's font over its opaque white ground.
 #include "document/Map.h"
 #include "document/MapPack.h"
+#include "document/Structure.h"
 #include "document/Waypoint.h"
 #include "document/view/ViewGeometry.h"
 #include "render/MapRenderer.h"
@@ -28,18 +29,25 @@ private Q_SLOTS:
         QTest::addColumn<int>("percent");
         QTest::addColumn<int>("sx");
         QTest::addColumn<int>("sy");
-        QTest::newRow("25 %") << 25 << 0 << 0;
-        QTest::newRow("50 %") << 50 << 1 << 0;
-        QTest::newRow("100 %") << 100 << 0 << 0;
-        QTest::newRow("100 % scrolled") << 100 << 2 << 1;
-        QTest::newRow("200 %") << 200 << 3 << 4;
-        QTest::newRow("400 %") << 400 << 5 << 6;
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("25 %") << 25 << 0 << 0 << false;
+        QTest::newRow("50 %") << 50 << 1 << 0 << false;
+        QTest::newRow("100 %") << 100 << 0 << 0 << false;
+        QTest::newRow("100 % scrolled") << 100 << 2 << 1 << false;
+        QTest::newRow("200 %") << 200 << 3 << 4 << false;
+        QTest::newRow("400 %") << 400 << 5 << 6 << false;
+        // A desktop laid out right to left: the texts as drawText lays them out there.
+        QTest::newRow("100 % right to left") << 100 << 0 << 0 << true;
+        QTest::newRow("25 % right to left") << 25 << 0 << 0 << true;
     }
     void waypointNumbersAreDrawTextsPixels()
     {
         QFETCH(int, percent);
         QFETCH(int, sx);
         QFETCH(int, sy);
+        QFETCH(bool, rightToLeft);
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
         auto map = map_create(db);
         mapPack_setSizeWidth(*map->mapPack, 30);
         mapPack_setSizeHeight(*map->mapPack, 30);
@@ -61,10 +69,20 @@ private Q_SLOTS:
             waypoint_setPos(*map->waypoints, number, view_cellAt(view, *map, x, y));
             ++n;
         }
+        // A building of a type the database does not know shows its name as
+        // read, here one whose neutral characters a right-to-left layout
+        // moves.
+        Structure building;
+        building.active = 1;
+        building.type = -1;
+        building.keptType = "(GA.PWR)-1.";
+        building.pos = view_cellAt(view, *map, 200, 130);
+        map->structures->records.push_back(building);
         SpriteCache sprites(db, dir.path().toStdString());
         MapRenderer renderer(db, sprites);
         ShownKinds noWaypoints;
         noWaypoints.waypoints = false;
+        noWaypoints.buildings = false;
         QImage want = renderer.render(*map, view, noWaypoints, farCursor);
         {
             // The waypoints drawn by hand over the frame without them.
@@ -84,6 +102,16 @@ private Q_SLOTS:
                 q.setCosmetic(percent < 100);
                 return q;
             };
+            const QString name = QStringLiteral("(GA.PWR)-1.");
+            const int ascent = QFontMetrics(font).ascent();
+            {
+                const ViewPoint c = view_cellCentre(frame, *map, building.pos);
+                p.setPen(pen(MapRenderer::kStructurePen));
+                const QPoint footprint[] = {{c.x, c.y - 12}, {c.x - 24, c.y}, {c.x, c.y + 12}, {c.x + 24, c.y}, {c.x, c.y - 12}};
+                p.drawPolyline(footprint, 5);
+                p.setPen(pen(0x000000));
+                p.drawText(c.x + 24, c.y - 12 + ascent, name);
+            }
             for (const int number : numbers) {
                 const ViewPoint c = view_cellCentre(frame, *map, map->waypoints->records[static_cast<std::size_t>(number)].pos);
                 p.setPen(pen(MapRenderer::kWaypointPen));
@@ -92,7 +120,7 @@ private Q_SLOTS:
                 const QPoint flag[] = {{c.x, c.y}, {c.x - 12, c.y - 24}, {c.x + 12, c.y - 24}, {c.x, c.y}};
                 p.drawPolyline(flag, 4);
                 p.setPen(pen(0x000000));
-                p.drawText(c.x + 24, c.y + QFontMetrics(font).ascent(), QString::number(number));
+                p.drawText(c.x + 24, c.y + ascent, QString::number(number));
             }
         }
         // The first frame lays the texts out, the second takes them kept.
