@@ -121,7 +121,8 @@ BENCHMARK(Frame_Crowded)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // The largest corpus map (fs_cityscap) with its terrain heights under
 // everything, at 100 % and at 25 % (first argument: zoom in percent), the
 // layer decoded once before; the frame's objects (second argument 1) are
-// drawn unscaled here, and with 0 the frame is the ground pass alone.
+// drawn unscaled here, and with 0 the frame is the ground pass alone. The
+// view stays, so every frame after the first takes the kept ground.
 void Frame_GroundLargestCorpusMap(benchmark::State& state)
 {
     std::filesystem::current_path(QUIB_RUN_DIR);
@@ -151,6 +152,64 @@ void Frame_GroundLargestCorpusMap(benchmark::State& state)
     }
 }
 BENCHMARK(Frame_GroundLargestCorpusMap)->Args({100, 1})->Args({25, 1})->Args({100, 0})->Args({25, 0})->Unit(benchmark::kMillisecond);
+
+// One pass of the largest corpus map's frame at a time (first argument:
+// zoom in percent; second: 0 ground, 1 overlay, 2 structures, units,
+// infantry, aircraft and terrain objects, 3 waypoints, tunnels and cell
+// tags, 4 nothing but the white ground, the area and the cursor). With the
+// third argument 0 the view stays (a repaint for the cursor or an object:
+// the ground is kept); 1 moves it one scroll step each frame along a
+// back-and-forth walk (the ground moved, strips drawn); 2 draws the whole
+// ground each frame: at 100 % the view jumps between two far-apart
+// positions, at 25 % (where the whole map is in view and nothing scrolls)
+// the zoom alternates with 50 %.
+void Frame_PassLargestCorpusMap(benchmark::State& state)
+{
+    std::filesystem::current_path(QUIB_RUN_DIR);
+    TypeDatabase db;
+    INF_loadInformationFrom(db, "Quib.inf");
+    auto map = map_create(db);
+    if (!MPR_readMapFile(*map, QUIB_CORPUS_DIR "/fs_cityscap.map").ok()) {
+        state.SkipWithError("fs_cityscap.map not found beside the tree");
+        return;
+    }
+    SpriteCache sprites(db, ".");
+    MapRenderer renderer(db, sprites);
+    ViewState view;
+    view.zoom = static_cast<double>(state.range(0)) / 100.0;
+    view_setSize(view, *map, 1920, 1080);
+    view_setScroll(view, 20, 20);
+    ShownKinds shown{false, false, false, false, false, false, false, false, false, false};
+    shown.ground = false;
+    switch (state.range(1)) {
+    case 0: shown.ground = true; break;
+    case 1: shown.overlay = shown.transparency = true; break;
+    case 2: shown.buildings = shown.units = shown.infantry = shown.aircraft = shown.terrain = shown.transparency = true; break;
+    case 3: shown.waypoints = shown.tubes = shown.celltags = true; break;
+    default: break;
+    }
+    QImage frame(1920, 1080, QImage::Format_RGB32), screen(1920, 1080, QImage::Format_RGB32);
+    renderer.draw(frame, *map, view, {}, {}); // decodes the layer, loads the pictures
+    int step = 0;
+    for (auto _ : state) {
+        if (state.range(2) == 1) {
+            const int k = step++ % 20;
+            view_setScroll(view, 20 + (k < 10 ? k : 20 - k), 20);
+        } else if (state.range(2) == 2 && state.range(0) == 25) {
+            view_setZoom(view, *map, (step++ & 1) ? 50 : 25);
+        } else if (state.range(2) == 2) {
+            view_setScroll(view, (step++ & 1) ? 20 : 60, 20);
+        }
+        renderer.draw(frame, *map, view, shown, {});
+        QPainter p(&screen);
+        p.drawImage(0, 0, frame);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(Frame_PassLargestCorpusMap)
+    ->ArgsProduct({{100, 25}, {0, 1, 2, 3, 4}, {0}})
+    ->Args({100, 0, 1})->Args({100, 0, 2})->Args({25, 0, 2})
+    ->Unit(benchmark::kMillisecond);
 
 void Pick_FullTables(benchmark::State& state)
 {

@@ -21,10 +21,12 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace quib {
 
@@ -44,6 +46,12 @@ struct MapRenderer::Frame {
         q.setCosmetic(cosmetic);
         return q;
     }
+    // Made once a frame rather than once an object.
+    QPen textPen{}, overlayPen{};
+    QBrush overlayBrush{};
+    // Kept text layouts are laid out left to right; a painter that lays
+    // text out the other way draws every text itself.
+    bool keptTexts = true;
 };
 
 MapRenderer::MapRenderer(const TypeDatabase& types, SpriteCache& sprites) : types_(&types), sprites_(&sprites)
@@ -67,6 +75,8 @@ MapRenderer::MapRenderer(const TypeDatabase& types, SpriteCache& sprites) : type
     }
 }
 
+MapRenderer::~MapRenderer() = default;
+
 QImage MapRenderer::render(const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor)
 {
     QImage image(std::max(1, view.width), std::max(1, view.height), QImage::Format_RGB32);
@@ -74,10 +84,62 @@ QImage MapRenderer::render(const Map& map, const ViewState& view, const ShownKin
     return image;
 }
 
+struct MapRenderer::Layout {
+    QTextLayout layout;
+    qreal top = 0; // from the top-left corner to the line's top
+};
+
+std::size_t MapRenderer::TextHash::operator()(const QString& s) const { return qHash(s); }
+
+void MapRenderer::checkLayoutDevice(const QPaintDevice* device)
+{
+    const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
+    if (dpiX != layoutDpiX_ || dpiY != layoutDpiY_) {
+        layouts_.clear();
+        layoutDpiX_ = dpiX;
+        layoutDpiY_ = dpiY;
+    }
+}
+
+const MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPaintDevice* device)
+{
+    if (text.isEmpty())
+        return nullptr;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return nullptr;
+    const auto it = layouts_.find(text);
+    if (it != layouts_.end())
+        return it->second.get();
+    // Bounded: the overlay texts alone can be 65,536.
+    if (layouts_.size() >= 4096)
+        layouts_.clear();
+    auto made = std::make_unique<Layout>();
+    made->layout.setText(text);
+    made->layout.setFont(QFont(font_, device));
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    made->layout.setTextOption(option);
+    // Keeps the shaped glyphs after endLayout, so that drawing does not
+    // shape the text again.
+    made->layout.setCacheEnabled(true);
+    made->layout.beginLayout();
+    const QTextLine line = made->layout.createLine();
+    made->layout.endLayout();
+    if (!line.isValid())
+        return nullptr;
+    made->top = ascent_ - line.ascent();
+    return layouts_.emplace(text, std::move(made)).first->second.get();
+}
+
 void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
 {
     // Black on an opaque white ground, the top-left corner at (x, y).
-    f.p.setPen(f.pen(Qt::black));
+    f.p.setPen(f.textPen);
+    if (const Layout* layout = f.keptTexts ? layoutOf(text, f.p.device()) : nullptr) {
+        layout->layout.draw(&f.p, QPointF(x, y + layout->top));
+        return;
+    }
     f.p.drawText(x, y + ascent_, text);
 }
 
@@ -188,11 +250,16 @@ void MapRenderer::drawOverlay(Frame& f)
     const OverlayDataPack& data = *f.map.overlayDataPack;
     const auto& types = objectInfo_types(*types_, ObjectTable::Overlay);
     static constexpr char kHex[] = "0123456789ABCDEF";
+    // The frame is at zoom 1, so the cell whose centre is the frame pixel
+    // (x, y) below is the cell at (0, 0) moved by (i + j / 2, j / 2 - i),
+    // and one more along v on odd rows: the same cell view_local2Global
+    // gives, without its divisions.
+    const Coordinate origin = view_local2Global(v, f.map, 0, 0);
     for (int i = 0; i < v.horzTiles + 2; ++i)
         for (int j = 0; j < 2 * v.vertTiles + 2; ++j) {
             const int x = 48 * s * i - ((j & 1) ? 24 * s : 0);
             const int y = 12 * s * j;
-            const Coordinate cell = view_local2Global(v, f.map, x, y);
+            const Coordinate cell{origin.u + i + j / 2, origin.v + j / 2 - i + (j & 1)};
             const std::uint8_t o = overlayPack_getPos(pack, cell);
             if (o == 0xFF)
                 continue;
@@ -203,8 +270,8 @@ void MapRenderer::drawOverlay(Frame& f)
                 continue;
             }
             const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}};
-            f.p.setPen(f.pen(Qt::white));
-            f.p.setBrush(QColor::fromRgb(kOverlayBrush));
+            f.p.setPen(f.overlayPen);
+            f.p.setBrush(f.overlayBrush);
             f.p.drawPolygon(diamond, 4);
             const std::uint8_t d = overlayDataPack_getPos(data, cell);
             overlayText_[0] = QLatin1Char(kHex[o >> 4]);
@@ -287,6 +354,7 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
 {
     const bool ground = shown.ground && drawGround(target, map, view);
     QPainter p(&target);
+    checkLayoutDevice(&target);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setFont(font_);
     p.setBackgroundMode(Qt::OpaqueMode);
@@ -298,6 +366,10 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     const ViewState& zoomed = applyZoom(p, target, view);
     Frame f{p, map, zoomed, shown, zoomed.width, zoomed.height, zoomed.scale};
     f.cosmetic = view_zoomPercent(view) < 100;
+    f.textPen = f.pen(Qt::black);
+    f.overlayPen = f.pen(Qt::white);
+    f.overlayBrush = QBrush(QColor::fromRgb(kOverlayBrush));
+    f.keptTexts = p.layoutDirection() == Qt::LeftToRight;
     const int s = zoomed.scale;
 
     const ViewRect area = view_localSizeRect(zoomed, map);
@@ -391,24 +463,23 @@ struct Columns {
 
 namespace {
 
-// The tile index + 1 (0 for no cell) of every window pixel of a row whose
-// frame row is `fy`. The row is walked in runs of one cell: along a frame
+// The tile index + 1 (0 for no cell) of the window pixels `from` to `width`
+// (past the last) of a row whose frame row is `fy`. The row is walked in runs of one cell: along a frame
 // row, with h = x / 2 (rounded down) and y measured from the top corner of
 // the local cell (0, 0), u = (h + y) / c and v = (y - h) / c (c the cell
 // height, rounded down), so u goes up by one where h + y reaches the next
 // multiple of c and v down by one where y - h falls below one. A cell is
 // looked up once per run and its run filled at once.
 void cellRow(const TileLayer& layer, const ViewState& view, const Map& map, std::int32_t fy, const Columns& columns,
-             std::int32_t* out)
+             std::int32_t* out, std::size_t from, std::size_t width)
 {
     const std::int32_t c = 24 * view.scale;
     const std::int32_t yy = fy + 12 * view.scale;
     const Coordinate base = view_local2Global(view, map, 0, 0);
-    const std::size_t width = columns.frameX.size();
-    std::int32_t h = view_floorDiv(columns.frameX[0], 2);
+    std::int32_t h = view_floorDiv(columns.frameX[from], 2);
     std::int32_t u = view_floorDiv(h + yy, c), v = view_floorDiv(yy - h, c);
     std::int32_t nextU = (u + 1) * c - yy, nextV = yy - v * c + 1; // the h at which each changes
-    std::size_t wx = 0;
+    std::size_t wx = from;
     for (;;) {
         const std::int32_t gu = u + base.u, gv = v + base.v;
         std::int32_t index = 0;
@@ -446,6 +517,15 @@ struct MapRenderer::Ground {
     std::vector<std::int16_t> edgeLevel; // the level, and far below any for "no cell"
     Columns columns; // of the last frame
     std::array<std::vector<std::int32_t>, 3> rows; // tile index + 1 under each pixel of three window rows
+
+    // The ground of the last frame (before lighting) and what it was drawn
+    // for: a frame of the same layer, size, zoom and scale takes it again,
+    // copying what stays in view when only the scroll position moved.
+    QImage image;
+    bool imageValid = false;
+    std::int32_t imageSx = 0, imageSy = 0, imageScale = 0;
+    double imageZoom = 0;
+    Coordinate imageTopLeft;
 };
 
 QRgb MapRenderer::groundColour(int level, std::int32_t tile)
@@ -480,6 +560,7 @@ MapRenderer::Ground* MapRenderer::groundOf(const Map& map)
         g.width = w;
         g.height = h;
         g.layer = tilePack_decode(text, w, h);
+        g.imageValid = false;
         g.colour.assign(1, 0xFFFFFFFF);
         g.level.assign(1, 0);
         g.edgeLevel.assign(1, -1000);
@@ -493,30 +574,39 @@ MapRenderer::Ground* MapRenderer::groundOf(const Map& map)
     return g.layer ? &g : nullptr;
 }
 
-bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& view)
+namespace {
+
+// A zoom of 2 to the power of a whole number: a shift by whole frame pixels
+// is then a shift by window pixels that the flooring keeps exact.
+bool powerOfTwo(double zoom)
 {
-    Ground* g = groundOf(map);
-    if (!g || target.format() != QImage::Format_RGB32)
-        return false;
-    const int width = target.width(), height = target.height();
+    int exponent = 0;
+    return std::frexp(zoom, &exponent) == 0.5;
+}
+
+} // namespace
+
+void MapRenderer::drawGroundRows(Ground& g, const Map& map, const ViewState& view, int x0, int x1, int y0, int y1,
+                                 QImage* also)
+{
+    if (x0 >= x1 || y0 >= y1)
+        return;
     const double zoom = zoomOf(view);
-    g->columns.prepare(width, zoom);
-    for (auto& row : g->rows)
-        row.resize(static_cast<std::size_t>(width));
+    const auto from = static_cast<std::size_t>(x0), to = static_cast<std::size_t>(x1);
     // Rows above, at and below the window row; a pixel whose cell meets a
     // cell two levels apart in the row above or below is a cliff edge.
-    std::int32_t* above = g->rows[0].data();
-    std::int32_t* here = g->rows[1].data();
-    std::int32_t* below = g->rows[2].data();
-    cellRow(*g->layer, view, map, framePixel(-1, zoom), g->columns, above);
-    cellRow(*g->layer, view, map, framePixel(0, zoom), g->columns, here);
-    const QRgb* colour = g->colour.data();
-    const std::int16_t* level = g->edgeLevel.data();
+    std::int32_t* above = g.rows[0].data();
+    std::int32_t* here = g.rows[1].data();
+    std::int32_t* below = g.rows[2].data();
+    cellRow(*g.layer, view, map, framePixel(y0 - 1, zoom), g.columns, above, from, to);
+    cellRow(*g.layer, view, map, framePixel(y0, zoom), g.columns, here, from, to);
+    const QRgb* colour = g.colour.data();
+    const std::int16_t* level = g.edgeLevel.data();
     const QRgb cliffColour = 0xFF000000 | kCliff;
-    for (int y = 0; y < height; ++y) {
-        cellRow(*g->layer, view, map, framePixel(y + 1, zoom), g->columns, below);
-        auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
-        for (int x = 0; x < width; ++x) {
+    for (int y = y0; y < y1; ++y) {
+        cellRow(*g.layer, view, map, framePixel(y + 1, zoom), g.columns, below, from, to);
+        auto* line = reinterpret_cast<QRgb*>(g.image.scanLine(y));
+        for (int x = x0; x < x1; ++x) {
             const std::int32_t i = here[x], a = above[x], b = below[x];
             // Most pixels lie inside their cell, with the same cell above
             // and below.
@@ -532,9 +622,86 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
                                (static_cast<unsigned>(db + 1) > 2u && db > -500);
             line[x] = cliff ? cliffColour : colour[i];
         }
+        // Copied while the row is still at hand.
+        if (also)
+            std::memcpy(reinterpret_cast<QRgb*>(also->scanLine(y)) + x0, line + x0,
+                        static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
         std::swap(above, here);
         std::swap(here, below);
     }
+}
+
+bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& view)
+{
+    Ground* g = groundOf(map);
+    if (!g || target.format() != QImage::Format_RGB32)
+        return false;
+    const int width = target.width(), height = target.height();
+    const double zoom = zoomOf(view);
+    const Coordinate topLeft = map_getTopLeft(map);
+    const bool sameFrame = g->imageValid && g->image.width() == width && g->image.height() == height &&
+                           g->imageZoom == zoom && g->imageScale == view.scale && g->imageTopLeft == topLeft;
+    // The window pixels by which the picture moved since the last frame.
+    std::int64_t dx = 0, dy = 0;
+    bool shifted = false;
+    if (sameFrame && (g->imageSx != view.sx || g->imageSy != view.sy) && powerOfTwo(zoom)) {
+        const double fx = (static_cast<double>(view.sx) - g->imageSx) * 48 * view.scale * zoom;
+        const double fy = (static_cast<double>(view.sy) - g->imageSy) * 24 * view.scale * zoom;
+        if (fx == std::floor(fx) && fy == std::floor(fy) && std::abs(fx) < width && std::abs(fy) < height) {
+            dx = static_cast<std::int64_t>(fx);
+            dy = static_cast<std::int64_t>(fy);
+            shifted = true;
+        }
+    }
+    const bool reuse = sameFrame && g->imageSx == view.sx && g->imageSy == view.sy;
+    const bool whole = !reuse && !shifted; // drawn into the frame as well
+    if (!reuse) {
+        if (g->image.size() != target.size())
+            g->image = QImage(width, height, QImage::Format_RGB32);
+        g->columns.prepare(width, zoom);
+        for (auto& row : g->rows)
+            row.resize(static_cast<std::size_t>(width));
+        if (shifted) {
+            // The new pixel (x, y) is the old pixel (x + dx, y + dy): move
+            // what stays in view, in an order that reads each old row before
+            // it is overwritten, then draw the strips that came into view.
+            const int sx = static_cast<int>(dx), sy = static_cast<int>(dy);
+            const int keepW = width - std::abs(sx);
+            const int firstX = std::max(0, -sx), srcX = std::max(0, sx);
+            const int yBegin = std::max(0, -sy), yEnd = std::min(height, height - sy);
+            auto moveRow = [&](int y) {
+                auto* line = reinterpret_cast<QRgb*>(g->image.scanLine(y));
+                const auto* source = reinterpret_cast<const QRgb*>(g->image.constScanLine(y + sy));
+                std::memmove(line + firstX, source + srcX, static_cast<std::size_t>(keepW) * sizeof(QRgb));
+            };
+            if (sy > 0)
+                for (int y = yBegin; y < yEnd; ++y)
+                    moveRow(y);
+            else
+                for (int y = yEnd; y-- > yBegin;)
+                    moveRow(y);
+            drawGroundRows(*g, map, view, 0, width, 0, yBegin);
+            drawGroundRows(*g, map, view, 0, width, yEnd, height);
+            drawGroundRows(*g, map, view, 0, firstX, yBegin, yEnd);
+            drawGroundRows(*g, map, view, firstX + keepW, width, yBegin, yEnd);
+        } else {
+            drawGroundRows(*g, map, view, 0, width, 0, height, &target);
+        }
+        g->imageValid = true;
+        g->imageSx = view.sx;
+        g->imageSy = view.sy;
+        g->imageZoom = zoom;
+        g->imageScale = view.scale;
+        g->imageTopLeft = topLeft;
+    }
+    if (whole)
+        return true;
+    const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
+    if (target.bytesPerLine() == g->image.bytesPerLine())
+        std::memcpy(target.bits(), g->image.constBits(), static_cast<std::size_t>(target.sizeInBytes()));
+    else
+        for (int y = 0; y < height; ++y)
+            std::memcpy(target.scanLine(y), g->image.constScanLine(y), rowBytes);
     return true;
 }
 
@@ -552,7 +719,8 @@ void MapRenderer::applyLighting(QImage& target, const Map& map, const ViewState&
     // One table per height level and channel: the light is ambient plus the
     // level step for each level, times the channel's factor.
     constexpr int kLevels = 16;
-    std::vector<std::uint8_t> table(static_cast<std::size_t>(kLevels) * 3 * 256);
+    std::vector<std::uint8_t>& table = lightTable_;
+    table.resize(static_cast<std::size_t>(kLevels) * 3 * 256);
     for (int l = 0; l < kLevels; ++l)
         for (int c = 0; c < 3; ++c) {
             const double m = std::max(0.0, (ambient + l * step) * factor[c]);
@@ -569,7 +737,8 @@ void MapRenderer::applyLighting(QImage& target, const Map& map, const ViewState&
     }
     for (int y = 0; y < height; ++y) {
         if (g)
-            cellRow(*g->layer, view, map, framePixel(y, zoom), g->columns, g->rows[0].data());
+            cellRow(*g->layer, view, map, framePixel(y, zoom), g->columns, g->rows[0].data(), 0,
+                    static_cast<std::size_t>(width));
         auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
         for (int x = 0; x < width; ++x) {
             int l = 0;

@@ -20,9 +20,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
+class QPaintDevice;
+class QTextLayout;
 
 namespace quib {
 
@@ -42,6 +45,9 @@ public:
 
     // `types` and `sprites` must outlive the renderer.
     MapRenderer(const TypeDatabase& types, SpriteCache& sprites);
+    ~MapRenderer();
+    MapRenderer(const MapRenderer&) = delete;
+    MapRenderer& operator=(const MapRenderer&) = delete;
 
     // Draws the frame into `target` (Format_RGB32, the view's size).
     void draw(QImage& target, const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor);
@@ -64,9 +70,14 @@ private:
     // The decoded tile pack of the map, decoded again only when its text
     // or size changes; null when the map has none or it does not decode.
     Ground* groundOf(const Map& map);
-    // The ground pass: every map cell in view, straight into the image's
-    // scanlines; false (nothing drawn) when the map has no ground.
+    // The ground pass: every map cell in view, drawn into a kept image
+    // (again only where the view changed) and copied into the frame; false
+    // (nothing drawn) when the map has no ground.
     bool drawGround(QImage& target, const Map& map, const ViewState& view);
+    // Draws the ground of the window pixels x0 .. x1 by y0 .. y1 (past the
+    // last) into the kept ground image, and into `also` when given.
+    void drawGroundRows(Ground& g, const Map& map, const ViewState& view, int x0, int x1, int y0, int y1,
+                        QImage* also = nullptr);
     // Tints the finished frame as the map's lighting would.
     void applyLighting(QImage& target, const Map& map, const ViewState& view);
     void drawFootprint(Frame& f, int x, int y, int w, int h, const QString& name);
@@ -79,6 +90,14 @@ private:
     void drawTubes(Frame& f);
     void drawCelltags(Frame& f);
     void drawText(Frame& f, int x, int y, const QString& text);
+    // The laid-out text, shaped once and kept (the same pixels as drawText
+    // of the text, without shaping it again each frame); null for a text
+    // that is not kept (empty, or not plain ASCII).
+    struct Layout;
+    const Layout* layoutOf(const QString& text, const QPaintDevice* device);
+    // Forgets the kept layouts when the frame's device resolves fonts at
+    // another resolution than the one they were made for.
+    void checkLayoutDevice(const QPaintDevice* device);
     // Scales the painter by the view's zoom; answers the view of the frame
     // drawn under that scale (zoom 1, the frame's size).
     const ViewState& applyZoom(QPainter& p, const QImage& target, const ViewState& view);
@@ -95,8 +114,14 @@ private:
     QString overlayText_ = QStringLiteral("0000");
     QString scratch_;
     ViewState zoomed_;
+    struct TextHash {
+        std::size_t operator()(const QString& s) const;
+    };
+    std::unordered_map<QString, std::unique_ptr<Layout>, TextHash> layouts_;
+    int layoutDpiX_ = 0, layoutDpiY_ = 0;
     std::shared_ptr<Ground> ground_;
     LightingMode lighting_ = LightingMode::None;
+    std::vector<std::uint8_t> lightTable_; // of the last lit frame, kept to spare an allocation a frame
 };
 
 } // namespace quib
