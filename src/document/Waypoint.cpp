@@ -29,7 +29,10 @@ void waypoint_setActive(Waypoints& r, int i, std::int16_t flag)
     recordTable_setActive<kCap>(r, i, flag);
     // A deleted waypoint forgets the file's text.
     if (!flag && recordTable_inTable<kCap>(i) && static_cast<std::size_t>(i) < r.records.size())
+    {
         r.records[static_cast<std::size_t>(i)].keptValue.reset();
+        r.records[static_cast<std::size_t>(i)].keptKey.reset();
+    }
 }
 
 Coordinate waypoint_getPos(const Waypoints& r, int i) { return recordTable_get<kCap>(r, i, &Waypoint::pos); }
@@ -83,6 +86,11 @@ void waypoint_readLine(Map& map, std::string_view line)
     waypoint_setPos(r, i, pos);
     Waypoint& w = recordTable_use(r, i);
     w.keptValue.reset();
+    w.keptKey.reset();
+    if (key != std::to_string(i)) {
+        w.keptKey = std::string(key);
+        w.keptNumber = i;
+    }
     if (value != std::to_string(coordinate_toCellNumber(pos))) {
         w.keptValue = std::string(value);
         w.keptPos = pos;
@@ -93,10 +101,11 @@ void waypoint_write(const Map& map, std::string& out)
 {
     const Waypoints& r = map_getWaypoints(map);
     recordTable_forEachActive<kCap>(r, [&](int i, const Waypoint& w) {
+        const std::string key = w.keptKey && w.keptNumber == i ? *w.keptKey : std::to_string(i);
         if (w.keptValue && w.keptPos == w.pos)
-            text_appendLine(out, std::to_string(i) + "=" + *w.keptValue);
+            text_appendLine(out, key + "=" + *w.keptValue);
         else
-            text_appendLine(out, text_format("%d=%ld", i, coordinate_toCellNumber(w.pos)));
+            text_appendLine(out, key + "=" + std::to_string(coordinate_toCellNumber(w.pos)));
     });
     keptLines_write(r.kept, out);
 }

@@ -31,6 +31,11 @@ struct Waypoint {
     // waypoint stays at keptPos. Forgotten when the waypoint is deleted.
     std::optional<std::string> keptValue;
     Coordinate keptPos;
+    // The waypoint number's text as read when it is not how the writer
+    // writes the number ("04", " 4"); written back while the waypoint keeps
+    // the number keptNumber. Forgotten when the waypoint is deleted.
+    std::optional<std::string> keptKey;
+    int keptNumber = 0;
 };
 
 // Kept lines: those that name no waypoint the table can hold, or that do

@@ -201,14 +201,17 @@ std::size_t unknownEnd(std::string_view text, std::size_t bodyPos)
     return end < text.size() && isLineEnd(text[end]) ? MPR_nextLine(text, end) : end;
 }
 
-// Keeps an unrecognised section whole, from its "[" up to the empty line,
-// header or end of text that ends it, every line ended by CR LF and one
-// empty line after it (the one read, or one added where the section ended
-// without one).
+// Keeps an unrecognised section whole, from the start of its header line
+// (blanks before the "[" included) up to the empty line, header or end of
+// text that ends it, every line ended by CR LF and one empty line after it
+// (the one read, or one added where the section ended without one).
 std::size_t keepUnknown(Map& map, std::string_view text, std::size_t headerPos, std::size_t bodyPos)
 {
     const std::size_t end = skipBody(text, bodyPos);
-    std::string piece = withCrLf(text.substr(headerPos, end - headerPos));
+    std::size_t start = headerPos;
+    while (start > 0 && isBlank(text[start - 1]))
+        --start;
+    std::string piece = withCrLf(text.substr(start, end - start));
     piece += "\r\n";
     unknown_addData(map_getUnknown(map), piece);
     return unknownEnd(text, bodyPos);

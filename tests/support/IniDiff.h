@@ -1,8 +1,9 @@
 #pragma once
 // A plain tokenizer of scenario text and the comparison of a file with its
 // save, shared by the corpus test and the scenario fuzz target. It knows the
-// file format, not the reader: lines end at CR LF, LF or CR; a line that
-// starts with "[" is a header (the name runs to the first "]"); the lines
+// file format, not the reader: lines end at CR LF, LF or CR; a line whose
+// first character other than blanks is "[" is a header (the name runs to
+// the first "]"); the lines
 // after a header up to the next empty line or header are its body; lines
 // outside a section (comments, stray lines) are no part of the file's
 // content. A leading UTF-8 byte order mark is an encoding mark, not text.
@@ -78,9 +79,11 @@ inline Document parse(std::string_view text)
     Document doc;
     Section* current = nullptr;
     eachLine(stripBom(text), [&](std::string_view line, std::string_view) {
+        const auto bracket = line.find_first_not_of(" \t");
         if (line.empty()) {
             current = nullptr;
-        } else if (line.front() == '[') {
+        } else if (bracket != std::string_view::npos && line[bracket] == '[') {
+            line.remove_prefix(bracket);
             const auto close = line.find(']');
             current = &doc.sections[std::string(line.substr(1, close == std::string_view::npos ? line.npos : close - 1))];
             ++current->count;
