@@ -292,6 +292,30 @@ TEST_F(Places, NumberKeysSpelledOtherwiseComeBackAsRead)
     }
 }
 
+// A waypoint number read again under another spelling: the last line gives
+// the waypoint, the earlier ones come back before it (read again, the same
+// waypoint results); under the same spelling a line replaces the earlier
+// one. Deleted, the waypoint forgets them.
+TEST_F(Places, WaypointNumberReadUnderAnotherSpellingKeepsTheEarlierLine)
+{
+    read(waypoint_readLine, {"00=1004", "0=50050", "30", "030=7", "5=1", "5=2", "00=1008"});
+    const std::string once = write(waypoint_write);
+    EXPECT_EQ(once, crlf({"00=1004", "0=50050", "00=1008", "5=2", "30=", "030=7"}));
+    Waypoints& w = map_getWaypoints(*map);
+    EXPECT_EQ(waypoint_getPos(w, 0), coordinate_fromCellNumber(1008));
+    EXPECT_EQ(waypoint_getPos(w, 30), coordinate_fromCellNumber(7));
+
+    map_reset(*map);
+    std::istringstream lines(once);
+    for (std::string line; std::getline(lines, line);)
+        waypoint_readLine(*map, line.substr(0, line.size() - 1));
+    EXPECT_EQ(write(waypoint_write), once) << "read again, the same";
+
+    waypoint_setActive(w, 0, 0);
+    waypoint_setPos(w, 0, coordinate_fromCellNumber(2002));
+    EXPECT_EQ(write(waypoint_write).substr(0, 8), "0=2002\r\n");
+}
+
 TEST_F(Places, ScenarioFragmentRoundTrips)
 {
     auto sections = sectionsOf(readFile(QUIB_TEST_DATA "/places/places.map"));
