@@ -448,8 +448,12 @@ const Section kSections[] = {
 
 const Section* findSection(std::string_view name)
 {
+    // The first character and the length rule out nearly every row before
+    // a comparison of the texts.
+    if (name.empty())
+        return nullptr;
     for (const auto& s : kSections)
-        if (s.name == name)
+        if (s.name.front() == name.front() && s.name.size() == name.size() && s.name == name)
             return &s;
     return nullptr;
 }

@@ -28,6 +28,7 @@
 // A section the reader does not know comes back line for line.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -58,14 +59,32 @@ inline std::string_view stripBom(std::string_view text)
 
 // Calls `take(line, end)` for every line, `end` being its line break ("" for
 // a last line without one).
+// The first CR or LF at or after `pos`, or the end of the text: memchr in
+// windows, so that a text whose lines all end one way never makes the
+// search for the other character run to the end.
+inline std::size_t lineEndAt(std::string_view text, std::size_t pos)
+{
+    constexpr std::size_t kWindow = 256;
+    while (pos < text.size()) {
+        const char* const from = text.data() + pos;
+        const std::size_t n = std::min(kWindow, text.size() - pos);
+        const void* lf = std::memchr(from, '\n', n);
+        const std::size_t limit = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : n;
+        if (const void* cr = std::memchr(from, '\r', limit))
+            return pos + static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+        if (lf)
+            return pos + limit;
+        pos += n;
+    }
+    return pos;
+}
+
 template <class F>
 void eachLine(std::string_view text, F&& take)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
+        const std::size_t end = lineEndAt(text, pos);
         std::size_t next = end;
         if (next < text.size())
             next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
@@ -218,7 +237,10 @@ inline std::set<std::string> houseNames(const Document& d)
     for (const char* s : {"Units", "Infantry", "Aircraft", "Structures", "Triggers"})
         if (const auto* l = lines(s))
             for (const auto& line : *l)
-                names.insert(fieldsOf(valueOf(line)).front());
+            {
+                const std::string value = valueOf(line);
+                names.insert(value.substr(0, value.find(',')));
+            }
     if (const auto* l = lines("Basic"))
         for (const auto& line : *l)
             if (keyOf(line) == "Player")
