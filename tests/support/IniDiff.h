@@ -3,7 +3,7 @@
 // save, shared by the corpus test and the scenario fuzz target. It knows the
 // file format, not the reader: lines end at CR LF, LF or CR; a line whose
 // first character other than blanks is "[" is a header (the name runs to
-// the first "]"); the lines
+// the first "]"; a header without one names no known section); the lines
 // after a header up to the next empty line or header are its body; lines
 // outside a section (comments, stray lines) are no part of the file's
 // content. A leading UTF-8 byte order mark is an encoding mark, not text.
@@ -104,7 +104,12 @@ inline Document parse(std::string_view text)
         } else if (bracket != std::string_view::npos && line[bracket] == '[') {
             line.remove_prefix(bracket);
             const auto close = line.find(']');
-            current = &doc.sections[std::string(line.substr(1, close == std::string_view::npos ? line.npos : close - 1))];
+            // A header without its "]" names no section: it is a section of
+            // its own, named by its whole text and a "]" (which no name of a
+            // closed header holds), so that "[OverlayPack" is never taken
+            // for [OverlayPack].
+            current = &doc.sections[close == std::string_view::npos ? std::string(line.substr(1)) + "]"
+                                                                    : std::string(line.substr(1, close - 1))];
             ++current->count;
         } else if (current) {
             current->lines.emplace_back(line);
