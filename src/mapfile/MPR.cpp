@@ -159,17 +159,23 @@ bool readIdSection(Map& map, std::string_view name, std::string_view text, std::
     if (!id)
         return false;
     const auto key = static_cast<std::uint32_t>(*id);
-    std::function<void(std::string_view)> take;
-    if (const int t = teamtype_getIDd(map_getTeamtypes(map), key); t != kTeamtypeNone)
-        take = [&map, t](std::string_view line) { teamtype_readSectionLine(map, t, line); };
-    else if (const int s = scripttype_getIDd(map_getScripttypes(map), key); s != kScripttypeNone)
-        take = [&map, s](std::string_view line) { scripttype_readSectionLine(map, s, line); };
-    else if (const int f = taskforce_getIDd(map_getTaskforces(map), key); f != kTaskforceNone)
-        take = [&map, f](std::string_view line) { taskforce_readSectionLine(map, f, line); };
-    else
+    // The record kind that takes the body, and its slot.
+    void (*take)(Map&, int, std::string_view) = nullptr;
+    int slot = 0;
+    if (const int t = teamtype_getIDd(map_getTeamtypes(map), key); t != kTeamtypeNone) {
+        take = teamtype_readSectionLine;
+        slot = t;
+    } else if (const int s = scripttype_getIDd(map_getScripttypes(map), key); s != kScripttypeNone) {
+        take = scripttype_readSectionLine;
+        slot = s;
+    } else if (const int f = taskforce_getIDd(map_getTaskforces(map), key); f != kTaskforceNone) {
+        take = taskforce_readSectionLine;
+        slot = f;
+    } else {
         return false;
+    }
     teamtype_beginIdSection(map, key);
-    pos = eachBodyLine(text, pos, take);
+    pos = eachBodyLine(text, pos, [&map, take, slot](std::string_view line) { take(map, slot, line); });
     return true;
 }
 
