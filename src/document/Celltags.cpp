@@ -73,6 +73,11 @@ void celltag_readLine(Map& map, std::string_view line)
         return;
     // A missing tag ID leaves the reset ID 0: no trigger.
     Celltag& c = recordTable_use(r, i);
+    const std::string_view key = line.substr(0, line.find('='));
+    if (key != std::to_string(coordinate_toCellNumber(c.pos))) {
+        c.keptKey = std::string(key);
+        c.keptKeyPos = c.pos;
+    }
     c.readID = static_cast<std::uint32_t>(text_toHex(value).value_or(0));
     if (value != text_format("%.8X", static_cast<unsigned>(*c.readID))) {
         c.keptValue = std::string(value);
@@ -103,10 +108,12 @@ void celltag_write(const Map& map, std::string& out)
             id = *c.readID;
         else if (isTriggerIndex(c.tag))
             id = trigger_getTagID(triggers, c.tag);
+        const std::string key = c.keptKey && c.keptKeyPos == c.pos ? *c.keptKey
+                                                                    : std::to_string(coordinate_toCellNumber(c.pos));
         if (c.keptValue && c.keptID == id)
-            text_appendLine(out, std::to_string(coordinate_toCellNumber(c.pos)) + "=" + *c.keptValue);
+            text_appendLine(out, key + "=" + *c.keptValue);
         else
-            text_appendLine(out, text_format("%ld=%.8X", coordinate_toCellNumber(c.pos), static_cast<unsigned>(id)));
+            text_appendLine(out, key + text_format("=%.8X", static_cast<unsigned>(id)));
     });
     keptLines_write(r.kept, out);
 }

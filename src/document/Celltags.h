@@ -37,6 +37,11 @@ struct Celltag {
     // the cell tag is written with keptID.
     std::optional<std::string> keptValue;
     std::uint32_t keptID = 0;
+    // The cell number's text as read when it is not how the writer writes
+    // the number ("04", "+4", " 4"); written back while the cell tag stays
+    // at keptKeyPos.
+    std::optional<std::string> keptKey;
+    Coordinate keptKeyPos;
 };
 
 // Kept lines: those beyond the table's capacity or without a numeric cell

@@ -83,13 +83,21 @@ void terrain_readLine(Map& map, std::string_view line)
     // turn into another type's name on saving.
     if (objectInfo_getTerrainShortName(db, type) != value)
         recordTable_use(r, i).keptName = std::string(value);
+    TerrainObject& t = recordTable_use(r, i);
+    const std::string_view key = line.substr(0, line.find('='));
+    if (key != std::to_string(coordinate_toCellNumber(t.pos))) {
+        t.keptKey = std::string(key);
+        t.keptKeyPos = t.pos;
+    }
 }
 
 void terrain_write(const Map& map, std::string& out)
 {
     const Terrain& r = map_getTerrain(map);
     recordTable_forEachActive<kCap>(r, [&](int i, const TerrainObject& t) {
-        text_appendLine(out, std::to_string(coordinate_toCellNumber(t.pos)) + "=" + terrain_getName(map_getTypes(map), r, i));
+        const std::string key = t.keptKey && t.keptKeyPos == t.pos ? *t.keptKey
+                                                                    : std::to_string(coordinate_toCellNumber(t.pos));
+        text_appendLine(out, key + "=" + terrain_getName(map_getTypes(map), r, i));
     });
     keptLines_write(r.kept, out);
 }

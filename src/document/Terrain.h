@@ -28,6 +28,11 @@ struct TerrainObject {
     // The file's text for the type when the type database does not give it
     // back exactly (an unknown name); written back until the type is set.
     std::optional<std::string> keptName;
+    // The cell number's text as read when it is not how the writer writes
+    // the number ("04", "+4"); written back while the object stays at
+    // keptKeyPos.
+    std::optional<std::string> keptKey;
+    Coordinate keptKeyPos;
 };
 
 // Kept lines: those beyond the table's capacity or without a numeric cell

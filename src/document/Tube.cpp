@@ -225,16 +225,24 @@ void tube_write(const Map& map, std::string& out)
 {
     const Tubes& r = map_getTubes(map);
     int number = 0;
-    std::string line;
     recordTable_forEachActive<kCap>(r, [&](int i, const Tube& t) {
         const Coordinate end = t.keptEnd ? *t.keptEnd : tube_getTubePos(r, i, kTubeSteps);
-        line = text_format("%d=%d,%d,%d,%d,%d", number++, t.start.u, t.start.v, t.exitDirection, end.u, end.v);
-        for (const auto d : t.directions) {
-            line += ',';
-            line += std::to_string(d);
+        // "number=u,v,exit,end u,end v" and the directions, straight into
+        // the output.
+        text_appendInt(out, number++);
+        const long long head[] = {t.start.u, t.start.v, t.exitDirection, end.u, end.v};
+        char separator = '=';
+        for (const long long field : head) {
+            out += separator;
+            text_appendInt(out, field);
+            separator = ',';
         }
-        line += t.keptTail;
-        text_appendLine(out, line);
+        for (const auto d : t.directions) {
+            out += ',';
+            text_appendInt(out, d);
+        }
+        out += t.keptTail;
+        out += "\r\n";
     });
     keptLines_write(r.kept, out);
 }

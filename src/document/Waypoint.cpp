@@ -29,7 +29,11 @@ void waypoint_setActive(Waypoints& r, int i, std::int16_t flag)
     recordTable_setActive<kCap>(r, i, flag);
     // A deleted waypoint forgets the file's text.
     if (!flag && recordTable_inTable<kCap>(i) && static_cast<std::size_t>(i) < r.records.size())
+    {
         r.records[static_cast<std::size_t>(i)].keptValue.reset();
+        r.records[static_cast<std::size_t>(i)].keptKey.reset();
+        r.records[static_cast<std::size_t>(i)].replacedLines.clear();
+    }
 }
 
 Coordinate waypoint_getPos(const Waypoints& r, int i) { return recordTable_get<kCap>(r, i, &Waypoint::pos); }
@@ -66,6 +70,27 @@ int waypoint_fromLetterCode(std::string_view code)
     return v - 1;
 }
 
+namespace {
+
+// The line the writer writes for waypoint i.
+std::string writtenLine(int i, const Waypoint& w)
+{
+    std::string line = w.keptKey && w.keptNumber == i ? *w.keptKey : std::to_string(i);
+    line += '=';
+    if (w.keptValue && w.keptPos == w.pos)
+        line += *w.keptValue;
+    else
+        text_appendInt(line, coordinate_toCellNumber(w.pos));
+    return line;
+}
+
+std::string_view writtenKey(int i, const Waypoint& w, const std::string& number)
+{
+    return w.keptKey && w.keptNumber == i ? std::string_view(*w.keptKey) : std::string_view(number);
+}
+
+} // namespace
+
 void waypoint_readLine(Map& map, std::string_view line)
 {
     Waypoints& r = map_getWaypoints(map);
@@ -80,9 +105,26 @@ void waypoint_readLine(Map& map, std::string_view line)
     const auto cell = text_toLong(value);
     const int i = static_cast<int>(*number);
     const Coordinate pos = cell ? coordinate_fromCellNumber(static_cast<long>(*cell)) : Coordinate{};
+    const std::string spelled = std::to_string(i);
+    // A number read before under another spelling: that line is kept to be
+    // written before this one (under the same spelling it is replaced).
+    if (waypoint_isActive(r, i)) {
+        Waypoint& earlier = recordTable_use(r, i);
+        if (writtenKey(i, earlier, spelled) != key) {
+            if (earlier.replacedLines.empty() || earlier.replacedNumber != i)
+                earlier.replacedLines.clear();
+            earlier.replacedLines.push_back(writtenLine(i, earlier));
+            earlier.replacedNumber = i;
+        }
+    }
     waypoint_setPos(r, i, pos);
     Waypoint& w = recordTable_use(r, i);
     w.keptValue.reset();
+    w.keptKey.reset();
+    if (key != spelled) {
+        w.keptKey = std::string(key);
+        w.keptNumber = i;
+    }
     if (value != std::to_string(coordinate_toCellNumber(pos))) {
         w.keptValue = std::string(value);
         w.keptPos = pos;
@@ -93,10 +135,10 @@ void waypoint_write(const Map& map, std::string& out)
 {
     const Waypoints& r = map_getWaypoints(map);
     recordTable_forEachActive<kCap>(r, [&](int i, const Waypoint& w) {
-        if (w.keptValue && w.keptPos == w.pos)
-            text_appendLine(out, std::to_string(i) + "=" + *w.keptValue);
-        else
-            text_appendLine(out, text_format("%d=%ld", i, coordinate_toCellNumber(w.pos)));
+        if (w.replacedNumber == i)
+            for (const std::string& earlier : w.replacedLines)
+                text_appendLine(out, earlier);
+        text_appendLine(out, writtenLine(i, w));
     });
     keptLines_write(r.kept, out);
 }

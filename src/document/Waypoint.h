@@ -31,6 +31,19 @@ struct Waypoint {
     // waypoint stays at keptPos. Forgotten when the waypoint is deleted.
     std::optional<std::string> keptValue;
     Coordinate keptPos;
+    // The waypoint number's text as read when it is not how the writer
+    // writes the number ("04", " 4"); written back while the waypoint keeps
+    // the number keptNumber. Forgotten when the waypoint is deleted.
+    std::optional<std::string> keptKey;
+    int keptNumber = 0;
+    // Earlier lines of the file for the same number under another spelling
+    // ("00=…" before "0=…"): the last line gives the waypoint, the earlier
+    // ones are written back before it (as the writer writes them), so that
+    // no key vanishes and a second read ends the same. Written while the
+    // waypoint keeps the number replacedNumber; forgotten when it is
+    // deleted.
+    std::vector<std::string> replacedLines;
+    int replacedNumber = 0;
 };
 
 // Kept lines: those that name no waypoint the table can hold, or that do

@@ -159,17 +159,23 @@ bool readIdSection(Map& map, std::string_view name, std::string_view text, std::
     if (!id)
         return false;
     const auto key = static_cast<std::uint32_t>(*id);
-    std::function<void(std::string_view)> take;
-    if (const int t = teamtype_getIDd(map_getTeamtypes(map), key); t != kTeamtypeNone)
-        take = [&map, t](std::string_view line) { teamtype_readSectionLine(map, t, line); };
-    else if (const int s = scripttype_getIDd(map_getScripttypes(map), key); s != kScripttypeNone)
-        take = [&map, s](std::string_view line) { scripttype_readSectionLine(map, s, line); };
-    else if (const int f = taskforce_getIDd(map_getTaskforces(map), key); f != kTaskforceNone)
-        take = [&map, f](std::string_view line) { taskforce_readSectionLine(map, f, line); };
-    else
+    // The record kind that takes the body, and its slot.
+    void (*take)(Map&, int, std::string_view) = nullptr;
+    int slot = 0;
+    if (const int t = teamtype_getIDd(map_getTeamtypes(map), key); t != kTeamtypeNone) {
+        take = teamtype_readSectionLine;
+        slot = t;
+    } else if (const int s = scripttype_getIDd(map_getScripttypes(map), key); s != kScripttypeNone) {
+        take = scripttype_readSectionLine;
+        slot = s;
+    } else if (const int f = taskforce_getIDd(map_getTaskforces(map), key); f != kTaskforceNone) {
+        take = taskforce_readSectionLine;
+        slot = f;
+    } else {
         return false;
+    }
     teamtype_beginIdSection(map, key);
-    pos = eachBodyLine(text, pos, take);
+    pos = eachBodyLine(text, pos, [&map, take, slot](std::string_view line) { take(map, slot, line); });
     return true;
 }
 
@@ -201,14 +207,17 @@ std::size_t unknownEnd(std::string_view text, std::size_t bodyPos)
     return end < text.size() && isLineEnd(text[end]) ? MPR_nextLine(text, end) : end;
 }
 
-// Keeps an unrecognised section whole, from its "[" up to the empty line,
-// header or end of text that ends it, every line ended by CR LF and one
-// empty line after it (the one read, or one added where the section ended
-// without one).
+// Keeps an unrecognised section whole, from the start of its header line
+// (blanks before the "[" included) up to the empty line, header or end of
+// text that ends it, every line ended by CR LF and one empty line after it
+// (the one read, or one added where the section ended without one).
 std::size_t keepUnknown(Map& map, std::string_view text, std::size_t headerPos, std::size_t bodyPos)
 {
     const std::size_t end = skipBody(text, bodyPos);
-    std::string piece = withCrLf(text.substr(headerPos, end - headerPos));
+    std::size_t start = headerPos;
+    while (start > 0 && isBlank(text[start - 1]))
+        --start;
+    std::string piece = withCrLf(text.substr(start, end - start));
     piece += "\r\n";
     unknown_addData(map_getUnknown(map), piece);
     return unknownEnd(text, bodyPos);
@@ -445,8 +454,12 @@ const Section kSections[] = {
 
 const Section* findSection(std::string_view name)
 {
+    // The first character and the length rule out nearly every row before
+    // a comparison of the texts.
+    if (name.empty())
+        return nullptr;
     for (const auto& s : kSections)
-        if (s.name == name)
+        if (s.name.front() == name.front() && s.name.size() == name.size() && s.name == name)
             return &s;
     return nullptr;
 }

@@ -153,6 +153,28 @@ TEST_F(MPRTest, ByteOrderMarkAndBlanksBeforeAHeaderKeepTheSection)
     }
 }
 
+// A section the editor does not read comes back with its header line as it
+// stands, blanks before the "[" included, also when the header has no
+// closing bracket or follows the header before it directly.
+TEST_F(MPRTest, UnrecognisedHeadersKeepTheBlanksBeforeThem)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string kept; // the start of the save
+    } cases[] = {
+        {"unclosed after unclosed", "[\n [\n", "[\r\n\r\n [\r\n\r\n"},
+        {"closed after closed", "[Foo]\n [Bar]\nx=1\n", "[Foo]\r\n\r\n [Bar]\r\nx=1\r\n\r\n"},
+        {"a tab, after an empty line", "[Foo]\n\n\t[Bar\nx=1\n", "[Foo]\r\n\r\n\t[Bar\r\nx=1\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = roundTrip(c.text);
+        EXPECT_EQ(out.rfind(c.kept + "[SpecialFlags]\r\n", 0), 0u) << out;
+        EXPECT_EQ(roundTrip(out), out) << "a second save is the same";
+    }
+}
+
 TEST_F(MPRTest, UnrecognisedSectionAtTheEndGetsItsEmptyLine)
 {
     const std::string out = roundTrip("[Foo]\r\na=1");

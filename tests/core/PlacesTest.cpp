@@ -256,6 +256,66 @@ TEST_F(Places, CellTagsFollowTheirTriggerThroughADelete)
     EXPECT_EQ(write(celltag_write), crlf({"1=0B000000", "2=00000000", "3=0B000002"}));
 }
 
+// A number key spelled otherwise than the writer spells it ("04", "+5",
+// " 6") comes back as read while the record keeps the number it spells;
+// moved (or renumbered) it is written as the writer spells the number.
+TEST_F(Places, NumberKeysSpelledOtherwiseComeBackAsRead)
+{
+    struct Case {
+        const char* section;
+        ReadLine readLine;
+        Write writeBody;
+        std::vector<std::string> lines;
+        std::function<void(Map&)> move; // moves the record of slot 0
+        std::string movedFirstLine;
+    } cases[] = {
+        {"CellTags", celltag_readLine, celltag_write, {"04=", "+5=0000ABCD", " 006=01000000", "7=00000000"},
+         [](Map& m) { celltag_setPos(map_getCelltags(m), 0, coordinate_fromCellNumber(1002)); }, "1002="},
+        {"Terrain", terrain_readLine, terrain_write, {"04=TREE01", "+5=ROCK02", " 006=TREE01", "7=TREE01"},
+         [](Map& m) { terrain_setPos(map_getTerrain(m), 0, coordinate_fromCellNumber(1002)); }, "1002=TREE01"},
+        {"Waypoints", waypoint_readLine, waypoint_write, {"00=1004", "+5=1005", " 006=1006", "7=1007"},
+         [](Map& m) {
+             Waypoints& w = map_getWaypoints(m);
+             waypoint_setPos(w, 1, waypoint_getPos(w, 0));
+             waypoint_setActive(w, 0, 0);
+         },
+         "1=1004"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        map_reset(*map);
+        read(c.readLine, c.lines);
+        EXPECT_EQ(write(c.writeBody), crlf(c.lines));
+        c.move(*map);
+        const std::string moved = write(c.writeBody);
+        EXPECT_EQ(moved.substr(0, moved.find('\r')), c.movedFirstLine);
+    }
+}
+
+// A waypoint number read again under another spelling: the last line gives
+// the waypoint, the earlier ones come back before it (read again, the same
+// waypoint results); under the same spelling a line replaces the earlier
+// one. Deleted, the waypoint forgets them.
+TEST_F(Places, WaypointNumberReadUnderAnotherSpellingKeepsTheEarlierLine)
+{
+    read(waypoint_readLine, {"00=1004", "0=50050", "30", "030=7", "5=1", "5=2", "00=1008"});
+    const std::string once = write(waypoint_write);
+    EXPECT_EQ(once, crlf({"00=1004", "0=50050", "00=1008", "5=2", "30=", "030=7"}));
+    Waypoints& w = map_getWaypoints(*map);
+    EXPECT_EQ(waypoint_getPos(w, 0), coordinate_fromCellNumber(1008));
+    EXPECT_EQ(waypoint_getPos(w, 30), coordinate_fromCellNumber(7));
+
+    map_reset(*map);
+    std::istringstream lines(once);
+    for (std::string line; std::getline(lines, line);)
+        waypoint_readLine(*map, line.substr(0, line.size() - 1));
+    EXPECT_EQ(write(waypoint_write), once) << "read again, the same";
+
+    waypoint_setActive(w, 0, 0);
+    waypoint_setPos(w, 0, coordinate_fromCellNumber(2002));
+    EXPECT_EQ(write(waypoint_write).substr(0, 8), "0=2002\r\n");
+}
+
 TEST_F(Places, ScenarioFragmentRoundTrips)
 {
     auto sections = sectionsOf(readFile(QUIB_TEST_DATA "/places/places.map"));

@@ -1,8 +1,9 @@
 #pragma once
 // A plain tokenizer of scenario text and the comparison of a file with its
 // save, shared by the corpus test and the scenario fuzz target. It knows the
-// file format, not the reader: lines end at CR LF, LF or CR; a line that
-// starts with "[" is a header (the name runs to the first "]"); the lines
+// file format, not the reader: lines end at CR LF, LF or CR; a line whose
+// first character other than blanks is "[" is a header (the name runs to
+// the first "]"; a header without one names no known section); the lines
 // after a header up to the next empty line or header are its body; lines
 // outside a section (comments, stray lines) are no part of the file's
 // content. A leading UTF-8 byte order mark is an encoding mark, not text.
@@ -27,6 +28,7 @@
 // A section the reader does not know comes back line for line.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -57,14 +59,32 @@ inline std::string_view stripBom(std::string_view text)
 
 // Calls `take(line, end)` for every line, `end` being its line break ("" for
 // a last line without one).
+// The first CR or LF at or after `pos`, or the end of the text: memchr in
+// windows, so that a text whose lines all end one way never makes the
+// search for the other character run to the end.
+inline std::size_t lineEndAt(std::string_view text, std::size_t pos)
+{
+    constexpr std::size_t kWindow = 256;
+    while (pos < text.size()) {
+        const char* const from = text.data() + pos;
+        const std::size_t n = std::min(kWindow, text.size() - pos);
+        const void* lf = std::memchr(from, '\n', n);
+        const std::size_t limit = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : n;
+        if (const void* cr = std::memchr(from, '\r', limit))
+            return pos + static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+        if (lf)
+            return pos + limit;
+        pos += n;
+    }
+    return pos;
+}
+
 template <class F>
 void eachLine(std::string_view text, F&& take)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
+        const std::size_t end = lineEndAt(text, pos);
         std::size_t next = end;
         if (next < text.size())
             next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
@@ -78,11 +98,18 @@ inline Document parse(std::string_view text)
     Document doc;
     Section* current = nullptr;
     eachLine(stripBom(text), [&](std::string_view line, std::string_view) {
+        const auto bracket = line.find_first_not_of(" \t");
         if (line.empty()) {
             current = nullptr;
-        } else if (line.front() == '[') {
+        } else if (bracket != std::string_view::npos && line[bracket] == '[') {
+            line.remove_prefix(bracket);
             const auto close = line.find(']');
-            current = &doc.sections[std::string(line.substr(1, close == std::string_view::npos ? line.npos : close - 1))];
+            // A header without its "]" names no section: it is a section of
+            // its own, named by its whole text and a "]" (which no name of a
+            // closed header holds), so that "[OverlayPack" is never taken
+            // for [OverlayPack].
+            current = &doc.sections[close == std::string_view::npos ? std::string(line.substr(1)) + "]"
+                                                                    : std::string(line.substr(1, close - 1))];
             ++current->count;
         } else if (current) {
             current->lines.emplace_back(line);
@@ -215,7 +242,10 @@ inline std::set<std::string> houseNames(const Document& d)
     for (const char* s : {"Units", "Infantry", "Aircraft", "Structures", "Triggers"})
         if (const auto* l = lines(s))
             for (const auto& line : *l)
-                names.insert(fieldsOf(valueOf(line)).front());
+            {
+                const std::string value = valueOf(line);
+                names.insert(value.substr(0, value.find(',')));
+            }
     if (const auto* l = lines("Basic"))
         for (const auto& line : *l)
             if (keyOf(line) == "Player")

@@ -13,7 +13,8 @@ namespace quib::inidiff {
 
 inline bool samePack(const std::string& section, const std::string& a, const std::string& b)
 {
-    if (section != "OverlayPack" && section != "OverlayDataPack")
+    // Equal texts are the same pack, complete or not (no need to decode).
+    if (a == b || (section != "OverlayPack" && section != "OverlayDataPack"))
         return a == b;
     auto cells = [](const std::string& joined, std::uint8_t fill) {
         OverlayLayer layer;
