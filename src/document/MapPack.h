@@ -1,6 +1,7 @@
 #pragma once
 // MapPack: the [Map] section (theater, map size, visible rectangle) and the
-// [IsoMapPack5] tile pack, which is kept as the text read and never decoded.
+// [IsoMapPack5] tile pack, which is kept as the text read (TilePacks.h reads it
+// as cells for drawing; nothing edits it).
 #include "core/KeptLines.h"
 #include "document/ReadOrder.h"
 

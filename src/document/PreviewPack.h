@@ -1,6 +1,7 @@
 #pragma once
 // PreviewPack: the [Preview] section (the preview picture's rectangle) and
-// the [PreviewPack] text, which is kept as read and never decoded.
+// the [PreviewPack] text, which is kept as read (TilePacks.h reads it as a
+// picture; nothing edits it).
 #include "core/KeptLines.h"
 
 #include <cstdint>
