@@ -3,6 +3,7 @@
 // database that a given function fills.
 #include "core/Shell.h"
 #include "document/Map.h"
+#include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 
 #include <cstdlib>
@@ -37,5 +38,16 @@ struct MapFixture {
     TypeDatabase types;
     std::unique_ptr<Map> map;
 };
+
+#ifdef QUIB_CORPUS_DIR
+// Reads the largest map of the corpus beside the tree (fs_cityscap) into the
+// fixture's map; false, with the map dropped, when it cannot be read.
+inline bool readLargestCorpusMap(MapFixture& f)
+{
+    if (!MPR_readMapFile(*f.map, QUIB_CORPUS_DIR "/fs_cityscap.map").ok())
+        f.map.reset();
+    return f.map != nullptr;
+}
+#endif
 
 } // namespace quib::bench

@@ -1,5 +1,6 @@
 // One frame of a crowded map at 1920 x 1080 against the floor of filling an
 // image of that size white and copying it, and picking on full tables.
+#include "BenchSupport.h"
 #include "document/Map.h"
 #include "document/Aircraft.h"
 #include "document/Celltags.h"
@@ -118,6 +119,13 @@ void Frame_Crowded(benchmark::State& state)
 }
 BENCHMARK(Frame_Crowded)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The run folder's type database (the pictures are read from its gfx/).
+void loadRunFolderTypes(TypeDatabase& db)
+{
+    std::filesystem::current_path(QUIB_RUN_DIR);
+    INF_loadInformationFrom(db, "Quib.inf");
+}
+
 // The largest corpus map (fs_cityscap) with its terrain heights under
 // everything, at 100 % and at 25 % (first argument: zoom in percent), the
 // layer decoded once before; the frame's objects (second argument 1) are
@@ -125,14 +133,13 @@ BENCHMARK(Frame_Crowded)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // view stays, so every frame after the first takes the kept ground.
 void Frame_GroundLargestCorpusMap(benchmark::State& state)
 {
-    std::filesystem::current_path(QUIB_RUN_DIR);
-    TypeDatabase db;
-    INF_loadInformationFrom(db, "Quib.inf");
-    auto map = map_create(db);
-    if (!MPR_readMapFile(*map, QUIB_CORPUS_DIR "/fs_cityscap.map").ok()) {
+    bench::MapFixture fixture(loadRunFolderTypes);
+    if (!bench::readLargestCorpusMap(fixture)) {
         state.SkipWithError("fs_cityscap.map not found beside the tree");
         return;
     }
+    const TypeDatabase& db = fixture.types;
+    const std::unique_ptr<Map>& map = fixture.map;
     SpriteCache sprites(db, ".");
     MapRenderer renderer(db, sprites);
     ViewState view;
@@ -165,14 +172,13 @@ BENCHMARK(Frame_GroundLargestCorpusMap)->Args({100, 1})->Args({25, 1})->Args({10
 // the zoom alternates with 50 %.
 void Frame_PassLargestCorpusMap(benchmark::State& state)
 {
-    std::filesystem::current_path(QUIB_RUN_DIR);
-    TypeDatabase db;
-    INF_loadInformationFrom(db, "Quib.inf");
-    auto map = map_create(db);
-    if (!MPR_readMapFile(*map, QUIB_CORPUS_DIR "/fs_cityscap.map").ok()) {
+    bench::MapFixture fixture(loadRunFolderTypes);
+    if (!bench::readLargestCorpusMap(fixture)) {
         state.SkipWithError("fs_cityscap.map not found beside the tree");
         return;
     }
+    const TypeDatabase& db = fixture.types;
+    const std::unique_ptr<Map>& map = fixture.map;
     SpriteCache sprites(db, ".");
     MapRenderer renderer(db, sprites);
     ViewState view;

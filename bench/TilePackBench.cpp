@@ -17,11 +17,7 @@ namespace {
 void loadSample(TypeDatabase& db) { INF_loadInformationFrom(db, QUIB_SOURCE_DIR "/data/Quib.inf"); }
 
 struct LargestMap : bench::MapFixture {
-    LargestMap() : MapFixture(loadSample)
-    {
-        if (!MPR_readMapFile(*map, QUIB_CORPUS_DIR "/fs_cityscap.map").ok())
-            map.reset();
-    }
+    LargestMap() : MapFixture(loadSample) { bench::readLargestCorpusMap(*this); }
 };
 
 void TilePack_DecodeLargestCorpusMap(benchmark::State& state)
