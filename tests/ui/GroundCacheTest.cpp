@@ -4,6 +4,7 @@
 // map, the toggles, the lighting); after each, its frame must equal, pixel
 // for pixel, the frame of a renderer that never drew before.
 #include "support/PackMaker.h"
+#include "support/TinyTypes.h"
 
 #include "document/Lighting.h"
 #include "document/Map.h"
@@ -62,13 +63,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        db.clear();
-        objectInfo_createBuildings(db, 1);
-        objectInfo_createUnits(db, 1);
-        objectInfo_createInfantry(db, 1);
-        objectInfo_createAircraft(db, 1);
-        objectInfo_createTerrain(db, 1);
-        objectInfo_createOverlay(db, 1);
+        test::oneTypePerTable(db);
         sprites = std::make_unique<SpriteCache>(db, dir.path().toStdString());
         view = ViewState{};
         shown = ShownKinds{};

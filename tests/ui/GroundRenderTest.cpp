@@ -1,6 +1,7 @@
 // The ground of the frame: the tile pack's heights under everything, cliff
 // edges, the tint by tile, the view's zoom, and the lighting preview.
 #include "support/PackMaker.h"
+#include "support/TinyTypes.h"
 
 #include "document/Lighting.h"
 #include "document/Map.h"
@@ -79,13 +80,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        db.clear();
-        objectInfo_createBuildings(db, 1);
-        objectInfo_createUnits(db, 1);
-        objectInfo_createInfantry(db, 1);
-        objectInfo_createAircraft(db, 1);
-        objectInfo_createTerrain(db, 1);
-        objectInfo_createOverlay(db, 1);
+        test::oneTypePerTable(db);
         map = map_create(db);
         mapPack_setLocalSizeX(*map->mapPack, -100);
         mapPack_setLocalSizeY(*map->mapPack, -100);
