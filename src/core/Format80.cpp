@@ -119,13 +119,152 @@ std::size_t word(std::span<const std::uint8_t> s, std::size_t at)
     return std::size_t{s[at]} | (std::size_t{s[at + 1]} << 8);
 }
 
+// Fixed-size moves: a constant-size memcpy is a single load or store.
+template <std::size_t N> struct Block {
+    std::uint8_t b[N];
+};
+
+template <std::size_t N> inline Block<N> load(const std::uint8_t* p)
+{
+    Block<N> v;
+    std::memcpy(&v, p, N);
+    return v;
+}
+
+template <std::size_t N> inline void store(std::uint8_t* p, const Block<N>& v) { std::memcpy(p, &v, N); }
+
+// Copies `count` (1..32) bytes that do not overlap with two fixed-size moves
+// from each end, both read before either is written: no byte outside the
+// source is read and none outside the destination is written.
+inline void copyShort(std::uint8_t* dst, const std::uint8_t* src, std::size_t count)
+{
+    if (count >= 16) {
+        const auto head = load<16>(src), tail = load<16>(src + count - 16);
+        store(dst, head);
+        store(dst + count - 16, tail);
+    } else if (count >= 8) {
+        const auto head = load<8>(src), tail = load<8>(src + count - 8);
+        store(dst, head);
+        store(dst + count - 8, tail);
+    } else if (count >= 4) {
+        const auto head = load<4>(src), tail = load<4>(src + count - 4);
+        store(dst, head);
+        store(dst + count - 4, tail);
+    } else {
+        const std::uint8_t a = src[0], b = src[count / 2], c = src[count - 1];
+        dst[0] = a;
+        dst[count / 2] = b;
+        dst[count - 1] = c;
+    }
+}
+
+inline void copyAny(std::uint8_t* dst, const std::uint8_t* src, std::size_t count)
+{
+    if (count <= 32)
+        copyShort(dst, src, count);
+    else
+        std::memcpy(dst, src, count);
+}
+
+// Writes `value` `count` times (0 allowed), short runs with fixed-size stores.
+inline void fillAny(std::uint8_t* dst, std::uint8_t value, std::size_t count)
+{
+    if (count >= 8 && count <= 16) {
+        const std::uint64_t pattern = 0x0101010101010101ull * value;
+        std::memcpy(dst, &pattern, 8);
+        std::memcpy(dst + count - 8, &pattern, 8);
+    } else if (count < 8) {
+        for (std::size_t i = 0; i < count; ++i)
+            dst[i] = value;
+    } else {
+        std::memset(dst, value, count);
+    }
+}
+
+// Every command with its parameters fits in this many stream bytes (the
+// longest is a literal of 63 bytes).
+constexpr std::size_t kStreamMargin = 64;
+
+// Carries out commands from `r`, `w` on while the whole command lies inside
+// the stream, fits in the output and copies only bytes already produced, so
+// that nothing about it can be a problem. Stops before the first command that
+// is not such (the end command among them), or when the stream has fewer
+// than kStreamMargin bytes left or the output is full; the careful path
+// takes over from there.
+inline void fastRun(std::span<const std::uint8_t> stream, std::span<std::uint8_t> out, std::size_t& rIo,
+                    std::size_t& wIo)
+{
+    const std::uint8_t* const s = stream.data();
+    std::uint8_t* const o = out.data();
+    const std::size_t size = stream.size();
+    const std::size_t osize = out.size();
+    std::size_t r = rIo, w = wIo;
+    while (size - r >= kStreamMargin && w < osize) {
+        const std::uint8_t cmd = s[r];
+        const std::size_t room = osize - w;
+        if ((cmd & 0x80) == 0) {
+            const std::size_t count = ((cmd >> 4) & 0x07) + 3;
+            const std::size_t offset = (std::size_t{cmd & 0x0Fu} << 8) | s[r + 1];
+            if (count > room || offset > w)
+                break;
+            if (offset >= count)
+                copyShort(o + w, o + w - offset, count);
+            else if (offset == 1)
+                fillAny(o + w, o[w - 1], count);
+            else
+                break; // overlapping at a longer distance, or offset 0
+            w += count;
+            r += 2;
+        } else if ((cmd & 0x40) == 0) {
+            const std::size_t n = cmd & 0x3F;
+            if (n == 0 || n > room)
+                break; // n == 0: the end command
+            copyAny(o + w, s + r + 1, n);
+            w += n;
+            r += 1 + n;
+        } else {
+            std::size_t count, from, length;
+            if (cmd == kPaint) {
+                count = std::size_t{s[r + 1]} | (std::size_t{s[r + 2]} << 8);
+                if (count > room)
+                    break;
+                fillAny(o + w, s[r + 3], count);
+                w += count;
+                r += 4;
+                continue;
+            }
+            if (cmd == kLongCopy) {
+                count = std::size_t{s[r + 1]} | (std::size_t{s[r + 2]} << 8);
+                from = std::size_t{s[r + 3]} | (std::size_t{s[r + 4]} << 8);
+                length = 5;
+            } else {
+                count = std::size_t{cmd & 0x3Fu} + 3;
+                from = std::size_t{s[r + 1]} | (std::size_t{s[r + 2]} << 8);
+                length = 3;
+            }
+            if (count > room || from + count > w)
+                break;
+            if (count != 0)
+                copyAny(o + w, o + from, count);
+            w += count;
+            r += length;
+        }
+    }
+    rIo = r;
+    wIo = w;
+}
+
 std::size_t decode(std::span<const std::uint8_t> stream, std::span<std::uint8_t> out, std::string* problem)
 {
     Output o{out, 0, problem};
     std::size_t r = 0;
     bool ended = false;
     auto cutOff = [&] { o.note("a command cut off by the end of the stream"); };
-    while (r < stream.size() && o.room() > 0) {
+    for (;;) {
+        fastRun(stream, out, r, o.w);
+        // One command the careful way: near the ends, or one that is a problem.
+        if (!(r < stream.size() && o.room() > 0))
+            break;
         const std::uint8_t cmd = stream[r];
         const std::size_t left = stream.size() - r - 1; // bytes after the command byte
         if (cmd == kEnd) {

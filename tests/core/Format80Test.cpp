@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 
 using namespace quib;
 
@@ -225,51 +227,84 @@ TEST(Format80, DecoderIsSafeOnHostileStreams)
 
 namespace {
 // The commands carried out one output byte at a time, every byte checked:
-// what the decoder's block copies must equal.
-std::size_t referenceDecode(const Bytes& s, Bytes& out)
+// what the decoder's block copies must equal. `problem`, when given, gets
+// the first reason why the stream is not clean, as the checked decoder words it.
+std::size_t referenceDecode(const Bytes& s, Bytes& out, std::string* problem = nullptr)
 {
     std::size_t r = 0, w = 0;
+    auto note = [&](const char* what) {
+        if (problem && problem->empty())
+            *problem = std::string(what) + " (at output byte " + std::to_string(w) + ")";
+    };
     auto copy = [&](std::ptrdiff_t from, std::size_t count) {
+        if (count > out.size() - w)
+            note("a command that runs past the end of the output");
+        if (count > 0 && w < out.size() && (from < 0 || static_cast<std::size_t>(from) >= w))
+            note("a copy from bytes not yet produced");
         for (std::size_t i = 0; i < count && w < out.size(); ++i, ++from, ++w)
             out[w] = from >= 0 && static_cast<std::size_t>(from) < w ? out[static_cast<std::size_t>(from)] : 0;
     };
     auto word = [&](std::size_t at) { return std::size_t{s[at]} | (std::size_t{s[at + 1]} << 8); };
+    auto cutOff = [&] { note("a command cut off by the end of the stream"); };
+    bool ended = false;
     while (r < s.size() && w < out.size()) {
         const std::uint8_t cmd = s[r];
         const std::size_t left = s.size() - r - 1;
-        if (cmd == 0x80)
+        if (cmd == 0x80) {
+            ended = true;
             break;
+        }
         if ((cmd & 0x80) == 0) {
-            if (left < 1)
+            if (left < 1) {
+                cutOff();
                 break;
+            }
             const std::size_t offset = (std::size_t{cmd & 0x0Fu} << 8) | s[r + 1];
             copy(static_cast<std::ptrdiff_t>(w) - static_cast<std::ptrdiff_t>(offset), ((cmd >> 4) & 7) + 3u);
             r += 2;
         } else if ((cmd & 0x40) == 0) {
             const std::size_t n = cmd & 0x3F;
+            if (std::min(n, left) > out.size() - w)
+                note("a command that runs past the end of the output");
             for (std::size_t i = 0; i < n && i < left && w < out.size(); ++i)
                 out[w++] = s[r + 1 + i];
-            if (n > left)
+            if (n > left) {
+                cutOff();
                 break;
+            }
             r += 1 + n;
         } else if (cmd == 0xFE) {
-            if (left < 3)
+            if (left < 3) {
+                cutOff();
                 break;
+            }
+            if (word(r + 1) > out.size() - w)
+                note("a command that runs past the end of the output");
             for (std::size_t i = 0; i < word(r + 1) && w < out.size(); ++i)
                 out[w++] = s[r + 3];
             r += 4;
         } else if (cmd == 0xFF) {
-            if (left < 4)
+            if (left < 4) {
+                cutOff();
                 break;
+            }
             copy(static_cast<std::ptrdiff_t>(word(r + 3)), word(r + 1));
             r += 5;
         } else {
-            if (left < 2)
+            if (left < 2) {
+                cutOff();
                 break;
+            }
             copy(static_cast<std::ptrdiff_t>(word(r + 1)), (cmd & 0x3Fu) + 3u);
             r += 3;
         }
     }
+    if (w < out.size())
+        note("the commands end before the output is full");
+    else if (!ended && (r >= s.size() || s[r] != 0x80))
+        note("no end command after the output is full");
+    else if (r + 1 != s.size())
+        note("bytes after the end command");
     return w;
 }
 } // namespace
@@ -317,6 +352,80 @@ TEST(Format80, BlockCopiesEqualByteByByteDecoding)
         const std::size_t produced = referenceDecode(stream, expected);
         ASSERT_EQ(format80_decodeInto(stream, got), produced) << "round " << round;
         ASSERT_EQ(got, expected) << "round " << round;
+    }
+}
+
+// Long streams of commands of every kind, most of them clean, a few that are
+// not (copies from offset 0, from bytes not produced, overlapping their own
+// output), cut a few bytes short of their end and run into outputs a few
+// bytes short of or past what they make: the same bytes and the same problem
+// as one byte at a time, wherever the end of the stream or of the output
+// falls.
+TEST(Format80, LongStreamsCutNearTheirEndsDecodeAsByteByByte)
+{
+    std::mt19937 rng(80);
+    for (int round = 0; round < 3000; ++round) {
+        Bytes stream;
+        std::size_t made = 0; // bytes the commands make, roughly
+        const int commands = 20 + static_cast<int>(rng() % 120);
+        for (int k = 0; k < commands; ++k) {
+            const bool odd = rng() % 16 == 0; // a command that is not clean
+            switch (rng() % 6) {
+            case 0:
+            case 1: { // literal, any length
+                const std::uint8_t n = static_cast<std::uint8_t>(1 + rng() % 63);
+                stream.push_back(static_cast<std::uint8_t>(0x80 | n));
+                for (int i = 0; i < n; ++i)
+                    stream.push_back(static_cast<std::uint8_t>(rng()));
+                made += n;
+                break;
+            }
+            case 2: { // relative copy
+                const std::size_t back = odd ? rng() % 11 : 1 + rng() % std::max<std::size_t>(1, std::min<std::size_t>(made, 4095));
+                stream.push_back(static_cast<std::uint8_t>((rng() & 0x70) | (back >> 8)));
+                stream.push_back(static_cast<std::uint8_t>(back & 0xFF));
+                made += 6;
+                break;
+            }
+            case 3: { // short absolute copy
+                const std::size_t from = odd ? made + rng() % 8 - 4 : rng() % std::max<std::size_t>(1, made);
+                stream.insert(stream.end(), {static_cast<std::uint8_t>(0xC0 | (rng() % 0x3E)),
+                                             static_cast<std::uint8_t>(from & 0xFF), static_cast<std::uint8_t>(from >> 8)});
+                made += 32;
+                break;
+            }
+            case 4: { // long copy
+                const std::size_t count = rng() % (odd ? 400 : 120);
+                const std::size_t from = odd ? made + rng() % 8 - 4 : rng() % std::max<std::size_t>(1, made);
+                stream.insert(stream.end(), {0xFF, static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8),
+                                             static_cast<std::uint8_t>(from & 0xFF), static_cast<std::uint8_t>(from >> 8)});
+                made += count;
+                break;
+            }
+            default: { // paint, mostly short
+                const std::size_t count = rng() % 4 == 0 ? rng() % 300 : rng() % 20;
+                stream.insert(stream.end(), {0xFE, static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8),
+                                             static_cast<std::uint8_t>(rng())});
+                made += count;
+                break;
+            }
+            }
+        }
+        stream.push_back(0x80);
+        Bytes whole(1 << 16);
+        const std::size_t natural = referenceDecode(stream, whole);
+        if (rng() % 2 == 0)
+            stream.resize(stream.size() - std::min<std::size_t>(stream.size(), rng() % 72));
+        const std::size_t shift = rng() % 4 == 0 ? 70 : rng() % 141; // 70: exactly what it makes
+        const std::size_t length = natural + shift >= 70 ? natural + shift - 70 : 0;
+        Bytes expected(length, 0xAB), got(length, 0xAB), checked(length, 0xAB);
+        std::string expectedProblem, problem;
+        const std::size_t produced = referenceDecode(stream, expected, &expectedProblem);
+        ASSERT_EQ(format80_decodeInto(stream, got), produced) << "round " << round;
+        ASSERT_EQ(got, expected) << "round " << round;
+        ASSERT_EQ(format80_decodeChecked(stream, checked, problem), produced) << "round " << round;
+        ASSERT_EQ(checked, expected) << "round " << round;
+        ASSERT_EQ(problem, expectedProblem) << "round " << round;
     }
 }
 
