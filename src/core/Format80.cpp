@@ -181,9 +181,9 @@ inline void fillAny(std::uint8_t* dst, std::uint8_t value, std::size_t count)
     }
 }
 
-// Every command with its parameters fits in this many stream bytes (the
-// longest is a literal of 63 bytes).
-constexpr std::size_t kStreamMargin = 64;
+// Every command but a literal fits in this many stream bytes with its
+// parameters (the long copy); a literal checks its own length.
+constexpr std::size_t kStreamMargin = 5;
 
 // Carries out commands from `r`, `w` on while the whole command lies inside
 // the stream, fits in the output and copies only bytes already produced, so
@@ -217,8 +217,8 @@ inline void fastRun(std::span<const std::uint8_t> stream, std::span<std::uint8_t
             r += 2;
         } else if ((cmd & 0x40) == 0) {
             const std::size_t n = cmd & 0x3F;
-            if (n == 0 || n > room)
-                break; // n == 0: the end command
+            if (n == 0 || n > room || n >= size - r)
+                break; // n == 0: the end command; n >= size - r: cut off
             copyAny(o + w, s + r + 1, n);
             w += n;
             r += 1 + n;
