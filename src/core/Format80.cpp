@@ -133,12 +133,19 @@ template <std::size_t N> inline Block<N> load(const std::uint8_t* p)
 
 template <std::size_t N> inline void store(std::uint8_t* p, const Block<N>& v) { std::memcpy(p, &v, N); }
 
-// Copies `count` (1..32) bytes that do not overlap with two fixed-size moves
-// from each end, both read before either is written: no byte outside the
+// Copies `count` (1..64) bytes that do not overlap with fixed-size moves
+// from each end, all read before any is written: no byte outside the
 // source is read and none outside the destination is written.
 inline void copyShort(std::uint8_t* dst, const std::uint8_t* src, std::size_t count)
 {
-    if (count >= 16) {
+    if (count >= 32) {
+        const auto a = load<16>(src), b = load<16>(src + 16);
+        const auto c = load<16>(src + count - 32), d = load<16>(src + count - 16);
+        store(dst, a);
+        store(dst + 16, b);
+        store(dst + count - 32, c);
+        store(dst + count - 16, d);
+    } else if (count >= 16) {
         const auto head = load<16>(src), tail = load<16>(src + count - 16);
         store(dst, head);
         store(dst + count - 16, tail);
@@ -160,7 +167,7 @@ inline void copyShort(std::uint8_t* dst, const std::uint8_t* src, std::size_t co
 
 inline void copyAny(std::uint8_t* dst, const std::uint8_t* src, std::size_t count)
 {
-    if (count <= 32)
+    if (count <= 64)
         copyShort(dst, src, count);
     else
         std::memcpy(dst, src, count);
@@ -169,7 +176,16 @@ inline void copyAny(std::uint8_t* dst, const std::uint8_t* src, std::size_t coun
 // Writes `value` `count` times (0 allowed), short runs with fixed-size stores.
 inline void fillAny(std::uint8_t* dst, std::uint8_t value, std::size_t count)
 {
-    if (count >= 8 && count <= 16) {
+    if (count > 16 && count <= 64) {
+        Block<16> pattern;
+        std::memset(pattern.b, value, 16);
+        store(dst, pattern);
+        store(dst + count - 16, pattern);
+        if (count > 32) {
+            store(dst + 16, pattern);
+            store(dst + count - 32, pattern);
+        }
+    } else if (count >= 8 && count <= 16) {
         const std::uint64_t pattern = 0x0101010101010101ull * value;
         std::memcpy(dst, &pattern, 8);
         std::memcpy(dst + count - 8, &pattern, 8);
