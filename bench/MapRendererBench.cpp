@@ -126,6 +126,25 @@ void loadRunFolderTypes(TypeDatabase& db)
     INF_loadInformationFrom(db, "Quib.inf");
 }
 
+// The largest corpus map on the run folder's types with a renderer and a
+// 1920 x 1080 view at the zoom of the first argument (percent), scrolled
+// to (20, 20); `map` is null (and the benchmark skipped) without the map.
+struct LargestMapFrame : bench::MapFixture {
+    explicit LargestMapFrame(benchmark::State& state) : MapFixture(loadRunFolderTypes)
+    {
+        if (!bench::readLargestCorpusMap(*this)) {
+            state.SkipWithError("fs_cityscap.map not found beside the tree");
+            return;
+        }
+        view.zoom = static_cast<double>(state.range(0)) / 100.0;
+        view_setSize(view, *map, 1920, 1080);
+        view_setScroll(view, 20, 20);
+    }
+    SpriteCache sprites{types, "."};
+    MapRenderer renderer{types, sprites};
+    ViewState view;
+};
+
 // The largest corpus map (fs_cityscap) with its terrain heights under
 // everything, at 100 % and at 25 % (first argument: zoom in percent), the
 // layer decoded once before; the frame's objects (second argument 1) are
@@ -133,19 +152,12 @@ void loadRunFolderTypes(TypeDatabase& db)
 // view stays, so every frame after the first takes the kept ground.
 void Frame_GroundLargestCorpusMap(benchmark::State& state)
 {
-    bench::MapFixture fixture(loadRunFolderTypes);
-    if (!bench::readLargestCorpusMap(fixture)) {
-        state.SkipWithError("fs_cityscap.map not found beside the tree");
+    LargestMapFrame f(state);
+    if (!f.map)
         return;
-    }
-    const TypeDatabase& db = fixture.types;
-    const std::unique_ptr<Map>& map = fixture.map;
-    SpriteCache sprites(db, ".");
-    MapRenderer renderer(db, sprites);
-    ViewState view;
-    view.zoom = static_cast<double>(state.range(0)) / 100.0;
-    view_setSize(view, *map, 1920, 1080);
-    view_setScroll(view, 20, 20);
+    const std::unique_ptr<Map>& map = f.map;
+    MapRenderer& renderer = f.renderer;
+    ViewState& view = f.view;
     ShownKinds shown;
     if (state.range(1) == 0)
         shown = ShownKinds{false, false, false, false, false, false, false, false, false, false};
@@ -172,19 +184,12 @@ BENCHMARK(Frame_GroundLargestCorpusMap)->Args({100, 1})->Args({25, 1})->Args({10
 // the zoom alternates with 50 %.
 void Frame_PassLargestCorpusMap(benchmark::State& state)
 {
-    bench::MapFixture fixture(loadRunFolderTypes);
-    if (!bench::readLargestCorpusMap(fixture)) {
-        state.SkipWithError("fs_cityscap.map not found beside the tree");
+    LargestMapFrame f(state);
+    if (!f.map)
         return;
-    }
-    const TypeDatabase& db = fixture.types;
-    const std::unique_ptr<Map>& map = fixture.map;
-    SpriteCache sprites(db, ".");
-    MapRenderer renderer(db, sprites);
-    ViewState view;
-    view.zoom = static_cast<double>(state.range(0)) / 100.0;
-    view_setSize(view, *map, 1920, 1080);
-    view_setScroll(view, 20, 20);
+    const std::unique_ptr<Map>& map = f.map;
+    MapRenderer& renderer = f.renderer;
+    ViewState& view = f.view;
     ShownKinds shown{false, false, false, false, false, false, false, false, false, false};
     shown.ground = false;
     switch (state.range(1)) {

@@ -22,6 +22,7 @@
 #include "ui/Commands.h"
 #include "ui/MainWindow.h"
 #include "ui/MapView.h"
+#include "support/CorpusWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -33,34 +34,17 @@
 
 using namespace quib;
 
-class MapViewTest : public QObject {
+class MapViewTest : public QObject, private test::CorpusWindow {
     Q_OBJECT
 private:
-    QtShell shell;
-    TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
-    const QString corpusMap = QStringLiteral(QUIB_CORPUS_DIR "/fs_cityscap.map");
-
-    MapView* view() { return window->mapView(); }
-    QWidget* port() { return view()->viewport(); }
     void moveTo(QPoint at) { QTest::mouseMove(port(), at); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
-        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
-    }
+    void initTestCase() { QVERIFY(loadTypes()); }
 
     void init()
     {
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1000, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->openFile(corpusMap.toStdString());
-        QCOMPARE(window->document().fileName(), std::string("fs_cityscap.map"));
+        QVERIFY(openWindow());
     }
     void cleanup() { window.reset(); }
 
