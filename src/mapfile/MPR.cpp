@@ -56,6 +56,9 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// A scenario text holds at most one control byte in this many.
+constexpr std::size_t kMostControlShare = 100;
+
 std::string bareName(const std::string& path)
 {
     return std::filesystem::path(path).filename().string();
@@ -81,10 +84,12 @@ std::size_t lineEnd(std::string_view text, std::size_t pos)
     return pos;
 }
 
-// The start of the next line, from the end of this one (as MPR_nextLine).
+// The start of the next line, from the end of this one (as MPR_nextLine):
+// a run of CRs, with or without an LF after it, is one line end, so that a
+// file converted to CR LF twice (CR CR LF) reads as CR LF.
 std::size_t afterLineEnd(std::string_view text, std::size_t end)
 {
-    if (end < text.size() && text[end] == '\r')
+    while (end < text.size() && text[end] == '\r')
         ++end;
     if (end < text.size() && text[end] == '\n')
         ++end;
@@ -100,23 +105,46 @@ std::size_t headerAt(std::string_view text, std::size_t pos)
     return pos < text.size() && text[pos] == '[' ? pos : std::string_view::npos;
 }
 
-// Calls `take` for every body line from `pos` up to the first empty line,
-// the next section header or the end of the text; answers the position
-// after the body.
+// Where a section body ends. The body runs up to the next section header or
+// the end of the text: an empty line does not end it (the game reads the
+// lines after one as lines of the same section), but empty lines after the
+// last body line are no part of it.
+struct BodyEnd {
+    std::size_t content; // after the line end of the last non-empty body line
+    std::size_t next;    // the next header's line, or the end of the text
+    bool crLf;           // every line end up to `content` is CR LF
+};
+
+// Calls `take` for every non-empty body line from `pos` up to the next
+// section header or the end of the text.
+template <class Take>
+BodyEnd walkBody(std::string_view text, std::size_t pos, const Take& take)
+{
+    BodyEnd body{pos, pos, true};
+    while (pos < text.size() && headerAt(text, pos) == std::string_view::npos) {
+        const std::size_t end = lineEnd(text, pos);
+        const std::size_t after = afterLineEnd(text, end);
+        body.crLf = body.crLf && (after == end || (after - end == 2 && text[end] == '\r'));
+        if (end > pos) {
+            take(text.substr(pos, end - pos));
+            body.content = after;
+        }
+        pos = after;
+    }
+    body.next = pos;
+    return body;
+}
+
+// The same, answering the position after the body.
 template <class Take>
 std::size_t eachBodyLine(std::string_view text, std::size_t pos, const Take& take)
 {
-    while (pos < text.size() && !isLineEnd(text[pos]) && headerAt(text, pos) == std::string_view::npos) {
-        const std::size_t end = lineEnd(text, pos);
-        take(text.substr(pos, end - pos));
-        pos = afterLineEnd(text, end);
-    }
-    return pos;
+    return walkBody(text, pos, take).next;
 }
 
-std::size_t skipBody(std::string_view text, std::size_t pos)
+BodyEnd bodyEnd(std::string_view text, std::size_t pos)
 {
-    return eachBodyLine(text, pos, [](std::string_view) {});
+    return walkBody(text, pos, [](std::string_view) {});
 }
 
 // `text` with every line end (CR LF, CR or LF) made CR LF, as the writer
@@ -134,18 +162,17 @@ std::string withCrLf(std::string_view text)
     return out;
 }
 
-// The body of a section as raw text: from its first line up to the start of
-// the empty line or header that ends it, every line ended by CR LF.
+// The body of a section as raw text: from its first line up to the end of
+// its last non-empty line (empty lines between its lines included), every
+// line ended by CR LF; `end` is set to the position after the body.
 std::string rawBody(std::string_view text, std::size_t pos, std::size_t& end)
 {
     // A body whose lines all end with CR LF already (as the packs of most
     // files do) is taken in one copy.
-    bool crLf = true;
-    end = eachBodyLine(text, pos, [&](std::string_view line) {
-        const std::size_t after = static_cast<std::size_t>(line.data() - text.data()) + line.size();
-        crLf = crLf && text.substr(after, 2) == "\r\n";
-    });
-    return crLf ? std::string(text.substr(pos, end - pos)) : withCrLf(text.substr(pos, end - pos));
+    const BodyEnd body = bodyEnd(text, pos);
+    end = body.next;
+    const std::string_view lines = text.substr(pos, body.content - pos);
+    return body.crLf && (lines.empty() || lines.back() == '\n') ? std::string(lines) : withCrLf(lines);
 }
 
 // An ID-named section ("[0ABC1234]"): the team type, script type or task
@@ -198,29 +225,24 @@ bool readHouseSection(Map& map, std::string_view name, std::string_view text, st
     return true;
 }
 
-// The position after an unrecognised section whose body starts at `bodyPos`:
-// after the empty line that ends it, or at the header or the end of the
-// text that ends it.
-std::size_t unknownEnd(std::string_view text, std::size_t bodyPos)
-{
-    const std::size_t end = skipBody(text, bodyPos);
-    return end < text.size() && isLineEnd(text[end]) ? MPR_nextLine(text, end) : end;
-}
+// The position after an unrecognised section whose body starts at
+// `bodyPos`: the next header or the end of the text.
+std::size_t unknownEnd(std::string_view text, std::size_t bodyPos) { return bodyEnd(text, bodyPos).next; }
 
 // Keeps an unrecognised section whole, from the start of its header line
-// (blanks before the "[" included) up to the empty line, header or end of
-// text that ends it, every line ended by CR LF and one empty line after it
-// (the one read, or one added where the section ended without one).
+// (blanks before the "[" included) up to its last non-empty line, every
+// line ended by CR LF and one empty line after it.
 std::size_t keepUnknown(Map& map, std::string_view text, std::size_t headerPos, std::size_t bodyPos)
 {
-    const std::size_t end = skipBody(text, bodyPos);
+    const BodyEnd body = bodyEnd(text, bodyPos);
     std::size_t start = headerPos;
     while (start > 0 && isBlank(text[start - 1]))
         --start;
+    const std::size_t end = std::max(body.content, bodyPos);
     std::string piece = withCrLf(text.substr(start, end - start));
     piece += "\r\n";
     unknown_addData(map_getUnknown(map), piece);
-    return unknownEnd(text, bodyPos);
+    return body.next;
 }
 
 // The name of the section whose "[" is at `pos`.
@@ -487,7 +509,7 @@ std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::v
         case ReadAs::Lines:
             return eachBodyLine(text, body, [&](std::string_view line) { section->line(map, line); });
         case ReadAs::List:
-            return skipBody(text, body); // read before the walk
+            return bodyEnd(text, body).next; // read before the walk
         case ReadAs::Raw: {
             std::size_t after;
             std::string raw = rawBody(text, body, after);
@@ -567,15 +589,7 @@ FileReadResult readWholeFile(const std::string& path, std::string& text)
 
 } // namespace
 
-std::size_t MPR_nextLine(std::string_view text, std::size_t pos)
-{
-    pos = lineEnd(text, pos);
-    if (pos < text.size() && text[pos] == '\r')
-        ++pos;
-    if (pos < text.size() && text[pos] == '\n')
-        ++pos;
-    return pos;
-}
+std::size_t MPR_nextLine(std::string_view text, std::size_t pos) { return afterLineEnd(text, lineEnd(text, pos)); }
 
 std::string MPR_joinValues(std::string_view text, std::size_t pos)
 {
@@ -712,6 +726,17 @@ bool MPR_isScenarioText(std::string_view text)
 {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
+    // Binary data holds a "[...]" line by chance: a text in which NUL bytes
+    // and control characters other than tab, CR and LF are more than one
+    // byte in a hundred is none. Bytes of 128 and above are text (names in
+    // 8-bit code pages).
+    std::size_t control = 0;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        control += (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F ? 1 : 0;
+    }
+    if (control * kMostControlShare > text.size())
+        return false;
     for (std::size_t pos = 0; pos < text.size(); pos = MPR_nextLine(text, pos)) {
         const std::size_t header = headerAt(text, pos);
         if (header == std::string_view::npos)

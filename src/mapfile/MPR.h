@@ -52,7 +52,8 @@ struct MapReadResult {
 MapReadResult MPR_readMapText(Map& map, std::string_view text, const Progress& progress = {});
 
 // True when some line of `text` is a section header: "[" (after blanks)
-// with a "]" later on the line.
+// with a "]" later on the line, and NUL bytes and control characters other
+// than tab, CR and LF are at most one byte in a hundred.
 bool MPR_isScenarioText(std::string_view text);
 
 // The warning for an [OverlayPack] or [OverlayDataPack] kept as read.

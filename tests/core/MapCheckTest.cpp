@@ -200,6 +200,9 @@ TEST_F(MapCheckTest, WithoutAUsableSizeNothingIsCheckedAgainstIt)
               (Lines{"[Map] Size: missing; objects are not checked against the map's size"}));
     EXPECT_EQ(check("[Map]\nSize=0,0,wide\n" + unit),
               (Lines{"[Map] Size: not four numbers; objects are not checked against the map's size"}));
+    EXPECT_EQ(check("[Map]\nSize=-5,-5,100000,100000\n" + unit),
+              (Lines{"[Map] Size: numbers out of range (-5,-5,100000,100000; each must lie in -32768 to 32767); "
+                     "objects are not checked against the map's size"}));
     // A Size line the record does not reproduce exactly still gives its
     // rectangle.
     EXPECT_EQ(check("[Map]\nSize=0, 0, 40, 30\n" + unit),

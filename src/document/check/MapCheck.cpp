@@ -138,7 +138,13 @@ std::optional<MapRect> checkMapSize(const Map& map, Report& report)
             value = line;
         const auto rect = mapPack_parseRect(value);
         if (!rect) {
-            report.add("Map", "Size", "not four numbers; objects are not checked against the map's size");
+            if (const auto numbers = mapPack_parseRectNumbers(value))
+                report.add("Map", "Size",
+                           text_format("numbers out of range (%lld,%lld,%lld,%lld; each must lie in -32768 to "
+                                       "32767); objects are not checked against the map's size",
+                                       (*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]));
+            else
+                report.add("Map", "Size", "not four numbers; objects are not checked against the map's size");
             return std::nullopt;
         }
         r = MapRect{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]};
