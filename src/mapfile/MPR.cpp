@@ -886,6 +886,31 @@ int saveSync(int fd)
 
 bool savePermissionError(int err) { return err == EACCES || err == EPERM; }
 
+// Reads up to `size` bytes of `fd` into `out`; false on a read error or
+// when memory runs out.
+bool readAtMost(int fd, std::size_t size, std::string& out)
+{
+    try {
+        out.assign(size, '\0');
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::read(fd, out.data() + done, size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        out.resize(done);
+        return true;
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
+    }
+}
+
 struct InPlaceResult {
     int err = 0;          // 0 when the file holds the new text
     bool damaged = false; // the old content could not be put back either
@@ -900,12 +925,13 @@ InPlaceResult saveInPlace(const std::filesystem::path& target, std::string_view 
     InPlaceResult result;
     std::string old;
     bool haveOld = false;
-    {
-        std::ifstream in(target, std::ios::binary);
-        if (in) {
-            old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            haveOld = !in.bad();
-        }
+    // The old content of a regular file only, and no more than its size.
+    if (const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); in >= 0) {
+        struct stat st {};
+        if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<std::uint64_t>(st.st_size) <= kMaxScenarioFileSize)
+            haveOld = readAtMost(in, static_cast<std::size_t>(st.st_size), old);
+        ::close(in);
     }
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -946,6 +972,46 @@ bool saveKeepOwnership(int fd, const struct stat& old)
     return now.st_uid == old.st_uid && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
 }
 
+// The path a chain of symbolic links leads to (the path itself when it is
+// no link), also when the last link leads to a file not made yet.
+std::filesystem::path saveFollowLinks(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    fs::path at(path);
+    // As the system does, at most 40 links.
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec)
+            break;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec)
+            break;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return at;
+}
+
+// Writes the text into a device, pipe or socket that `path` names: opened
+// without waiting for a reader, written, and nothing else (no temporary
+// file, no rename, no reading back, no cutting to length). Answers "" or
+// why it failed.
+std::string saveStraightThrough(const std::string& path, const struct stat& named, std::string_view text)
+{
+    if (S_ISSOCK(named.st_mode))
+        return "it is a socket, which cannot be written as a file";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENXIO && S_ISFIFO(named.st_mode) ? "it is a pipe that nothing reads from"
+                                                         : systemReason(errno);
+    // Opened: from now on the writes wait for a slow reader.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    int err = saveWriteAll(fd, text);
+    if (::close(fd) != 0 && !err && errno != EINTR)
+        err = errno;
+    return err ? systemReason(err) : std::string();
+}
+
 std::string saveFailure(const std::string& path, const std::string& reason)
 {
     return text_format("%.*s\n\n\"%s\": %s.", static_cast<int>(kSaveFailed.size()), kSaveFailed.data(), path.c_str(),
@@ -963,19 +1029,26 @@ bool saveMap(const Map& map, const std::string& path, const Progress& progress, 
         return false;
     };
 
-    std::error_code ec;
-    fs::path target(path);
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::canonical(target, ec);
-        if (!ec)
-            target = resolved;
+    // What the path names, symbolic links followed.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0) {
+        if (S_ISDIR(named.st_mode))
+            return fail(systemReason(EISDIR));
+        // A device, a pipe or a socket is no file that a new one could
+        // replace: it is written straight through.
+        if (!S_ISREG(named.st_mode)) {
+            const std::string problem = saveStraightThrough(path, named, text);
+            return problem.empty() ? true : fail(problem);
+        }
     }
-    if (fs::is_directory(target, ec))
-        return fail(systemReason(EISDIR));
+    // A symbolic link stays a link: the file it leads to is replaced.
+    const fs::path target = saveFollowLinks(path);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return fail(systemReason(EISDIR));
     // A file the user may not write is not replaced behind its back: the
     // folder's permission would let a new file take its place. The check is
     // for the real user, so root, who may write any file, still can.
@@ -1052,6 +1125,15 @@ bool saveMap(const Map& map, const std::string& path, const Progress& progress, 
 }
 
 } // namespace
+
+std::string MPR_saveAsRefusal(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return {};
+    const char* kind = S_ISFIFO(st.st_mode) ? "a pipe" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+    return text_format("\"%s\" is %s, not a file: a map is saved only into a file.", path.c_str(), kind);
+}
 
 FileResult MPR_saveMapTo(const Map& map, const std::string& path, const Progress& progress)
 {
