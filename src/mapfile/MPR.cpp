@@ -292,8 +292,10 @@ void rawText(std::string& out, const std::string& text)
 using LineReader = void (*)(Map&, std::string_view);
 using RawReader = void (*)(Map&, std::string);
 // Takes an overlay section: the name, its values joined and its raw body.
-using JoinedReader = void (*)(Map&, std::string_view name, const std::string& joined, std::string raw,
-                              std::vector<std::string>& warnings);
+// Decodes an overlay section into its layer: the name and its values
+// joined; answers why it did not decode cleanly ("" when it did).
+using JoinedReader = std::string (*)(Map&, std::string_view name, const std::string& joined,
+                                     std::vector<std::string>& warnings);
 // Writes the section, header included, or nothing when it is left out.
 using SectionWriter = void (*)(const Map&, std::string& out, std::string_view name, const Progress& progress);
 
@@ -386,51 +388,33 @@ void listAndSections(const Map& map, std::string& out)
 }
 
 // The pack's text is kept as read and written back while its layer is not
-// edited; a pack that does not decode cleanly is reported.
-void readOverlay(Map& map, std::string_view name, const std::string& joined, std::string raw,
-                 std::vector<std::string>& warnings)
+// edited (see keepOverlay); a pack that does not decode cleanly is
+// reported. A second section of the pack decodes over what the first one
+// left in the layer.
+std::string readOverlay(Map& map, std::string_view name, const std::string& joined, std::vector<std::string>& warnings)
 {
-    const bool types = name == "OverlayPack";
-    std::optional<KeptPackText> earlier;
-    if (const KeptPackText* k = types ? overlayPack_getKeptText(map_getOverlayPack(map))
-                                      : overlayDataPack_getKeptText(map_getOverlayDataPack(map)))
-        earlier = *k;
-    std::string problem = types ? overlayPack_setOverlayPack(map_getOverlayPack(map), joined)
-                                : overlayDataPack_setOverlayDataPack(map_getOverlayDataPack(map), joined);
+    std::string problem = name == "OverlayPack"
+                              ? overlayPack_setOverlayPack(map_getOverlayPack(map), joined)
+                              : overlayDataPack_setOverlayDataPack(map_getOverlayDataPack(map), joined);
     if (!problem.empty())
         warnings.push_back(MPR_packKeptMessage(name, problem));
-    KeptPackText kept{std::move(raw), std::move(problem)};
-    // A second section of the pack: both bodies are kept, one after the
-    // other, as the layer holds what both decoded to.
-    if (earlier) {
-        kept.body = earlier->body + kept.body;
-        if (!earlier->problem.empty())
-            kept.problem = earlier->problem;
-    }
-    if (types)
+    return problem;
+}
+
+// The bodies of every section of the pack, one after the other, are what
+// the layer holds; the first problem is the one told.
+void keepOverlay(Map& map, std::string_view name, KeptPackText kept)
+{
+    if (name == "OverlayPack")
         overlayPack_keepText(map_getOverlayPack(map), std::move(kept));
     else
         overlayDataPack_keepText(map_getOverlayDataPack(map), std::move(kept));
 }
 
-// A second section of a raw pack: both bodies are kept, one after the
-// other, in the one section the writer writes.
-void readPreviewPack(Map& map, std::string body)
-{
-    PreviewPack& p = map_getPreviewPack(map);
-    // (Before the first section the record holds the new map's preview,
-    // which is no earlier body.)
-    if (p.packRead)
-        body = p.packText + body;
-    previewPack_setPreviewPack(p, std::move(body));
-}
-void readIsoMapPack5(Map& map, std::string body)
-{
-    MapPack& p = map_getMapPack(map);
-    if (const std::string* earlier = mapPack_getIsoMapPack5(p))
-        body = *earlier + body;
-    mapPack_setIsoMapPack5(p, std::move(body));
-}
+// The raw packs get the bodies of all their sections, one after the other,
+// in the one section the writer writes.
+void readPreviewPack(Map& map, std::string body) { previewPack_setPreviewPack(map_getPreviewPack(map), std::move(body)); }
+void readIsoMapPack5(Map& map, std::string body) { mapPack_setIsoMapPack5(map_getMapPack(map), std::move(body)); }
 
 // Every recognised section, in the order it is written. The names differ,
 // so the reader finds a header's row by name alone; sections named by an ID
@@ -486,12 +470,53 @@ const Section* findSection(std::string_view name)
     return nullptr;
 }
 
+// The bodies of the pack sections, gathered while the text is walked and
+// handed to their records once after the walk: each body is appended in
+// place, so that a file repeating a pack section thousands of times costs
+// the sum of its sections, not a copy of all read so far per repeat.
+struct PackBodies {
+    struct Pack {
+        const Section* section;
+        std::string body;
+        std::string problem; // an overlay pack's first problem
+    };
+    std::vector<Pack> packs; // at most one per pack section name
+
+    Pack& of(const Section* section)
+    {
+        for (Pack& p : packs)
+            if (p.section == section)
+                return p;
+        return packs.emplace_back(Pack{section, {}, {}});
+    }
+    void add(const Section* section, std::string body, std::string problem = {})
+    {
+        Pack& p = of(section);
+        if (p.problem.empty())
+            p.problem = std::move(problem);
+        if (p.body.empty())
+            p.body = std::move(body);
+        else
+            p.body += body;
+    }
+    void handOver(Map& map)
+    {
+        for (Pack& p : packs) {
+            if (p.section->readAs == ReadAs::Raw)
+                p.section->raw(map, std::move(p.body));
+            else
+                keepOverlay(map, p.section->name, KeptPackText{std::move(p.body), std::move(p.problem)});
+        }
+        packs.clear();
+    }
+};
+
 // One section starting at the "[" at `pos`; answers the position after it.
 // A section that nothing takes is noted in `later` (by the position of its
 // "[") and skipped: it may be the section of a house that only a line
 // further on names.
 std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::vector<std::size_t>& later,
-                        std::vector<std::string>& warnings)
+                        PackBodies& packs, std::vector<std::string>& warnings)
 {
     const std::string_view name = sectionName(text, pos);
     const std::size_t body = MPR_nextLine(text, pos);
@@ -512,15 +537,14 @@ std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::v
             return bodyEnd(text, body).next; // read before the walk
         case ReadAs::Raw: {
             std::size_t after;
-            std::string raw = rawBody(text, body, after);
-            section->raw(map, std::move(raw));
+            packs.add(section, rawBody(text, body, after));
             return after;
         }
         case ReadAs::Joined: {
             const std::string joined = MPR_joinValues(text, body);
             std::size_t after = body;
             std::string raw = rawBody(text, body, after);
-            section->joined(map, name, joined, std::move(raw), warnings);
+            packs.add(section, std::move(raw), section->joined(map, name, joined, warnings));
             return after;
         }
         case ReadAs::Dropped:
@@ -656,6 +680,7 @@ std::optional<SlotPlan> readText(Map& map, std::string_view text, const Progress
     if (plan)
         house_reserveSlots(map, plan->bySections);
     std::vector<std::size_t> later;
+    PackBodies packs;
     int lastShown = -1;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -667,8 +692,9 @@ std::optional<SlotPlan> readText(Map& map, std::string_view text, const Progress
         if (const std::size_t header = headerAt(text, pos); header == std::string_view::npos)
             pos = MPR_nextLine(text, pos);
         else
-            pos = readSection(map, text, header, later, warnings);
+            pos = readSection(map, text, header, later, packs, warnings);
     }
+    packs.handOver(map);
     // Every line has been read: a section that nothing took is the section
     // of a house that a line after it named, or else is kept whole; in file
     // order either way.
