@@ -6,6 +6,7 @@
 #include "document/OverlayDataPack.h"
 #include "document/OverlayPack.h"
 #include "document/MapPack.h"
+#include "document/TilePacks.h"
 #include "document/Basic.h"
 #include "document/ScenarioFlags.h"
 #include "document/Lighting.h"
@@ -737,6 +738,14 @@ MapReadResult MPR_readMapText(Map& map, std::string_view text, const Progress& p
     // houses slotted.
     if (const auto plan = readText(map, text, progress, nullptr, result.warnings))
         readText(map, text, progress, &*plan, result.warnings);
+    // A size beyond what the tile pack is read for is told once.
+    const MapPack& p = map_getMapPack(map);
+    const int w = mapPack_getSizeWidth(p), h = mapPack_getSizeHeight(p);
+    if (p.sizeRead && w > 0 && h > 0 && !tilePack_decodesSize(w, h))
+        result.warnings.push_back(text_format(
+            "[Map] Size is %d,%d,%d,%d: the tiles of a map whose width and height add up to more than %d are not "
+            "read, so its terrain is not drawn, and the minimap is drawn at a reduced scale.",
+            mapPack_getSizeX(p), mapPack_getSizeY(p), w, h, kTilePackMostWidthAndHeight));
     return result;
 }
 

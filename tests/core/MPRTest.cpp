@@ -228,6 +228,22 @@ TEST_F(MPRTest, CrCrLfReadsAsCrLf)
     EXPECT_NE(expected.find("0=Neutral,QUTANK"), std::string::npos);
 }
 
+// A size beyond what the tile pack is read for opens with one warning.
+TEST_F(MPRTest, ASizeBeyondTheTilePackIsTold)
+{
+    struct Case {
+        const char* size;
+        bool told;
+    } cases[] = {{"0,0,32767,32767", true}, {"0,0,1000,24", true}, {"0,0,1000,23", false}, {"0,0,160,125", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const auto warnings = MPR_readMapText(*map, std::string("[Map]\r\nSize=") + c.size + "\r\n").warnings;
+        ASSERT_EQ(warnings.size(), c.told ? 1u : 0u);
+        if (c.told)
+            EXPECT_EQ(warnings[0].rfind(std::string("[Map] Size is ") + c.size + ": ", 0), 0u) << warnings[0];
+    }
+}
+
 TEST_F(MPRTest, UnrecognisedSectionAtTheEndGetsItsEmptyLine)
 {
     const std::string out = roundTrip("[Foo]\r\na=1");
