@@ -8,8 +8,13 @@
 #include "document/House.h"
 #include "document/Structure.h"
 #include "mapfile/MPR.h"
+#include "document/Document.h"
+#include "document/Unit.h"
+#include "document/edit/Edits.h"
+#include "document/edit/FieldEdit.h"
 #include "typedb/ObjectInfo.h"
 
+#include "support/ManyHouses.h"
 #include "support/RecordingShell.h"
 
 #include <gtest/gtest.h>
@@ -789,6 +794,60 @@ TEST_F(HouseRoundTrip, CorpusFiles)
         checkRoundTrip(text, houseSections, first, save());
     }
     EXPECT_GT(files, 0);
+}
+
+// A real map with 32 houses: every one is a slot that can be edited and own
+// objects, and an edit of the thirtieth changes its own lines only.
+TEST(HouseCorpus, ThirtyTwoHousesOfARealMapEditTheThirtieth)
+{
+    test::RecordingShell shell;
+    TypeDatabase types;
+    const std::string text = test::manyHousesMap(32);
+    ASSERT_FALSE(text.empty());
+    Document doc(types);
+    auto map = map_create(types);
+    MPR_readMapText(*map, text);
+    doc.replaceMap(std::move(map));
+    const Houses& h = map_getHouses(doc.map());
+    const std::string name = test::manyHousesName(29);
+    ASSERT_EQ(house_getNamed(h, name), 29);
+    EXPECT_EQ(house_numExtra(h), 0);
+    EXPECT_EQ(house_isAlly(h, 0, 29), 1) << "GDI's Allies line names it";
+    const std::string untouched = MPR_writeMapText(doc.map());
+
+    ASSERT_TRUE(edit::setField(doc, RecordKind::House, 29, static_cast<int>(HouseField::Credits), std::int64_t{4200}));
+    ASSERT_TRUE(edit::setField(doc, RecordKind::House, 29, static_cast<int>(HouseField::Allies), std::int64_t{0}, 0));
+    ASSERT_TRUE(edit::placeObject(doc, edit::ObjectKind::Unit, {40, 40}, 0, 29));
+    const std::string saved = MPR_writeMapText(doc.map());
+
+    auto again = map_create(types);
+    MPR_readMapText(*again, saved);
+    const Houses& back = map_getHouses(*again);
+    EXPECT_EQ(house_getNamed(back, name), 29);
+    EXPECT_EQ(house_getCredits(back, 29), 4200);
+    EXPECT_EQ(house_isAlly(back, 29, 0), 0);
+    EXPECT_EQ(house_isAlly(back, 0, 29), 0);
+    EXPECT_EQ(house_isAlly(back, 0, 28), 1);
+    const Units& u = map_getUnits(*again);
+    int owned = 0;
+    for (int i = 0; i < kUnitCapacity; ++i)
+        owned += unit_isActive(u, i) && unit_getOwner(u, i) == 29;
+    EXPECT_EQ(owned, 1);
+
+    // Apart from the unit, only the lines of the two houses changed.
+    const auto in = splitSections(untouched);
+    const auto out = splitSections(saved);
+    ASSERT_EQ(in.size(), out.size());
+    for (std::size_t k = 0; k < in.size(); ++k) {
+        SCOPED_TRACE(in[k].name);
+        EXPECT_EQ(out[k].name, in[k].name);
+        if (in[k].name != name && in[k].name != "GDI" && in[k].name != "Units")
+            EXPECT_EQ(out[k].body, in[k].body);
+    }
+    const Section* edited = find(out, name);
+    ASSERT_TRUE(edited);
+    EXPECT_NE(std::find(edited->body.begin(), edited->body.end(), "Credits=42"), edited->body.end());
+    EXPECT_NE(std::find(edited->body.begin(), edited->body.end(), "Allies=" + name), edited->body.end());
 }
 
 } // namespace
