@@ -254,6 +254,13 @@ struct FieldInfo {
     int subCount = 0;
 };
 
+// One entry of a list field: the value stored and the text shown.
+struct Choice {
+    std::int64_t value = 0;
+    std::string label;
+    friend bool operator==(const Choice&, const Choice&) = default;
+};
+
 // The part of the document a kind of record lives in.
 DocPart fields_part(RecordKind kind);
 // Number of fields of a kind (fields are 0 .. count - 1).
