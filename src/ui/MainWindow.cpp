@@ -7,6 +7,7 @@
 #include "ui/Commands.h"
 #include "ui/MapView.h"
 #include "ui/Minimap.h"
+#include "ui/windows/SettingsWindows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -95,6 +96,8 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
         updateEditItems();
     });
     setUpEditing();
+    windows_ = std::make_unique<SettingsWindows>(
+        doc_, types_, [this](const QString& text) { statusBar()->showMessage(text); }, this);
     showName();
 }
 
@@ -106,6 +109,7 @@ MainWindow::~MainWindow()
     delete palettes_;
     palettes_ = nullptr;
     doc_.removeObserver(observer_);
+    windows_.reset();
 }
 
 QAction* MainWindow::action(int command) const
@@ -136,6 +140,8 @@ void MainWindow::closeNonMainWindows()
 {
     if (aboutWindow_)
         aboutWindow_->hide();
+    if (windows_)
+        windows_->dismissAll();
 }
 
 void MainWindow::report(const FileResult& result)
@@ -235,6 +241,10 @@ void MainWindow::runCommand(int command)
         }
         break;
     default:
+        if (SettingsWindow* window = windows_->forCommand(command)) {
+            window->open();
+            break;
+        }
         if (runViewCommand(command) || runEditCommand(command))
             break;
         if (bool* flag = toggles_.flag(command)) {

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ namespace quib {
 
 class MapView;
 class QtShell;
+class SettingsWindows;
 class TypeDatabase;
 struct FileResult;
 
@@ -58,6 +60,8 @@ public:
 
     Document& document() { return doc_; }
     const ViewToggles& toggles() const { return toggles_; }
+    // The settings and property windows.
+    SettingsWindows& settingsWindows() { return *windows_; }
 
     // The palettes and the selection they share with the map view.
     Palettes& palettes() { return *palettes_; }
@@ -131,6 +135,8 @@ private:
     Palettes* palettes_ = nullptr;
     std::array<QMenu*, 5> popups_{};
     int houseDisplayed_ = 0;
+    // Declared after the document: the windows go first.
+    std::unique_ptr<SettingsWindows> windows_;
 };
 
 } // namespace quib
