@@ -10,7 +10,7 @@
 //  - Basic, SpecialFlags, Lighting: one record; the slot is not used. Their
 //    fields are the modules' own keys (BasicField, SpecialFlag,
 //    LightingValue) as numbers.
-//  - House: slot 0 to 15; HouseField::Allies takes the other house as sub.
+//  - House: slot 0 to 63; HouseField::Allies takes the other house as sub.
 //  - Objects, terrain, waypoints, cell tags, tunnels: the slot (a waypoint's
 //    slot is its number); TubeField::Direction takes the entry 0 to 99 as
 //    sub.
