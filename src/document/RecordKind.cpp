@@ -92,6 +92,15 @@ static_assert(static_cast<int>(edit::ObjectKind::Celltag) == static_cast<int>(Ob
               static_cast<int>(edit::ObjectKind::Structure) == static_cast<int>(ObjectKind::Structure) &&
               static_cast<int>(edit::ObjectKind::Tube) == static_cast<int>(ObjectKind::Tube));
 
+ObjectKind recordKind_toObject(RecordKind kind)
+{
+    for (const ObjectKind o : {ObjectKind::Structure, ObjectKind::Unit, ObjectKind::Infantry, ObjectKind::Aircraft,
+                               ObjectKind::Waypoint, ObjectKind::Terrain, ObjectKind::Tube, ObjectKind::Celltag})
+        if (recordKind_ofObject(o) == kind)
+            return o;
+    return ObjectKind::None;
+}
+
 bool recordKind_isSubRecord(RecordKind kind)
 {
     return kind == RecordKind::TriggerEvent || kind == RecordKind::TriggerAction || kind == RecordKind::ScriptLine ||

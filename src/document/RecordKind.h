@@ -51,6 +51,9 @@ std::optional<RecordKind> recordKind_ofPart(DocPart part);
 // The kind of a picked or edited object; nothing for None.
 std::optional<RecordKind> recordKind_ofObject(ObjectKind kind);
 std::optional<RecordKind> recordKind_ofObject(edit::ObjectKind kind);
+// The placed-object kind of a record kind (ObjectKind::None for the kinds
+// that are no placed objects).
+ObjectKind recordKind_toObject(RecordKind kind);
 // True for the kinds that live inside a record of another kind (events,
 // actions, script lines, task force lines): their slot is the owner's and
 // a position picks the sub-record.

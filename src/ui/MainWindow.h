@@ -111,13 +111,14 @@ private:
     // Before unsaved work would go: asks, and saves when told to. True when
     // the work may go (saved, discarded or unchanged).
     bool mayDropWork();
-    void newMap();
+    // "Create new map" of the New map window.
+    void newMap(const edit::NewMapSize& size);
     void create(int command);
     void objectAtCursor(int command);
     void tubeAtCursor(int command);
     void renumberAtCursor(int number);
-    // The property window of an object (the windows come later: for now
-    // these do nothing).
+    // The property window of an object: opens it on the object; before the
+    // object is deleted, stores and closes the window showing it.
     void openPropertyWindow(edit::ObjectKind kind, int slot);
     void closePropertyWindowOf(edit::ObjectKind kind, int slot);
 

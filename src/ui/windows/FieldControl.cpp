@@ -7,7 +7,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QButtonGroup>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QSlider>
 #include <charconv>
 #include <cmath>
@@ -98,12 +101,13 @@ std::optional<FieldValue> fieldControl_parse(const FieldInfo& info, const QStrin
     return fail(QStringLiteral("this field is not edited here"));
 }
 
-FieldControl::FieldControl(RecordKind kind, int field, QWidget* parent, ControlKind control, int sub)
-    : kind_(kind), field_(field), sub_(sub), info_(fields_info(kind, field)), shown_()
+FieldControl::FieldControl(RecordKind kind, int field, QWidget* parent, ControlKind control, int sub,
+                           std::vector<Choice> options)
+    : kind_(kind), field_(field), sub_(sub), info_(fields_info(kind, field)), options_(std::move(options)), shown_()
 {
     control_ = resolved(control, info_);
     const QString text = QString::fromUtf8(info_ ? info_->label : "");
-    if (control_ != ControlKind::Check) {
+    if (control_ != ControlKind::Check && control_ != ControlKind::Radio) {
         label_ = new QLabel(text, parent);
         label_->setTextFormat(Qt::PlainText);
     }
@@ -121,6 +125,22 @@ FieldControl::FieldControl(RecordKind kind, int field, QWidget* parent, ControlK
         auto* slider = new QSlider(Qt::Horizontal, parent);
         slider->setTickPosition(QSlider::TicksBelow);
         widget_ = slider;
+        break;
+    }
+    case ControlKind::Radio: {
+        // Buttons of their own group, marked and cleared among themselves.
+        auto* box = new QWidget(parent);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* group = new QButtonGroup(box);
+        for (const Choice& o : options_) {
+            auto* button = new QRadioButton(QString::fromStdString(o.label), box);
+            group->addButton(button);
+            column->addWidget(button);
+            radios_.push_back(button);
+        }
+        widget_ = box;
         break;
     }
     case ControlKind::Auto:
@@ -173,6 +193,16 @@ void FieldControl::load(const Document& doc, const TypeDatabase& db, int slot, s
     case ControlKind::Check: checkBox()->setChecked(wholeOf(value) != 0); break;
     case ControlKind::List: fillList(doc, db, slot, context, wholeOf(value)); break;
     case ControlKind::Slider: slider()->setValue(static_cast<int>(wholeOf(value))); break;
+    case ControlKind::Radio: {
+        // The option of the value; any other value marks the first.
+        std::size_t marked = 0;
+        for (std::size_t i = 0; i < options_.size(); ++i)
+            if (options_[i].value == wholeOf(value))
+                marked = i;
+        if (!radios_.empty())
+            radios_[marked]->setChecked(true);
+        break;
+    }
     case ControlKind::Auto:
     case ControlKind::Edit: {
         const auto kept = fields_keptText(doc.map(), kind_, slot, field_, sub_);
@@ -203,6 +233,11 @@ QString FieldControl::shownState() const
         return v ? QString::number(*v) : QString();
     }
     case ControlKind::Slider: return QString::number(slider()->value());
+    case ControlKind::Radio:
+        for (std::size_t i = 0; i < radios_.size(); ++i)
+            if (radios_[i]->isChecked())
+                return QString::number(i);
+        return {};
     case ControlKind::Auto:
     case ControlKind::Edit: return edit()->text();
     }
@@ -232,6 +267,14 @@ std::optional<FieldValue> FieldControl::value(QString* why) const
             *why = QStringLiteral("nothing is chosen");
         return std::nullopt;
     case ControlKind::Slider: return FieldValue{std::int64_t{slider()->value()}};
+    case ControlKind::Radio:
+        // The first marked option; none marked stores the first.
+        for (std::size_t i = 0; i < radios_.size(); ++i)
+            if (radios_[i]->isChecked())
+                return FieldValue{options_[i].value};
+        if (!options_.empty())
+            return FieldValue{options_.front().value};
+        return std::nullopt;
     case ControlKind::Auto:
     case ControlKind::Edit: return fieldControl_parse(*info_, edit()->text(), why);
     }

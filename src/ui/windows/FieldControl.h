@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QSlider;
 class QWidget;
 
@@ -33,14 +35,16 @@ struct WindowServices {
 };
 
 // How a field is shown. Auto: a flag as a check box, a list field as a
-// drop-down list, anything else as an edit field.
-enum class ControlKind : std::uint8_t { Auto, Check, Edit, List, Slider };
+// drop-down list, anything else as an edit field. Radio: one button per
+// option, the window's own list of (value, text).
+enum class ControlKind : std::uint8_t { Auto, Check, Edit, List, Slider, Radio };
 
 class FieldControl {
 public:
     // The control of `field` of records of `kind` (at position `sub`), made
     // as children of `parent`; its label is the descriptor's.
-    FieldControl(RecordKind kind, int field, QWidget* parent, ControlKind control = ControlKind::Auto, int sub = 0);
+    FieldControl(RecordKind kind, int field, QWidget* parent, ControlKind control = ControlKind::Auto, int sub = 0,
+                 std::vector<Choice> options = {});
     FieldControl(const FieldControl&) = delete;
     FieldControl& operator=(const FieldControl&) = delete;
 
@@ -55,6 +59,8 @@ public:
     QComboBox* list() const;
     QLineEdit* edit() const;
     QSlider* slider() const;
+    // The radio buttons, in option order.
+    const std::vector<QRadioButton*>& radioButtons() const { return radios_; }
     // Shows or hides the control with its label.
     void setVisible(bool visible);
 
@@ -90,6 +96,8 @@ private:
     const FieldInfo* info_;
     QLabel* label_ = nullptr;
     QWidget* widget_ = nullptr;
+    std::vector<Choice> options_;
+    std::vector<QRadioButton*> radios_;
     // What the control showed when filled (as shownState() spells it).
     QString shown_;
 };

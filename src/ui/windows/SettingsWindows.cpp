@@ -2,6 +2,8 @@
 
 #include "ui/Commands.h"
 #include "ui/windows/MapSettingsWindows.h"
+#include "ui/windows/NewMapWindow.h"
+#include "ui/windows/PropertyWindows.h"
 
 namespace quib {
 
@@ -28,6 +30,9 @@ SettingsWindows::SettingsWindows(Document& doc, const TypeDatabase& types, std::
 {
     for (const MenuWindow& w : kMenuWindows)
         byCommand_.emplace_back(w.command, w.make(services_, owner));
+    properties_ = makePropertyWindows(services_, owner);
+    newMap_ = new NewMapWindow(services_, owner);
+    byCommand_.emplace_back(cmdNew, newMap_);
 }
 
 SettingsWindows::~SettingsWindows()

@@ -26,6 +26,8 @@ public:
     RecordWindow* propertyWindow(RecordKind kind) const;
     // Every window.
     std::vector<SettingsWindow*> all() const;
+    // "New map".
+    class NewMapWindow* newMapWindow() const { return newMap_; }
     // Hides every window without storing.
     void dismissAll();
 
@@ -33,6 +35,7 @@ private:
     WindowServices services_;
     std::vector<std::pair<int, SettingsWindow*>> byCommand_;
     std::vector<RecordWindow*> properties_;
+    class NewMapWindow* newMap_ = nullptr;
 };
 
 } // namespace quib
