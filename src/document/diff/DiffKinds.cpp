@@ -251,6 +251,7 @@ std::optional<Place> createPlaced(const PlaceTable& t, const Column& position, M
     if (slot == t.none)
         return std::nullopt;
     t.reset(to, slot);
+    t.setActive(to, slot, 1);
     position.copy(from, r.place, to, Place{slot, 0});
     return Place{slot, 0};
 }

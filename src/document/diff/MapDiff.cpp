@@ -2,6 +2,7 @@
 
 #include "document/Map.h"
 #include "document/MapPack.h"
+#include "document/OverlayDataPack.h"
 #include "document/OverlayPack.h"
 #include "document/PreviewPack.h"
 #include "document/diff/DiffKinds.h"
@@ -87,14 +88,19 @@ void diffRecords(const Map& a, const Map& b, std::vector<MapChange>& out)
 
 void diffPacks(const Map& a, const Map& b, std::vector<MapChange>& out)
 {
-    for (std::size_t cell = 0; cell < kOverlayCells; ++cell)
+    // Equal layers (the usual case) are seen at once.
+    const bool sameOverlay = map_getOverlayPack(a).cells == map_getOverlayPack(b).cells &&
+                             map_getOverlayDataPack(a).cells == map_getOverlayDataPack(b).cells;
+    for (std::size_t cell = 0; cell < (sameOverlay ? 0 : kOverlayCells); ++cell)
         if (const unsigned x = overlayAt(a, cell), y = overlayAt(b, cell); x != y)
             out.push_back(
                 {Kind::Overlay, Op::Change, overlayCellName(cell), {}, overlayValueText(x), overlayValueText(y)});
 
-    const auto tilesA = tileCells(a);
-    const auto tilesB = tileCells(b);
-    if (!tilesA || !tilesB) {
+    const bool sameTiles = tilePackText(a) == tilePackText(b);
+    const auto tilesA = sameTiles ? std::nullopt : tileCells(a);
+    const auto tilesB = sameTiles ? std::nullopt : tileCells(b);
+    if (sameTiles) {
+    } else if (!tilesA || !tilesB) {
         if (tilePackText(a) != tilePackText(b))
             out.push_back({Kind::Tiles, Op::Change, "pack", {}, tilesA ? "decodes" : "does not decode",
                            tilesB ? "decodes" : "does not decode"});
@@ -195,10 +201,10 @@ void unifiedDiff(const std::string& name, const std::string& oldText, const std:
             if (i < n && j < m && a[head + i] == b[head + j]) {
                 script.push_back({' ', &a[head + i++]});
                 ++j;
-            } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
-                script.push_back({'+', &b[head + j++]});
-            } else {
+            } else if (i < n && (j == m || lcs[i + 1][j] >= lcs[i][j + 1])) {
                 script.push_back({'-', &a[head + i++]});
+            } else {
+                script.push_back({'+', &b[head + j++]});
             }
         }
     } else {
