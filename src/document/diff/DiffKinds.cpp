@@ -220,8 +220,9 @@ struct PlaceTable {
     int none;
     bool (*isActive)(const Map&, int);
     int (*free)(const Map&);
-    void (*reset)(Map&, int);
     void (*setActive)(Map&, int, std::int16_t);
+    // The whole record of another map, kept texts included.
+    void (*copy)(Map& to, int slot, const Map& from, int fromSlot);
 };
 
 #define QUIB_PLACE_TABLE(prefix, get, capacity, none)                                                           \
@@ -229,8 +230,8 @@ struct PlaceTable {
     {                                                                                                              \
         capacity, none, [](const Map& m, int i) { return prefix##_isActive(get(m), i) != 0; },                    \
             [](const Map& m) { return prefix##_getFree(get(m)); },                                                \
-            [](Map& m, int i) { prefix##_resetSpecific(get(m), i); },                                             \
-            [](Map& m, int i, std::int16_t v) { prefix##_setActive(get(m), i, v); }                               \
+            [](Map& m, int i, std::int16_t v) { prefix##_setActive(get(m), i, v); },                              \
+            [](Map& to, int i, const Map& from, int j) { recordTable_hold(get(to), i) = recordTable_slot(get(from), j); } \
     }
 
 std::vector<Place> activePlaces(const Map& m, const PlaceTable& t)
@@ -242,17 +243,16 @@ std::vector<Place> activePlaces(const Map& m, const PlaceTable& t)
     return places;
 }
 
-// A placed object's position column is copied first, so that a created
-// record stands where it belongs; the merge copies the rest.
-std::optional<Place> createPlaced(const PlaceTable& t, const Column& position, Map& to, const Map& from,
-                                  const Record& r)
+// A new placed record is a copy of the other map's, so that the texts it
+// keeps as read come along; the merge then copies its columns, which turns
+// its references (house, tag) into this map's.
+std::optional<Place> createPlaced(const PlaceTable& t, Map& to, const Map& from, const Record& r)
 {
     const int slot = t.free(to);
     if (slot == t.none)
         return std::nullopt;
-    t.reset(to, slot);
+    t.copy(to, slot, from, r.place.slot);
     t.setActive(to, slot, 1);
-    position.copy(from, r.place, to, Place{slot, 0});
     return Place{slot, 0};
 }
 
@@ -297,10 +297,7 @@ KindSpec objectSpec(Kind kind, RecordKind rk, const char* word, PlaceTable t)
         return out;
     };
     placedFindRemove(s, t);
-    const Column position = s.columns[static_cast<std::size_t>(pos)];
-    s.create = [t, position](Map& to, const Map& from, const Record& r) {
-        return createPlaced(t, position, to, from, r);
-    };
+    s.create = [t](Map& to, const Map& from, const Record& r) { return createPlaced(t, to, from, r); };
     return s;
 }
 
@@ -324,9 +321,7 @@ KindSpec cellSpec(Kind kind, RecordKind rk, const char* word, PlaceTable t, bool
         return out;
     };
     placedFindRemove(s, t);
-    s.create = [t, position](Map& to, const Map& from, const Record& r) {
-        return createPlaced(t, position, to, from, r);
-    };
+    s.create = [t](Map& to, const Map& from, const Record& r) { return createPlaced(t, to, from, r); };
     return s;
 }
 
