@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace quib::diff {
@@ -145,7 +146,7 @@ FieldList listOf(const Map& map, RecordKind kind, int slot, int field, int sub)
 std::string integerText(const Map& map, RecordKind kind, int slot, int field, int sub, std::int64_t v)
 {
     const FieldList list = listOf(map, kind, slot, field, sub);
-    if (isObject(kind) && (list == FieldList::House || fields_info(kind, field)->name == std::string("Type")))
+    if (isObject(kind) && (list == FieldList::House || std::strcmp(fields_info(kind, field)->name, "Type") == 0))
         if (std::string kept = keptObjectText(map, kind, slot, list); !kept.empty())
             return kept;
     if (auto ref = referenceText(map, list, v))

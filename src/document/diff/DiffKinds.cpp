@@ -216,6 +216,9 @@ KindSpec houseSpec()
 
 // How the merge reaches one table of placed records.
 struct PlaceTable {
+    // The slots that can be in use: the table's records (it grows as they
+    // are used), at most its capacity.
+    int (*extent)(const Map&);
     int capacity;
     int none;
     bool (*isActive)(const Map&, int);
@@ -228,7 +231,8 @@ struct PlaceTable {
 #define QUIB_PLACE_TABLE(prefix, get, capacity, none)                                                           \
     PlaceTable                                                                                                     \
     {                                                                                                              \
-        capacity, none, [](const Map& m, int i) { return prefix##_isActive(get(m), i) != 0; },                    \
+        [](const Map& m) { return static_cast<int>(std::min<std::size_t>(get(m).records.size(), capacity)); },   \
+            capacity, none, [](const Map& m, int i) { return prefix##_isActive(get(m), i) != 0; },                    \
             [](const Map& m) { return prefix##_getFree(get(m)); },                                                \
             [](Map& m, int i, std::int16_t v) { prefix##_setActive(get(m), i, v); },                              \
             [](Map& to, int i, const Map& from, int j) { recordTable_hold(get(to), i) = recordTable_slot(get(from), j); } \
@@ -237,7 +241,8 @@ struct PlaceTable {
 std::vector<Place> activePlaces(const Map& m, const PlaceTable& t)
 {
     std::vector<Place> places;
-    for (int i = 0; i < t.capacity; ++i)
+    const int n = t.extent(m);
+    for (int i = 0; i < n; ++i)
         if (t.isActive(m, i))
             places.push_back({i, 0});
     return places;
@@ -354,6 +359,7 @@ KindSpec waypointSpec()
 // ---- Scripting records: found by ID -------------------------------------------------
 
 struct IdTable {
+    int (*extent)(const Map&);
     int capacity;
     int none;
     bool (*isActive)(const Map&, int);
@@ -372,7 +378,8 @@ KindSpec idSpec(Kind kind, RecordKind rk, const char* word, IdTable t, std::vect
     std::string what = word;
     s.records = [columns, t, what, rk](const Map& m) {
         std::vector<Record> out;
-        for (int i = 0; i < t.capacity; ++i)
+        const int n = t.extent(m);
+        for (int i = 0; i < n; ++i)
             if (t.isActive(m, i)) {
                 const std::string id = hexID(t.id(m, i));
                 std::string label = what + " " + id;
@@ -409,7 +416,8 @@ KindSpec subSpec(Kind kind, RecordKind rk, const char* parentWord, const char* w
     const std::string sub = std::string(" ") + word + " ";
     s.records = [columns, t, what, sub](const Map& m) {
         std::vector<Record> out;
-        for (int i = 0; i < t.parent.capacity; ++i) {
+        const int extent = t.parent.extent(m);
+        for (int i = 0; i < extent; ++i) {
             if (!t.parent.isActive(m, i))
                 continue;
             const std::uint32_t id = t.parent.id(m, i);
@@ -443,24 +451,29 @@ KindSpec subSpec(Kind kind, RecordKind rk, const char* parentWord, const char* w
 }
 
 const IdTable kTriggerTable{
+    [](const Map& m) { return static_cast<int>(std::min<std::size_t>(map_getTriggers(m).records.size(), kTriggerCapacity)); },
     kTriggerCapacity, kTriggerNone, [](const Map& m, int i) { return trigger_isActive(map_getTriggers(m), i); },
     [](const Map& m, int i) { return trigger_getID(map_getTriggers(m), i); },
     [](const Map& m, std::uint32_t id) { return static_cast<int>(trigger_getIDd(map_getTriggers(m), id)); }};
 const IdTable kTeamtypeTable{
+    [](const Map& m) { return static_cast<int>(std::min<std::size_t>(map_getTeamtypes(m).records.size(), kTeamtypeCapacity)); },
     kTeamtypeCapacity, kTeamtypeNone, [](const Map& m, int i) { return teamtype_isActive(map_getTeamtypes(m), i) != 0; },
     [](const Map& m, int i) { return teamtype_getID(map_getTeamtypes(m), i); },
     [](const Map& m, std::uint32_t id) { return teamtype_getIDd(map_getTeamtypes(m), id); }};
 const IdTable kScripttypeTable{
+    [](const Map& m) { return static_cast<int>(std::min<std::size_t>(map_getScripttypes(m).records.size(), kScripttypeCapacity)); },
     kScripttypeCapacity, kScripttypeNone,
     [](const Map& m, int i) { return scripttype_isActive(map_getScripttypes(m), i) != 0; },
     [](const Map& m, int i) { return scripttype_getID(map_getScripttypes(m), i); },
     [](const Map& m, std::uint32_t id) { return scripttype_getIDd(map_getScripttypes(m), id); }};
 const IdTable kTaskforceTable{
+    [](const Map& m) { return static_cast<int>(std::min<std::size_t>(map_getTaskforces(m).records.size(), kTaskforceCapacity)); },
     kTaskforceCapacity, kTaskforceNone,
     [](const Map& m, int i) { return taskforce_isActive(map_getTaskforces(m), i) != 0; },
     [](const Map& m, int i) { return taskforce_getID(map_getTaskforces(m), i); },
     [](const Map& m, std::uint32_t id) { return taskforce_getIDd(map_getTaskforces(m), id); }};
 const IdTable kAITriggerTable{
+    [](const Map& m) { return static_cast<int>(std::min<std::size_t>(map_getAITriggers(m).records.size(), kAITriggerCapacity)); },
     kAITriggerCapacity, kAITriggerNone,
     [](const Map& m, int i) { return aiTrigger_isActive(map_getAITriggers(m), i) != 0; },
     [](const Map& m, int i) { return aiTrigger_getTag(map_getAITriggers(m), i); },

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace quib::diff {
@@ -88,14 +89,29 @@ void diffRecords(const Map& a, const Map& b, std::vector<MapChange>& out)
 
 void diffPacks(const Map& a, const Map& b, std::vector<MapChange>& out)
 {
-    // Equal layers (the usual case) are seen at once.
-    const bool sameOverlay = map_getOverlayPack(a).cells == map_getOverlayPack(b).cells &&
-                             map_getOverlayDataPack(a).cells == map_getOverlayDataPack(b).cells;
-    for (std::size_t cell = 0; cell < (sameOverlay ? 0 : kOverlayCells); ++cell)
-        if (const unsigned x = overlayAt(a, cell), y = overlayAt(b, cell); x != y)
-            out.push_back(
-                {Kind::Overlay, Op::Change, overlayCellName(cell), {}, overlayValueText(x), overlayValueText(y)});
-
+    // Only the cells where either layer differs: equal runs are skipped
+    // whole.
+    const OverlayLayer& typeA = map_getOverlayPack(a).cells;
+    const OverlayLayer& typeB = map_getOverlayPack(b).cells;
+    const OverlayLayer& dataA = map_getOverlayDataPack(a).cells;
+    const OverlayLayer& dataB = map_getOverlayDataPack(b).cells;
+    for (const auto* layers : {&typeA, &dataA}) {
+        const OverlayLayer& other = layers == &typeA ? typeB : dataB;
+        constexpr std::size_t kBlock = 4096;
+        for (std::size_t cell = 0; cell < kOverlayCells; ++cell) {
+            if (cell % kBlock == 0 && std::memcmp(layers->data() + cell, other.data() + cell, kBlock) == 0) {
+                cell += kBlock - 1;
+                continue;
+            }
+            if ((*layers)[cell] == other[cell])
+                continue;
+            // A cell both layers changed is told once, with the type's layer.
+            if (layers == &dataA && typeA[cell] != typeB[cell])
+                continue;
+            out.push_back({Kind::Overlay, Op::Change, overlayCellName(cell), {}, overlayValueText(overlayAt(a, cell)),
+                           overlayValueText(overlayAt(b, cell))});
+        }
+    }
     const bool sameTiles = tilePackText(a) == tilePackText(b);
     const auto tilesA = sameTiles ? std::nullopt : tileCells(a);
     const auto tilesB = sameTiles ? std::nullopt : tileCells(b);
@@ -415,16 +431,20 @@ std::string diff_canonicalText(const Map& map)
             into.push_back(std::move(line));
         }
     }
+    // The packs' cells in cell order (row by row).
+    char line[96];
     for (std::size_t cell = 0; cell < kOverlayCells; ++cell)
-        if (const unsigned v = overlayAt(map, cell); v >> 8 != kNoOverlay || (v & 0xFF) != 0)
-            lines[static_cast<std::size_t>(Kind::Overlay)].push_back("overlay " + overlayCellName(cell) + ": " +
-                                                                     overlayValueText(v));
+        if (const unsigned v = overlayAt(map, cell); v >> 8 != kNoOverlay || (v & 0xFF) != 0) {
+            std::snprintf(line, sizeof line, "overlay %zu,%zu: %04X", cell % kOverlaySide, cell / kOverlaySide, v);
+            lines[static_cast<std::size_t>(Kind::Overlay)].emplace_back(line);
+        }
     if (const auto tiles = tileCells(map)) {
-        for (const TileCell& t : *tiles)
-            lines[static_cast<std::size_t>(Kind::Tiles)].push_back(
-                "tile " + tileCellName(t.cell) + ": tile " + std::to_string(t.value >> 24) + ", sub " +
-                std::to_string((t.value >> 16) & 0xFF) + ", level " + std::to_string((t.value >> 8) & 0xFF) +
-                ", extra " + std::to_string(t.value & 0xFF));
+        for (const TileCell& t : *tiles) {
+            std::snprintf(line, sizeof line, "tile %lld,%lld: tile %llu, sub %llu, level %llu, extra %llu",
+                          t.cell % 65536, t.cell / 65536, t.value >> 24, (t.value >> 16) & 0xFF,
+                          (t.value >> 8) & 0xFF, t.value & 0xFF);
+            lines[static_cast<std::size_t>(Kind::Tiles)].emplace_back(line);
+        }
     } else {
         lines[static_cast<std::size_t>(Kind::Tiles)].push_back("tiles: the tile pack does not decode");
     }
@@ -434,13 +454,13 @@ std::string diff_canonicalText(const Map& map)
         unsigned long long hash = 1469598103934665603ull;
         for (const unsigned char ch : text)
             hash = (hash ^ ch) * 1099511628211ull;
-        char line[64];
         std::snprintf(line, sizeof line, "preview: %016llX", hash);
         lines[static_cast<std::size_t>(Kind::Preview)].push_back(line);
     }
     std::string out;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        if (k != static_cast<std::size_t>(Kind::Settings))
+        const Kind kind = static_cast<Kind>(k);
+        if (kind != Kind::Settings && kind != Kind::Overlay && kind != Kind::Tiles)
             std::sort(lines[k].begin(), lines[k].end());
         for (const std::string& line : lines[k])
             out += line + "\n";
