@@ -54,8 +54,6 @@ std::optional<std::uint32_t> parseID(std::string_view text)
     return id;
 }
 
-std::string cellText(Coordinate c) { return std::to_string(c.u) + "," + std::to_string(c.v); }
-
 // The key of an event, action or line: the parent's ID and the position.
 std::string subKey(std::uint32_t parent, int position) { return hexID(parent) + "#" + std::to_string(position); }
 

@@ -434,7 +434,7 @@ std::string diff_canonicalText(const Map& map)
     // The packs' cells in cell order (row by row).
     char line[96];
     for (std::size_t cell = 0; cell < kOverlayCells; ++cell)
-        if (const unsigned v = overlayAt(map, cell); v >> 8 != kNoOverlay || (v & 0xFF) != 0) {
+        if (const unsigned v = overlayAt(map, cell); v >> 8 != kNoOverlay) {
             std::snprintf(line, sizeof line, "overlay %zu,%zu: %04X", cell % kOverlaySide, cell / kOverlaySide, v);
             lines[static_cast<std::size_t>(Kind::Overlay)].emplace_back(line);
         }
