@@ -282,8 +282,9 @@ TEST_F(MapDiffTest, EachEditShowsAsExactlyItsChange)
         const std::vector<std::string> expected = make({e}, "edited.map");
         EXPECT_EQ(diffText("base.map", "edited.map"), expected.empty() ? "no changes\n" : join(expected));
         // The other way round the change is undone.
-        if (!expected.empty())
+        if (!expected.empty()) {
             EXPECT_NE(diffText("edited.map", "base.map"), "no changes\n");
+        }
     }
 }
 

@@ -724,9 +724,9 @@ std::vector<Finding> mapCheck_findings(const Map& map)
     std::vector<Finding> out;
     // The conflicts a merge listed, until the map maker removes the section
     // (kept sections come first in a saved file).
-    for (const auto& [key, text] : merge_conflictLines(map))
-        out.push_back({kMergeConflictSection, key, "merge conflict: " + text});
     Report report(out);
+    for (const auto& [key, text] : merge_conflictLines(map))
+        report.add(kMergeConflictSection, key, "merge conflict: " + text);
     checkVariables(map, report);
     checkHouses(map, report);
 
