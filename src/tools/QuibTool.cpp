@@ -93,8 +93,11 @@ public:
     [[noreturn]] void crash(std::string_view text) override
     {
         printError(text);
-        std::exit(1);
+        std::exit(failure);
     }
+    // The status of a failure: 1, or 2 for diff and merge, whose 1 means
+    // "changed" and "conflicts".
+    int failure = 1;
     void error(std::string_view text) override { printError(text); }
     std::optional<std::string> askOpenPath(const FileQuestion&) override { return std::nullopt; }
     std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
@@ -471,7 +474,7 @@ int startRenderer(char** argv)
 }
 #endif
 
-int run(int argc, char** argv, Shell& shell)
+int run(int argc, char** argv, ToolShell& shell)
 {
     // Past a file-size limit a write fails with "File too large" and the
     // save cleans up, instead of the signal ending the program midway.
@@ -481,6 +484,8 @@ int run(int argc, char** argv, Shell& shell)
         return 2;
     }
     const std::string command = argv[1];
+    if (command == "diff" || command == "merge")
+        shell.failure = 2;
     if (command == "--version") {
         std::printf("%.*s\n", static_cast<int>(kProgramTitle.size()), kProgramTitle.data());
         return 0;
@@ -506,7 +511,7 @@ int run(int argc, char** argv, Shell& shell)
     TypeDatabase db;
     objectInfo_setShell(db, &shell);
     if (!loadTypes(db, args))
-        return 1;
+        return shell.failure;
     if (command == "types")
         return types(db);
     if (command == "diff")
@@ -543,6 +548,6 @@ int main(int argc, char** argv)
         return run(argc, argv, toolShell);
     } catch (const FatalError& e) {
         printError(e.what());
-        return 1;
+        return toolShell.failure;
     }
 }

@@ -377,6 +377,9 @@ TEST(QuibTool, DiffAndMergeTellByTheirStatus)
         EXPECT_EQ(r.status, c.status) << r.out;
         EXPECT_EQ(r.out.substr(0, r.out.find('\n')).substr(0, std::strlen(c.out)), c.out) << r.out;
     }
+    // A type database that is not there is an error too, not a change.
+    EXPECT_EQ(runTool("diff base.map saved.map --inf nowhere.inf", dir.path()).status, 2);
+    EXPECT_EQ(runTool("merge base.map ours.map theirs.map -o out.map --inf nowhere.inf", dir.path()).status, 2);
     // The textual form git shows: the same for a map and its save.
     const ToolRun text = runTool("diff --textconv base.map" + inf, dir.path());
     EXPECT_EQ(text.status, 0);
