@@ -288,6 +288,27 @@ TEST_F(MapDiffTest, EachEditShowsAsExactlyItsChange)
     }
 }
 
+// What no record shows (a key Quib does not know in a section it knows) is
+// still a change: "no changes" is only said of maps that save alike.
+TEST_F(MapDiffTest, AKeyKeptAsReadIsAChangeToo)
+{
+    make({}, "base.map");
+    make({{"an unknown key", [](Document&) { return std::vector<std::string>{}; },
+           [](std::string& text) { replaceOnce(text, "[Basic]\r\n", "[Basic]\r\nMadeUpKey=1\r\n"); }}},
+         "edited.map");
+    const std::string diff = diffText("base.map", "edited.map");
+    EXPECT_EQ(diff.rfind("--- [Basic]\n+++ [Basic]\n@@ ", 0), 0u) << diff;
+    EXPECT_NE(diff.find("\n+MadeUpKey=1\n"), std::string::npos) << diff;
+    // One line added, none removed.
+    int added = 0, removed = 0;
+    for (std::size_t p = 0; p < diff.size(); p = diff.find('\n', p) + 1) {
+        added += diff.compare(p, 1, "+") == 0 && diff.compare(p, 3, "+++") != 0;
+        removed += diff.compare(p, 1, "-") == 0 && diff.compare(p, 3, "---") != 0;
+    }
+    EXPECT_EQ(added, 1) << diff;
+    EXPECT_EQ(removed, 0) << diff;
+}
+
 TEST_F(MapDiffTest, EveryCorpusMapIsItsOwnSave)
 {
     for (const auto& e : fs::directory_iterator(QUIB_CORPUS_DIR)) {

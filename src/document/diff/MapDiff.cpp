@@ -6,6 +6,7 @@
 #include "document/OverlayPack.h"
 #include "document/PreviewPack.h"
 #include "document/diff/DiffKinds.h"
+#include "mapfile/MPR.h"
 
 #include <algorithm>
 #include <array>
@@ -169,6 +170,54 @@ void diffUnknown(const Map& a, const Map& b, std::vector<MapChange>& out)
             seen[s.name] = true;
             out.push_back({Kind::Unknown, Op::Add, s.name, {}, {}, sectionText(s)});
         }
+}
+
+std::vector<std::string> linesOf(const std::string& text);
+
+// The sections of a written map, each as its sorted lines with the numbers
+// that key list lines dropped (a renumbered list is the same list).
+std::map<std::string, std::string> writtenSections(const Map& map)
+{
+    std::map<std::string, std::vector<std::string>> lines;
+    std::vector<std::string>* current = nullptr;
+    for (std::string& line : linesOf(MPR_writeMapText(map))) {
+        if (!line.empty() && line[0] == '[') {
+            current = &lines[line];
+            continue;
+        }
+        if (line.empty() || !current)
+            continue;
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos && eq > 0 && line.find_first_not_of("0123456789") == eq)
+            line.erase(0, eq + 1);
+        current->push_back(std::move(line));
+    }
+    std::map<std::string, std::string> out;
+    for (auto& [name, body] : lines) {
+        std::sort(body.begin(), body.end());
+        std::string text = name + "\n";
+        for (const std::string& l : body)
+            text += l + "\n";
+        out.emplace(name, std::move(text));
+    }
+    return out;
+}
+
+// What the records do not show (a key Quib does not know in a section it
+// knows, a value kept as read): the written sections that differ.
+void diffWritten(const Map& a, const Map& b, std::vector<MapChange>& out)
+{
+    const auto before = writtenSections(a), after = writtenSections(b);
+    for (const auto& [name, text] : before) {
+        const auto it = after.find(name);
+        if (it == after.end())
+            out.push_back({Kind::Unknown, Op::Remove, name, {}, text, {}});
+        else if (it->second != text)
+            out.push_back({Kind::Unknown, Op::Change, name, {}, text, it->second});
+    }
+    for (const auto& [name, text] : after)
+        if (!before.count(name))
+            out.push_back({Kind::Unknown, Op::Add, name, {}, {}, text});
 }
 
 std::vector<std::string> linesOf(const std::string& text)
@@ -342,6 +391,10 @@ std::vector<MapChange> diff_maps(const Map& before, const Map& after)
     diffRecords(before, after, out);
     diffPacks(before, after, out);
     diffUnknown(before, after, out);
+    // "No changes" is checked against the written files, so that it is only
+    // said of maps that save alike.
+    if (out.empty())
+        diffWritten(before, after, out);
     std::stable_sort(out.begin(), out.end(),
                      [](const MapChange& x, const MapChange& y) { return x.kind < y.kind; });
     return out;
