@@ -424,6 +424,22 @@ TEST_F(MapDiffTest, AConflictKeepsOneSideAndListsBoth)
     }
 }
 
+// A change the records do not hold cannot be merged, but it is not lost
+// unseen: it is listed with its lines.
+TEST_F(MapDiffTest, AChangeNoRecordHoldsIsListed)
+{
+    make({}, "base.map");
+    make({{"an unknown key", [](Document&) { return std::vector<std::string>{}; },
+           [](std::string& text) { replaceOnce(text, "[Basic]\r\n", "[Basic]\r\nMadeUpKey=1\r\n"); }}},
+         "ours.map");
+    make({moveUnit()}, "theirs.map");
+    const auto conflicts = merge("base.map", "ours.map", "theirs.map", "merged.map");
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_EQ(merge_formatConflict(conflicts[0]), "kept text; [Basic]; lines not merged; ours +MadeUpKey=1; theirs none");
+    // Their move came over.
+    EXPECT_EQ(diffText("theirs.map", "merged.map").substr(0, 22), "+[QuibMergeConflicts]\n");
+}
+
 TEST_F(MapDiffTest, AMapMergedWithItselfIsTheMap)
 {
     make({}, "base.map");

@@ -739,6 +739,32 @@ std::string sectionText(const KeptSection& section)
     return text + "\r\n";
 }
 
+std::map<std::string, std::vector<std::string>> writtenSections(const Map& map)
+{
+    std::map<std::string, std::vector<std::string>> sections;
+    std::vector<std::string>* current = nullptr;
+    const std::string text = MPR_writeMapText(map);
+    for (std::size_t pos = 0; pos < text.size(); pos = MPR_nextLine(text, pos)) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line[0] == '[') {
+            current = &sections[line];
+            continue;
+        }
+        if (line.empty() || !current)
+            continue;
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos && eq > 0 && line.find_first_not_of("0123456789") == eq)
+            line.erase(0, eq + 1);
+        current->push_back(std::move(line));
+    }
+    for (auto& [name, lines] : sections)
+        std::sort(lines.begin(), lines.end());
+    return sections;
+}
+
 unsigned overlayAt(const Map& map, std::size_t cell)
 {
     return static_cast<unsigned>(map_getOverlayPack(map).cells[cell]) << 8 | map_getOverlayDataPack(map).cells[cell];

@@ -6,6 +6,7 @@
 #include "document/diff/MapDiff.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -76,6 +77,11 @@ struct KeptSection {
 };
 std::vector<KeptSection> keptSections(const Map& map);
 std::string sectionText(const KeptSection& section);
+
+// The sections of the map as the writer writes it, each as its lines
+// sorted, with the numbers that key list lines dropped (a renumbered list
+// is the same list).
+std::map<std::string, std::vector<std::string>> writtenSections(const Map& map);
 
 // An overlay cell (by its index in the layers) as its type times 256 plus
 // its data, and the cell it is.

@@ -6,7 +6,6 @@
 #include "document/OverlayPack.h"
 #include "document/PreviewPack.h"
 #include "document/diff/DiffKinds.h"
-#include "mapfile/MPR.h"
 
 #include <algorithm>
 #include <array>
@@ -174,33 +173,12 @@ void diffUnknown(const Map& a, const Map& b, std::vector<MapChange>& out)
 
 std::vector<std::string> linesOf(const std::string& text);
 
-// The sections of a written map, each as its sorted lines with the numbers
-// that key list lines dropped (a renumbered list is the same list).
-std::map<std::string, std::string> writtenSections(const Map& map)
+std::string sectionLines(const std::string& name, const std::vector<std::string>& lines)
 {
-    std::map<std::string, std::vector<std::string>> lines;
-    std::vector<std::string>* current = nullptr;
-    for (std::string& line : linesOf(MPR_writeMapText(map))) {
-        if (!line.empty() && line[0] == '[') {
-            current = &lines[line];
-            continue;
-        }
-        if (line.empty() || !current)
-            continue;
-        const std::size_t eq = line.find('=');
-        if (eq != std::string::npos && eq > 0 && line.find_first_not_of("0123456789") == eq)
-            line.erase(0, eq + 1);
-        current->push_back(std::move(line));
-    }
-    std::map<std::string, std::string> out;
-    for (auto& [name, body] : lines) {
-        std::sort(body.begin(), body.end());
-        std::string text = name + "\n";
-        for (const std::string& l : body)
-            text += l + "\n";
-        out.emplace(name, std::move(text));
-    }
-    return out;
+    std::string text = name + "\n";
+    for (const std::string& l : lines)
+        text += l + "\n";
+    return text;
 }
 
 // What the records do not show (a key Quib does not know in a section it
@@ -208,16 +186,16 @@ std::map<std::string, std::string> writtenSections(const Map& map)
 void diffWritten(const Map& a, const Map& b, std::vector<MapChange>& out)
 {
     const auto before = writtenSections(a), after = writtenSections(b);
-    for (const auto& [name, text] : before) {
+    for (const auto& [name, lines] : before) {
         const auto it = after.find(name);
         if (it == after.end())
-            out.push_back({Kind::Unknown, Op::Remove, name, {}, text, {}});
-        else if (it->second != text)
-            out.push_back({Kind::Unknown, Op::Change, name, {}, text, it->second});
+            out.push_back({Kind::Unknown, Op::Remove, name, {}, sectionLines(name, lines), {}});
+        else if (it->second != lines)
+            out.push_back({Kind::Unknown, Op::Change, name, {}, sectionLines(name, lines), sectionLines(name, it->second)});
     }
-    for (const auto& [name, text] : after)
+    for (const auto& [name, lines] : after)
         if (!before.count(name))
-            out.push_back({Kind::Unknown, Op::Add, name, {}, {}, text});
+            out.push_back({Kind::Unknown, Op::Add, name, {}, {}, sectionLines(name, lines)});
 }
 
 std::vector<std::string> linesOf(const std::string& text)
