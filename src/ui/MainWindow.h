@@ -16,6 +16,7 @@
 
 class QAction;
 class QDockWidget;
+class QLabel;
 class QMenu;
 
 namespace quib {
@@ -117,6 +118,21 @@ private:
     void openPropertyWindow(edit::ObjectKind kind, int slot);
     void closePropertyWindowOf(edit::ObjectKind kind, int slot);
 
+    // Selection and clipboard (MainWindowClipboard.cpp).
+    void setUpClipboard();
+    // Cut, Copy, Paste and Clear; false for any other command.
+    bool runClipboardCommand(int command);
+    // The view's selection, or the object under the cursor when there is
+    // none.
+    struct Selection effectiveSelection() const;
+    // What the selection holds, in the status bar.
+    void showSelection();
+    // Paste is gray while the system clipboard holds no clip.
+    void updateClipboardItems();
+    bool copySelection();
+    void clearSelection(const char* text);
+    void pasteClip();
+
     QtShell& shell_;
     const TypeDatabase& types_;
     Document doc_;
@@ -131,6 +147,7 @@ private:
     Palettes* palettes_ = nullptr;
     std::array<QMenu*, 5> popups_{};
     int houseDisplayed_ = 0;
+    QLabel* selectionLabel_ = nullptr;
 };
 
 } // namespace quib

@@ -94,9 +94,7 @@ void MainWindow::setUpEditing()
                 view_->menuOpened();
                 updateEditItems();
             });
-    for (int c : {cmdCut, cmdCopy, cmdPaste, cmdClear})
-        if (QAction* a = action(c))
-            a->setEnabled(false);
+    setUpClipboard();
     updateEditItems();
 }
 
@@ -157,6 +155,8 @@ void MainWindow::newMap()
 
 bool MainWindow::runEditCommand(int command)
 {
+    if (runClipboardCommand(command))
+        return true;
     if (command >= cmdPaletteFirst && command <= cmdPaletteLast) {
         palettes_->show(command);
         return true;
