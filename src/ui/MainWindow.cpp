@@ -106,6 +106,7 @@ MainWindow::~MainWindow()
     delete palettes_;
     palettes_ = nullptr;
     doc_.removeObserver(observer_);
+    doc_.removeObserver(checkObserver_);
 }
 
 QAction* MainWindow::action(int command) const
@@ -174,6 +175,8 @@ void MainWindow::saveTo(const std::string& path)
     });
     showName();
     report(result);
+    if (result.ok())
+        checkAfterSave();
 }
 
 void MainWindow::save()

@@ -18,6 +18,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QTimer;
 
 namespace quib {
 
@@ -25,6 +26,9 @@ class MapView;
 class QtShell;
 class TypeDatabase;
 struct FileResult;
+struct Finding;
+enum class FindingRecord;
+class CheckDock;
 
 // The view toggles of the "View settings" menu, in menu order.
 struct ViewToggles {
@@ -71,6 +75,12 @@ public:
 
     // Carries out a menu command.
     void doCommand(int command);
+    // The map check's dock (hidden until Map settings / Check map).
+    CheckDock* checkDock() const { return checkDock_; }
+    // Opens the window of a trigger, team type, script type or task force
+    // (by table index), as a double click on a finding about it does.
+    void openRecordWindow(FindingRecord record, int index);
+
     // Opens the file at `path` as File / Open would (a file that cannot be
     // read: the error box, then the untitled map).
     void openFile(const std::string& path);
@@ -148,6 +158,18 @@ private:
     std::array<QMenu*, 5> popups_{};
     int houseDisplayed_ = 0;
     QLabel* selectionLabel_ = nullptr;
+
+    // The map check (MainWindowCheck.cpp).
+    void setUpCheck();
+    bool runCheckCommand(int command);
+    void refreshCheck();
+    // After a save: the list anew, and the problems counted in the status
+    // bar.
+    void checkAfterSave();
+    void goToFinding(const Finding& finding);
+    CheckDock* checkDock_ = nullptr;
+    QTimer* checkTimer_ = nullptr;
+    int checkObserver_ = 0;
 };
 
 } // namespace quib

@@ -95,6 +95,7 @@ void MainWindow::setUpEditing()
                 updateEditItems();
             });
     setUpClipboard();
+    setUpCheck();
     updateEditItems();
 }
 
@@ -155,7 +156,7 @@ void MainWindow::newMap()
 
 bool MainWindow::runEditCommand(int command)
 {
-    if (runClipboardCommand(command))
+    if (runClipboardCommand(command) || runCheckCommand(command))
         return true;
     if (command >= cmdPaletteFirst && command <= cmdPaletteLast) {
         palettes_->show(command);
