@@ -27,6 +27,8 @@ class QtShell;
 class TypeDatabase;
 struct FileResult;
 struct Finding;
+struct RecoveryEntry;
+class Autosave;
 enum class FindingRecord;
 class CheckDock;
 
@@ -80,6 +82,15 @@ public:
     // Opens the window of a trigger, team type, script type or task force
     // (by table index), as a double click on a finding about it does.
     void openRecordWindow(FindingRecord record, int index);
+
+    // The autosave of the document.
+    Autosave& autosave() { return *autosave_; }
+    // At start: asks about each recovery file a run that ended abnormally
+    // left ("Recover unsaved changes to NAME from TIME?"); Recover opens it
+    // as an unsaved document under its original name, Discard removes it,
+    // Later keeps it for the next start. True when a document was
+    // recovered.
+    bool offerRecovery();
 
     // Opens the file at `path` as File / Open would (a file that cannot be
     // read: the error box, then the untitled map).
@@ -168,6 +179,11 @@ private:
     void checkAfterSave();
     void goToFinding(const Finding& finding);
     CheckDock* checkDock_ = nullptr;
+
+    // Autosave and recovery (MainWindowRecovery.cpp).
+    void setUpAutosave();
+    bool recover(const RecoveryEntry& entry);
+    Autosave* autosave_ = nullptr;
     QTimer* checkTimer_ = nullptr;
     int checkObserver_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "document/Waypoint.h"
 #include "document/edit/OverlayPaint.h"
 #include "platform/QtShell.h"
+#include "ui/Autosave.h"
 #include "ui/Commands.h"
 #include "ui/MapView.h"
 
@@ -96,6 +97,7 @@ void MainWindow::setUpEditing()
             });
     setUpClipboard();
     setUpCheck();
+    setUpAutosave();
     updateEditItems();
 }
 
@@ -152,6 +154,7 @@ void MainWindow::newMap()
     // with it.
     doc_.replaceMap(map_create(types_));
     doc_.clearFile();
+    autosave_->discard();
 }
 
 bool MainWindow::runEditCommand(int command)
