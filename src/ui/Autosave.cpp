@@ -31,10 +31,6 @@ std::string newRunName()
 Autosave::Autosave(Document& doc, std::filesystem::path folder, QObject* parent)
     : QObject(parent), doc_(doc), folder_(std::move(folder)), run_(newRunName()), timer_(new QTimer(this))
 {
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    lock_ = std::make_unique<QLockFile>(lockPath(folder_, run_));
-    lock_->tryLock(0); // a folder that cannot be written shows at the first autosave
     observer_ = doc_.addObserver([this](const Change& change) {
         if (change.part != DocPart::File)
             ++changes_;
@@ -54,6 +50,7 @@ bool Autosave::saveNow()
     }
     if (haveFile_ && saved_ == changes_)
         return false;
+    holdLock();
     const FileResult r = recovery_write(folder_, run_, doc_.map(), doc_.isUntitled() ? std::string() : doc_.pathName(),
                                         doc_.fileName(), QDateTime::currentSecsSinceEpoch());
     if (!r.ok()) {
@@ -92,9 +89,22 @@ std::vector<RecoveryEntry> Autosave::leftBehind() const
     return out;
 }
 
+void Autosave::holdLock()
+{
+    // Nothing is put on the disk before the first autosave; from then on
+    // the lock tells other runs that this one still runs.
+    if (lock_ && lock_->isLocked())
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    lock_ = std::make_unique<QLockFile>(lockPath(folder_, run_));
+    lock_->tryLock(0); // a folder that cannot be written shows as the autosave fails
+}
+
 bool Autosave::adopt(const RecoveryEntry& entry)
 {
     discard();
+    holdLock();
     if (!recovery_adopt(folder_, entry.run, run_))
         return false;
     haveFile_ = true;

@@ -55,6 +55,8 @@ Q_SIGNALS:
     void failed(const QString& message);
 
 private:
+    void holdLock();
+
     Document& doc_;
     std::filesystem::path folder_;
     std::string run_;

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -183,7 +184,9 @@ private:
     // Autosave and recovery (MainWindowRecovery.cpp).
     void setUpAutosave();
     bool recover(const RecoveryEntry& entry);
-    Autosave* autosave_ = nullptr;
+    // Declared after the document, so that it ends before the document
+    // does (it observes it).
+    std::unique_ptr<Autosave> autosave_;
     QTimer* checkTimer_ = nullptr;
     int checkObserver_ = 0;
 };

@@ -114,7 +114,9 @@ void MainWindow::pasteClip()
     }
     const Coordinate at = view_->curTile();
     const edit::PasteResult r = edit::paste(doc_, *clip, at);
-    QString text = QStringLiteral("Pasted ") + objectsText(r.placed);
+    QString text = QStringLiteral("Pasted ") + objectsText(r.placed - r.overlayCells);
+    if (r.overlayCells > 0)
+        text += QStringLiteral(" and %1 overlay cell%2").arg(r.overlayCells).arg(r.overlayCells == 1 ? "" : "s");
     if (r.leftOut > 0)
         text += QStringLiteral("; %1 left out (table full or outside the map)").arg(r.leftOut);
     statusBar()->showMessage(text);

@@ -15,8 +15,8 @@ namespace quib {
 
 void MainWindow::setUpAutosave()
 {
-    autosave_ = new Autosave(doc_, recovery_folderFromEnvironment(), this);
-    connect(autosave_, &Autosave::failed, this, [this](const QString& message) { statusBar()->showMessage(message); });
+    autosave_ = std::make_unique<Autosave>(doc_, recovery_folderFromEnvironment());
+    connect(autosave_.get(), &Autosave::failed, this, [this](const QString& message) { statusBar()->showMessage(message); });
 }
 
 bool MainWindow::offerRecovery()
