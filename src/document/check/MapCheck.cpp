@@ -1,4 +1,5 @@
 #include "document/check/MapCheck.h"
+#include "document/diff/MapMerge.h"
 
 #include "document/Map.h"
 #include "document/Waypoint.h"
@@ -86,7 +87,7 @@ public:
     explicit Report(std::vector<Finding>& out) : out_(out) {}
     void add(std::string section, std::string key, std::string message)
     {
-        out_.push_back(Finding{std::move(section), std::move(key), std::move(message)});
+        out_.push_back(Finding{std::move(section), std::move(key), std::move(message), std::nullopt, FindingRecord::None, -1});
     }
     // A finding about the thing at a cell.
     void add(std::string section, std::string key, std::string message, Coordinate cell)
@@ -722,7 +723,11 @@ void checkKeptPacks(const Map& map, Report& report)
 std::vector<Finding> mapCheck_findings(const Map& map)
 {
     std::vector<Finding> out;
+    // The conflicts a merge listed, until the map maker removes the section
+    // (kept sections come first in a saved file).
     Report report(out);
+    for (const auto& [key, text] : merge_conflictLines(map))
+        report.add(kMergeConflictSection, key, "merge conflict: " + text);
     checkVariables(map, report);
     checkHouses(map, report);
 
