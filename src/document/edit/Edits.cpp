@@ -42,8 +42,9 @@ public:
         if (!other)
             return false;
         return std::all_of(other->held_.begin(), other->held_.end(), [this](const auto& h) {
-            return std::any_of(held_.begin(), held_.end(),
-                               [&](const auto& mine) { return mine->target() == h->target(); });
+            return std::any_of(held_.begin(), held_.end(), [&](const auto& mine) {
+                return mine->target() == h->target() && mine->covers(*h);
+            });
         });
     }
 
@@ -258,6 +259,8 @@ void apply(Document& doc, std::string text, std::vector<Target> targets, const s
     for (const Target& t : targets)
         held.push_back(held_capture(doc.map(), t));
     change(doc.map());
+    for (auto& h : held)
+        h->settle(doc.map());
     auto command = std::make_unique<SwapCommand>(std::move(text), std::move(held));
     command->setMergeKey(key);
     doc.push(std::move(command), targets);

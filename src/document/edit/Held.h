@@ -1,7 +1,8 @@
 #pragma once
 // What a command holds of the map: a copy of one record (a slot of a table,
-// one overlay cell) or of a whole module. Swapping it with the map serves
-// both undo and redo, and keeps every kept text exactly.
+// one overlay cell), the records of a table that a change touched, or a
+// whole module. Swapping it with the map serves both undo and redo, and
+// keeps every kept text exactly.
 #include "document/Change.h"
 
 #include <memory>
@@ -21,6 +22,14 @@ public:
     virtual ~Held() = default;
     // Exchanges the held state with the map's.
     virtual void swapWith(Map& map) = 0;
+    // Called once after the change is made: what the change left as it was
+    // is let go (a table keeps only the records that differ, and where one
+    // record was taken out, that record and where it stood).
+    virtual void settle(Map& map) { (void)map; }
+    // True when this state, held for the change before `later` (which has
+    // the same target and followed directly), also stands for the state
+    // before both: every record `later` changed is one this holds.
+    virtual bool covers(const Held& later) const { return target() == later.target(); }
     Target target() const { return target_; }
 
 private:
