@@ -310,14 +310,14 @@ template <auto Member>
 std::unique_ptr<Held> moduleOrCell(const Map& map, Target t)
 {
     if (t.slot < 0 || t.slot >= static_cast<int>(kOverlayCells))
-        return std::make_unique<HeldTable<Member>>(map, Target{t.part, -1});
+        return std::make_unique<HeldModule<Member>>(map, Target{t.part, -1});
     return std::make_unique<HeldCell<Member>>(map, t);
 }
 
 template <auto Member>
 std::unique_ptr<Held> module(const Map& map, Target t)
 {
-    return std::make_unique<HeldTable<Member>>(map, Target{t.part, -1});
+    return std::make_unique<HeldModule<Member>>(map, Target{t.part, -1});
 }
 
 } // namespace
