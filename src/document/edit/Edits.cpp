@@ -60,6 +60,34 @@ private:
     std::vector<std::unique_ptr<Held>> held_;
 };
 
+// A step that takes one record out of a table (later records moving down,
+// references following): redo makes the removal again, undo puts the record
+// back through what each part holds.
+class RemovalCommand : public Command {
+public:
+    RemovalCommand(std::string text, std::function<void(Map&)> remove, std::vector<std::unique_ptr<HeldRemoval>> held)
+        : Command(std::move(text)), remove_(std::move(remove)), held_(std::move(held))
+    {
+    }
+    void redo(Map& map, std::vector<Change>& changes) override
+    {
+        remove_(map);
+        for (const auto& h : held_)
+            changes.push_back(h->target());
+    }
+    void undo(Map& map, std::vector<Change>& changes) override
+    {
+        for (auto& h : held_) {
+            h->restore(map);
+            changes.push_back(h->target());
+        }
+    }
+
+private:
+    std::function<void(Map&)> remove_;
+    std::vector<std::unique_ptr<HeldRemoval>> held_;
+};
+
 // How the edits reach each kind of placed object.
 struct KindOps {
     DocPart part;
@@ -225,6 +253,23 @@ std::vector<Target> scriptingTargets()
             {DocPart::Taskforces, -1},  {DocPart::Units, -1},     {DocPart::Infantry, -1},
             {DocPart::Structures, -1},  {DocPart::Aircraft, -1},  {DocPart::Celltags, -1},
             {DocPart::AITriggers, -1}};
+}
+
+// Takes record `index` out of the table `from` through `remove`, as one
+// step that holds only what putting it back needs.
+void removeRecord(Document& doc, std::string text, DocPart from, int index, void (*remove)(Map&, int))
+{
+    const std::vector<Target> targets = scriptingTargets();
+    std::vector<std::unique_ptr<HeldRemoval>> held;
+    held.reserve(targets.size());
+    for (const Target& t : targets)
+        held.push_back(held_captureRemoval(doc.map(), t, from, index));
+    remove(doc.map(), index);
+    for (auto& h : held)
+        h->settle(doc.map());
+    doc.push(std::make_unique<RemovalCommand>(std::move(text), [remove, index](Map& m) { remove(m, index); },
+                                              std::move(held)),
+             targets);
 }
 
 std::optional<int> indexOrNone(int index, int none)
@@ -417,7 +462,7 @@ bool deleteTrigger(Document& doc, int index)
 {
     if (!trigger_isActive(map_getTriggers(doc.map()), index))
         return false;
-    apply(doc, "Delete trigger", scriptingTargets(), [&](Map& m) { trigger_delete(m, index); });
+    removeRecord(doc, "Delete trigger", DocPart::Triggers, index, [](Map& m, int i) { trigger_delete(m, i); });
     return true;
 }
 
@@ -435,7 +480,7 @@ bool deleteTeamtype(Document& doc, int index)
 {
     if (!teamtype_isActive(map_getTeamtypes(doc.map()), index))
         return false;
-    apply(doc, "Delete teamtype", scriptingTargets(), [&](Map& m) { trigger_deleteTeamtype(m, index); });
+    removeRecord(doc, "Delete teamtype", DocPart::Teamtypes, index, [](Map& m, int i) { trigger_deleteTeamtype(m, i); });
     return true;
 }
 
@@ -453,7 +498,7 @@ bool deleteScripttype(Document& doc, int index)
 {
     if (!scripttype_isActive(map_getScripttypes(doc.map()), index))
         return false;
-    apply(doc, "Delete script", scriptingTargets(), [&](Map& m) { scripttype_delete(m, index); });
+    removeRecord(doc, "Delete script", DocPart::Scripttypes, index, [](Map& m, int i) { scripttype_delete(m, i); });
     return true;
 }
 
@@ -471,7 +516,7 @@ bool deleteTaskforce(Document& doc, int index)
 {
     if (!taskforce_isActive(map_getTaskforces(doc.map()), index))
         return false;
-    apply(doc, "Delete taskforce", scriptingTargets(), [&](Map& m) { taskforce_delete(m, index); });
+    removeRecord(doc, "Delete taskforce", DocPart::Taskforces, index, [](Map& m, int i) { taskforce_delete(m, i); });
     return true;
 }
 

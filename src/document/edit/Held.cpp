@@ -268,6 +268,125 @@ private:
     bool atAfter_ = true;
 };
 
+// A reference into a table of `capacity` records, moved up again after the
+// record at `index` is put back.
+void moveUp(std::int32_t& ref, int index, int capacity)
+{
+    if (ref >= index && ref < capacity - 1)
+        ++ref;
+}
+
+// The references a record holds to records of `removedFrom`, moved up
+// again: the inverse of what removing record `index` did to every reference
+// but those to the removed record itself.
+template <class Record>
+void reaimUp(Record& r, DocPart removedFrom, int index)
+{
+    if constexpr (std::is_base_of_v<ObjectHead, Record>) {
+        if (removedFrom == DocPart::Triggers)
+            moveUp(r.trigger, index, kTriggerCapacity);
+    } else if constexpr (std::is_same_v<Record, Celltag>) {
+        if (removedFrom == DocPart::Triggers && !r.readID)
+            moveUp(r.tag, index, kTriggerCapacity);
+    } else if constexpr (std::is_same_v<Record, Trigger>) {
+        if (removedFrom == DocPart::Triggers)
+            moveUp(r.seq, index, kTriggerCapacity);
+        for (TriggerAction& a : r.actions) {
+            const TriggerRef ref = trigger_actionParam2Ref(a.type);
+            if (ref == TriggerRef::Trigger && removedFrom == DocPart::Triggers)
+                moveUp(a.params[1], index, kTriggerCapacity);
+            else if (ref == TriggerRef::Teamtype && removedFrom == DocPart::Teamtypes)
+                moveUp(a.params[1], index, kTeamtypeCapacity);
+        }
+    } else if constexpr (std::is_same_v<Record, Teamtype>) {
+        if (removedFrom == DocPart::Scripttypes)
+            moveUp(r.script, index, kScripttypeCapacity);
+        else if (removedFrom == DocPart::Taskforces)
+            moveUp(r.taskforce, index, kTaskforceCapacity);
+    }
+}
+
+template <auto Member>
+class HeldRemovalTable : public HeldRemoval {
+    using Table = ModuleOf<Member>;
+    using Record = RecordOf<Table>;
+
+public:
+    HeldRemovalTable(const Map& map, Target target, DocPart removedFrom, int index)
+        : HeldRemoval(target), before_(std::make_unique<Table>(*(map.*Member))), removedFrom_(removedFrom),
+          index_(index)
+    {
+        dropCaches(*before_);
+    }
+
+    void settle(Map& map) override
+    {
+        if (!before_)
+            return;
+        Table& after = *(map.*Member);
+        std::vector<Record>& before = before_->records;
+        const std::vector<Record>& now = after.records;
+        sizeBefore_ = before.size();
+        shifted_ = target().part == removedFrom_ && index_ >= 0 &&
+                   static_cast<std::size_t>(index_) < sizeBefore_;
+        // Slot j as restore() rebuilds it from the map after the removal.
+        auto rebuilt = [&](std::size_t j) {
+            std::size_t from = j;
+            if (shifted_) {
+                const auto removed = static_cast<std::size_t>(index_);
+                if (j == removed)
+                    return Record{};
+                from = j < removed ? j : j - 1;
+            }
+            if (from >= now.size())
+                return Record{};
+            Record r = now[from];
+            reaimUp(r, removedFrom_, index_);
+            return r;
+        };
+        for (std::size_t j = 0; j < sizeBefore_; ++j)
+            if (!(before[j] == rebuilt(j)))
+                held_.emplace_back(static_cast<int>(j), std::move(before[j]));
+        std::vector<Record> records = std::move(after.records);
+        after.records.clear();
+        before.clear();
+        dropCaches(after);
+        const bool restChanged = !(*before_ == after);
+        after.records = std::move(records);
+        if (restChanged)
+            rest_ = std::move(before_);
+        before_.reset();
+    }
+
+    void restore(Map& map) override
+    {
+        Table& t = *(map.*Member);
+        std::vector<Record>& v = t.records;
+        for (Record& r : v)
+            reaimUp(r, removedFrom_, index_);
+        if (shifted_)
+            v.insert(v.begin() + std::min<std::ptrdiff_t>(index_, static_cast<std::ptrdiff_t>(v.size())), Record{});
+        v.resize(sizeBefore_);
+        for (const auto& [slot, record] : held_)
+            v[static_cast<std::size_t>(slot)] = record;
+        if (rest_) {
+            Table rest = *rest_;
+            std::swap(rest.records, t.records);
+            t = std::move(rest);
+        }
+        dropCaches(t);
+    }
+
+private:
+    std::unique_ptr<Table> before_;
+    std::unique_ptr<Table> rest_;
+    std::vector<std::pair<int, Record>> held_;
+    DocPart removedFrom_;
+    int index_;
+    std::size_t sizeBefore_ = 0;
+    bool shifted_ = false;
+};
+
 // One cell of an overlay layer, and the layer's text as read (which an
 // edited cell drops and undo must bring back).
 template <auto Member>
@@ -353,6 +472,29 @@ std::unique_ptr<Held> held_capture(const Map& map, Target t)
     case DocPart::VariableNames: return moduleOrSlot<&Map::variableNames>(map, t);
     }
     return std::make_unique<HeldMap>(map, Target{DocPart::All, -1});
+}
+
+std::unique_ptr<HeldRemoval> held_captureRemoval(const Map& map, Target t, DocPart removedFrom, int index)
+{
+    switch (t.part) {
+    case DocPart::Units: return std::make_unique<HeldRemovalTable<&Map::units>>(map, t, removedFrom, index);
+    case DocPart::Infantry: return std::make_unique<HeldRemovalTable<&Map::infantry>>(map, t, removedFrom, index);
+    case DocPart::Structures: return std::make_unique<HeldRemovalTable<&Map::structures>>(map, t, removedFrom, index);
+    case DocPart::Aircraft: return std::make_unique<HeldRemovalTable<&Map::aircrafts>>(map, t, removedFrom, index);
+    case DocPart::Terrain: return std::make_unique<HeldRemovalTable<&Map::terrain>>(map, t, removedFrom, index);
+    case DocPart::Waypoints: return std::make_unique<HeldRemovalTable<&Map::waypoints>>(map, t, removedFrom, index);
+    case DocPart::Celltags: return std::make_unique<HeldRemovalTable<&Map::celltags>>(map, t, removedFrom, index);
+    case DocPart::Tubes: return std::make_unique<HeldRemovalTable<&Map::tubes>>(map, t, removedFrom, index);
+    case DocPart::Triggers: return std::make_unique<HeldRemovalTable<&Map::triggers>>(map, t, removedFrom, index);
+    case DocPart::Teamtypes: return std::make_unique<HeldRemovalTable<&Map::teamtypes>>(map, t, removedFrom, index);
+    case DocPart::Scripttypes: return std::make_unique<HeldRemovalTable<&Map::scripttypes>>(map, t, removedFrom, index);
+    case DocPart::Taskforces: return std::make_unique<HeldRemovalTable<&Map::taskforces>>(map, t, removedFrom, index);
+    case DocPart::AITriggers: return std::make_unique<HeldRemovalTable<&Map::aiTriggers>>(map, t, removedFrom, index);
+    case DocPart::VariableNames:
+        return std::make_unique<HeldRemovalTable<&Map::variableNames>>(map, t, removedFrom, index);
+    default: break;
+    }
+    return nullptr;
 }
 
 std::vector<Target> held_normalize(std::vector<Target> targets)

@@ -36,6 +36,30 @@ private:
     Target target_;
 };
 
+// What a step that takes record `index` out of the table `removedFrom`
+// (the later records moving down a slot, the references to them following)
+// holds of one part: only the records that moving every later reference up
+// again cannot give back, the removed record and those that named it among
+// them. Undo puts the slot back, moves the references up and copies those
+// records in; redo makes the removal again.
+class HeldRemoval {
+public:
+    explicit HeldRemoval(Target target) : target_(target) {}
+    virtual ~HeldRemoval() = default;
+    // Called once after the removal: keeps what undo needs, lets go of the
+    // rest.
+    virtual void settle(Map& map) = 0;
+    // Brings the part back to what it was before the removal.
+    virtual void restore(Map& map) = 0;
+    Target target() const { return target_; }
+
+private:
+    Target target_;
+};
+
+// `target` names a table (a part whose slot is -1).
+std::unique_ptr<HeldRemoval> held_captureRemoval(const Map& map, Target target, DocPart removedFrom, int index);
+
 // A copy of what `target` is in the map now.
 std::unique_ptr<Held> held_capture(const Map& map, Target target);
 
