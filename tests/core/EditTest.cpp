@@ -397,8 +397,9 @@ TEST_F(EditTest, TriggerStepsHoldTheirTriggerAndTheReferencesTheyReaim)
         // The ID look-ups answer for the records where they are now.
         for (int i = 0; i < 5; ++i) {
             const Triggers& t = map_getTriggers(doc->map());
-            if (trigger_isActive(t, i))
+            if (trigger_isActive(t, i)) {
                 EXPECT_EQ(trigger_getIDd(t, trigger_getID(t, i)), i);
+            }
         }
         doc->undo();
         EXPECT_EQ(saved(), MPR_writeMapText(untouched.map()));
@@ -420,6 +421,10 @@ TEST_F(EditTest, EditsOfAWholeTableFoldOnlyOverTheSameRecords)
     EXPECT_EQ(doc->undoStack().count(), 1);
     rename(1, "B");
     EXPECT_EQ(doc->undoStack().count(), 2);
+    doc->undo();
+    doc->undo();
+    EXPECT_EQ(saved(), before);
+}
 
 // Full lists: "New trigger" on a full table, a new event or action on a
 // trigger with 32 of them, make nothing and no step.
