@@ -40,6 +40,13 @@ void Document::markSaved()
     notifyModifiedIfChanged(was);
 }
 
+void Document::markUnsaved()
+{
+    const bool was = isModified();
+    undo_.setCleanUnreachable();
+    notifyModifiedIfChanged(was);
+}
+
 void Document::push(CommandPtr command, const std::vector<Change>& changes)
 {
     const bool was = isModified();

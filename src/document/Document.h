@@ -47,6 +47,9 @@ public:
     bool isModified() const { return !undo_.isClean(); }
     // The current state is what the file holds (after a load or a save).
     void markSaved();
+    // The current state is not what the file holds, and no undo or redo
+    // leads there (a document recovered from an autosave).
+    void markUnsaved();
 
     UndoStack& undoStack() { return undo_; }
     const UndoStack& undoStack() const { return undo_; }
