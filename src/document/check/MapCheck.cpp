@@ -36,7 +36,12 @@ namespace quib {
 
 namespace {
 
-std::string idText(std::uint32_t id) { return text_format("%.8X", static_cast<unsigned>(id)); }
+std::string idText(std::uint32_t id)
+{
+    std::string s;
+    text_appendHex8(s, id);
+    return s;
+}
 
 std::string plural(std::size_t n, const char* one, const char* many)
 {
@@ -111,10 +116,23 @@ private:
 
 std::string rectText(const MapRect& r) { return text_format("%d,%d,%d,%d", r.x, r.y, r.width, r.height); }
 
+// (Made by appending: a map may have thousands of objects outside.)
 std::string outsideMessage(std::string_view what, Coordinate c, const MapRect& r)
 {
-    return text_format("outside the map (%.*s at cell %d,%d; map is %s)", static_cast<int>(what.size()),
-                       what.data(), c.u, c.v, rectText(r).c_str());
+    std::string s = "outside the map (";
+    s += what;
+    s += " at cell ";
+    text_appendInt(s, c.u);
+    s += ',';
+    text_appendInt(s, c.v);
+    s += "; map is ";
+    for (const int n : {r.x, r.y, r.width}) {
+        text_appendInt(s, n);
+        s += ',';
+    }
+    text_appendInt(s, r.height);
+    s += ')';
+    return s;
 }
 
 // The [Map] Size rectangle, or nothing (and why in `problem`) when the
@@ -804,7 +822,15 @@ bool mapCheck_insideMap(Coordinate c, const MapRect& r)
 
 std::string mapCheck_formatFinding(const Finding& f)
 {
-    return "[" + f.section + "] " + f.key + ": " + f.message;
+    std::string s;
+    s.reserve(f.section.size() + f.key.size() + f.message.size() + 5);
+    s += '[';
+    s += f.section;
+    s += "] ";
+    s += f.key;
+    s += ": ";
+    s += f.message;
+    return s;
 }
 
 } // namespace quib
