@@ -250,6 +250,16 @@ TEST_F(OverlayPaintTest, RandomToolsDrawFromTheMapsGenerator)
     };
     const Draw draws[] = {{1200, 102, 20, 12}, {1201, 127, 20, 12}, {1202, 147, 20, 12}, {1209, 27, 12, 0},
                           {1210, 173, 5, 0},   {1211, 168, 5, 0},   {1222, 61, 13, 0}};
+    // A new document's generator is where every run starts: its first two
+    // draws (41, 18467) give the first tiberium cell overlay 102 + 41 % 20
+    // and data 18467 % 12.
+    {
+        edit::OverlayTool tool;
+        ASSERT_TRUE(edit::overlayTool_command(tool, 1200));
+        paint(tool, {{40, 60}});
+        EXPECT_EQ(overlay(40, 60), 103);
+        EXPECT_EQ(data(40, 60), 11);
+    }
     int u = 50;
     for (const Draw& d : draws) {
         SCOPED_TRACE(d.tool);
