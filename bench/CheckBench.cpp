@@ -1,7 +1,7 @@
 // `quib-tool check` against the floor of `quib-tool info` on the same input:
 // reading the file, then the findings made and formatted one line each.
 // The counter x_info is the check's time over reading alone; the aim is at
-// most 2 on any input. The inputs are those where a check has the most to
+// most 2 on any input. x_check is the part of it the findings take. The inputs are those where a check has the most to
 // say: 1,000,000 [Houses] entries (every one beyond the 64 slots a finding),
 // 100,000 lines of one waypoint number, 20,000 cell tags naming no tag, and
 // the largest corpus map.
@@ -77,27 +77,26 @@ void checkAgainstInfo(benchmark::State& state, std::string (*make)())
     bench::MapFixture f(loadSample);
     // The floor runs in every iteration too, so that both see the same load
     // of the machine.
-    double seconds = 0, floor = 0, checking = 0, reading = 0;
+    double seconds = 0, floor = 0, checking = 0;
     std::size_t findings = 0;
     for (auto _ : state) {
         state.PauseTiming();
         floor += timed([&] { MPR_readMapText(*f.map, text); });
         state.ResumeTiming();
         seconds += timed([&] {
-            reading += timed([&] { MPR_readMapText(*f.map, text); });
+            MPR_readMapText(*f.map, text);
             checking += timed([&] {
-            std::size_t bytes = 0;
-            const std::vector<Finding> found = mapCheck_findings(*f.map);
-            for (const Finding& finding : found)
-                bytes += mapCheck_formatFinding(finding).size();
-            findings = found.size();
-            benchmark::DoNotOptimize(bytes);
+                std::size_t bytes = 0;
+                const std::vector<Finding> found = mapCheck_findings(*f.map);
+                for (const Finding& finding : found)
+                    bytes += mapCheck_formatFinding(finding).size();
+                findings = found.size();
+                benchmark::DoNotOptimize(bytes);
             });
         });
     }
     state.counters["x_info"] = seconds / floor;
     state.counters["x_check"] = checking / floor;
-    state.counters["x_read"] = reading / floor;
     state.counters["findings"] = static_cast<double>(findings);
 }
 

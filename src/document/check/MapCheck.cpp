@@ -43,6 +43,18 @@ std::string idText(std::uint32_t id)
     return s;
 }
 
+// "WHAT 0ABCDEF0 does not exist", made in one string.
+std::string missingID(std::string_view what, std::uint32_t id)
+{
+    std::string s;
+    s.reserve(what.size() + 25);
+    s += what;
+    s += ' ';
+    text_appendHex8(s, id);
+    s += " does not exist";
+    return s;
+}
+
 std::string plural(std::size_t n, const char* one, const char* many)
 {
     return text_format("%zu %s", n, n == 1 ? one : many);
@@ -323,7 +335,7 @@ void checkCelltags(const Context& c, Report& report)
         if (celltag_hasUnresolvedTag(t, i)) {
             const std::uint32_t id = celltag_getUnresolvedTagID(t, i);
             if (!c.extraTags.count(id))
-                report.add("CellTags", key, "tag " + idText(id) + " does not exist", pos);
+                report.add("CellTags", key, missingID("tag", id), pos);
         } else if (!triggerInUse(triggers, celltag_getTag(t, i))) {
             report.add("CellTags", key, "attaches no tag", pos);
         }
@@ -576,12 +588,12 @@ void checkTeams(const Map& map, Report& report)
             continue;
         if (u->second.script)
             report.add(section, "Script",
-                       u->second.scriptID ? "script type " + idText(u->second.scriptID) + " does not exist"
+                       u->second.scriptID ? missingID("script type", u->second.scriptID)
                                           : std::string("names no script type"),
                        FindingRecord::Teamtype, e.index);
         if (u->second.taskforce)
             report.add(section, "TaskForce",
-                       u->second.taskforceID ? "task force " + idText(u->second.taskforceID) + " does not exist"
+                       u->second.taskforceID ? missingID("task force", u->second.taskforceID)
                                              : std::string("names no task force"),
                        FindingRecord::Teamtype, e.index);
     }
@@ -722,7 +734,7 @@ void checkTriggers(const Map& map, Report& report)
             continue;
         const Trigger& r = t.records[static_cast<std::size_t>(i)];
         if (!(r.lines & kTriggerLineTriggers) && r.tagID != 0)
-            report.add("Tags", idText(r.tagID), "trigger " + idText(r.id) + " does not exist", FindingRecord::Trigger, i);
+            report.add("Tags", idText(r.tagID), missingID("trigger", r.id), FindingRecord::Trigger, i);
     }
     beyond = 0;
     for (const std::string& line : t.keptTags.lines) {
