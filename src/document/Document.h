@@ -68,13 +68,16 @@ public:
     void notify(const std::vector<Change>& changes);
 
 private:
-    void notifyModifiedIfChanged(bool wasModified);
+    // Sends the file notice when "modified" differs from what the last
+    // notice told.
+    void notifyModifiedIfChanged();
 
     std::unique_ptr<Map> map_;
     std::string pathName_;
     std::string fileName_ = "Untitled";
     bool untitled_ = true;
     UndoStack undo_;
+    bool toldModified_ = false;
     std::vector<std::pair<int, Observer>> observers_;
     int nextObserver_ = 1;
 };

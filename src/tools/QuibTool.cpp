@@ -69,7 +69,8 @@ constexpr const char* kUsage =
     "celltags, overlay, transparency. --no-terrain leaves out the terrain heights (a white\n"
     "ground); --zoom is 25 to 400 (default 100); --lighting tints the picture with the map's\n"
     "normal or ion storm light. preview writes the map's own preview picture.\n"
-    "The type database is \"Quib.inf\" in the working directory unless --inf names another.\n";
+    "The type database is \"Quib.inf\" in the working directory unless --inf names another; where\n"
+    "the working directory has none, the installed one (share/quib/Quib.inf) is used.\n";
 
 void printError(std::string_view text)
 {
@@ -129,10 +130,32 @@ bool parseArgs(int argc, char** argv, Args& args)
     return true;
 }
 
+// Without --inf and without "Quib.inf" in the working directory: the
+// database installed with the tool, share/quib/Quib.inf under its prefix
+// (quib-tool lies in bin/, quib-tool-render in lib/quib/), when there is one.
+void findInstalledTypes(Args& args)
+{
+    std::error_code ec;
+    if (args.infGiven || std::filesystem::is_regular_file(args.inf, ec))
+        return;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return;
+    for (const std::filesystem::path& prefix : {self.parent_path().parent_path(),
+                                                self.parent_path().parent_path().parent_path()}) {
+        const std::filesystem::path installed = prefix / "share" / "quib" / "Quib.inf";
+        if (std::filesystem::is_regular_file(installed, ec)) {
+            args.inf = installed.lexically_normal().string();
+            return;
+        }
+    }
+}
+
 // Loads the type database; false (the message already given) when it
 // holds no entries at all, which leaves nothing to work with.
-bool loadTypes(TypeDatabase& db, const Args& args)
+bool loadTypes(TypeDatabase& db, Args& args)
 {
+    findInstalledTypes(args);
     std::error_code ec;
     std::string hint;
     if (!args.infGiven && !std::filesystem::is_regular_file(args.inf, ec))
@@ -194,13 +217,19 @@ int countActive(const Table& t, int capacity, std::int16_t (*isActive)(const Tab
     return n;
 }
 
-int info(Map& map, const std::string& path)
+int info(Map& map, const std::string& path, const std::string& typesPath)
 {
     const MapPack& pack = map_getMapPack(map);
     std::printf("file          %s\n", path.c_str());
+    std::printf("type database %s\n", typesPath.c_str());
     std::printf("theater       %s\n", mapPack_getTheater(pack).c_str());
-    std::printf("size          %d,%d,%d,%d\n", mapPack_getSizeX(pack), mapPack_getSizeY(pack),
-                mapPack_getSizeWidth(pack), mapPack_getSizeHeight(pack));
+    // Without a Size line the numbers are only the defaults of a new map:
+    // said as `check` says it.
+    if (pack.sizeRead)
+        std::printf("size          %d,%d,%d,%d\n", mapPack_getSizeX(pack), mapPack_getSizeY(pack),
+                    mapPack_getSizeWidth(pack), mapPack_getSizeHeight(pack));
+    else
+        std::printf("size          missing\n");
     std::printf("local size    %d,%d,%d,%d\n", mapPack_getLocalSizeX(pack), mapPack_getLocalSizeY(pack),
                 mapPack_getLocalSizeWidth(pack), mapPack_getLocalSizeHeight(pack));
     std::string houses;
@@ -331,6 +360,17 @@ int renderCommand(int argc, char** argv, const Document& doc, const TypeDatabase
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a desktop session (cron, a container, ssh) Qt warns that the
+    // environment names no runtime folder while it looks for a platform
+    // file: noise for a command that uses no runtime folder. Every other
+    // message goes on as before.
+    static QtMessageHandler qtDefault = nullptr;
+    qtDefault = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+            return;
+        if (qtDefault)
+            qtDefault(type, context, text);
+    });
     QGuiApplication app(argc, argv);
     const std::filesystem::path root = std::filesystem::path(args.inf).parent_path();
     SpriteCache sprites(db, root.empty() ? std::filesystem::path(".") : root);
@@ -442,7 +482,7 @@ int run(int argc, char** argv, Shell& shell)
         return previewCommand(doc.map(), in, args.positional[1]);
 #endif
     if (command == "info")
-        status = info(doc.map(), in);
+        status = info(doc.map(), in, args.inf);
     else if (command == "check")
         status = check(doc.map());
     else if (!report(MPR_saveDocument(doc, args.positional[1])))

@@ -68,8 +68,9 @@ std::string mainWindow_title(std::string_view text)
     return title;
 }
 
-MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types)
-    : shell_(shell), types_(types), doc_(types), view_(new MapView(doc_, types, toggles_, this))
+MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types,
+                       const std::filesystem::path& root)
+    : shell_(shell), types_(types), doc_(types), view_(new MapView(doc_, types, toggles_, this, root))
 {
     setCentralWidget(view_);
     connect(view_, &MapView::statusChanged, this, [this](const QString& text) { statusBar()->showMessage(text); });
@@ -94,7 +95,7 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
         minimap_->documentChanged(change);
         updateEditItems();
     });
-    setUpEditing();
+    setUpEditing(root);
     showName();
 }
 
@@ -162,7 +163,9 @@ void MainWindow::openFile(const std::string& path)
     const FileResult result = MPR_loadMapFrom(doc_, path, [this, &name](int percent) {
         showTitle(name + "(" + std::to_string(percent) + "%)");
     });
-    if (!result.ok())
+    if (result.ok())
+        view_->scrollHome(); // not where the last map was scrolled to
+    else
         showName(); // a read that failed midway showed its progress
     report(result);
 }

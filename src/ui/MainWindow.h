@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,8 +45,10 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // A window on a new, untitled document; the type database must be
-    // loaded. Boxes and file questions go through `shell`.
-    MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types);
+    // loaded. Boxes and file questions go through `shell`; the pictures are
+    // read from gfx/ under `root` (the type database's folder).
+    MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types,
+               const std::filesystem::path& root = ".");
     ~MainWindow() override;
 
     MapView* mapView() const { return view_; }
@@ -97,7 +100,7 @@ private:
     bool runViewCommand(int command);
 
     // Editing commands.
-    void setUpEditing();
+    void setUpEditing(const std::filesystem::path& root);
     // The commands of the map, the palettes and Undo/Redo; false for a
     // command that is not one of them.
     bool runEditCommand(int command);

@@ -84,6 +84,13 @@ void MapView::setScroll(int sx, int sy)
     viewport()->update();
 }
 
+void MapView::scrollHome()
+{
+    view_scrollHome(view_, doc_.map());
+    syncScrollBars();
+    viewport()->update();
+}
+
 void MapView::scrollContentsBy(int, int)
 {
     if (syncing_)

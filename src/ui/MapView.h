@@ -55,6 +55,8 @@ public:
     Coordinate curTile() const { return curTile_; }
     // Scrolls to a position (clamped to the ranges).
     void setScroll(int sx, int sy);
+    // Scrolls to where a new or opened map starts (see view_scrollHome).
+    void scrollHome();
     // The frame as it is painted now.
     QImage frame();
     // The document changed: new ranges after a new map or size, a redraw.
@@ -86,9 +88,11 @@ public:
     bool overlayMode() const { return overlayMode_; }
     void setOverlayMode(bool on);
     edit::OverlayTool& overlayTool() { return overlayTool_; }
-    // A menu opened: the next left press only closes it, unless a command
-    // arrives first.
+    // A menu opened: a left press that reaches the map while it is open
+    // only closes it. Once the menu has closed (a command chosen, Escape, a
+    // press outside it, which the menu itself consumes) the next press acts.
     void menuOpened() { menuSelecting_ = true; }
+    void menuClosed() { menuSelecting_ = false; }
     void commandArrived() { menuSelecting_ = false; }
     bool menuSelecting() const { return menuSelecting_; }
     bool isMoving() const { return moving_; }

@@ -29,7 +29,12 @@ MapPopup mapView_popupFor(bool overlayMode, ObjectKind kind)
 
 MapView::~MapView() = default;
 
-void MapView::setPopup(MapPopup which, QMenu* menu) { popups_[static_cast<std::size_t>(which)] = menu; }
+void MapView::setPopup(MapPopup which, QMenu* menu)
+{
+    popups_[static_cast<std::size_t>(which)] = menu;
+    if (menu)
+        connect(menu, &QMenu::aboutToHide, this, &MapView::menuClosed);
+}
 
 void MapView::setOverlayMode(bool on)
 {
@@ -80,7 +85,7 @@ void MapView::mouseReleaseEvent(QMouseEvent* event)
 void MapView::leftPress(Coordinate cell)
 {
     setCurTile(cell);
-    // The press that closed a menu does not act on the map.
+    // A press that reaches the map while a menu is open only closes it.
     if (menuSelecting_) {
         menuSelecting_ = false;
         return;

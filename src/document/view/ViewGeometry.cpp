@@ -51,6 +51,15 @@ void view_setScroll(ViewState& view, std::int32_t sx, std::int32_t sy)
     view.sy = std::clamp(sy, 0, view.maxY);
 }
 
+void view_scrollHome(ViewState& view, const Map& map)
+{
+    const MapPack& p = *map.mapPack;
+    if (p.localSizeRead)
+        view_setScroll(view, mapPack_getLocalSizeX(p), mapPack_getLocalSizeY(p));
+    else
+        view_setScroll(view, 0, 0);
+}
+
 void view_scroll(ViewState& view, ScrollAxis axis, ScrollRequest request)
 {
     const bool horz = axis == ScrollAxis::Horizontal;

@@ -70,6 +70,9 @@ enum class ScrollAxis { Horizontal, Vertical };
 void view_scroll(ViewState& view, ScrollAxis axis, ScrollRequest request);
 // Sets a position, clamped to its range.
 void view_setScroll(ViewState& view, std::int32_t sx, std::int32_t sy);
+// The position a new or opened map starts at: the top-left of the visible
+// area (LocalSize) the file gave, else the map's top-left.
+void view_scrollHome(ViewState& view, const Map& map);
 
 // The map cell whose centre is the window pixel (x, y) (exact only on
 // centres), and the cell under the window pixel (x, y) for any pixel.
