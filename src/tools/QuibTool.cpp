@@ -63,12 +63,13 @@ constexpr const char* kUsage =
     "       quib-tool check FILE [--inf PATH]\n"
     "       quib-tool roundtrip IN OUT [--inf PATH]\n"
     "       quib-tool render FILE OUT.png [--inf PATH] [--size WxH] [--scroll SX,SY] [--hide KINDS]\n"
-    "                [--no-terrain] [--zoom PERCENT] [--lighting normal|storm]\n"
+    "                [--no-terrain] [--no-preview-colours] [--zoom PERCENT] [--lighting normal|storm]\n"
     "       quib-tool preview FILE OUT.png [--inf PATH]\n"
     "KINDS is a comma list of buildings, units, infantry, aircraft, terrain, waypoints, tunnels,\n"
     "celltags, overlay, transparency. --no-terrain leaves out the terrain heights (a white\n"
-    "ground); --zoom is 25 to 400 (default 100); --lighting tints the picture with the map's\n"
-    "normal or ion storm light. preview writes the map's own preview picture.\n"
+    "ground); --no-preview-colours leaves the ground untinted by the map's preview picture;\n"
+    "--zoom is 25 to 400 (default 100); --lighting tints the picture with the map's normal or\n"
+    "ion storm light. preview writes the map's own preview picture.\n"
     "The type database is \"Quib.inf\" in the working directory unless --inf names another; where\n"
     "the working directory has none, the installed one (share/quib/Quib.inf) is used.\n";
 
@@ -98,6 +99,7 @@ struct Args {
     std::string scroll = "0,0";
     std::string hide;
     bool noTerrain = false;
+    bool noPreviewColours = false;
     std::string zoom = "100";
     std::string lighting;
 };
@@ -118,6 +120,8 @@ bool parseArgs(int argc, char** argv, Args& args)
             value = argv[++i];
         } else if (std::strcmp(argv[i], "--no-terrain") == 0) {
             args.noTerrain = true;
+        } else if (std::strcmp(argv[i], "--no-preview-colours") == 0) {
+            args.noPreviewColours = true;
         } else if (std::strcmp(argv[i], "--zoom") == 0 || std::strcmp(argv[i], "--lighting") == 0) {
             if (i + 1 >= argc)
                 return false;
@@ -341,6 +345,7 @@ int renderCommand(int argc, char** argv, const Document& doc, const TypeDatabase
     if (!parseHidden(args.hide, shown))
         return 2;
     shown.ground = !args.noTerrain;
+    shown.previewColours = !args.noPreviewColours;
     int zoom = 0;
     {
         const auto [end, ec] = std::from_chars(args.zoom.data(), args.zoom.data() + args.zoom.size(), zoom);

@@ -55,6 +55,8 @@ bool* ViewToggles::flag(int command)
                      &showWaypoints, &showTubes,     &showCelltags, &showOverlay,  &showTransparent};
     if (command == cmdToggleGround)
         return &showGround;
+    if (command == cmdTogglePreviewColours)
+        return &previewColours;
     return command >= cmdToggleFirst && command <= cmdToggleLast ? flags[command - cmdToggleFirst] : nullptr;
 }
 
@@ -75,6 +77,12 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
     setCentralWidget(view_);
     connect(view_, &MapView::statusChanged, this, [this](const QString& text) { statusBar()->showMessage(text); });
     statusBar()->showMessage(view_->statusText());
+    // The zoom, at the right of the status bar.
+    zoomLabel_ = new QLabel(this);
+    statusBar()->addPermanentWidget(zoomLabel_);
+    const auto showZoom = [this] { zoomLabel_->setText(QStringLiteral("%1 %").arg(view_->zoomPercent())); };
+    connect(view_, &MapView::viewMoved, this, showZoom);
+    showZoom();
     setWindowTitle(qs(kProgramTitle));
     setAttribute(Qt::WA_DeleteOnClose, false);
     actions_ = menus_build(menuBar(), menus, [this](int command) { doCommand(command); });
@@ -108,6 +116,8 @@ MainWindow::~MainWindow()
     palettes_ = nullptr;
     doc_.removeObserver(observer_);
 }
+
+QString MainWindow::zoomShown() const { return zoomLabel_->text(); }
 
 QAction* MainWindow::action(int command) const
 {
@@ -252,8 +262,9 @@ void MainWindow::runCommand(int command)
 
 void MainWindow::setUpViewExtras()
 {
-    if (QAction* a = action(cmdToggleGround))
-        a->setChecked(toggles_.showGround);
+    for (int c : {int(cmdToggleGround), int(cmdTogglePreviewColours)})
+        if (QAction* a = action(c))
+            a->setChecked(*toggles_.flag(c));
     if (QAction* a = action(cmdZoomIn))
         a->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     if (QAction* a = action(cmdLightingOff))

@@ -17,6 +17,7 @@
 
 class QAction;
 class QDockWidget;
+class QLabel;
 class QMenu;
 
 namespace quib {
@@ -31,9 +32,10 @@ struct ViewToggles {
     bool showBuildings = true, showUnits = true, showInfantry = true, showAircraft = true, showTerrain = true,
          showWaypoints = true, showTubes = true, showCelltags = true, showOverlay = true, showTransparent = true;
     bool showGround = true; // "Toggle terrain": the terrain heights
+    bool previewColours = true; // "Ground colours from preview"
 
-    // The toggle of a command (cmdToggleFirst .. cmdToggleLast and
-    // cmdToggleGround), or null.
+    // The toggle of a command (cmdToggleFirst .. cmdToggleLast,
+    // cmdToggleGround and cmdTogglePreviewColours), or null.
     bool* flag(int command);
 };
 
@@ -56,6 +58,8 @@ public:
     // minimap in it.
     QDockWidget* minimapDock() const { return minimapDock_; }
     class Minimap* minimap() const { return minimap_; }
+    // The zoom shown in the status bar ("25 %").
+    QString zoomShown() const;
     // The menu action of a command number, or null.
     QAction* action(int command) const;
 
@@ -125,6 +129,7 @@ private:
     Document doc_;
     ViewToggles toggles_;
     MapView* view_;
+    QLabel* zoomLabel_ = nullptr;
     QWidget* aboutWindow_ = nullptr;
     QDockWidget* minimapDock_ = nullptr;
     class Minimap* minimap_ = nullptr;

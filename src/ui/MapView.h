@@ -63,8 +63,11 @@ public:
     void documentChanged(const Change& change);
     // The toggles changed: redraw, and what is picked may be another.
     void togglesChanged();
-    // "u, v (cell number)" and what is picked at the cell under the mouse.
+    // "u, v (cell number)" and what is picked at the cell under the mouse
+    // with its type's full name; empty off the map.
     QString statusText() const;
+    // What is picked, as the status bar and the tooltip name it.
+    QString pickText(const Pick& pick) const;
 
     // The zoom in percent; zooming keeps the cell under the window pixel
     // `at` under it as far as the scroll grid allows.
@@ -98,6 +101,7 @@ public:
     bool isMoving() const { return moving_; }
     bool isSliding() const { return sliding_; }
     bool isPainting() const { return painting_; }
+    bool isGrabbing() const { return grabbing_; }
     // Ends a drag or paint stroke now, keeping what it did (a command or a
     // new document must not arrive inside one).
     void endGesture();
@@ -119,6 +123,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void updateRanges();
@@ -133,6 +138,8 @@ private:
     void rightPress(Coordinate cell, QPoint globalPos);
     void mouseToCell(Coordinate cell, QPoint at);
     void leftRelease();
+    void grabStart(QPoint at);
+    void grabTo(QPoint at);
 
     Document& doc_;
     const ViewToggles& toggles_;
@@ -158,6 +165,10 @@ private:
     ObjectKind moveType_ = ObjectKind::None;
     int moveNum_ = 0;
     bool moveAllowed_ = false; // a tunnel grabbed off its start cell stays
+    // The middle button's grab: where it began and the scroll position then.
+    bool grabbing_ = false;
+    QPoint grabFrom_;
+    int grabSx_ = 0, grabSy_ = 0;
     std::unique_ptr<edit::Transaction> gesture_;
 };
 

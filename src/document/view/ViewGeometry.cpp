@@ -227,6 +227,15 @@ ViewRect view_mapRect(const ViewState& view, const Map& map)
     return {0, 0, mapPack_getSizeWidth(*map.mapPack) * view.cellWidth(), mapPack_getSizeHeight(*map.mapPack) * view.cellHeight()};
 }
 
+bool view_onMap(const ViewState& view, const Map& map, Coordinate cell)
+{
+    // The map point of a cell's centre (see view_cellAtMapPoint).
+    const Coordinate rel = coordinate_sub(cell, map_getTopLeft(map));
+    const std::int64_t x = coordinate_getX(rel, view.scale), y = coordinate_getY(rel, view.scale);
+    const ViewRect r = view_mapRect(view, map);
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
 ViewRect view_shownRect(const ViewState& view)
 {
     const ViewState f = view_frameView(view);
