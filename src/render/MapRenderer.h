@@ -61,6 +61,10 @@ public:
     // A new image of the view's size with the frame.
     QImage render(const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor);
 
+    // The boxes of the names the last frame drew, in frame pixels (at zoom 1
+    // over the frame the view's zoom magnifies), in drawing order.
+    const std::vector<QRect>& namesDrawn() const { return nameRects_; }
+
     // The lighting preview of the following frames; none by default.
     void setLighting(LightingMode mode) { lighting_ = mode; }
     LightingMode lighting() const { return lighting_; }

@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -113,6 +114,70 @@ private Q_SLOTS:
         window->action(cmdToggleFirst + 5)->trigger(); // waypoints
         QVERIFY(!window->statusBar()->currentMessage().contains(QStringLiteral("waypoint")));
         QCOMPARE(view_objectAt(map, mapView_shown(window->toggles()), cell).kind == ObjectKind::Waypoint, false);
+    }
+
+    // Off the map the status bar names no cell; on it, a picked object is
+    // named with its type's full name as well.
+    void statusNamesNoCellOffTheMapAndTheFullName()
+    {
+        {
+            // A map of 10 x 10 cells leaves most of the window off the map.
+            QTemporaryDir dir;
+            const QString small = dir.filePath(QStringLiteral("small.map"));
+            QFile f(small);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Map]\r\nTheater=SNOW\r\nSize=0,0,10,10\r\n\r\n");
+            f.close();
+            window->openFile(small.toStdString());
+            moveTo({port()->width() - 2, port()->height() - 2});
+            QVERIFY(!view_onMap(view()->viewState(), window->document().map(), view()->curTile()));
+            QCOMPARE(window->statusBar()->currentMessage(), QString());
+            moveTo({24, 24});
+            QVERIFY(window->statusBar()->currentMessage().startsWith(QStringLiteral("%1, %2 (").arg(view()->curTile().u).arg(view()->curTile().v)));
+            window->openFile(corpusMap.toStdString());
+        }
+        // A structure of a named type, under the mouse.
+        const Map& map = window->document().map();
+        const auto& types = objectInfo_types(map_getTypes(map), ObjectTable::Buildings);
+        const auto named = [&](int i) {
+            const int t = structure_getType(*map.structures, i);
+            return structure_isActive(*map.structures, i) && t >= 0 && t < static_cast<int>(types.size()) &&
+                   types[static_cast<std::size_t>(t)].shortName != "GAPAVE";
+        };
+        int n = 0;
+        while (!named(n))
+            ++n;
+        const Coordinate cell = structure_getPos(*map.structures, n);
+        const std::string name = types[static_cast<std::size_t>(structure_getType(*map.structures, n))].name;
+        view()->centreOn(cell);
+        const ViewPoint c = view_cellCentre(view()->viewState(), map, cell);
+        moveTo({c.x, c.y});
+        const QString status = window->statusBar()->currentMessage();
+        QVERIFY2(status.contains(QStringLiteral("structure %1 ").arg(n)), qPrintable(status));
+        QVERIFY2(status.endsWith(QStringLiteral(" (%1)").arg(QString::fromStdString(name))), qPrintable(status));
+    }
+
+    // The middle button grabs the map: the content follows the pointer, by
+    // whole scroll steps, and the release lets go.
+    void middleButtonGrabsTheMap()
+    {
+        view()->setScroll(40, 50);
+        const ViewState& v = view()->viewState();
+        const QPoint at(400, 300);
+        moveTo(at);
+        QTest::mousePress(port(), Qt::MiddleButton, {}, at);
+        QVERIFY(view()->isGrabbing());
+        // Two cell widths left and three cell heights up: the map moves with
+        // the pointer, so the view scrolls right and down.
+        QMouseEvent move(QEvent::MouseMove, at - QPoint(2 * 48 + 10, 3 * 24 + 5), port()->mapToGlobal(at - QPoint(106, 77)),
+                         Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(port(), &move);
+        QCOMPARE((std::array{v.sx, v.sy}), (std::array{42, 53}));
+        QTest::mouseRelease(port(), Qt::MiddleButton, {}, at - QPoint(106, 77));
+        QVERIFY(!view()->isGrabbing());
+        QTest::mouseMove(port(), at);
+        QCOMPARE((std::array{v.sx, v.sy}), (std::array{42, 53}));
+        QCOMPARE(window->document().undoStack().count(), 0); // nothing edited
     }
 
     void leftDragOnEmptyGroundSlides()
