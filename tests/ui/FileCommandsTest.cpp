@@ -11,10 +11,13 @@
 #include "support/UiChecks.h"
 #include "ui/MainWindow.h"
 #include "ui/MapView.h"
+#include "ui/windows/NewMapWindow.h"
+#include "ui/windows/SettingsWindows.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -177,6 +180,8 @@ private Q_SLOTS:
                 view->setScroll(40, 50);
                 QCOMPARE(scrolled(), QPoint(40, 50));
                 command(c);
+                if (c == 100) // File / New opens "New map"; its button makes the map
+                    static_cast<NewMapWindow*>(test::mainWindow()->settingsWindows().forCommand(c))->createButton()->click();
                 seen << scrolled();
             }
             command(104);

@@ -16,6 +16,9 @@
 #include "document/Unit.h"
 #include "document/Waypoint.h"
 #include "document/Map.h"
+#include "document/edit/Edits.h"
+#include "document/view/Picking.h"
+#include "document/view/ViewGeometry.h"
 #include "platform/QtShell.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
@@ -136,24 +139,30 @@ private Q_SLOTS:
             QVERIFY(window->statusBar()->currentMessage().startsWith(QStringLiteral("%1, %2 (").arg(view()->curTile().u).arg(view()->curTile().v)));
             window->openFile(corpusMap.toStdString());
         }
-        // A structure of a named type, under the mouse.
+        // A structure of a named type (the sample database knows few of the
+        // map's), placed on a free cell, under the mouse.
         const Map& map = window->document().map();
-        const auto& types = objectInfo_types(map_getTypes(map), ObjectTable::Buildings);
-        const auto named = [&](int i) {
-            const int t = structure_getType(*map.structures, i);
-            return structure_isActive(*map.structures, i) && t >= 0 && t < static_cast<int>(types.size()) &&
-                   types[static_cast<std::size_t>(t)].shortName != "GAPAVE";
-        };
-        int n = 0;
-        while (!named(n))
-            ++n;
-        const Coordinate cell = structure_getPos(*map.structures, n);
-        const std::string name = types[static_cast<std::size_t>(structure_getType(*map.structures, n))].name;
-        view()->centreOn(cell);
-        const ViewPoint c = view_cellCentre(view()->viewState(), map, cell);
+        const ShownKinds shown = mapView_shown(window->toggles());
+        const ViewState& v = view()->viewState();
+        std::optional<Coordinate> free;
+        for (int y = 120; y < port()->height() - 120 && !free; y += 12)
+            for (int x = 120; x < port()->width() - 120 && !free; x += 24) {
+                const Coordinate c = view_cellAt(v, map, x, y);
+                bool empty = true;
+                for (int du = -3; du <= 3 && empty; ++du)
+                    for (int dv = -3; dv <= 3 && empty; ++dv)
+                        empty = view_objectAt(map, shown, {c.u + du, c.v + dv}).kind == ObjectKind::None;
+                if (empty)
+                    free = c;
+            }
+        QVERIFY(free);
+        const std::optional<int> n = edit::placeObject(window->document(), edit::ObjectKind::Structure, *free, 1);
+        QVERIFY(n);
+        const std::string name = objectInfo_types(map_getTypes(map), ObjectTable::Buildings)[1].name;
+        const ViewPoint c = view_cellCentre(v, map, *free);
         moveTo({c.x, c.y});
         const QString status = window->statusBar()->currentMessage();
-        QVERIFY2(status.contains(QStringLiteral("structure %1 ").arg(n)), qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral("structure %1 ").arg(*n)), qPrintable(status));
         QVERIFY2(status.endsWith(QStringLiteral(" (%1)").arg(QString::fromStdString(name))), qPrintable(status));
     }
 

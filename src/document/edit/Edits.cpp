@@ -1,6 +1,7 @@
 #include "document/edit/Edits.h"
 
 #include "document/Map.h"
+#include "document/MapPack.h"
 #include "document/Waypoint.h"
 #include "document/OverlayDataPack.h"
 #include "document/OverlayPack.h"
@@ -418,6 +419,57 @@ bool deleteTrigger(Document& doc, int index)
     return true;
 }
 
+namespace {
+
+// How the edits reach the events or the actions of a trigger.
+struct TriggerListOps {
+    const char* newText;
+    const char* deleteText;
+    std::int32_t (*count)(const Triggers&, std::int32_t);
+    std::int32_t capacity;
+    std::int32_t (*add)(const TypeDatabase&, Triggers&, std::int32_t);
+    void (*remove)(Triggers&, std::int32_t, std::int32_t);
+};
+
+const TriggerListOps kEventOps{"New event", "Delete event", trigger_getEventCount, kTriggerMaxEvents,
+                               trigger_addEvent, trigger_deleteEvent};
+const TriggerListOps kActionOps{"New action", "Delete action", trigger_getActionCount, kTriggerMaxActions,
+                                trigger_addAction, trigger_deleteAction};
+
+std::optional<int> addToTrigger(Document& doc, const TriggerListOps& ops, int trigger)
+{
+    const Triggers& t = map_getTriggers(doc.map());
+    if (!trigger_isActive(t, trigger) || ops.count(t, trigger) >= ops.capacity)
+        return std::nullopt;
+    std::int32_t made = kTriggerListFull;
+    apply(doc, ops.newText, {{DocPart::Triggers, trigger}},
+          [&](Map& m) { made = ops.add(map_getTypes(m), map_getTriggers(m), trigger); });
+    return indexOrNone(made, kTriggerListFull);
+}
+
+bool deleteFromTrigger(Document& doc, const TriggerListOps& ops, int trigger, int position)
+{
+    const Triggers& t = map_getTriggers(doc.map());
+    if (!trigger_isActive(t, trigger) || position < 0 || position >= ops.count(t, trigger))
+        return false;
+    apply(doc, ops.deleteText, {{DocPart::Triggers, trigger}},
+          [&](Map& m) { ops.remove(map_getTriggers(m), trigger, position); });
+    return true;
+}
+
+} // namespace
+
+std::optional<int> addTriggerEvent(Document& doc, int trigger) { return addToTrigger(doc, kEventOps, trigger); }
+bool deleteTriggerEvent(Document& doc, int trigger, int position)
+{
+    return deleteFromTrigger(doc, kEventOps, trigger, position);
+}
+std::optional<int> addTriggerAction(Document& doc, int trigger) { return addToTrigger(doc, kActionOps, trigger); }
+bool deleteTriggerAction(Document& doc, int trigger, int position)
+{
+    return deleteFromTrigger(doc, kActionOps, trigger, position);
+}
+
 std::optional<int> createTeamtype(Document& doc)
 {
     const int free = teamtype_getFree(map_getTeamtypes(doc.map()));
@@ -497,6 +549,36 @@ bool deleteVariable(Document& doc, int index)
 void newMap(Document& doc)
 {
     apply(doc, "New map", {{DocPart::All, -1}}, [](Map& m) { map_reset(m); });
+}
+
+std::string newMapSizeProblem(const NewMapSize& s)
+{
+    const auto side = [](int n) { return n >= 1 && n <= kNewMapMaxSide; };
+    if (!side(s.width) || !side(s.height))
+        return "the width and height must lie between 1 and " + std::to_string(kNewMapMaxSide);
+    if (s.left < 0 || s.top < 0 || s.right < s.left || s.bottom < s.top || s.right > kNewMapMaxSide ||
+        s.bottom > kNewMapMaxSide)
+        return "the tiles shown must lie between 0 and " + std::to_string(kNewMapMaxSide) +
+               ", the rightmost not left of the leftmost, the bottommost not above the topmost";
+    return {};
+}
+
+bool newDocument(Document& doc, const NewMapSize& s)
+{
+    if (!newMapSizeProblem(s).empty())
+        return false;
+    auto map = map_create(map_getTypes(doc.map()));
+    MapPack& p = map_getMapPack(*map);
+    const auto n16 = [](int n) { return static_cast<std::int16_t>(n); };
+    mapPack_setSizeWidth(p, n16(s.width));
+    mapPack_setSizeHeight(p, n16(s.height));
+    mapPack_setLocalSizeX(p, n16(s.left));
+    mapPack_setLocalSizeY(p, n16(s.top));
+    mapPack_setLocalSizeWidth(p, n16(s.right - s.left));
+    mapPack_setLocalSizeHeight(p, n16(s.bottom - s.top));
+    doc.replaceMap(std::move(map));
+    doc.clearFile();
+    return true;
 }
 
 } // namespace quib::edit

@@ -97,6 +97,15 @@ void editRecord(Document& doc, Target target, std::string text, const std::funct
 // and undo puts them back.
 std::optional<int> createTrigger(Document& doc);
 bool deleteTrigger(Document& doc, int index);
+// The events and actions of trigger `trigger`: a new one is appended (the
+// type database's first kind, parameters 0) and its position answered, or
+// nothing when the trigger is not in use or its list is full; a delete
+// answers false for a position not in use. Each is one step that holds the
+// one trigger.
+std::optional<int> addTriggerEvent(Document& doc, int trigger);
+bool deleteTriggerEvent(Document& doc, int trigger, int position);
+std::optional<int> addTriggerAction(Document& doc, int trigger);
+bool deleteTriggerAction(Document& doc, int trigger, int position);
 std::optional<int> createTeamtype(Document& doc);
 bool deleteTeamtype(Document& doc, int index);
 std::optional<int> createScripttype(Document& doc);
@@ -108,5 +117,19 @@ bool deleteVariable(Document& doc, int index);
 
 // Every module back to its reset values, as one step; the file stays.
 void newMap(Document& doc);
+
+// The size of a new map: its Size width and height and the tiles its
+// LocalSize shows (leftmost, topmost, rightmost, bottommost).
+struct NewMapSize {
+    int width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
+};
+// The largest width and height of a map (its overlay layers' side).
+inline constexpr int kNewMapMaxSide = 512;
+// "" when the size makes a map, else what is wrong with it.
+std::string newMapSizeProblem(const NewMapSize& size);
+// A new, empty, untitled map of that size replaces the document's map (its
+// history goes with the old one; the document is unmodified). False, and
+// nothing changes, for a size newMapSizeProblem refuses.
+bool newDocument(Document& doc, const NewMapSize& size);
 
 } // namespace quib::edit
