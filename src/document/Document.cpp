@@ -7,7 +7,13 @@
 
 namespace quib {
 
-Document::Document(const TypeDatabase& types) : map_(map_create(types)) {}
+Document::Document(const TypeDatabase& types) : types_(&types) {}
+
+Map& Document::emptyMap() const
+{
+    map_ = map_create(*types_);
+    return *map_;
+}
 
 Document::~Document() = default;
 
@@ -33,6 +39,12 @@ void Document::markSaved()
     notifyModifiedIfChanged();
 }
 
+void Document::markUnsaved()
+{
+    undo_.setCleanUnreachable();
+    notifyModifiedIfChanged();
+}
+
 void Document::push(CommandPtr command, const std::vector<Change>& changes)
 {
     undo_.push(std::move(command));
@@ -43,7 +55,7 @@ void Document::push(CommandPtr command, const std::vector<Change>& changes)
 void Document::undo()
 {
     std::vector<Change> changes;
-    undo_.undo(*map_, changes);
+    undo_.undo(map(), changes);
     notify(changes);
     notifyModifiedIfChanged();
 }
@@ -51,7 +63,7 @@ void Document::undo()
 void Document::redo()
 {
     std::vector<Change> changes;
-    undo_.redo(*map_, changes);
+    undo_.redo(map(), changes);
     notify(changes);
     notifyModifiedIfChanged();
 }
@@ -71,7 +83,7 @@ void Document::endGroup()
 void Document::abortGroup()
 {
     std::vector<Change> changes;
-    undo_.abortGroup(*map_, changes);
+    undo_.abortGroup(map(), changes);
     notify(changes);
     notifyModifiedIfChanged();
 }

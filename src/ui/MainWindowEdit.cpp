@@ -17,6 +17,7 @@
 #include "document/Waypoint.h"
 #include "document/edit/OverlayPaint.h"
 #include "platform/QtShell.h"
+#include "ui/Autosave.h"
 #include "ui/Commands.h"
 #include "ui/MapView.h"
 #include "ui/windows/NewMapWindow.h"
@@ -98,9 +99,9 @@ void MainWindow::setUpEditing(const std::filesystem::path& root)
             });
             connect(menu, &QMenu::aboutToHide, view_, &MapView::menuClosed);
         }
-    for (int c : {cmdCut, cmdCopy, cmdPaste, cmdClear})
-        if (QAction* a = action(c))
-            a->setEnabled(false);
+    setUpClipboard();
+    setUpCheck();
+    setUpAutosave();
     updateEditItems();
 }
 
@@ -158,10 +159,13 @@ void MainWindow::newMap(const edit::NewMapSize& size)
     windows_->newMapWindow()->dismiss();
     edit::newDocument(doc_, size);
     view_->scrollHome();
+    autosave_->discard();
 }
 
 bool MainWindow::runEditCommand(int command)
 {
+    if (runClipboardCommand(command) || runCheckCommand(command))
+        return true;
     if (command >= cmdPaletteFirst && command <= cmdPaletteLast) {
         palettes_->show(command);
         return true;
