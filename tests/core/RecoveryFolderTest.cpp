@@ -65,9 +65,9 @@ TEST(RecoveryFolderTest, WrittenFilesArePrivateAndListAsWritten)
         EXPECT_EQ(listed[i].name, c.listedName);
         EXPECT_EQ(listed[i].time, 100 + static_cast<std::int64_t>(i));
         for (const fs::path& f : fs::directory_iterator(folder)) {
-            if (f.stem() == c.run)
-                EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
-                    << f;
+            if (f.stem() != c.run)
+                continue;
+            EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << f;
         }
     }
     recovery_remove(folder, "run-2");
