@@ -36,6 +36,15 @@ struct FieldOps {
     Setter set;
 };
 
+// A row with its window label and, for a list field, its "none" choice.
+FieldOps labelled(FieldOps ops, const char* label, const char* noneLabel = nullptr, std::int64_t noneValue = 0)
+{
+    ops.info.label = label;
+    ops.info.noneLabel = noneLabel;
+    ops.info.noneValue = noneValue;
+    return ops;
+}
+
 template <class T>
 constexpr std::int64_t lo()
 {
@@ -103,41 +112,42 @@ constexpr std::int64_t hi()
 
 // In BasicField order.
 const FieldOps kBasic[] = {
-    QUIB_BASIC_FLAG("EndOfGame", EndOfGame),
-    QUIB_BASIC_FLAG("SkipScore", SkipScore),
-    QUIB_BASIC_FLAG("OneTimeOnly", OneTimeOnly),
-    QUIB_BASIC_FLAG("SkipMapSelect", SkipMapSelect),
-    QUIB_BASIC_FLAG("Official", Official),
-    QUIB_BASIC_FLAG("IgnoreGlobalAITriggers", IgnoreGlobalAITriggers),
-    QUIB_BASIC_FLAG("TruckCrate", TruckCrate),
-    QUIB_BASIC_FLAG("TrainCrate", TrainCrate),
-    QUIB_BASIC_FLAG("TiberiumGrowthEnabled", TiberiumGrowthEnabled),
-    QUIB_BASIC_FLAG("VeinGrowthEnabled", VeinGrowthEnabled),
-    QUIB_BASIC_FLAG("IceGrowthEnabled", IceGrowthEnabled),
-    QUIB_BASIC_FLAG("TiberiumDeathToVisceroid", TiberiumDeathToVisceroid),
-    QUIB_BASIC_FLAG("FreeRadar", FreeRadar),
+    labelled(QUIB_BASIC_FLAG("EndOfGame", EndOfGame), "End of game"),
+    labelled(QUIB_BASIC_FLAG("SkipScore", SkipScore), "Skip score screen"),
+    labelled(QUIB_BASIC_FLAG("OneTimeOnly", OneTimeOnly), "One time only"),
+    labelled(QUIB_BASIC_FLAG("SkipMapSelect", SkipMapSelect), "Skip map selection screen"),
+    labelled(QUIB_BASIC_FLAG("Official", Official), "Official"),
+    labelled(QUIB_BASIC_FLAG("IgnoreGlobalAITriggers", IgnoreGlobalAITriggers), "Ignore global AI triggers"),
+    labelled(QUIB_BASIC_FLAG("TruckCrate", TruckCrate), "Truck crate"),
+    labelled(QUIB_BASIC_FLAG("TrainCrate", TrainCrate), "Train crate"),
+    labelled(QUIB_BASIC_FLAG("TiberiumGrowthEnabled", TiberiumGrowthEnabled), "Tiberium growth enabled"),
+    labelled(QUIB_BASIC_FLAG("VeinGrowthEnabled", VeinGrowthEnabled), "Vein growth enabled"),
+    labelled(QUIB_BASIC_FLAG("IceGrowthEnabled", IceGrowthEnabled), "Ice growth enabled"),
+    labelled(QUIB_BASIC_FLAG("TiberiumDeathToVisceroid", TiberiumDeathToVisceroid), "Tiberium death to visceroid"),
+    labelled(QUIB_BASIC_FLAG("FreeRadar", FreeRadar), "Free radar"),
     QUIB_BASIC_INT("NewINIFormat", FieldList::None, NewINIFormat),
-    QUIB_BASIC_INT("CarryOverCap", FieldList::None, CarryOverCap),
-    QUIB_BASIC_INT("Percent", FieldList::None, Percent),
-    QUIB_BASIC_INT("MultiplayerOnly", FieldList::None, MultiplayerOnly),
-    QUIB_BASIC_INT("InitTime", FieldList::None, InitTime),
-    QUIB_BASIC_INT("HomeCell", FieldList::None, HomeCell),
-    QUIB_BASIC_INT("AltHomeCell", FieldList::None, AltHomeCell),
-    QUIB_BASIC_INT("Player", FieldList::House, Player),
-    QUIB_BASIC_INT("Theme", FieldList::Theme, Theme),
-    QUIB_BASIC_INT("Intro", FieldList::Movie, Intro),
-    QUIB_BASIC_INT("Brief", FieldList::Movie, Breif),
-    QUIB_BASIC_INT("Win", FieldList::Movie, Win),
-    QUIB_BASIC_INT("Lose", FieldList::Movie, Lose),
-    QUIB_BASIC_INT("Action", FieldList::Movie, Action),
-    QUIB_BASIC_INT("PostScore", FieldList::Movie, PostScore),
-    QUIB_BASIC_INT("PreMapSelect", FieldList::Movie, PreMapSelect),
+    labelled(QUIB_BASIC_INT("CarryOverCap", FieldList::None, CarryOverCap), "Carry-over maximum"),
+    labelled(QUIB_BASIC_INT("Percent", FieldList::None, Percent), "Percentage"),
+    labelled(QUIB_BASIC_INT("MultiplayerOnly", FieldList::None, MultiplayerOnly), "Multiplayer only"),
+    labelled(QUIB_BASIC_INT("InitTime", FieldList::None, InitTime), "Init time"),
+    labelled(QUIB_BASIC_INT("HomeCell", FieldList::None, HomeCell), "Home cell"),
+    labelled(QUIB_BASIC_INT("AltHomeCell", FieldList::None, AltHomeCell), "Alternate home cell"),
+    labelled(QUIB_BASIC_INT("Player", FieldList::House, Player), "Player"),
+    labelled(QUIB_BASIC_INT("Theme", FieldList::Theme, Theme), "Music score"),
+    labelled(QUIB_BASIC_INT("Intro", FieldList::Movie, Intro), "Intro movie"),
+    labelled(QUIB_BASIC_INT("Brief", FieldList::Movie, Breif), "Breifing movie"),
+    labelled(QUIB_BASIC_INT("Win", FieldList::Movie, Win), "Win movie"),
+    labelled(QUIB_BASIC_INT("Lose", FieldList::Movie, Lose), "Loose movie"),
+    labelled(QUIB_BASIC_INT("Action", FieldList::Movie, Action), "Action movie"),
+    labelled(QUIB_BASIC_INT("PostScore", FieldList::Movie, PostScore), "Movie after score screen"),
+    labelled(QUIB_BASIC_INT("PreMapSelect", FieldList::Movie, PreMapSelect), "Movie before map selection screen"),
     QUIB_BASIC_INT("StartingDropships", FieldList::None, StartingDropships),
-    QUIB_BASIC_FLAG("FillSilos", FillSilos),
-    QUIB_BASIC_FLAG("TimerInherit", TimerInherit),
-    QUIB_FIELD_NUMBER("CarryOverMoney", basic_getCarryOverMoney(map_getBasic(m)),
-                      basic_setCarryOverMoney(map_getBasic(m), x)),
-    QUIB_FIELD_TEXT("Name", basic_getName(map_getBasic(m)), basic_setName(map_getBasic(m), x)),
+    labelled(QUIB_BASIC_FLAG("FillSilos", FillSilos), "Fill silos with money"),
+    labelled(QUIB_BASIC_FLAG("TimerInherit", TimerInherit), "Inherit timer"),
+    labelled(QUIB_FIELD_NUMBER("CarryOverMoney", basic_getCarryOverMoney(map_getBasic(m)),
+                               basic_setCarryOverMoney(map_getBasic(m), x)),
+             "Money carried over"),
+    labelled(QUIB_FIELD_TEXT("Name", basic_getName(map_getBasic(m)), basic_setName(map_getBasic(m), x)), "Name of map"),
 };
 static_assert(std::size(kBasic) == kBasicFieldCount);
 
@@ -146,19 +156,19 @@ static_assert(std::size(kBasic) == kBasicFieldCount);
                     specialFlags_set(map_getSpecialFlags(m), SpecialFlag::F, x))
 
 const FieldOps kSpecialFlags[] = {
-    QUIB_SPECIAL_FLAG("TiberiumGrows", tiberiumGrows),
-    QUIB_SPECIAL_FLAG("TiberiumSpreads", tiberiumSpreads),
-    QUIB_SPECIAL_FLAG("TiberiumExplosive", tiberiumExplosive),
-    QUIB_SPECIAL_FLAG("DestroyableBridges", destroyableBridges),
-    QUIB_SPECIAL_FLAG("MCVDeploy", mcvDeploy),
-    QUIB_SPECIAL_FLAG("InitialVeteran", initialVeteran),
-    QUIB_SPECIAL_FLAG("FixedAlliance", fixedAlliance),
-    QUIB_SPECIAL_FLAG("HarvesterImmune", harvesterImmune),
-    QUIB_SPECIAL_FLAG("FogOfWar", fogOfWar),
-    QUIB_SPECIAL_FLAG("Inert", inert),
-    QUIB_SPECIAL_FLAG("IonStorms", ionStorms),
-    QUIB_SPECIAL_FLAG("Meteorites", meteorites),
-    QUIB_SPECIAL_FLAG("Visceroids", visceroids),
+    labelled(QUIB_SPECIAL_FLAG("TiberiumGrows", tiberiumGrows), "Tiberium grows"),
+    labelled(QUIB_SPECIAL_FLAG("TiberiumSpreads", tiberiumSpreads), "Tiberium spreads"),
+    labelled(QUIB_SPECIAL_FLAG("TiberiumExplosive", tiberiumExplosive), "Tiberium is explosive"),
+    labelled(QUIB_SPECIAL_FLAG("DestroyableBridges", destroyableBridges), "Bridges can be destroyed"),
+    labelled(QUIB_SPECIAL_FLAG("MCVDeploy", mcvDeploy), "MCV can be undeployed"),
+    labelled(QUIB_SPECIAL_FLAG("InitialVeteran", initialVeteran), "Initial units are veterans"),
+    labelled(QUIB_SPECIAL_FLAG("FixedAlliance", fixedAlliance), "Fixed alliance"),
+    labelled(QUIB_SPECIAL_FLAG("HarvesterImmune", harvesterImmune), "Immune harvester"),
+    labelled(QUIB_SPECIAL_FLAG("FogOfWar", fogOfWar), "Fog of war"),
+    labelled(QUIB_SPECIAL_FLAG("Inert", inert), "Inert"),
+    labelled(QUIB_SPECIAL_FLAG("IonStorms", ionStorms), "Ion storms"),
+    labelled(QUIB_SPECIAL_FLAG("Meteorites", meteorites), "Meteorites"),
+    labelled(QUIB_SPECIAL_FLAG("Visceroids", visceroids), "Visceroids"),
 };
 static_assert(std::size(kSpecialFlags) == kSpecialFlagCount);
 
@@ -167,12 +177,12 @@ static_assert(std::size(kSpecialFlags) == kSpecialFlagCount);
                       lighting_set(map_getLighting(m), LightingValue::V, x))
 
 const FieldOps kLighting[] = {
-    QUIB_LIGHTING("Ambient", ambient),       QUIB_LIGHTING("Red", red),
-    QUIB_LIGHTING("Green", green),           QUIB_LIGHTING("Blue", blue),
-    QUIB_LIGHTING("Ground", ground),         QUIB_LIGHTING("Level", level),
-    QUIB_LIGHTING("IonAmbient", ionAmbient), QUIB_LIGHTING("IonRed", ionRed),
-    QUIB_LIGHTING("IonGreen", ionGreen),     QUIB_LIGHTING("IonBlue", ionBlue),
-    QUIB_LIGHTING("IonGround", ionGround),   QUIB_LIGHTING("IonLevel", ionLevel),
+    labelled(QUIB_LIGHTING("Ambient", ambient), "Ambient"),       labelled(QUIB_LIGHTING("Red", red), "Red"),
+    labelled(QUIB_LIGHTING("Green", green), "Green"),           labelled(QUIB_LIGHTING("Blue", blue), "Blue"),
+    labelled(QUIB_LIGHTING("Ground", ground), "Ground"),         labelled(QUIB_LIGHTING("Level", level), "Level"),
+    labelled(QUIB_LIGHTING("IonAmbient", ionAmbient), "Ambient during Ion storm"), labelled(QUIB_LIGHTING("IonRed", ionRed), "Red during Ion storm"),
+    labelled(QUIB_LIGHTING("IonGreen", ionGreen), "Green during Ion storm"),     labelled(QUIB_LIGHTING("IonBlue", ionBlue), "Blue during Ion storm"),
+    labelled(QUIB_LIGHTING("IonGround", ionGround), "Ground during Ion storm"),   labelled(QUIB_LIGHTING("IonLevel", ionLevel), "Level during Ion storm"),
 };
 static_assert(std::size(kLighting) == kLightingValueCount);
 
@@ -206,12 +216,12 @@ const FieldOps kHouse[] = {
 
 #define QUIB_UNIT(NAME, LIST, X) QUIB_TABLE_INT(std::int16_t, unit, map_getUnits, NAME, LIST, X)
 const FieldOps kUnit[] = {
-    QUIB_UNIT("Owner", FieldList::House, Owner),
-    QUIB_UNIT("Type", FieldList::UnitType, Type),
-    QUIB_UNIT("Health", FieldList::None, Health),
-    QUIB_UNIT("Rotation", FieldList::None, Rotation),
-    QUIB_UNIT("Action", FieldList::Action, Action),
-    QUIB_TABLE_INT(std::int32_t, unit, map_getUnits, "Trigger", FieldList::Trigger, Trigger),
+    labelled(QUIB_UNIT("Owner", FieldList::House, Owner), "Owner"),
+    labelled(QUIB_UNIT("Type", FieldList::UnitType, Type), "Kind"),
+    labelled(QUIB_UNIT("Health", FieldList::None, Health), "Health"),
+    labelled(QUIB_UNIT("Rotation", FieldList::None, Rotation), "Direction"),
+    labelled(QUIB_UNIT("Action", FieldList::Action, Action), "Unit is"),
+    labelled(QUIB_TABLE_INT(std::int32_t, unit, map_getUnits, "Trigger", FieldList::Trigger, Trigger), "Associated trigger", "No trigger", kTriggerNone),
     QUIB_UNIT("Unknown1", FieldList::None, Unknown1),
     QUIB_UNIT("Unknown2", FieldList::None, Unknown2),
     QUIB_UNIT("Unknown3", FieldList::None, Unknown3),
@@ -223,13 +233,13 @@ const FieldOps kUnit[] = {
 
 #define QUIB_INFANTRY(NAME, LIST, X) QUIB_TABLE_INT(std::int16_t, infantry, map_getInfantry, NAME, LIST, X)
 const FieldOps kInfantry[] = {
-    QUIB_INFANTRY("Owner", FieldList::House, Owner),
-    QUIB_INFANTRY("Type", FieldList::InfantryType, Type),
-    QUIB_INFANTRY("Health", FieldList::None, Health),
-    QUIB_INFANTRY("Rotation", FieldList::None, Rotation),
-    QUIB_INFANTRY("Action", FieldList::Action, Action),
-    QUIB_TABLE_INT(std::int32_t, infantry, map_getInfantry, "Trigger", FieldList::Trigger, Trigger),
-    QUIB_INFANTRY("Subtile", FieldList::None, Subtile),
+    labelled(QUIB_INFANTRY("Owner", FieldList::House, Owner), "Owner"),
+    labelled(QUIB_INFANTRY("Type", FieldList::InfantryType, Type), "Kind"),
+    labelled(QUIB_INFANTRY("Health", FieldList::None, Health), "Health"),
+    labelled(QUIB_INFANTRY("Rotation", FieldList::None, Rotation), "Direction"),
+    labelled(QUIB_INFANTRY("Action", FieldList::Action, Action), "Infantry is"),
+    labelled(QUIB_TABLE_INT(std::int32_t, infantry, map_getInfantry, "Trigger", FieldList::Trigger, Trigger), "Associated trigger", "No trigger", kTriggerNone),
+    labelled(QUIB_INFANTRY("Subtile", FieldList::None, Subtile), "Position in the cell"),
     QUIB_INFANTRY("Unknown2", FieldList::None, Unknown2),
     QUIB_INFANTRY("Unknown3", FieldList::None, Unknown3),
     QUIB_INFANTRY("Unknown4", FieldList::None, Unknown4),
@@ -240,12 +250,12 @@ const FieldOps kInfantry[] = {
 
 #define QUIB_AIRCRAFT(NAME, LIST, X) QUIB_TABLE_INT(std::int16_t, aircraft, map_getAircrafts, NAME, LIST, X)
 const FieldOps kAircraft[] = {
-    QUIB_AIRCRAFT("Owner", FieldList::House, Owner),
-    QUIB_AIRCRAFT("Type", FieldList::AircraftType, Type),
-    QUIB_AIRCRAFT("Health", FieldList::None, Health),
-    QUIB_AIRCRAFT("Rotation", FieldList::None, Rotation),
-    QUIB_AIRCRAFT("Action", FieldList::Action, Action),
-    QUIB_TABLE_INT(std::int32_t, aircraft, map_getAircrafts, "Trigger", FieldList::Trigger, Trigger),
+    labelled(QUIB_AIRCRAFT("Owner", FieldList::House, Owner), "Owner"),
+    labelled(QUIB_AIRCRAFT("Type", FieldList::AircraftType, Type), "Kind"),
+    labelled(QUIB_AIRCRAFT("Health", FieldList::None, Health), "Health"),
+    labelled(QUIB_AIRCRAFT("Rotation", FieldList::None, Rotation), "Direction"),
+    labelled(QUIB_AIRCRAFT("Action", FieldList::Action, Action), "Aircraft is"),
+    labelled(QUIB_TABLE_INT(std::int32_t, aircraft, map_getAircrafts, "Trigger", FieldList::Trigger, Trigger), "Associated trigger", "No trigger", kTriggerNone),
     QUIB_AIRCRAFT("Unknown1", FieldList::None, Unknown1),
     QUIB_AIRCRAFT("Unknown2", FieldList::None, Unknown2),
     QUIB_AIRCRAFT("Unknown3", FieldList::None, Unknown3),
@@ -255,26 +265,26 @@ const FieldOps kAircraft[] = {
 
 #define QUIB_STRUCTURE(NAME, LIST, X) QUIB_TABLE_INT(std::int16_t, structure, map_getStructures, NAME, LIST, X)
 const FieldOps kStructure[] = {
-    QUIB_STRUCTURE("Owner", FieldList::House, Owner),
-    QUIB_STRUCTURE("Type", FieldList::BuildingType, Type),
-    QUIB_STRUCTURE("Health", FieldList::None, Health),
-    QUIB_STRUCTURE("Rotation", FieldList::None, Rotation),
-    QUIB_TABLE_INT(std::int32_t, structure, map_getStructures, "Trigger", FieldList::Trigger, Trigger),
+    labelled(QUIB_STRUCTURE("Owner", FieldList::House, Owner), "Owner"),
+    labelled(QUIB_STRUCTURE("Type", FieldList::BuildingType, Type), "Kind"),
+    labelled(QUIB_STRUCTURE("Health", FieldList::None, Health), "Health"),
+    labelled(QUIB_STRUCTURE("Rotation", FieldList::None, Rotation), "Direction"),
+    labelled(QUIB_TABLE_INT(std::int32_t, structure, map_getStructures, "Trigger", FieldList::Trigger, Trigger), "Associated trigger", "No trigger", kTriggerNone),
     QUIB_STRUCTURE("Unknown1", FieldList::None, Unknown1),
-    QUIB_TABLE_FLAG(std::int16_t, structure, map_getStructures, "Repair", Repair),
-    QUIB_TABLE_FLAG(std::int16_t, structure, map_getStructures, "Powered", Powered),
+    labelled(QUIB_TABLE_FLAG(std::int16_t, structure, map_getStructures, "Repair", Repair), "AI repairs building"),
+    labelled(QUIB_TABLE_FLAG(std::int16_t, structure, map_getStructures, "Powered", Powered), "Building has power"),
     QUIB_STRUCTURE("Spotlight", FieldList::None, Spotlight),
     QUIB_STRUCTURE("Unknown6", FieldList::None, Unknown6),
     QUIB_STRUCTURE("Unknown7", FieldList::None, Unknown7),
-    QUIB_STRUCTURE("Upgrade1", FieldList::Upgrade, Upgrade1),
-    QUIB_STRUCTURE("Upgrade2", FieldList::Upgrade, Upgrade2),
-    QUIB_STRUCTURE("Upgrade3", FieldList::Upgrade, Upgrade3),
+    labelled(QUIB_STRUCTURE("Upgrade1", FieldList::Upgrade, Upgrade1), "Upgrade in slot 1", "None", -1),
+    labelled(QUIB_STRUCTURE("Upgrade2", FieldList::Upgrade, Upgrade2), "Upgrade in slot 2", "None", -1),
+    labelled(QUIB_STRUCTURE("Upgrade3", FieldList::Upgrade, Upgrade3), "Upgrade in slot 3", "None", -1),
     QUIB_TABLE_INT(std::int8_t, structure, map_getStructures, "Base", FieldList::None, Base),
     QUIB_TABLE_CELL(structure, map_getStructures, "Pos", Pos),
 };
 
 const FieldOps kTerrain[] = {
-    QUIB_TABLE_INT(std::int16_t, terrain, map_getTerrain, "Type", FieldList::TerrainType, Type),
+    labelled(QUIB_TABLE_INT(std::int16_t, terrain, map_getTerrain, "Type", FieldList::TerrainType, Type), "Kind"),
     QUIB_TABLE_CELL(terrain, map_getTerrain, "Pos", Pos),
 };
 
@@ -283,7 +293,7 @@ const FieldOps kWaypoint[] = {
 };
 
 const FieldOps kCelltag[] = {
-    QUIB_TABLE_INT(std::int32_t, celltag, map_getCelltags, "Tag", FieldList::Trigger, Tag),
+    labelled(QUIB_TABLE_INT(std::int32_t, celltag, map_getCelltags, "Tag", FieldList::Trigger, Tag), "Trigger:"),
     QUIB_TABLE_CELL(celltag, map_getCelltags, "Pos", Pos),
 };
 
@@ -470,35 +480,6 @@ bool inRange(int i, int count) { return i >= 0 && i < count; }
 
 } // namespace
 
-DocPart fields_part(RecordKind kind)
-{
-    switch (kind) {
-    case RecordKind::Basic: return DocPart::Basic;
-    case RecordKind::SpecialFlags: return DocPart::SpecialFlags;
-    case RecordKind::Lighting: return DocPart::Lighting;
-    case RecordKind::House: return DocPart::Houses;
-    case RecordKind::Unit: return DocPart::Units;
-    case RecordKind::Infantry: return DocPart::Infantry;
-    case RecordKind::Structure: return DocPart::Structures;
-    case RecordKind::Aircraft: return DocPart::Aircraft;
-    case RecordKind::Terrain: return DocPart::Terrain;
-    case RecordKind::Waypoint: return DocPart::Waypoints;
-    case RecordKind::Celltag: return DocPart::Celltags;
-    case RecordKind::Tube: return DocPart::Tubes;
-    case RecordKind::Trigger:
-    case RecordKind::TriggerEvent:
-    case RecordKind::TriggerAction: return DocPart::Triggers;
-    case RecordKind::Teamtype: return DocPart::Teamtypes;
-    case RecordKind::Scripttype:
-    case RecordKind::ScriptLine: return DocPart::Scripttypes;
-    case RecordKind::Taskforce:
-    case RecordKind::TaskforceLine: return DocPart::Taskforces;
-    case RecordKind::AITrigger: return DocPart::AITriggers;
-    case RecordKind::VariableName: return DocPart::VariableNames;
-    }
-    return DocPart::All;
-}
-
 int fields_count(RecordKind kind) { return static_cast<int>(opsOf(kind).size()); }
 
 const FieldInfo* fields_info(RecordKind kind, int field)
@@ -578,7 +559,7 @@ bool fields_set(Map& map, RecordKind kind, int slot, int field, const FieldValue
 
 Change fields_target(RecordKind kind, int slot, int field)
 {
-    const DocPart part = fields_part(kind);
+    const DocPart part = recordKind_part(kind);
     switch (kind) {
     case RecordKind::Basic:
     case RecordKind::SpecialFlags:

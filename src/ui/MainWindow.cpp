@@ -7,6 +7,8 @@
 #include "ui/Commands.h"
 #include "ui/MapView.h"
 #include "ui/Minimap.h"
+#include "ui/windows/NewMapWindow.h"
+#include "ui/windows/SettingsWindows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <filesystem>
 
@@ -30,19 +33,38 @@ QString qs(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_
 
 QWidget* makeAboutWindow(QWidget* owner)
 {
-    auto* about = new QWidget(owner, Qt::Window);
+    // Fifteen centred lines and "OK", laid out so that nothing is clipped
+    // at any font size; 544 x 304 is the smallest size.
+    auto* about = new QWidget(owner, Qt::Tool);
     about->setWindowTitle(QStringLiteral("About QUIB"));
-    about->setFixedSize(544, 304);
-    const char* lines[15] = {"", "Quib 0.45(beta)", "", "A map editor for scenario files", "", "", "", "",
-                             "", "", "", "", "", "", ""};
-    for (int i = 0; i < 15; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(lines[i]), about);
+    about->setMinimumSize(544, 304);
+    const char* lines[15] = {"",
+                             "Quib 0.45(beta)",
+                             "",
+                             "A map editor for the scenario files of an isometric real-time-strategy game",
+                             "",
+                             "Opens .mpr and .map files, shows them cell by cell,",
+                             "and saves back every section it does not understand as it was read.",
+                             "",
+                             "Written in C++20 with Qt 6.",
+                             "",
+                             "Thanks to everyone who made maps and wrote down how they work.",
+                             "",
+                             "",
+                             "",
+                             ""};
+    auto* layout = new QVBoxLayout(about);
+    layout->setSpacing(0);
+    for (const char* line : lines) {
+        auto* label = new QLabel(QString::fromLatin1(line), about);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(16, 16 * i, 512, 16);
+        layout->addWidget(label);
     }
     auto* ok = new QPushButton(QStringLiteral("OK"), about);
-    ok->setGeometry(144, 240, 256, 32);
+    ok->setMinimumSize(256, 32);
+    layout->addSpacing(8);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
     QObject::connect(ok, &QPushButton::clicked, about, &QWidget::hide);
     return about;
 }
@@ -95,6 +117,20 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
         updateEditItems();
     });
     setUpEditing();
+    windows_ = std::make_unique<SettingsWindows>(
+        doc_, types_, [this](const QString& text) { statusBar()->showMessage(text); }, this);
+    connect(windows_->newMapWindow(), &NewMapWindow::createRequested, this,
+            [this](const edit::NewMapSize& size) { newMap(size); });
+    // The object a property window shows is marked on the map while it is open.
+    for (const RecordKind kind : {RecordKind::Structure, RecordKind::Unit, RecordKind::Infantry, RecordKind::Aircraft,
+                                  RecordKind::Terrain, RecordKind::Celltag})
+        if (RecordWindow* w = windows_->propertyWindow(kind))
+            connect(w, &SettingsWindow::openChanged, this, [this, w](bool open) {
+                if (open)
+                    view_->setMarked(Pick{recordKind_toObject(w->kind()), w->slot()});
+                else if (view_->marked().kind == recordKind_toObject(w->kind()))
+                    view_->setMarked(Pick{});
+            });
     showName();
 }
 
@@ -106,6 +142,7 @@ MainWindow::~MainWindow()
     delete palettes_;
     palettes_ = nullptr;
     doc_.removeObserver(observer_);
+    windows_.reset();
 }
 
 QAction* MainWindow::action(int command) const
@@ -136,6 +173,8 @@ void MainWindow::closeNonMainWindows()
 {
     if (aboutWindow_)
         aboutWindow_->hide();
+    if (windows_)
+        windows_->dismissAll();
 }
 
 void MainWindow::report(const FileResult& result)
@@ -220,9 +259,6 @@ void MainWindow::runCommand(int command)
     case cmdSaveAs:
         saveAs();
         break;
-    case cmdNew:
-        newMap();
-        break;
     case cmdExit:
         // As the close box: the question is asked once, in closeEvent (a
         // quit closes every window, which would ask again).
@@ -235,6 +271,10 @@ void MainWindow::runCommand(int command)
         }
         break;
     default:
+        if (SettingsWindow* window = windows_->forCommand(command)) {
+            window->open();
+            break;
+        }
         if (runViewCommand(command) || runEditCommand(command))
             break;
         if (bool* flag = toggles_.flag(command)) {
