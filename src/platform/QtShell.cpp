@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdlib>
 
@@ -44,6 +45,13 @@ QString QtShell::fileFilters()
                           "Singleplayer map file(*.map);;All files (*)");
 }
 
+QString QtShell::saveSuffix(const FileQuestion& q)
+{
+    const QString name = qs(q.currentPath.empty() ? q.currentName : q.currentPath);
+    const QString suffix = QFileInfo(name).suffix();
+    return suffix.isEmpty() ? QString::fromLatin1(kDefaultSuffix) : suffix;
+}
+
 std::optional<std::string> QtShell::askOpenPath(const FileQuestion& q)
 {
     const QString path = QFileDialog::getOpenFileName(mainWindow_, QString(), qs(q.currentPath), fileFilters(),
@@ -61,7 +69,7 @@ std::optional<std::string> QtShell::askSavePath(const FileQuestion& q)
     dialog.setNameFilters(fileFilters().split(QStringLiteral(";;")));
     if (!selectedFilter_.isEmpty())
         dialog.selectNameFilter(selectedFilter_);
-    dialog.setDefaultSuffix(QString::fromLatin1(kDefaultSuffix));
+    dialog.setDefaultSuffix(saveSuffix(q));
     if (!q.currentPath.empty())
         dialog.selectFile(qs(q.currentPath));
     // Qt asks before overwriting an existing file unless told not to.
@@ -83,6 +91,24 @@ SaveAnswer QtShell::askSaveChanges(std::string_view name)
     case QMessageBox::Discard: return SaveAnswer::Discard;
     default: return SaveAnswer::Cancel;
     }
+}
+
+RecoverAnswer QtShell::askRecover(std::string_view name, std::string_view time)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quib"),
+                    QStringLiteral("Recover unsaved changes to %1 from %2?").arg(qs(name), qs(time)),
+                    QMessageBox::NoButton, mainWindow_);
+    QPushButton* recover = box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+    box.setDefaultButton(recover);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == recover)
+        return RecoverAnswer::Recover;
+    if (box.clickedButton() == discard)
+        return RecoverAnswer::Discard;
+    return RecoverAnswer::Later;
 }
 
 } // namespace quib

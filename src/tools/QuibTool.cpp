@@ -67,20 +67,24 @@ constexpr const char* kUsage =
     "       quib-tool check FILE [--inf PATH]\n"
     "       quib-tool roundtrip IN OUT [--inf PATH]\n"
     "       quib-tool render FILE OUT.png [--inf PATH] [--size WxH] [--scroll SX,SY] [--hide KINDS]\n"
-    "                [--no-terrain] [--zoom PERCENT] [--lighting normal|storm]\n"
+    "                [--no-terrain] [--no-preview-colours] [--zoom PERCENT] [--lighting normal|storm]\n"
+    "                [--png-level 0-9]\n"
     "       quib-tool preview FILE OUT.png [--inf PATH]\n"
     "       quib-tool diff OLD NEW [--stat] [--inf PATH]\n"
     "       quib-tool diff --textconv FILE [--inf PATH]\n"
     "       quib-tool merge BASE OURS THEIRS -o OUT [--theirs] [--inf PATH]\n"
     "KINDS is a comma list of buildings, units, infantry, aircraft, terrain, waypoints, tunnels,\n"
     "celltags, overlay, transparency. --no-terrain leaves out the terrain heights (a white\n"
-    "ground); --zoom is 25 to 400 (default 100); --lighting tints the picture with the map's\n"
-    "normal or ion storm light. preview writes the map's own preview picture.\n"
+    "ground); --no-preview-colours leaves the ground untinted by the map's preview picture;\n"
+    "--zoom is 25 to 400 (default 100); --lighting tints the picture with the map's normal or\n"
+    "ion storm light; --png-level is the PNG compression, 0 (none) to 9 (smallest file,\n"
+    "slowest), default 1. preview writes the map's own preview picture.\n"
     "diff prints what changed between two maps (status 0: the same map, 1: changes, 2: an error);\n"
     "--stat counts the changes per kind, --textconv prints one map as text for git. merge\n"
     "writes OUT with both sides' changes to BASE; conflicts are settled as OURS has them (as\n"
     "THEIRS with --theirs), listed in [QuibMergeConflicts] and printed, and give status 1.\n"
-    "The type database is \"Quib.inf\" in the working directory unless --inf names another.\n";
+    "The type database is \"Quib.inf\" in the working directory unless --inf names another; where\n"
+    "the working directory has none, the installed one (share/quib/Quib.inf) is used.\n";
 
 void printError(std::string_view text)
 {
@@ -111,8 +115,10 @@ struct Args {
     std::string scroll = "0,0";
     std::string hide;
     bool noTerrain = false;
+    bool noPreviewColours = false;
     std::string zoom = "100";
     std::string lighting;
+    std::string pngLevel = "1";
     bool stat = false;
     bool textconv = false;
     bool theirs = false;
@@ -145,6 +151,12 @@ bool parseArgs(int argc, char** argv, Args& args)
             args.theirs = true;
         } else if (std::strcmp(argv[i], "--no-terrain") == 0) {
             args.noTerrain = true;
+        } else if (std::strcmp(argv[i], "--no-preview-colours") == 0) {
+            args.noPreviewColours = true;
+        } else if (std::strcmp(argv[i], "--png-level") == 0) {
+            if (i + 1 >= argc)
+                return false;
+            args.pngLevel = argv[++i];
         } else if (std::strcmp(argv[i], "--zoom") == 0 || std::strcmp(argv[i], "--lighting") == 0) {
             if (i + 1 >= argc)
                 return false;
@@ -157,10 +169,32 @@ bool parseArgs(int argc, char** argv, Args& args)
     return true;
 }
 
+// Without --inf and without "Quib.inf" in the working directory: the
+// database installed with the tool, share/quib/Quib.inf under its prefix
+// (quib-tool lies in bin/, quib-tool-render in lib/quib/), when there is one.
+void findInstalledTypes(Args& args)
+{
+    std::error_code ec;
+    if (args.infGiven || std::filesystem::is_regular_file(args.inf, ec))
+        return;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return;
+    for (const std::filesystem::path& prefix : {self.parent_path().parent_path(),
+                                                self.parent_path().parent_path().parent_path()}) {
+        const std::filesystem::path installed = prefix / "share" / "quib" / "Quib.inf";
+        if (std::filesystem::is_regular_file(installed, ec)) {
+            args.inf = installed.lexically_normal().string();
+            return;
+        }
+    }
+}
+
 // Loads the type database; false (the message already given) when it
 // holds no entries at all, which leaves nothing to work with.
-bool loadTypes(TypeDatabase& db, const Args& args)
+bool loadTypes(TypeDatabase& db, Args& args)
 {
+    findInstalledTypes(args);
     std::error_code ec;
     std::string hint;
     if (!args.infGiven && !std::filesystem::is_regular_file(args.inf, ec))
@@ -213,22 +247,31 @@ int types(const TypeDatabase& db)
     return 0;
 }
 
+// Records in use among the slots a table holds (every slot beyond its
+// vector is free).
 template <class Table>
-int countActive(const Table& t, int capacity, std::int16_t (*isActive)(const Table&, int))
+int countActive(const Table& t, int capacity)
 {
+    const std::size_t end = std::min(t.records.size(), static_cast<std::size_t>(capacity));
     int n = 0;
-    for (int i = 0; i < capacity; ++i)
-        n += isActive(t, i) ? 1 : 0;
+    for (std::size_t i = 0; i < end; ++i)
+        n += t.records[i].active ? 1 : 0;
     return n;
 }
 
-int info(Map& map, const std::string& path)
+int info(Map& map, const std::string& path, const std::string& typesPath)
 {
     const MapPack& pack = map_getMapPack(map);
     std::printf("file          %s\n", path.c_str());
+    std::printf("type database %s\n", typesPath.c_str());
     std::printf("theater       %s\n", mapPack_getTheater(pack).c_str());
-    std::printf("size          %d,%d,%d,%d\n", mapPack_getSizeX(pack), mapPack_getSizeY(pack),
-                mapPack_getSizeWidth(pack), mapPack_getSizeHeight(pack));
+    // Without a Size line the numbers are only the defaults of a new map:
+    // said as `check` says it.
+    if (pack.sizeRead)
+        std::printf("size          %d,%d,%d,%d\n", mapPack_getSizeX(pack), mapPack_getSizeY(pack),
+                    mapPack_getSizeWidth(pack), mapPack_getSizeHeight(pack));
+    else
+        std::printf("size          missing\n");
     std::printf("local size    %d,%d,%d,%d\n", mapPack_getLocalSizeX(pack), mapPack_getLocalSizeY(pack),
                 mapPack_getLocalSizeWidth(pack), mapPack_getLocalSizeHeight(pack));
     std::string houses;
@@ -240,23 +283,21 @@ int info(Map& map, const std::string& path)
         houses += (houses.empty() ? "" : ", ") + house_getExtraName(h, k);
     std::printf("houses        %s\n", houses.empty() ? "(none)" : houses.c_str());
     const std::pair<const char*, int> counts[] = {
-        {"structures", countActive(map_getStructures(map), kStructureCapacity, structure_isActive)},
-        {"units", countActive(map_getUnits(map), kUnitCapacity, unit_isActive)},
-        {"infantry", countActive(map_getInfantry(map), kInfantryCapacity, infantry_isActive)},
-        {"aircraft", countActive(map_getAircrafts(map), kAircraftCapacity, aircraft_isActive)},
-        {"terrain", countActive(map_getTerrain(map), kTerrainCapacity, terrain_isActive)},
-        {"waypoints", countActive(map_getWaypoints(map), kWaypointCapacity, waypoint_isActive)},
-        {"cell tags", countActive(map_getCelltags(map), kCelltagCapacity, celltag_isActive)},
-        {"tunnels", countActive(map_getTubes(map), kTubeCapacity, tube_isActive)},
-        {"team types", countActive(map_getTeamtypes(map), kTeamtypeCapacity, teamtype_isActive)},
-        {"script types", countActive(map_getScripttypes(map), kScripttypeCapacity, scripttype_isActive)},
-        {"task forces", countActive(map_getTaskforces(map), kTaskforceCapacity, taskforce_isActive)},
-        {"AI triggers", countActive(map_getAITriggers(map), kAITriggerCapacity, aiTrigger_isActive)},
-        {"variables", countActive(map_getVariableNames(map), kVariableNameCapacity, variablename_isActive)},
+        {"structures", countActive(map_getStructures(map), kStructureCapacity)},
+        {"units", countActive(map_getUnits(map), kUnitCapacity)},
+        {"infantry", countActive(map_getInfantry(map), kInfantryCapacity)},
+        {"aircraft", countActive(map_getAircrafts(map), kAircraftCapacity)},
+        {"terrain", countActive(map_getTerrain(map), kTerrainCapacity)},
+        {"waypoints", countActive(map_getWaypoints(map), kWaypointCapacity)},
+        {"cell tags", countActive(map_getCelltags(map), kCelltagCapacity)},
+        {"tunnels", countActive(map_getTubes(map), kTubeCapacity)},
+        {"team types", countActive(map_getTeamtypes(map), kTeamtypeCapacity)},
+        {"script types", countActive(map_getScripttypes(map), kScripttypeCapacity)},
+        {"task forces", countActive(map_getTaskforces(map), kTaskforceCapacity)},
+        {"AI triggers", countActive(map_getAITriggers(map), kAITriggerCapacity)},
+        {"variables", countActive(map_getVariableNames(map), kVariableNameCapacity)},
     };
-    int triggers = 0;
-    for (int i = 0; i < kTriggerCapacity; ++i)
-        triggers += trigger_isActive(map_getTriggers(map), i) ? 1 : 0;
+    const int triggers = countActive(map_getTriggers(map), kTriggerCapacity);
     for (const auto& [name, n] : counts)
         std::printf("%-13s %d\n", name, n);
     std::printf("%-13s %d\n", "triggers", triggers);
@@ -392,6 +433,7 @@ int renderCommand(int argc, char** argv, const Document& doc, const TypeDatabase
     if (!parseHidden(args.hide, shown))
         return 2;
     shown.ground = !args.noTerrain;
+    shown.previewColours = !args.noPreviewColours;
     int zoom = 0;
     {
         const auto [end, ec] = std::from_chars(args.zoom.data(), args.zoom.data() + args.zoom.size(), zoom);
@@ -409,8 +451,26 @@ int renderCommand(int argc, char** argv, const Document& doc, const TypeDatabase
         printError("bad lighting \"" + args.lighting + "\" (normal or storm)");
         return 2;
     }
+    int pngLevel = 0;
+    {
+        const std::string& l = args.pngLevel;
+        const auto [end, ec] = std::from_chars(l.data(), l.data() + l.size(), pngLevel);
+        if (ec != std::errc() || end != l.data() + l.size() || pngLevel < 0 || pngLevel > 9) {
+            printError("bad PNG level \"" + l + "\" (0 to 9)");
+            return 2;
+        }
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a desktop session (cron, a container, ssh) Qt warns that the
+    // environment names no runtime folder while it looks for a platform
+    // file: noise for a command that uses no runtime folder. Every other
+    // message goes to stderr as Qt would write it.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+            return;
+        std::fputs(qPrintable(qFormatLogMessage(type, context, text) + QLatin1Char('\n')), stderr);
+    });
     QGuiApplication app(argc, argv);
     const std::filesystem::path root = std::filesystem::path(args.inf).parent_path();
     SpriteCache sprites(db, root.empty() ? std::filesystem::path(".") : root);
@@ -422,7 +482,10 @@ int renderCommand(int argc, char** argv, const Document& doc, const TypeDatabase
     view_setScroll(view, sx, sy);
     const QImage image = renderer.render(doc.map(), view, shown, Coordinate{});
     const std::string& out = args.positional[1];
-    if (!image.save(QString::fromStdString(out), "PNG")) {
+    // The PNG writer takes the level as a quality: 100 is level 0, and each
+    // level below takes 91 / 9 from it.
+    const int quality = 100 - (pngLevel * 91 + 8) / 9;
+    if (!image.save(QString::fromStdString(out), "PNG", quality)) {
         printError("cannot write \"" + out + "\"");
         return 1;
     }
@@ -531,7 +594,7 @@ int run(int argc, char** argv, ToolShell& shell)
         return previewCommand(doc.map(), in, args.positional[1]);
 #endif
     if (command == "info")
-        status = info(doc.map(), in);
+        status = info(doc.map(), in, args.inf);
     else if (command == "check")
         status = check(doc.map());
     else if (!report(MPR_saveDocument(doc, args.positional[1])))

@@ -17,6 +17,7 @@
 #include "document/Waypoint.h"
 #include "document/edit/OverlayPaint.h"
 #include "platform/QtShell.h"
+#include "ui/Autosave.h"
 #include "ui/Commands.h"
 #include "ui/MapView.h"
 #include "ui/windows/NewMapWindow.h"
@@ -81,9 +82,9 @@ QString itemText(const char* verb, const std::string& step, const char* key)
 
 } // namespace
 
-void MainWindow::setUpEditing()
+void MainWindow::setUpEditing(const std::filesystem::path& root)
 {
-    palettes_ = new Palettes(types_, selection_, this);
+    palettes_ = new Palettes(types_, selection_, this, root);
     view_->setPaletteSelection(&selection_);
     connect(view_, &MapView::command, this, [this](int c) { doCommand(c); });
     connect(view_, &MapView::gestureEnded, this, [this] { updateEditItems(); });
@@ -91,14 +92,16 @@ void MainWindow::setUpEditing()
     // An opened menu of the menu bar: its items are brought up to date, and
     // the press that closes it does not act on the map.
     for (QAction* top : menuBar()->actions())
-        if (QMenu* menu = top->menu())
+        if (QMenu* menu = top->menu()) {
             connect(menu, &QMenu::aboutToShow, this, [this] {
                 view_->menuOpened();
                 updateEditItems();
             });
-    for (int c : {cmdCut, cmdCopy, cmdPaste, cmdClear})
-        if (QAction* a = action(c))
-            a->setEnabled(false);
+            connect(menu, &QMenu::aboutToHide, view_, &MapView::menuClosed);
+        }
+    setUpClipboard();
+    setUpCheck();
+    setUpAutosave();
     updateEditItems();
 }
 
@@ -155,10 +158,14 @@ void MainWindow::newMap(const edit::NewMapSize& size)
     // with it. The load notice hides the settings windows.
     windows_->newMapWindow()->dismiss();
     edit::newDocument(doc_, size);
+    view_->scrollHome();
+    autosave_->discard();
 }
 
 bool MainWindow::runEditCommand(int command)
 {
+    if (runClipboardCommand(command) || runCheckCommand(command))
+        return true;
     if (command >= cmdPaletteFirst && command <= cmdPaletteLast) {
         palettes_->show(command);
         return true;
