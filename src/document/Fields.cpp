@@ -400,8 +400,12 @@ const FieldOps kTaskforce[] = {
 const FieldOps kTaskforceLine[] = {
     QUIB_FIELD_AT(std::int16_t, "Count", FieldList::None, taskforce_getCount(map_getTaskforces(m), i, k),
                   taskforce_setCount(map_getTaskforces(m), i, k, x)),
-    QUIB_FIELD_AT(std::int16_t, "Kind", FieldList::TaskforceKind, taskforce_getKind(map_getTaskforces(m), i, k),
-                  taskforce_setKind(map_getTaskforces(m), i, k, x)),
+    // -1 for a line whose short name no type table knows (kept as read):
+    // it holds none of the kinds, so that setting any kind is a change.
+    QUIB_FIELD_INTEGER(std::int16_t, FieldType::Integer, FieldList::TaskforceKind, "Kind", 0, hi<std::int16_t>(), -1,
+                       taskforce_getKeptTypeName(map_getTaskforces(m), i, k) ? -1
+                                                                             : taskforce_getKind(map_getTaskforces(m), i, k),
+                       taskforce_setKind(map_getTaskforces(m), i, k, x)),
 };
 
 // ---- AI triggers and variables -------------------------------------------------
