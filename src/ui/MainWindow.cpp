@@ -7,6 +7,7 @@
 #include "ui/Commands.h"
 #include "ui/MapView.h"
 #include "ui/Minimap.h"
+#include "ui/windows/ScriptingWindows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -83,6 +84,11 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
     setUpViewExtras();
     setWindowState(Qt::WindowMaximized);
     aboutWindow_ = makeAboutWindow(this);
+    scriptingWindows_ = {new TeamtypesWindow(doc_, this), new ScriptsWindow(doc_, this),
+                         new TaskforcesWindow(doc_, this), new AITriggersWindow(doc_, this),
+                         new VariableNamesWindow(doc_, this)};
+    for (ScriptingWindow* w : scriptingWindows_)
+        connect(w, &ScriptingWindow::status, this, [this](const QString& text) { statusBar()->showMessage(text); });
     observer_ = doc_.addObserver([this](const Change& change) {
         // A loaded map: the settings windows showed the old one. The file
         // notice that follows a load or save renames the title.
@@ -136,6 +142,16 @@ void MainWindow::closeNonMainWindows()
 {
     if (aboutWindow_)
         aboutWindow_->hide();
+    for (ScriptingWindow* w : scriptingWindows_)
+        if (w)
+            w->closeUnstored();
+}
+
+ScriptingWindow* MainWindow::scriptingWindow(int command) const
+{
+    const int i = command - cmdTeams;
+    return i >= 0 && i < static_cast<int>(scriptingWindows_.size()) ? scriptingWindows_[static_cast<std::size_t>(i)]
+                                                                     : nullptr;
 }
 
 void MainWindow::report(const FileResult& result)
@@ -235,6 +251,10 @@ void MainWindow::runCommand(int command)
         }
         break;
     default:
+        if (ScriptingWindow* w = scriptingWindow(command)) {
+            w->open();
+            break;
+        }
         if (runViewCommand(command) || runEditCommand(command))
             break;
         if (bool* flag = toggles_.flag(command)) {

@@ -68,6 +68,10 @@ public:
     // one the houses window shows).
     int houseDisplayed() const { return houseDisplayed_; }
 
+    // The window a Map settings command (Teams ... Variable names) opens,
+    // or null for another command.
+    class ScriptingWindow* scriptingWindow(int command) const;
+
     // Carries out a menu command.
     void doCommand(int command);
     // Opens the file at `path` as File / Open would (a file that cannot be
@@ -131,6 +135,8 @@ private:
     Palettes* palettes_ = nullptr;
     std::array<QMenu*, 5> popups_{};
     int houseDisplayed_ = 0;
+    // Teams, scripts, task forces, AI triggers, variable names.
+    std::array<class ScriptingWindow*, 5> scriptingWindows_{};
 };
 
 } // namespace quib
