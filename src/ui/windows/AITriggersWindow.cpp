@@ -21,6 +21,8 @@ AITriggersWindow::AITriggersWindow(Document& doc, QWidget* owner)
     enabled_ = new QCheckBox(QStringLiteral("Enabled"));
     grid->addWidget(enabled_, 2, 0);
     grid->setRowStretch(3, 1);
+    selector_->setObjectName(QStringLiteral("selector"));
+    enabled_->setObjectName(QStringLiteral("enabled"));
     connect(selector_, &ChoiceList::chosenByUser, this,
             [this](int value) { afterStore([this, value] { displayed_ = value; }); });
 }

@@ -36,6 +36,11 @@ ScriptsWindow::ScriptsWindow(Document& doc, QWidget* owner)
     for (QPushButton* b : {addScript, deleteScript, addCommand, deleteCommand})
         grid->addWidget(b, row++, 0);
     grid->setRowStretch(row, 1);
+    selector_->setObjectName(QStringLiteral("selector"));
+    lines_->setObjectName(QStringLiteral("lines"));
+    command_->setObjectName(QStringLiteral("command"));
+    parameter_->setObjectName(QStringLiteral("parameter"));
+    name_->setObjectName(QStringLiteral("name"));
     recordControls_ = {lines_, name_, deleteScript, addCommand};
     lineControls_ = {command_, parameter_, deleteCommand};
     command_->setChoices(choices_scriptActions(map_getTypes(doc.map())));

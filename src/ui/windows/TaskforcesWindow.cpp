@@ -38,6 +38,12 @@ TaskforcesWindow::TaskforcesWindow(Document& doc, QWidget* owner)
     for (QPushButton* b : {addForce, deleteForce, addUnit, deleteUnit})
         grid->addWidget(b, row++, 0);
     grid->setRowStretch(row, 1);
+    selector_->setObjectName(QStringLiteral("selector"));
+    lines_->setObjectName(QStringLiteral("lines"));
+    kind_->setObjectName(QStringLiteral("kind"));
+    count_->setObjectName(QStringLiteral("count"));
+    name_->setObjectName(QStringLiteral("name"));
+    group_->setObjectName(QStringLiteral("group"));
     recordControls_ = {lines_, name_, group_, deleteForce, addUnit};
     lineControls_ = {kind_, count_, deleteUnit};
     kind_->setChoices(choices_taskforceKinds(map_getTypes(doc.map())));

@@ -116,6 +116,16 @@ TeamtypesWindow::TeamtypesWindow(Document& doc, QWidget* owner)
     grid->addWidget(addButton_, row, 0);
     grid->addWidget(deleteButton_, row, 1);
     grid->setRowStretch(row + 1, 1);
+    selector_->setObjectName(QStringLiteral("selector"));
+    name_->setObjectName(QStringLiteral("name"));
+    priority_->setObjectName(QStringLiteral("priority"));
+    max_->setObjectName(QStringLiteral("max"));
+    techlevel_->setObjectName(QStringLiteral("techlevel"));
+    script_->setObjectName(QStringLiteral("script"));
+    taskforce_->setObjectName(QStringLiteral("taskforce"));
+    experience_->setObjectName(QStringLiteral("experience"));
+    waypoint_->setObjectName(QStringLiteral("waypoint"));
+    house_->setObjectName(QStringLiteral("house"));
 
     recordControls_ = {name_, priority_, max_, techlevel_, script_, taskforce_, experience_, waypoint_, house_,
                        deleteButton_};

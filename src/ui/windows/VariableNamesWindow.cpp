@@ -30,6 +30,9 @@ VariableNamesWindow::VariableNamesWindow(Document& doc, QWidget* owner)
     grid->addWidget(addButton, 5, 0);
     grid->addWidget(deleteButton_, 6, 0);
     grid->setRowStretch(7, 1);
+    selector_->setObjectName(QStringLiteral("selector"));
+    name_->setObjectName(QStringLiteral("name"));
+    initiallySet_->setObjectName(QStringLiteral("initiallySet"));
 
     connect(selector_, &ChoiceList::chosenByUser, this,
             [this](int value) { afterStore([this, value] { displayed_ = value; }); });

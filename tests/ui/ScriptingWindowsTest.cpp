@@ -1,0 +1,371 @@
+// The team type, script, task force, AI trigger and variable name windows
+// driven through their real controls: what each store writes (checked after
+// a save and a reload), values kept as read through open, switch and close,
+// the variable list after a delete, undo of every kind of store and delete,
+// and open and close without a change on every corpus map.
+#include "app/Resources.h"
+#include "document/Map.h"
+#include "document/TeamTypes.h"
+#include "document/VariableNames.h"
+#include "mapfile/MPR.h"
+#include "support/QueuedShell.h"
+#include "typedb/INF.h"
+#include "typedb/ObjectInfo.h"
+#include "ui/Commands.h"
+#include "ui/MainWindow.h"
+#include "ui/windows/ScriptingWindows.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace quib;
+
+namespace {
+
+const QString kFixture = QStringLiteral(QUIB_TEST_DATA "/teams/scripting.map");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class ScriptingWindowsTest : public QObject {
+    Q_OBJECT
+private:
+    test::QueuedShell shell;
+    TypeDatabase types;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString mapPath;
+
+    Document& doc() { return window->document(); }
+    std::string text() { return MPR_writeMapText(doc().map()); }
+    ScriptingWindow* win(int command) { return window->scriptingWindow(command); }
+    template <class T>
+    T* control(int command, const char* name)
+    {
+        T* c = win(command)->findChild<T*>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    ChoiceList* list(int command, const char* name) { return control<ChoiceList>(command, name); }
+    QLineEdit* field(int command, const char* name) { return control<QLineEdit>(command, name); }
+    QCheckBox* box(int command, const QString& caption)
+    {
+        for (QCheckBox* b : win(command)->findChildren<QCheckBox*>())
+            if (b->text() == caption)
+                return b;
+        qFatal("no check box %s", qPrintable(caption));
+    }
+    void press(int command, const char* caption)
+    {
+        for (QPushButton* b : win(command)->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String(caption)) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        qFatal("no button %s", caption);
+    }
+    void open(int command) { window->action(command)->trigger(); }
+    void close(int command) { win(command)->close(); }
+
+    // Chooses the entry at `position` as the user does: the list drops
+    // down and the entry is clicked.
+    static void choose(ChoiceList* l, int position)
+    {
+        l->showPopup();
+        QAbstractItemView* v = l->view();
+        const QModelIndex index = v->model()->index(position, 0);
+        v->scrollTo(index);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(index).center());
+        QTRY_VERIFY(!v->isVisible());
+    }
+    static void choose(ChoiceList* l, const QString& label)
+    {
+        const int position = l->findText(label);
+        QVERIFY2(position >= 0, qPrintable(label));
+        choose(l, position);
+    }
+    static void type(QLineEdit* e, const QString& text)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+    static void toggle(QCheckBox* b) { QTest::keyClick(b, Qt::Key_Space); }
+
+    // Saves the map to its file and reads it back into the window.
+    QByteArray saveAndReload()
+    {
+        window->doCommand(cmdSave);
+        const QByteArray bytes = readAll(mapPath);
+        window->openFile(mapPath.toStdString());
+        return bytes;
+    }
+    void openMap(const QString& source)
+    {
+        mapPath = dir->filePath(QFileInfo(source).fileName());
+        QFile::remove(mapPath);
+        QVERIFY(QFile::copy(source, mapPath));
+        QFile(mapPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        window->openFile(mapPath.toStdString());
+        QCOMPARE(QString::fromStdString(doc().fileName()), QFileInfo(source).fileName());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
+        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
+    }
+
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(900, 600);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        openMap(kFixture);
+    }
+
+    void cleanup() { window.reset(); }
+
+    // The team type window's edge cases: the experience list, tech level 0
+    // shown as "1", a script that named nothing kept, and the typed name
+    // kept in the record shown before "Add teamtype".
+    void teamtypeStores()
+    {
+        open(cmdTeams);
+        QCOMPARE(list(cmdTeams, "experience")->currentText(), QStringLiteral("3 - max. experience(star)"));
+        QCOMPARE(list(cmdTeams, "techlevel")->currentText(), QStringLiteral("1"));
+        QCOMPARE(list(cmdTeams, "script")->currentText(), QStringLiteral("Attack"));
+        choose(list(cmdTeams, "experience"), QStringLiteral("1 - unexperienced"));
+        type(field(cmdTeams, "priority"), QStringLiteral("9"));
+        toggle(box(cmdTeams, QStringLiteral("Suicide")));
+        choose(list(cmdTeams, "selector"), QStringLiteral("Kept values"));
+        QCOMPARE(list(cmdTeams, "script")->currentIndex(), -1);
+        QCOMPARE(list(cmdTeams, "waypoint")->currentIndex(), -1);
+        type(field(cmdTeams, "name"), QStringLiteral("Typed name"));
+        press(cmdTeams, "Add teamtype");
+        QCOMPARE(list(cmdTeams, "selector")->currentIndex(), 2);
+        QCOMPARE(list(cmdTeams, "experience")->currentText(), QStringLiteral("1 - unexperienced"));
+        close(cmdTeams);
+
+        const QByteArray saved = saveAndReload();
+        QVERIFY(saved.contains("Name=Strike force\r\nVeteranLevel=1\r\n"));
+        QVERIFY(saved.contains("Priority=9\r\n"));
+        QVERIFY(saved.contains("Suicide=yes\r\n"));
+        QVERIFY(saved.contains("Name=Typed name\r\n"));
+        // Kept as read: the unknown script, the flag and the waypoint.
+        QVERIFY(saved.contains("Script=0BADBAD0\r\n"));
+        QVERIFY(saved.contains("Loadable=Yes\r\n"));
+        QVERIFY(saved.contains("Waypoint=a1\r\n"));
+        QCOMPARE(teamtype_getVeteranLevel(map_getTeamtypes(doc().map()), 0), std::int16_t{1});
+        QCOMPARE(teamtype_getName(map_getTeamtypes(doc().map()), 1), std::string("Typed name"));
+        QVERIFY(teamtype_isActive(map_getTeamtypes(doc().map()), 2));
+    }
+
+    // A new unit type chosen for a line is stored into the line shown when
+    // the user switches lines, and its entry then reads the new type.
+    void taskforceLineStores()
+    {
+        open(cmdTaskforces);
+        ChoiceList* lines = list(cmdTaskforces, "lines");
+        QCOMPARE(lines->itemText(1), QStringLiteral("NOSUCHTYPE (2)"));
+        choose(list(cmdTaskforces, "kind"), QStringLiteral("Flame tank"));
+        type(field(cmdTaskforces, "count"), QStringLiteral("6"));
+        choose(lines, 1);
+        QCOMPARE(lines->itemText(0), QStringLiteral("Flame tank (6)"));
+        QCOMPARE(list(cmdTaskforces, "kind")->currentIndex(), -1);
+        choose(lines, 2);
+        close(cmdTaskforces);
+        const QByteArray saved = saveAndReload();
+        QVERIFY(saved.contains("0=6,QUFLAM\r\n1=2,NOSUCHTYPE\r\n"));
+        QVERIFY(saved.contains("Group=05\r\n"));
+    }
+
+    void scriptLineStores()
+    {
+        open(cmdScripts);
+        QCOMPARE(list(cmdScripts, "command")->currentText(), QStringLiteral("Move to waypoint"));
+        press(cmdScripts, "Add command");
+        QCOMPARE(list(cmdScripts, "lines")->currentIndex(), 3);
+        choose(list(cmdScripts, "command"), QStringLiteral("Attack waypoint"));
+        type(field(cmdScripts, "parameter"), QStringLiteral("12"));
+        type(field(cmdScripts, "name"), QStringLiteral("Patrol and attack"));
+        choose(list(cmdScripts, "lines"), 1); // "None": an action the database lacks
+        QCOMPARE(list(cmdScripts, "command")->currentIndex(), -1);
+        type(field(cmdScripts, "parameter"), QStringLiteral("many")); // not a number: kept
+        close(cmdScripts);
+        const QByteArray saved = saveAndReload();
+        QVERIFY(saved.contains("Name=Patrol and attack\r\n0=3,8\t;first stop\r\n1=39,14\r\n2=16,2\r\n3=1,12\r\n"));
+    }
+
+    // Global AI trigger types read " (Global)"; unchecking one writes "no",
+    // and the map's own keeps its state as read through a switch.
+    void aiTriggerStores()
+    {
+        open(cmdAITriggers);
+        ChoiceList* selector = list(cmdAITriggers, "selector");
+        QCOMPARE(selector->itemText(1), QStringLiteral("Engineer rush (Global)"));
+        QCOMPARE(selector->itemText(selector->count() - 1), QStringLiteral("Map attack"));
+        choose(selector, selector->count() - 1);
+        choose(selector, 1);
+        QVERIFY(control<QCheckBox>(cmdAITriggers, "enabled")->isChecked());
+        toggle(control<QCheckBox>(cmdAITriggers, "enabled"));
+        close(cmdAITriggers);
+        const QByteArray saved = saveAndReload();
+        QVERIFY(saved.contains("01000000-G=no\r\n01000001-G=no\r\n0D000001=Yes\r\n"));
+    }
+
+    // After "Delete variable" the list holds the variables in use, and the
+    // one the user chooses is the one edited.
+    void variableAfterDelete()
+    {
+        open(cmdVariableNames);
+        ChoiceList* selector = list(cmdVariableNames, "selector");
+        choose(selector, 1);
+        press(cmdVariableNames, "Delete variable");
+        QCOMPARE(selector->count(), 2);
+        QCOMPARE(selector->itemText(1), QStringLiteral("2: Last"));
+        choose(selector, 1);
+        QCOMPARE(field(cmdVariableNames, "name")->text(), QStringLiteral("Last"));
+        type(field(cmdVariableNames, "name"), QStringLiteral("Renamed"));
+        choose(selector, 0);
+        toggle(control<QCheckBox>(cmdVariableNames, "initiallySet")); // 1 to 0
+        close(cmdVariableNames);
+        const QByteArray saved = saveAndReload();
+        QVERIFY2(saved.contains("[VariableNames]\r\n0=Alarm,0\r\n1=Renamed,7 extra\r\n"), saved.constData());
+    }
+
+    // Every store and every delete of the windows is one step; undo gives
+    // back the bytes before it, redo the bytes after it, and the window
+    // follows.
+    void storesAndDeletesUndo()
+    {
+        struct Case {
+            const char* name;
+            int command;
+            std::function<void()> act;
+        };
+        const Case cases[] = {
+            {"team type fields", cmdTeams,
+             [&] {
+                 type(field(cmdTeams, "max"), QStringLiteral("4"));
+                 choose(list(cmdTeams, "house"), QStringLiteral("Nod"));
+             }},
+            {"delete a team type a trigger fires", cmdTeams, [&] { press(cmdTeams, "Delete this teamtype"); }},
+            {"script name", cmdScripts, [&] { type(field(cmdScripts, "name"), QStringLiteral("Other")); }},
+            {"delete a script", cmdScripts, [&] { press(cmdScripts, "Delete this script"); }},
+            {"delete a command", cmdScripts, [&] { press(cmdScripts, "Delete this command"); }},
+            {"task force group", cmdTaskforces, [&] { type(field(cmdTaskforces, "group"), QStringLiteral("3")); }},
+            {"delete a task force", cmdTaskforces, [&] { press(cmdTaskforces, "Delete this taskforce"); }},
+            {"delete a unit line", cmdTaskforces, [&] { press(cmdTaskforces, "Delete this unit"); }},
+            {"AI trigger state", cmdAITriggers, [&] { toggle(control<QCheckBox>(cmdAITriggers, "enabled")); }},
+            {"variable name", cmdVariableNames, [&] { type(field(cmdVariableNames, "name"), QStringLiteral("X")); }},
+            {"delete a variable", cmdVariableNames, [&] { press(cmdVariableNames, "Delete variable"); }},
+        };
+        for (const Case& c : cases) {
+            openMap(kFixture);
+            const std::string before = text();
+            open(c.command);
+            c.act();
+            close(c.command);
+            QVERIFY2(doc().undoStack().count() == 1, c.name);
+            const std::string after = text();
+            QVERIFY2(after != before, c.name);
+            open(c.command);
+            doc().undo();
+            QVERIFY2(text() == before, c.name);
+            doc().redo();
+            QVERIFY2(text() == after, c.name);
+            doc().undo();
+            // The open window shows the record as it is again: closing it
+            // stores nothing.
+            close(c.command);
+            QVERIFY2(text() == before, c.name);
+            QVERIFY2(doc().undoStack().canRedo(), c.name);
+        }
+    }
+
+    // Windows on empty tables make nothing; an add on a full table makes
+    // nothing and says so.
+    void emptyAndFullTables()
+    {
+        window->doCommand(cmdNew);
+        shell.saveAnswers.clear();
+        const std::string before = text();
+        for (int c = cmdTeams; c <= cmdVariableNames; ++c) {
+            open(c);
+            for (QLineEdit* e : win(c)->findChildren<QLineEdit*>())
+                QVERIFY(!e->isEnabled());
+            close(c);
+        }
+        QCOMPARE(text(), before);
+        QCOMPARE(doc().undoStack().count(), 0);
+
+        Teamtypes& teams = map_getTeamtypes(doc().map());
+        for (int i = 0; i < kTeamtypeCapacity; ++i)
+            teamtype_setID(teams, i, 0x0E000000u + static_cast<std::uint32_t>(i));
+        open(cmdTeams);
+        press(cmdTeams, "Add teamtype");
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("The team type table is full (5,000 team types)"));
+        close(cmdTeams);
+        QCOMPARE(doc().undoStack().count(), 0);
+    }
+
+    // Opening each window, switching through its records and lines and
+    // closing it changes nothing on any real map.
+    void openAndCloseChangeNothingOnEveryCorpusMap()
+    {
+        const QStringList maps = QDir(QStringLiteral(QUIB_CORPUS_DIR)).entryList({"*.map", "*.mpr"}, QDir::Files);
+        QVERIFY(!maps.isEmpty());
+        for (const QString& name : maps) {
+            openMap(QStringLiteral(QUIB_CORPUS_DIR "/") + name);
+            const std::string before = text();
+            for (int c = cmdTeams; c <= cmdVariableNames; ++c) {
+                open(c);
+                ChoiceList* selector = list(c, "selector");
+                for (int i = 0; i < selector->count(); ++i) {
+                    choose(selector, i);
+                    if (ChoiceList* lines = win(c)->findChild<ChoiceList*>(QStringLiteral("lines")))
+                        for (int k = 0; k < lines->count(); ++k)
+                            choose(lines, k);
+                }
+                close(c);
+            }
+            QVERIFY2(doc().undoStack().count() == 0, qPrintable(name));
+            QVERIFY2(text() == before, qPrintable(name));
+        }
+    }
+
+    // A load hides the windows without storing what they showed.
+    void aLoadHidesTheWindowsUnstored()
+    {
+        open(cmdVariableNames);
+        type(field(cmdVariableNames, "name"), QStringLiteral("Never stored"));
+        window->openFile(mapPath.toStdString());
+        QVERIFY(!win(cmdVariableNames)->isVisible());
+        QCOMPARE(variablename_getName(map_getVariableNames(doc().map()), 0), std::string("Alarm"));
+    }
+};
+
+QTEST_MAIN(ScriptingWindowsTest)
+#include "ScriptingWindowsTest.moc"
