@@ -131,6 +131,58 @@ TEST_F(MapCheckTest, EachFixtureShowsItsFindings)
     }
 }
 
+// A finding tells where the editor shows its fault: the cell of an object,
+// cell tag or base node, the table index of a scripting record.
+TEST_F(MapCheckTest, FindingsNameTheirCellOrRecord)
+{
+    struct Where {
+        std::string finding;
+        std::optional<Coordinate> cell;
+        FindingRecord record;
+        std::string recordID; // the record's ID, to check the index
+    };
+    const std::pair<const char*, std::vector<Where>> kFiles[] = {
+        {"outside.map",
+         {{"[Alpha] 001", Coordinate{90, 10}, FindingRecord::None, ""},
+          {"[CellTags] 5005", Coordinate{5, 5}, FindingRecord::None, ""},
+          {"[Terrain] 100020", Coordinate{20, 100}, FindingRecord::None, ""},
+          {"[Units] 1", Coordinate{130, 7}, FindingRecord::None, ""},
+          {"[Aircraft] 0", Coordinate{45, 70}, FindingRecord::None, ""}}},
+        {"refs.map",
+         {{"[CellTags] 30032", Coordinate{32, 30}, FindingRecord::None, ""},
+          {"[Units] 0", Coordinate{}, FindingRecord::None, ""},
+          {"[02000003] Script", std::nullopt, FindingRecord::Teamtype, "02000003"},
+          {"[Triggers] 01000001", std::nullopt, FindingRecord::Trigger, "01000001"},
+          {"[Actions] 01000001", std::nullopt, FindingRecord::Trigger, "01000001"},
+          {"[Events] 01006666", std::nullopt, FindingRecord::None, ""}}},
+    };
+    for (const auto& [file, wheres] : kFiles) {
+        SCOPED_TRACE(file);
+        checkFile(file);
+        const std::vector<Finding> all = mapCheck_findings(*map);
+        for (const Where& w : wheres) {
+            SCOPED_TRACE(w.finding);
+            const auto f = std::find_if(all.begin(), all.end(), [&](const Finding& x) {
+                return mapCheck_formatFinding(x).rfind(w.finding + ":", 0) == 0;
+            });
+            ASSERT_NE(f, all.end());
+            if (w.finding == "[Units] 0") {
+                // Unit 0 of refs.map stands where its line puts it.
+                EXPECT_EQ(f->cell, unit_getPos(map_getUnits(*map), 0));
+                continue;
+            }
+            EXPECT_EQ(f->cell, w.cell);
+            EXPECT_EQ(f->record, w.record);
+            if (w.record == FindingRecord::Trigger)
+                EXPECT_EQ(trigger_getID(map_getTriggers(*map), f->index), *text_parseID(w.recordID));
+            else if (w.record == FindingRecord::Teamtype)
+                EXPECT_EQ(teamtype_getID(map_getTeamtypes(*map), f->index), *text_parseID(w.recordID));
+            else
+                EXPECT_EQ(f->index, -1);
+        }
+    }
+}
+
 // The keys name what a saved file holds: a saved and reloaded document
 // gives the same report.
 TEST_F(MapCheckTest, ReportIsTheSameAfterSaveAndLoad)

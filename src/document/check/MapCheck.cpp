@@ -88,29 +88,25 @@ public:
     {
         out_.push_back(Finding{std::move(section), std::move(key), std::move(message)});
     }
+    // A finding about the thing at a cell.
+    void add(std::string section, std::string key, std::string message, Coordinate cell)
+    {
+        add(std::move(section), std::move(key), std::move(message));
+        out_.back().cell = cell;
+    }
+    // A finding about a scripting record.
+    void add(std::string section, std::string key, std::string message, FindingRecord record, int index)
+    {
+        add(std::move(section), std::move(key), std::move(message));
+        out_.back().record = record;
+        out_.back().index = index;
+    }
 
 private:
     std::vector<Finding>& out_;
 };
 
 // ---- The map's rectangle --------------------------------------------------
-
-// The map is a rectangle on the screen. Its top-left corner is the cell
-// (0, width); one column to the right is the cell step (+1, -1), one row
-// down the step (+1, +1). So cell (u, v) stands in column
-// (u - v + width) / 2 and row (u + v - width) / 2, halves included, and lies
-// on the map when those are within the Size rectangle (edges included).
-struct MapRect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-bool insideMap(Coordinate c, const MapRect& r)
-{
-    const long long col2 = static_cast<long long>(c.u) - c.v + r.width;
-    const long long row2 = static_cast<long long>(c.u) + c.v - r.width;
-    return col2 >= 2LL * r.x && col2 <= 2LL * (r.x + r.width) && row2 >= 2LL * r.y &&
-           row2 <= 2LL * (r.y + r.height);
-}
 
 std::string rectText(const MapRect& r) { return text_format("%d,%d,%d,%d", r.x, r.y, r.width, r.height); }
 
@@ -120,15 +116,18 @@ std::string outsideMessage(std::string_view what, Coordinate c, const MapRect& r
                        what.data(), c.u, c.v, rectText(r).c_str());
 }
 
-// The rectangle objects are checked against; nullopt (with a finding) when
-// the document has no usable Size.
-std::optional<MapRect> checkMapSize(const Map& map, Report& report)
+// The [Map] Size rectangle, or nothing (and why in `problem`) when the
+// document has none that can be used.
+std::optional<MapRect> sizeRect(const Map& map, std::string* problem)
 {
-    const MapPack& p = map_getMapPack(map);
-    if (!p.sizeRead) {
-        report.add("Map", "Size", "missing; objects are not checked against the map's size");
+    auto fail = [&](std::string why) -> std::optional<MapRect> {
+        if (problem)
+            *problem = std::move(why);
         return std::nullopt;
-    }
+    };
+    const MapPack& p = map_getMapPack(map);
+    if (!p.sizeRead)
+        return fail("missing; objects are not checked against the map's size");
     MapRect r{mapPack_getSizeX(p), mapPack_getSizeY(p), mapPack_getSizeWidth(p), mapPack_getSizeHeight(p)};
     if (p.sizeLine) {
         // A line kept as read: its numbers, when it holds four.
@@ -137,17 +136,23 @@ std::optional<MapRect> checkMapSize(const Map& map, Report& report)
         if (!text_splitKeyValue(line, key, value))
             value = line;
         const auto rect = mapPack_parseRect(value);
-        if (!rect) {
-            report.add("Map", "Size", "not four numbers; objects are not checked against the map's size");
-            return std::nullopt;
-        }
+        if (!rect)
+            return fail("not four numbers; objects are not checked against the map's size");
         r = MapRect{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]};
     }
-    if (r.width <= 0 || r.height <= 0) {
-        report.add("Map", "Size", text_format("empty rectangle %s; objects are not checked against it",
-                                              rectText(r).c_str()));
-        return std::nullopt;
-    }
+    if (r.width <= 0 || r.height <= 0)
+        return fail(text_format("empty rectangle %s; objects are not checked against it", rectText(r).c_str()));
+    return r;
+}
+
+// The rectangle objects are checked against; nullopt (with a finding) when
+// the document has no usable Size.
+std::optional<MapRect> checkMapSize(const Map& map, Report& report)
+{
+    std::string problem;
+    const std::optional<MapRect> r = sizeRect(map, &problem);
+    if (!r)
+        report.add("Map", "Size", problem);
     return r;
 }
 
@@ -194,10 +199,10 @@ std::optional<std::string> objectTagProblem(const Context& c, const std::string&
 void checkObject(const Context& c, Report& report, const std::string& section, const std::string& key,
                  const std::string& typeName, Coordinate pos, const std::string& keptTag, std::int32_t trigger)
 {
-    if (c.rect && !insideMap(pos, *c.rect))
-        report.add(section, key, outsideMessage(typeName, pos, *c.rect));
+    if (c.rect && !mapCheck_insideMap(pos, *c.rect))
+        report.add(section, key, outsideMessage(typeName, pos, *c.rect), pos);
     if (const auto problem = objectTagProblem(c, keptTag, trigger))
-        report.add(section, key, *problem);
+        report.add(section, key, *problem, pos);
 }
 
 // Lines beyond a full object table: kept with the next running numbers.
@@ -280,14 +285,14 @@ void checkCelltags(const Context& c, Report& report)
     for (int i = celltag_nextActive(t, -1); i != kCelltagNone; i = celltag_nextActive(t, i)) {
         const Coordinate pos = celltag_getPos(t, i);
         const std::string key = std::to_string(coordinate_toCellNumber(pos));
-        if (c.rect && !insideMap(pos, *c.rect))
-            report.add("CellTags", key, outsideMessage("cell tag", pos, *c.rect));
+        if (c.rect && !mapCheck_insideMap(pos, *c.rect))
+            report.add("CellTags", key, outsideMessage("cell tag", pos, *c.rect), pos);
         if (celltag_hasUnresolvedTag(t, i)) {
             const std::uint32_t id = celltag_getUnresolvedTagID(t, i);
             if (!c.extraTags.count(id))
-                report.add("CellTags", key, "tag " + idText(id) + " does not exist");
+                report.add("CellTags", key, "tag " + idText(id) + " does not exist", pos);
         } else if (!triggerInUse(triggers, celltag_getTag(t, i))) {
-            report.add("CellTags", key, "attaches no tag");
+            report.add("CellTags", key, "attaches no tag", pos);
         }
     }
     checkKeptWhenFull(report, "CellTags", t.kept, celltag_getFree(t) == kCelltagNone, kCelltagCapacity,
@@ -299,9 +304,9 @@ void checkTerrain(const Context& c, Report& report)
     const Terrain& t = map_getTerrain(c.map);
     for (int i = terrain_nextActive(t, -1); i != kTerrainNone; i = terrain_nextActive(t, i)) {
         const Coordinate pos = terrain_getPos(t, i);
-        if (c.rect && !insideMap(pos, *c.rect))
+        if (c.rect && !mapCheck_insideMap(pos, *c.rect))
             report.add("Terrain", std::to_string(coordinate_toCellNumber(pos)),
-                       outsideMessage(terrain_getName(map_getTypes(c.map), t, i), pos, *c.rect));
+                       outsideMessage(terrain_getName(map_getTypes(c.map), t, i), pos, *c.rect), pos);
     }
     checkKeptWhenFull(report, "Terrain", t.kept, terrain_getFree(t) == kTerrainNone, kTerrainCapacity,
                       "terrain objects");
@@ -361,9 +366,9 @@ void checkStructures(const Context& c, Report& nodeReport, Report& report)
             const std::int32_t order = s.records[static_cast<std::size_t>(i)].nodeOrder;
             const std::string key =
                 order >= 0 && order < kBaseNodeNumbers ? text_format("%.3d", order) : std::string("node");
-            if (c.rect && !insideMap(pos, *c.rect))
+            if (c.rect && !mapCheck_insideMap(pos, *c.rect))
                 nodeReport.add(house_getName(houses, structure_getOwner(s, i)), key,
-                           "base node " + outsideMessage(type, pos, *c.rect));
+                           "base node " + outsideMessage(type, pos, *c.rect), pos);
             continue;
         }
         checkObject(c, report, "Structures", std::to_string(number++), type, pos, structure_getKeptTag(s, i),
@@ -418,6 +423,7 @@ struct ListTable {
     const char* section;
     const char* noun;   // "team type"
     const char* nouns;  // "team types"
+    FindingRecord record;
     int capacity;
     bool full;
     const KeptListLines* kept;
@@ -432,7 +438,8 @@ void checkList(const ListTable& table, const std::vector<const ListTable*>& othe
         if (!inserted)
             report.add(table.section, std::to_string(e.number),
                        text_format("ID %s listed again (first at %d); its section fills only the first",
-                                   idText(e.id).c_str(), it->second));
+                                   idText(e.id).c_str(), it->second),
+                       table.record, e.index);
     }
     // The three tables share the names of the ID sections.
     for (const ListTable* other : others) {
@@ -443,7 +450,8 @@ void checkList(const ListTable& table, const std::vector<const ListTable*>& othe
             if (ids.count(e.id) && first[e.id] == e.number)
                 report.add(table.section, std::to_string(e.number),
                            text_format("ID %s is also a %s's ID; they share the section [%s]", idText(e.id).c_str(),
-                                       other->noun, idText(e.id).c_str()));
+                                       other->noun, idText(e.id).c_str()),
+                           table.record, e.index);
     }
     if (table.full) {
         std::size_t n = 0;
@@ -459,7 +467,8 @@ void checkList(const ListTable& table, const std::vector<const ListTable*>& othe
 
 // Lines beyond a script type's or task force's 50: kept lines whose key is a
 // number, once the record's lines are full.
-void checkLineOverflow(Report& report, std::uint32_t id, int numLines, int capacity, const KeptLines& kept)
+void checkLineOverflow(Report& report, std::uint32_t id, int numLines, int capacity, const KeptLines& kept,
+                       FindingRecord record, int index)
 {
     if (numLines < capacity)
         return;
@@ -472,7 +481,8 @@ void checkLineOverflow(Report& report, std::uint32_t id, int numLines, int capac
     if (n > 0)
         report.add(idText(id), first,
                    text_format("more than %d lines; %s kept as read, not editable", capacity,
-                               plural(n, "line", "lines").c_str()));
+                               plural(n, "line", "lines").c_str()),
+                   record, index);
 }
 
 void checkTeams(const Map& map, Report& report)
@@ -482,13 +492,13 @@ void checkTeams(const Map& map, Report& report)
     const Taskforces& forces = map_getTaskforces(map);
     const Waypoints& waypoints = map_getWaypoints(map);
 
-    ListTable s{"ScriptTypes", "script type", "script types", kScripttypeCapacity,
+    ListTable s{"ScriptTypes", "script type", "script types", FindingRecord::Scripttype, kScripttypeCapacity,
                 scripttype_getFree(scripts) == kScripttypeNone, &scripts.listKept,
                 listEntries(scripts, kScripttypeCapacity, scripttype_isActive, scripttype_getID)};
-    ListTable f{"TaskForces", "task force", "task forces", kTaskforceCapacity,
+    ListTable f{"TaskForces", "task force", "task forces", FindingRecord::Taskforce, kTaskforceCapacity,
                 taskforce_getFree(forces) == kTaskforceNone, &forces.listKept,
                 listEntries(forces, kTaskforceCapacity, taskforce_isActive, taskforce_getID)};
-    ListTable t{"TeamTypes", "team type", "team types", kTeamtypeCapacity,
+    ListTable t{"TeamTypes", "team type", "team types", FindingRecord::Teamtype, kTeamtypeCapacity,
                 teamtype_getFree(teams) == kTeamtypeNone, &teams.listKept,
                 listEntries(teams, kTeamtypeCapacity, teamtype_isActive, teamtype_getID)};
 
@@ -497,11 +507,11 @@ void checkTeams(const Map& map, Report& report)
     checkList(s, {}, report);
     for (const ListEntry& e : s.entries)
         checkLineOverflow(report, e.id, scripttype_getNumLines(scripts, e.index), kScriptLineCapacity,
-                          scripts.records[static_cast<std::size_t>(e.index)].kept);
+                          scripts.records[static_cast<std::size_t>(e.index)].kept, FindingRecord::Scripttype, e.index);
     checkList(f, {&s}, report);
     for (const ListEntry& e : f.entries)
         checkLineOverflow(report, e.id, taskforce_getNumLines(forces, e.index), kTaskforceLineCapacity,
-                          forces.records[static_cast<std::size_t>(e.index)].kept);
+                          forces.records[static_cast<std::size_t>(e.index)].kept, FindingRecord::Taskforce, e.index);
     checkList(t, {&s, &f}, report);
 
     std::unordered_map<int, TeamtypeUnresolvedRef> unresolved;
@@ -512,22 +522,26 @@ void checkTeams(const Map& map, Report& report)
         const std::string waypointText = teamtype_getWaypointText(teams, e.index);
         const int waypoint = teamtype_getWaypoint(teams, e.index);
         if (!waypointText.empty())
-            report.add(section, "Waypoint", "\"" + waypointText + "\" is not a waypoint letter code");
+            report.add(section, "Waypoint", "\"" + waypointText + "\" is not a waypoint letter code",
+                       FindingRecord::Teamtype, e.index);
         else if (waypoint >= 0 && !waypoint_isActive(waypoints, waypoint))
             report.add(section, "Waypoint",
                        text_format("waypoint %s (%d) is not in [Waypoints]", waypoint_toLetterCode(waypoint).c_str(),
-                                   waypoint));
+                                   waypoint),
+                       FindingRecord::Teamtype, e.index);
         const auto u = unresolved.find(e.index);
         if (u == unresolved.end())
             continue;
         if (u->second.script)
             report.add(section, "Script",
                        u->second.scriptID ? "script type " + idText(u->second.scriptID) + " does not exist"
-                                          : std::string("names no script type"));
+                                          : std::string("names no script type"),
+                       FindingRecord::Teamtype, e.index);
         if (u->second.taskforce)
             report.add(section, "TaskForce",
                        u->second.taskforceID ? "task force " + idText(u->second.taskforceID) + " does not exist"
-                                             : std::string("names no task force"));
+                                             : std::string("names no task force"),
+                       FindingRecord::Teamtype, e.index);
     }
 }
 
@@ -589,7 +603,8 @@ void checkTriggers(const Map& map, Report& report)
 
     // [Triggers]
     for (const TriggerUnresolvedLink& l : trigger_getUnresolvedLinks(t))
-        report.add("Triggers", idText(trigger_getID(t, l.trigger)), "linked trigger " + l.text + " does not exist");
+        report.add("Triggers", idText(trigger_getID(t, l.trigger)), "linked trigger " + l.text + " does not exist",
+                   FindingRecord::Trigger, l.trigger);
     std::size_t beyond = 0;
     std::string firstBeyond;
     for (const std::string& line : t.keptTriggers.lines) {
@@ -609,7 +624,8 @@ void checkTriggers(const Map& map, Report& report)
         if (trigger_isActive(t, i) && trigger_getEventCount(t, i) >= kTriggerMaxEvents &&
             keptField(t.records[static_cast<std::size_t>(i)], kTriggerFieldEventsTail))
             report.add("Events", idText(trigger_getID(t, i)),
-                       text_format("more than %d events; the rest are kept as read", kTriggerMaxEvents));
+                       text_format("more than %d events; the rest are kept as read", kTriggerMaxEvents),
+                       FindingRecord::Trigger, i);
     checkKeptListLines(t, t.keptEvents, "Events", report);
 
     // [Actions]
@@ -632,17 +648,20 @@ void checkTriggers(const Map& map, Report& report)
                            ref.id ? text_format("action %d (%s) names %s %s, which does not exist", p + 1,
                                                 actionName(map_getTypes(map), type).c_str(), what, idText(*ref.id).c_str())
                                   : text_format("action %d (%s) names no %s (\"%s\")", p + 1,
-                                                actionName(map_getTypes(map), type).c_str(), what, ref.text.c_str()));
+                                                actionName(map_getTypes(map), type).c_str(), what, ref.text.c_str()),
+                           FindingRecord::Trigger, i);
             }
             const std::int32_t waypoint = trigger_getActionWaypoint(t, i, p);
             if (actionUsesWaypoint(map_getTypes(map), type, waypoint) && !waypoint_isActive(waypoints, waypoint))
                 report.add("Actions", key,
                            text_format("action %d (%s) uses waypoint %s (%d), which is not in [Waypoints]", p + 1,
-                                       actionName(map_getTypes(map), type).c_str(), waypoint_toLetterCode(waypoint).c_str(), waypoint));
+                                       actionName(map_getTypes(map), type).c_str(), waypoint_toLetterCode(waypoint).c_str(), waypoint),
+                           FindingRecord::Trigger, i);
         }
         if (count >= kTriggerMaxActions && keptField(t.records[static_cast<std::size_t>(i)], kTriggerFieldActionsTail))
             report.add("Actions", key,
-                       text_format("more than %d actions; the rest are kept as read", kTriggerMaxActions));
+                       text_format("more than %d actions; the rest are kept as read", kTriggerMaxActions),
+                       FindingRecord::Trigger, i);
     }
     checkKeptListLines(t, t.keptActions, "Actions", report);
 
@@ -652,7 +671,7 @@ void checkTriggers(const Map& map, Report& report)
             continue;
         const Trigger& r = t.records[static_cast<std::size_t>(i)];
         if (!(r.lines & kTriggerLineTriggers) && r.tagID != 0)
-            report.add("Tags", idText(r.tagID), "trigger " + idText(r.id) + " does not exist");
+            report.add("Tags", idText(r.tagID), "trigger " + idText(r.id) + " does not exist", FindingRecord::Trigger, i);
     }
     beyond = 0;
     for (const std::string& line : t.keptTags.lines) {
@@ -727,6 +746,16 @@ std::vector<Finding> mapCheck_findings(const Map& map)
     checkTriggers(map, report);
     checkAITriggers(map, report);
     return out;
+}
+
+std::optional<MapRect> mapCheck_sizeRect(const Map& map) { return sizeRect(map, nullptr); }
+
+bool mapCheck_insideMap(Coordinate c, const MapRect& r)
+{
+    const long long col2 = static_cast<long long>(c.u) - c.v + r.width;
+    const long long row2 = static_cast<long long>(c.u) + c.v - r.width;
+    return col2 >= 2LL * r.x && col2 <= 2LL * (r.x + r.width) && row2 >= 2LL * r.y &&
+           row2 <= 2LL * (r.y + r.height);
 }
 
 std::string mapCheck_formatFinding(const Finding& f)

@@ -17,6 +17,9 @@
 // Not findings: type names the type database does not know (it is often
 // incomplete), and houses that objects name without [Houses] declaring them
 // (multiplayer maps do that).
+#include "document/Coordinate.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,11 +27,33 @@ namespace quib {
 
 struct Map;
 
+// The scripting records a finding can be about.
+enum class FindingRecord { None, Trigger, Teamtype, Scripttype, Taskforce };
+
 struct Finding {
     std::string section;
     std::string key;
     std::string message;
+    // Where the editor can show the thing at fault: the cell of an object,
+    // cell tag or base node, and the scripting record (its table index).
+    std::optional<Coordinate> cell;
+    FindingRecord record = FindingRecord::None;
+    int index = -1;
 };
+
+// The map is a rectangle on the screen. Its top-left corner is the cell
+// (0, width); one column to the right is the cell step (+1, -1), one row
+// down the step (+1, +1). So cell (u, v) stands in column
+// (u - v + width) / 2 and row (u + v - width) / 2, halves included, and lies
+// on the map when those are within the Size rectangle (edges included).
+struct MapRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The [Map] Size rectangle objects are checked against; nothing when the
+// document has none that can be used (missing, not four numbers, empty).
+std::optional<MapRect> mapCheck_sizeRect(const Map& map);
+bool mapCheck_insideMap(Coordinate c, const MapRect& r);
 
 // Every finding, in the order of the sections in a saved file.
 std::vector<Finding> mapCheck_findings(const Map& map);
