@@ -79,42 +79,48 @@ TeamtypesWindow::TeamtypesWindow(Document& doc, QWidget* owner)
     : ScriptingWindow(doc, owner, "Teamtypes", {560, 464},
                       {DocPart::Teamtypes, DocPart::Scripttypes, DocPart::Taskforces, DocPart::Houses})
 {
+    // Two columns, each a label beside its control, so that the window
+    // fits a screen at twice the size too.
     auto* grid = new QGridLayout(this);
+    grid->setVerticalSpacing(4);
+    auto labelled = [grid](int row, int column, const char* label, QWidget* control) {
+        auto* text = new QLabel(QString::fromLatin1(label));
+        text->setTextFormat(Qt::PlainText);
+        grid->addWidget(text, row, 2 * column);
+        grid->addWidget(control, row, 2 * column + 1);
+    };
     selector_ = new ChoiceList;
-    addLabelled(grid, 0, 0, "Teamtype:", selector_);
-    int row = 2;
+    labelled(0, 0, "Teamtype:", selector_);
+    int row = 1;
     for (std::size_t i = 0; i < checks_.size(); ++i) {
         checks_[i] = new QCheckBox(QString::fromLatin1(kChecks[i].caption));
-        grid->addWidget(checks_[i], row + static_cast<int>(i / 2), static_cast<int>(i % 2));
+        grid->addWidget(checks_[i], row + static_cast<int>(i / 2), 2 * static_cast<int>(i % 2), 1, 2);
     }
     row += static_cast<int>((checks_.size() + 1) / 2);
     name_ = new QLineEdit;
     priority_ = new QLineEdit;
-    addLabelled(grid, row, 0, "Name", name_);
-    addLabelled(grid, row, 1, "Priority", priority_);
-    row += 2;
+    labelled(row, 0, "Name", name_);
+    labelled(row++, 1, "Priority", priority_);
     max_ = new QLineEdit;
-    addLabelled(grid, row, 0, "Max", max_);
-    row += 2;
+    labelled(row++, 0, "Max", max_);
     techlevel_ = new ChoiceList;
     script_ = new ChoiceList;
-    addLabelled(grid, row, 0, "Techlevel", techlevel_);
-    addLabelled(grid, row, 1, "Script", script_);
-    row += 2;
+    labelled(row, 0, "Techlevel", techlevel_);
+    labelled(row++, 1, "Script", script_);
     taskforce_ = new ChoiceList;
     experience_ = new ChoiceList;
-    addLabelled(grid, row, 0, "Taskforce", taskforce_);
-    addLabelled(grid, row, 1, "Experience", experience_);
-    row += 2;
+    labelled(row, 0, "Taskforce", taskforce_);
+    labelled(row++, 1, "Experience", experience_);
     waypoint_ = new ChoiceList;
     house_ = new ChoiceList;
-    addLabelled(grid, row, 0, "Waypoint", waypoint_);
-    addLabelled(grid, row, 1, "House", house_);
-    row += 2;
+    labelled(row, 0, "Waypoint", waypoint_);
+    labelled(row++, 1, "House", house_);
     addButton_ = new QPushButton(QStringLiteral("Add teamtype"));
     deleteButton_ = new QPushButton(QStringLiteral("Delete this teamtype"));
-    grid->addWidget(addButton_, row, 0);
-    grid->addWidget(deleteButton_, row, 1);
+    grid->addWidget(addButton_, row, 0, 1, 2);
+    grid->addWidget(deleteButton_, row, 2, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     grid->setRowStretch(row + 1, 1);
     selector_->setObjectName(QStringLiteral("selector"));
     name_->setObjectName(QStringLiteral("name"));
