@@ -37,6 +37,7 @@ void ScriptingWindow::open()
     refresh();
     show();
     raise();
+    activateWindow();
 }
 
 void ScriptingWindow::closeUnstored() { hide(); }
