@@ -26,6 +26,7 @@ class QPushButton;
 namespace quib {
 
 class Document;
+struct Map;
 
 // What the five windows share: shown and hidden, never destroyed; a store
 // on closing; a refresh on every notice of the parts it shows.
@@ -113,49 +114,86 @@ private:
     std::vector<QWidget*> recordControls_;
 };
 
-class ScriptsWindow : public ScriptingWindow {
+// A window over records that hold lines (script types and their commands,
+// task forces and their units): a record selector and a line selector, the
+// fields of the derived window, then Add and Delete buttons for records and
+// for lines.
+class LinedRecordWindow : public ScriptingWindow {
     Q_OBJECT
 public:
-    ScriptsWindow(Document& doc, QWidget* owner);
-    void refresh() override;
-    void store() override;
     int displayed() const { return displayed_; }
     int lineDisplayed() const { return lineDisplayed_; }
+    void refresh() final;
 
-private:
+protected:
+    struct Texts {
+        const char* record;       // the selector's label
+        const char* lines;        // the line selector's label
+        const char* buttons[4];   // add and delete a record, add and delete a line
+        QString tableFull;        // the status text of an add on a full table
+        QString recordFull;       // ... of an add of a line to a full record
+    };
+    struct Ops {
+        Choices (*records)(const Map&);
+        Choices (*lines)(const Map&, int record);
+        std::optional<int> (*create)(Document&);
+        bool (*remove)(Document&, int record);
+        std::optional<int> (*addLine)(Document&, int record);
+        bool (*removeLine)(Document&, int record, int line);
+    };
+    LinedRecordWindow(Document& doc, QWidget* owner, const char* title, QSize outerSize, DocPart part, Texts texts,
+                      Ops ops);
+    // Adds a labelled field below the ones before it; a line field is gray
+    // while no line is shown, a record field while no record is.
+    void addField(const char* label, QWidget* control, bool ofLine);
+    // Adds the buttons: called by the derived window after its fields.
+    void addButtons();
+    // Shows the derived window's fields of the record and line shown.
+    virtual void refreshFields(bool lineInUse) = 0;
+
     int displayed_ = 0;
     int lineDisplayed_ = 0;
+
+private:
+    Texts texts_;
+    Ops ops_;
+    QGridLayout* grid_;
+    int row_ = 0;
     ChoiceList* selector_;
     ChoiceList* lines_;
-    ChoiceList* command_;
-    QLineEdit* parameter_;
-    QLineEdit* name_;
-    std::optional<int> shownCommand_;
     std::vector<QWidget*> recordControls_;
     std::vector<QWidget*> lineControls_;
 };
 
-class TaskforcesWindow : public ScriptingWindow {
+class ScriptsWindow : public LinedRecordWindow {
+    Q_OBJECT
+public:
+    ScriptsWindow(Document& doc, QWidget* owner);
+    void store() override;
+
+private:
+    void refreshFields(bool lineInUse) override;
+
+    ChoiceList* command_;
+    QLineEdit* parameter_;
+    QLineEdit* name_;
+    std::optional<int> shownCommand_;
+};
+
+class TaskforcesWindow : public LinedRecordWindow {
     Q_OBJECT
 public:
     TaskforcesWindow(Document& doc, QWidget* owner);
-    void refresh() override;
     void store() override;
-    int displayed() const { return displayed_; }
-    int lineDisplayed() const { return lineDisplayed_; }
 
 private:
-    int displayed_ = 0;
-    int lineDisplayed_ = 0;
-    ChoiceList* selector_;
-    ChoiceList* lines_;
+    void refreshFields(bool lineInUse) override;
+
     ChoiceList* kind_;
     QLineEdit* count_;
     QLineEdit* name_;
     QLineEdit* group_;
     std::optional<int> shownKind_;
-    std::vector<QWidget*> recordControls_;
-    std::vector<QWidget*> lineControls_;
 };
 
 class AITriggersWindow : public ScriptingWindow {
