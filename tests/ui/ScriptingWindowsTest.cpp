@@ -158,6 +158,7 @@ private Q_SLOTS:
         QCOMPARE(list(cmdTeams, "script")->currentText(), QStringLiteral("Attack"));
         choose(list(cmdTeams, "experience"), QStringLiteral("1 - unexperienced"));
         type(field(cmdTeams, "priority"), QStringLiteral("9"));
+        type(field(cmdTeams, "max"), QStringLiteral("70000")); // beyond 16 bits: kept
         toggle(box(cmdTeams, QStringLiteral("Suicide")));
         choose(list(cmdTeams, "selector"), QStringLiteral("Kept values"));
         QCOMPARE(list(cmdTeams, "script")->currentIndex(), -1);
@@ -170,7 +171,7 @@ private Q_SLOTS:
 
         const QByteArray saved = saveAndReload();
         QVERIFY(saved.contains("Name=Strike force\r\nVeteranLevel=1\r\n"));
-        QVERIFY(saved.contains("Priority=9\r\n"));
+        QVERIFY(saved.contains("Priority=9\r\nMax=2\r\n"));
         QVERIFY(saved.contains("Suicide=yes\r\n"));
         QVERIFY(saved.contains("Name=Typed name\r\n"));
         // Kept as read: the unknown script, the flag and the waypoint.
