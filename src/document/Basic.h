@@ -3,6 +3,7 @@
 // numbers, the player's house, the movies and music theme, the carried-over
 // money and the scenario's name.
 #include "core/KeptLines.h"
+#include "document/House.h"
 #include "document/ReadOrder.h"
 
 #include <array>
@@ -78,8 +79,8 @@ struct Basic {
     std::int16_t initTime = 10000;
     std::int16_t homeCell = 0;
     std::int16_t altHomeCell = 0;
-    // House index of the player's house; 17 (no house) after a reset.
-    std::int16_t player = 17;
+    // House index of the player's house; kNoHouse after a reset.
+    std::int16_t player = kNoHouse;
     // Theme and movie table indices; -1 (none) after a reset.
     std::int16_t theme = -1;
     std::int16_t intro = -1;

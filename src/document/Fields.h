@@ -10,7 +10,7 @@
 //  - Basic, SpecialFlags, Lighting: one record; the slot is not used. Their
 //    fields are the modules' own keys (BasicField, SpecialFlag,
 //    LightingValue) as numbers.
-//  - House: slot 0 to 15; HouseField::Allies takes the other house as sub.
+//  - House: slot 0 to 63; HouseField::Allies takes the other house as sub.
 //  - Objects, terrain, waypoints, cell tags, tunnels: the slot (a waypoint's
 //    slot is its number); TubeField::Direction takes the entry 0 to 99 as
 //    sub.
@@ -252,6 +252,13 @@ struct FieldInfo {
     // positions 0 .. n - 1 (tunnel entries, the other house), -1 the
     // positions in use of the record (events, actions, lines).
     int subCount = 0;
+};
+
+// One entry of a list field: the value stored and the text shown.
+struct Choice {
+    std::int64_t value = 0;
+    std::string label;
+    friend bool operator==(const Choice&, const Choice&) = default;
 };
 
 // The part of the document a kind of record lives in.

@@ -15,8 +15,8 @@ namespace quib {
 
 namespace {
 
-// Section handles: slots are 0..15, extra houses start here.
-constexpr int kExtraHandleBase = 32;
+// Section handles: slots are 0 to kHouseSlots - 1, extra houses start here.
+constexpr int kExtraHandleBase = kHouseSlots;
 
 constexpr std::array<std::string_view, kHouseKeyCount> kKeys = {
     "Credits", "Edge", "ActsLike", "TechLevel", "IQ", "PlayerControl", "Allies", "Color", "Side", "PercentBuilt",
@@ -99,7 +99,7 @@ void adoptAllies(Houses& h, std::int16_t f)
     }
 }
 
-// A slot for a name no slot has; 17 when none is left or the name belongs
+// A slot for a name no slot has; kNoHouse when none is left or the name belongs
 // to an extra house. The house is not declared.
 std::int16_t takeSlot(Houses& h, std::string_view name)
 {

@@ -1,7 +1,7 @@
 #pragma once
-// Houses: the players and factions of a scenario. Sixteen editable slots
-// (the house index 0 to 15), each with its settings, plus the houses that a
-// file declares beyond the sixteenth slot, which are carried unchanged.
+// Houses: the players and factions of a scenario. Sixty-four editable slots
+// (the house index 0 to 63), each with its settings, plus the houses that a
+// file declares beyond the last slot, which are carried unchanged.
 //
 // A slot is in use when its name is not empty. A used slot is either
 // declared (listed in [Houses] and given a full section of its own) or only
@@ -35,10 +35,10 @@ namespace quib {
 
 struct Map;
 
-inline constexpr std::int16_t kHouseSlots = 16;
+inline constexpr std::int16_t kHouseSlots = 64;
 // The "no house" index: no slot free, no house of that name. Every index
-// outside 0 to 15 reads back as the name "Neutral".
-inline constexpr std::int16_t kNoHouse = 17;
+// outside 0 to 63 reads back as the name "Neutral".
+inline constexpr std::int16_t kNoHouse = kHouseSlots + 1;
 
 // The keys of a house section that the record holds, in the order they are
 // written.
@@ -97,7 +97,7 @@ struct House {
     // written back instead of the field until the field is changed.
     std::array<std::optional<std::string>, kHouseKeyCount> keptValues{};
     // Names in the Allies list that name no slot (houses beyond the
-    // sixteenth, houses not known when the section was read).
+    // last slot, houses not known when the section was read).
     std::vector<std::string> otherAllies;
     // Lines of the section that no key here takes (base nodes included).
     KeptLines kept;
@@ -106,7 +106,7 @@ struct House {
 // The place of the base-node lines in a house section's lineOrder.
 inline constexpr int kNodeLinesItem = 1 << 20;
 
-// A house that [Houses] declares when all sixteen slots are taken. It is
+// A house that [Houses] declares when all slots are taken. It is
 // not edited; its list entry and section come back as read.
 struct ExtraHouse {
     std::string name;
@@ -139,23 +139,23 @@ struct Houses {
 // Allocates the table at its reset values; "Unable to allocate enough
 // memory for house information" through crash when that fails.
 std::unique_ptr<Houses> house_create();
-// All sixteen slots free with every field 0; no extra houses, nothing kept.
+// All slots free with every field 0; no extra houses, nothing kept.
 void house_reset(Houses& r);
 void house_destroy(std::unique_ptr<Houses>& r);
 
-// Lowest free slot, or 17.
+// Lowest free slot, or kNoHouse.
 std::int16_t house_getFree(const Houses& h);
-// 1 when the slot is free, 0 when it is used or the index is outside 0..15.
+// 1 when the slot is free, 0 when it is used or the index is outside 0..63.
 std::int16_t house_isFree(const Houses& h, std::int16_t i);
-// The slot's name, or "Neutral" for an index outside 0 to 15.
+// The slot's name, or "Neutral" for an index outside 0 to 63.
 std::string house_getName(const Houses& h, std::int16_t i);
-// Lowest slot whose name equals `name` exactly, or 17. An empty name names
+// Lowest slot whose name equals `name` exactly, or kNoHouse. An empty name names
 // no house.
 std::int16_t house_getNamed(const Houses& h, std::string_view name);
 
 // The index of the house called `name`, giving the name the first free slot
 // when no slot has it yet (an undeclared house: not written to [Houses]).
-// 17 for an empty name, for a house declared beyond the sixteenth slot and
+// kNoHouse for an empty name, for a house declared beyond the last slot and
 // when no slot is free. For readers of lines that name a house.
 std::int16_t house_getNamedOrDeclare(Houses& h, std::string_view name);
 // The same; a [Basic] Player value that named no house yet is resolved when
@@ -177,23 +177,23 @@ void house_reserveSlots(Map& map, std::vector<std::string> names);
 
 // For a line that names a house and keeps the index: the text to keep with
 // the index so that the name is written back as read — the name when
-// house_getName(index) would not give it back (index 17 for a name without
+// house_getName(index) would not give it back (kNoHouse for a name without
 // a slot), else nullopt.
 std::optional<std::string> house_keepName(const Houses& h, std::int16_t index, std::string_view name);
 // The name to write for a kept index: the kept name when the index is
-// outside 0 to 15 and a name was kept, else house_getName(index).
+// outside 0 to 63 and a name was kept, else house_getName(index).
 std::string house_writeName(const Houses& h, std::int16_t index, const std::optional<std::string>& kept);
 
 // 1 when the slot is used and declared (listed in [Houses]).
 std::int16_t house_isDeclared(const Houses& h, std::int16_t i);
 // true: declares a used slot (appends it to the list) and gives it a
 // section of its own, as any change of its settings does; false: takes it
-// off the list. Ignored for a free slot or an index outside 0 to 15.
+// off the list. Ignored for a free slot or an index outside 0 to 63.
 void house_setDeclared(Houses& h, std::int16_t i, bool declared);
 // 1 when the slot's section will be written.
 std::int16_t house_hasSection(const Houses& h, std::int16_t i);
 
-// Setters of the editing layer. An index outside 0 to 15 is ignored. A
+// Setters of the editing layer. An index outside 0 to 63 is ignored. A
 // setter that changes a field of a used slot drops that field's kept text,
 // declares the house and gives it a section; storing the value a field
 // already holds changes nothing. setName with an empty name frees the slot (its
@@ -210,10 +210,10 @@ void house_setColor(Houses& h, std::int16_t i, std::int16_t v);
 void house_setSide(Houses& h, std::int16_t i, std::int16_t v);
 void house_setPercentBuild(Houses& h, std::int16_t i, std::int16_t v);
 // Stores `v` as flag `other` of house `i` and flag `i` of house `other`;
-// nothing unless both lie in 0 to 15.
+// nothing unless both lie in 0 to 63.
 void house_setAllies(Houses& h, std::int16_t i, std::int16_t other, std::int16_t v);
 
-// Getters: the field, or 0 for an index outside 0 to 15.
+// Getters: the field, or 0 for an index outside 0 to 63.
 std::int16_t house_getCredits(const Houses& h, std::int16_t i);
 std::int16_t house_getEdge(const Houses& h, std::int16_t i);
 std::int16_t house_getActsLike(const Houses& h, std::int16_t i);
@@ -223,13 +223,13 @@ std::int16_t house_getPlayerControl(const Houses& h, std::int16_t i);
 std::int16_t house_getColor(const Houses& h, std::int16_t i);
 std::int16_t house_getSide(const Houses& h, std::int16_t i);
 std::int16_t house_getPercentBuild(const Houses& h, std::int16_t i);
-// Flag `other` of house `i`; 0 when either index lies outside 0 to 15.
+// Flag `other` of house `i`; 0 when either index lies outside 0 to 63.
 std::int16_t house_isAlly(const Houses& h, std::int16_t i, std::int16_t other);
 // The value text kept for a key of house `i` (what will be written instead
 // of the field), or nullopt.
 std::optional<std::string> house_getKeptValue(const Houses& h, std::int16_t i, HouseKey key);
 
-// Houses declared beyond the sixteenth slot, in list order.
+// Houses declared beyond the last slot, in list order.
 int house_numExtra(const Houses& h);
 std::string house_getExtraName(const Houses& h, int k);
 

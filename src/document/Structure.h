@@ -40,7 +40,7 @@ inline constexpr int kStructureCapacity = 16384;
 inline constexpr int kStructureNone = kStructureCapacity + 1;
 // Houses with base nodes (the editable house slots) and node numbers a
 // house section can hold (000 to 999).
-inline constexpr int kBaseNodeHouses = 16;
+inline constexpr int kBaseNodeHouses = kHouseSlots;
 inline constexpr int kBaseNodeNumbers = 1000;
 // Upgrade slots of a building.
 inline constexpr int kUpgradeSlots = 3;
@@ -151,7 +151,7 @@ void structure_readLine(Map& map, std::string_view line);
 // nodes (base 2), in slot order numbered from 1000001, then the kept lines.
 void structure_write(const Map& map, std::string& out);
 
-// One line of the section of house `house` (0 to 15): takes "NodeCount=n"
+// One line of the section of house `house` (a slot): takes "NodeCount=n"
 // and node lines ("nnn=name,x,y", a key of one to three digits) and answers
 // true; answers false for every other line and house.
 bool structure_readBaseNodeLine(Map& map, int house, std::string_view line);

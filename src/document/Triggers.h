@@ -18,6 +18,7 @@
 // the table can hold are kept whole and written at the end of the section.
 #include "core/KeptLines.h"
 #include "core/Random.h"
+#include "document/House.h"
 
 #include <array>
 #include <cstdint>
@@ -45,7 +46,7 @@ inline constexpr std::int32_t kTriggerListFull = 33;
 // trigger_getReqEvents of a free record.
 inline constexpr std::int16_t kTriggerFreeReqEvents = 33;
 // trigger_getHouse of a free record: the no-house index.
-inline constexpr std::int16_t kTriggerNoHouse = 17;
+inline constexpr std::int16_t kTriggerNoHouse = kNoHouse;
 
 // What the second parameter of an action holds. Actions of types 4, 7 and 80
 // name a team type, of types 12 and 22 a trigger; for these the file gives
@@ -215,7 +216,7 @@ bool trigger_isActive(const Triggers& t, std::int32_t index);
 std::uint32_t trigger_getID(const Triggers& t, std::int32_t index);     // 0
 std::uint32_t trigger_getTagID(const Triggers& t, std::int32_t index);  // 0
 std::string trigger_getName(const Triggers& t, std::int32_t index);     // "No name"
-std::int16_t trigger_getHouse(const Triggers& t, std::int32_t index);   // 17
+std::int16_t trigger_getHouse(const Triggers& t, std::int32_t index);   // kNoHouse
 // The house name written for the record: the house's name, or the name as
 // read when no house slot holds it.
 std::string trigger_getHouseName(const Map& map, std::int32_t index);

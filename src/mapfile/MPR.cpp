@@ -184,9 +184,9 @@ bool readHouseSection(Map& map, std::string_view name, std::string_view text, st
     const int section = house_findSection(map, name);
     if (section < 0)
         return false;
-    // Base nodes belong to the sixteen editable houses.
+    // Base nodes belong to the editable houses, the slots.
     const int house = house_getNamed(map_getHouses(map), name);
-    const bool editable = house >= 0 && house < 16;
+    const bool editable = house >= 0 && house < kBaseNodeHouses;
     house_readSectionStart(map, section);
     pos = eachBodyLine(text, pos, [&](std::string_view line) {
         if (editable && structure_readBaseNodeLine(map, house, line)) {

@@ -205,7 +205,7 @@ int info(Map& map, const std::string& path)
                 mapPack_getLocalSizeWidth(pack), mapPack_getLocalSizeHeight(pack));
     std::string houses;
     const Houses& h = map_getHouses(map);
-    for (std::int16_t i = 0; i < 16; ++i)
+    for (std::int16_t i = 0; i < kHouseSlots; ++i)
         if (const std::string name = house_getName(h, i); !house_isFree(h, i))
             houses += (houses.empty() ? "" : ", ") + name;
     for (int k = 0; k < house_numExtra(h); ++k)

@@ -8,8 +8,10 @@
 #include "document/OverlayPack.h"
 #include "document/Basic.h"
 #include "document/Unit.h"
+#include "document/Triggers.h"
 #include "document/edit/Edits.h"
 #include "mapfile/MPR.h"
+#include "core/Text.h"
 #include "typedb/ObjectInfo.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,11 @@ const EditCase kEdits[] = {
     {"delete a task force that a team names", [](Document& d) { return edit::deleteTaskforce(d, 0); }},
     {"delete a team that actions name", [](Document& d) { return edit::deleteTeamtype(d, 0); }},
     {"create a trigger", [](Document& d) { return edit::createTrigger(d).has_value(); }},
+    {"add an event", [](Document& d) { return edit::addTriggerEvent(d, 1) == 1; }},
+    {"delete an event", [](Document& d) { return edit::deleteTriggerEvent(d, 0, 0); }},
+    {"add an action", [](Document& d) { return edit::addTriggerAction(d, 0) == 3; }},
+    // The middle one of three: the later action moves down.
+    {"delete an action", [](Document& d) { return edit::deleteTriggerAction(d, 1, 1); }},
     {"create a team", [](Document& d) { return edit::createTeamtype(d).has_value(); }},
     {"create a script", [](Document& d) { return edit::createScripttype(d).has_value(); }},
     {"create a task force", [](Document& d) { return edit::createTaskforce(d).has_value(); }},
@@ -157,6 +164,11 @@ TEST_F(EditTest, EditsThatChangeNothingLeaveNoStep)
     EXPECT_FALSE(edit::deleteTubeSegment(*doc, 0, 50)); // a step not in use
     EXPECT_FALSE(edit::setOverlay(*doc, {600, 0}, 1, 1));
     EXPECT_FALSE(edit::deleteTrigger(*doc, 300));
+    EXPECT_FALSE(edit::addTriggerEvent(*doc, 300)) << "a trigger not in use";
+    EXPECT_FALSE(edit::addTriggerAction(*doc, -1));
+    EXPECT_FALSE(edit::deleteTriggerEvent(*doc, 0, 1)) << "a position not in use";
+    EXPECT_FALSE(edit::deleteTriggerAction(*doc, 0, -1));
+    EXPECT_FALSE(edit::deleteTriggerAction(*doc, 300, 0));
     EXPECT_EQ(doc->undoStack().count(), 0);
     EXPECT_FALSE(doc->isModified());
     EXPECT_EQ(saved(), before);
@@ -307,4 +319,37 @@ TEST_F(EditTest, UndoingAPaintBringsBackThePackAsRead)
     EXPECT_EQ(saved(), before);
     doc->redo();
     EXPECT_EQ(saved(), after);
+}
+
+// Full lists: "New trigger" on a full table, a new event or action on a
+// trigger with 32 of them, make nothing and no step.
+TEST_F(EditTest, FullListsMakeNothing)
+{
+    std::string text = fixture();
+    std::string lines;
+    for (int i = trigger_getNumTriggers(map_getTriggers(doc->map())); i < kTriggerCapacity; ++i)
+        lines += text_format("%08X=Alpha,<none>,T%d,0,1,1,1,0\n", 0x03000000 + i, i);
+    text.insert(text.find("[Triggers]\n") + 11, lines);
+    auto map = map_create(types);
+    MPR_readMapText(*map, text);
+    Triggers& t = map_getTriggers(*map);
+    ASSERT_EQ(trigger_getFree(t), kTriggerNone);
+    for (int i = trigger_getEventCount(t, 0); i < kTriggerMaxEvents; ++i)
+        trigger_addEvent(types, t, 0);
+    for (int i = trigger_getActionCount(t, 0); i < kTriggerMaxActions; ++i)
+        trigger_addAction(types, t, 0);
+    doc->replaceMap(std::move(map));
+    const std::string before = saved();
+    EXPECT_EQ(edit::createTrigger(*doc), std::nullopt);
+    EXPECT_EQ(edit::addTriggerEvent(*doc, 0), std::nullopt);
+    EXPECT_EQ(edit::addTriggerAction(*doc, 0), std::nullopt);
+    EXPECT_EQ(doc->undoStack().count(), 0);
+    EXPECT_EQ(saved(), before);
+    // The last position of a full list can still go, and come back.
+    ASSERT_TRUE(edit::deleteTriggerEvent(*doc, 0, kTriggerMaxEvents - 1));
+    EXPECT_EQ(trigger_getEventCount(map_getTriggers(doc->map()), 0), kTriggerMaxEvents - 1);
+    EXPECT_EQ(edit::addTriggerEvent(*doc, 0), kTriggerMaxEvents - 1);
+    doc->undo();
+    doc->undo();
+    EXPECT_EQ(saved(), before);
 }

@@ -303,7 +303,7 @@ TEST_F(HostileScenarioTest, TenThousandHouseNamesAreAllKeptAndWrittenBack)
     EXPECT_LE(titles, kMostProgressTitles);
     expectLinear("houses, read", halfRead, wholeRead);
     expectLinear("houses, save", halfSave, wholeSave);
-    EXPECT_EQ(house_numExtra(map_getHouses(*map)), n - kHouseSlots) << "houses beyond the sixteenth are carried";
+    EXPECT_EQ(house_numExtra(map_getHouses(*map)), n - kHouseSlots) << "houses beyond the last slot are carried";
     EXPECT_EQ(keptSize(), 0u) << "every house section belongs to a house";
     const std::string saved = MPR_writeMapText(*map);
     for (int i : {0, 15, 16, n / 2, n - 1}) {
@@ -612,10 +612,10 @@ TEST_F(FuzzRegressionTest, FoundInputsSurviveTwoRoundTrips)
          "a task force's section that looked like a script type's went to the script type, and back on the next "
          "save"},
         {"house_slots_run_out.map",
-         "sixteen houses named by triggers before an object's house: its section was kept as read, and on the next "
+         "as many houses named by triggers as there are slots, before an object's house: its section was kept as read, and on the next "
          "load, objects coming first, the house took a slot and its section became a house section"},
         {"player_house_beyond_the_slots.map",
-         "sixteen houses named by triggers and a [Neutral] section: the save's Player=Neutral took a slot on the next "
+         "as many houses named by triggers as there are slots, and a [Neutral] section: the save's Player=Neutral took a slot on the next "
          "load before the sections were read, and the kept section became a house section"},
         {"aitrigger_global_entry_with_a_map_type_id.map",
          "a global enable entry read before a map type of the same ID made the map type global on the next load: "
@@ -691,7 +691,7 @@ TEST_F(FuzzRegressionTest, EmptySectionOfAHouseNamedOnlyByObjects)
     EXPECT_EQ(first, save(first));
 }
 
-// Seventeen houses named, sixteen slots: the slots go to the names in sorted
+// One house more named than there are slots: the slots go to the names in sorted
 // order, whichever section names them first, so that a save (which writes
 // [Units] before [Triggers]) reads back with the same houses slotted.
 TEST_F(FuzzRegressionTest, HousesBeyondTheSlotsAreSlottedByName)
@@ -704,8 +704,10 @@ TEST_F(FuzzRegressionTest, HousesBeyondTheSlotsAreSlottedByName)
         const std::string saved = save(text);
         const Houses& h = map_getHouses(*map);
         EXPECT_NE(house_getNamed(h, "A"), kNoHouse);
-        EXPECT_NE(house_getNamed(h, "H14"), kNoHouse);
-        EXPECT_EQ(house_getNamed(h, "H15"), kNoHouse) << "the last name in order finds no slot";
-        EXPECT_NE(saved.find("=H15,<none>,T15,"), std::string::npos) << "its trigger keeps the name";
+        const std::string last = text_format("H%02d", kHouseSlots - 1);
+        EXPECT_NE(house_getNamed(h, text_format("H%02d", kHouseSlots - 2)), kNoHouse);
+        EXPECT_EQ(house_getNamed(h, last), kNoHouse) << "the last name in order finds no slot";
+        EXPECT_NE(saved.find("=" + last + text_format(",<none>,T%d,", kHouseSlots - 1)), std::string::npos)
+            << "its trigger keeps the name";
     }
 }

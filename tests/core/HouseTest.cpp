@@ -1,5 +1,5 @@
 // Houses: the table, [Houses] and the house sections in both directions,
-// houses that are named but not declared, and houses beyond the sixteenth.
+// houses that are named but not declared, and houses beyond the last slot.
 #include "core/Text.h"
 #include "document/Map.h"
 #include "document/Basic.h"
@@ -8,8 +8,13 @@
 #include "document/House.h"
 #include "document/Structure.h"
 #include "mapfile/MPR.h"
+#include "document/Document.h"
+#include "document/Unit.h"
+#include "document/edit/Edits.h"
+#include "document/edit/FieldEdit.h"
 #include "typedb/ObjectInfo.h"
 
+#include "support/ManyHouses.h"
 #include "support/RecordingShell.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +190,7 @@ TEST_F(HouseTable, ResetLeavesEverySlotFreeAndZero)
 TEST_F(HouseTable, IndicesOutsideTheTable)
 {
     house_setName(houses(), 0, "GDI");
-    for (const std::int16_t i : {std::int16_t(-1), std::int16_t(16), kNoHouse, std::int16_t(500)}) {
+    for (const std::int16_t i : {std::int16_t(-1), kHouseSlots, kNoHouse, std::int16_t(500)}) {
         SCOPED_TRACE(i);
         house_setName(houses(), i, "X");
         house_setCredits(houses(), i, 7);
@@ -247,18 +252,33 @@ TEST_F(HouseList, FillsSlotsInOrderAndARepeatedNameChangesNothing)
     EXPECT_EQ(list, "0=GDI\r\n1=Nod\r\n2=Nod Prison 2\r\nx=not an entry\r\n");
 }
 
-TEST_F(HouseList, HousesBeyondTheSixteenthComeBackUnchanged)
+// The fixture declares 32 houses, House20 among them with a section of its
+// own. With the list grown to `count` houses, the sections naming `renamed`
+// where they named House20.
+std::string manyHouses(int count, const std::string& renamed)
+{
+    std::string text = fixture("many_houses.ini");
+    std::string list = "[Houses]\n0=GDI\n1=Nod\n2=Neutral\n3=Special\n";
+    for (int i = 4; i < count; ++i)
+        list += text_format("%d=House%02d\n", i, i);
+    text.replace(0, text.find("\n\n") + 1, list);
+    for (std::size_t at = list.size(); (at = text.find("House20", at)) != std::string::npos; at += renamed.size())
+        text.replace(at, 7, renamed);
+    return text;
+}
+
+TEST_F(HouseList, ThirtyTwoHousesAreAllSlots)
 {
     const std::string text = fixture("many_houses.ini");
     const auto houseSections = load(text);
     EXPECT_EQ(houseSections, (std::set<std::string>{"Nod", "House20"}));
-    EXPECT_EQ(house_getFree(houses()), kNoHouse);
-    EXPECT_EQ(house_numExtra(houses()), 16);
-    EXPECT_EQ(house_getExtraName(houses(), 4), "House20");
-    // Not a slot: objects owned by it keep the name themselves.
-    EXPECT_EQ(house_getNamed(houses(), "House20"), kNoHouse);
-    EXPECT_EQ(house_getNamedOrDeclare(*map, "House20"), kNoHouse);
-
+    EXPECT_EQ(house_numExtra(houses()), 0);
+    EXPECT_EQ(house_getFree(houses()), 32);
+    const std::int16_t h20 = house_getNamed(houses(), "House20");
+    EXPECT_EQ(h20, 20);
+    EXPECT_EQ(house_getCredits(houses(), h20), text_to16(100000)); // Credits=1000, kept as read
+    EXPECT_EQ(house_isAlly(houses(), h20, 1), 1);
+    EXPECT_EQ(house_isAlly(houses(), 1, h20), 1);
     const auto in = splitSections(text);
     const auto out = saved();
     for (const char* name : {"Houses", "House20", "Nod"}) {
@@ -266,27 +286,51 @@ TEST_F(HouseList, HousesBeyondTheSixteenthComeBackUnchanged)
         ASSERT_TRUE(find(out, name));
         EXPECT_EQ(find(out, name)->body, find(in, name)->body);
     }
+}
+
+TEST_F(HouseList, HousesBeyondTheLastSlotComeBackUnchanged)
+{
+    const int count = kHouseSlots + 16;
+    const std::string beyond = text_format("House%02d", kHouseSlots + 4);
+    const std::string text = manyHouses(count, beyond);
+    const auto houseSections = load(text);
+    EXPECT_EQ(houseSections, (std::set<std::string>{"Nod", beyond}));
+    EXPECT_EQ(house_getFree(houses()), kNoHouse);
+    EXPECT_EQ(house_numExtra(houses()), 16);
+    EXPECT_EQ(house_getExtraName(houses(), 4), beyond);
+    // Not a slot: objects owned by it keep the name themselves.
+    EXPECT_EQ(house_getNamed(houses(), beyond), kNoHouse);
+    EXPECT_EQ(house_getNamedOrDeclare(*map, beyond), kNoHouse);
+
+    const auto in = splitSections(text);
+    const auto out = saved();
+    for (const std::string& name : {std::string("Houses"), beyond, std::string("Nod")}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(find(out, name));
+        EXPECT_EQ(find(out, name)->body, find(in, name)->body);
+    }
     // Only the sections the file had.
-    EXPECT_FALSE(find(out, "House21"));
+    EXPECT_FALSE(find(out, text_format("House%02d", kHouseSlots + 5)));
     EXPECT_FALSE(find(out, "GDI"));
 }
 
-TEST_F(HouseList, EveryHouseBeyondTheSixteenthFindsItsOwnSection)
+TEST_F(HouseList, EveryHouseBeyondTheLastSlotFindsItsOwnSection)
 {
     // Repeated names among the extra houses are one house each.
-    for (int i = 0; i < 40; ++i)
-        house_readHousesLine(*map, std::to_string(i) + "=H" + std::to_string(i % 30));
-    EXPECT_EQ(house_numExtra(houses()), 30 - kHouseSlots);
-    for (int i = kHouseSlots; i < 30; ++i) {
+    const int names = kHouseSlots + 14;
+    for (int i = 0; i < names + 10; ++i)
+        house_readHousesLine(*map, std::to_string(i) + "=H" + std::to_string(i % names));
+    EXPECT_EQ(house_numExtra(houses()), names - kHouseSlots);
+    for (int i = kHouseSlots; i < names; ++i) {
         const std::string name = "H" + std::to_string(i);
         SCOPED_TRACE(name);
         EXPECT_EQ(house_getExtraName(houses(), i - kHouseSlots), name);
         readSection(name, {"Credits=" + std::to_string(i)});
     }
-    EXPECT_EQ(house_findSection(*map, "H30"), -1);
+    EXPECT_EQ(house_findSection(*map, "H" + std::to_string(names)), -1);
     const auto out = saved();
-    EXPECT_EQ(find(out, "Houses")->body.size(), 30u);
-    for (int i = kHouseSlots; i < 30; ++i) {
+    EXPECT_EQ(find(out, "Houses")->body.size(), static_cast<std::size_t>(names));
+    for (int i = kHouseSlots; i < names; ++i) {
         const Section* sec = find(out, "H" + std::to_string(i));
         ASSERT_TRUE(sec) << i;
         EXPECT_EQ(sec->body, std::vector<std::string>{"Credits=" + std::to_string(i)});
@@ -750,6 +794,60 @@ TEST_F(HouseRoundTrip, CorpusFiles)
         checkRoundTrip(text, houseSections, first, save());
     }
     EXPECT_GT(files, 0);
+}
+
+// A real map with 32 houses: every one is a slot that can be edited and own
+// objects, and an edit of the thirtieth changes its own lines only.
+TEST(HouseCorpus, ThirtyTwoHousesOfARealMapEditTheThirtieth)
+{
+    test::RecordingShell shell;
+    TypeDatabase types;
+    const std::string text = test::manyHousesMap(32);
+    ASSERT_FALSE(text.empty());
+    Document doc(types);
+    auto map = map_create(types);
+    MPR_readMapText(*map, text);
+    doc.replaceMap(std::move(map));
+    const Houses& h = map_getHouses(doc.map());
+    const std::string name = test::manyHousesName(29);
+    ASSERT_EQ(house_getNamed(h, name), 29);
+    EXPECT_EQ(house_numExtra(h), 0);
+    EXPECT_EQ(house_isAlly(h, 0, 29), 1) << "GDI's Allies line names it";
+    const std::string untouched = MPR_writeMapText(doc.map());
+
+    ASSERT_TRUE(edit::setField(doc, RecordKind::House, 29, static_cast<int>(HouseField::Credits), std::int64_t{4200}));
+    ASSERT_TRUE(edit::setField(doc, RecordKind::House, 29, static_cast<int>(HouseField::Allies), std::int64_t{0}, 0));
+    ASSERT_TRUE(edit::placeObject(doc, edit::ObjectKind::Unit, {40, 40}, 0, 29));
+    const std::string saved = MPR_writeMapText(doc.map());
+
+    auto again = map_create(types);
+    MPR_readMapText(*again, saved);
+    const Houses& back = map_getHouses(*again);
+    EXPECT_EQ(house_getNamed(back, name), 29);
+    EXPECT_EQ(house_getCredits(back, 29), 4200);
+    EXPECT_EQ(house_isAlly(back, 29, 0), 0);
+    EXPECT_EQ(house_isAlly(back, 0, 29), 0);
+    EXPECT_EQ(house_isAlly(back, 0, 28), 1);
+    const Units& u = map_getUnits(*again);
+    int owned = 0;
+    for (int i = 0; i < kUnitCapacity; ++i)
+        owned += unit_isActive(u, i) && unit_getOwner(u, i) == 29;
+    EXPECT_EQ(owned, 1);
+
+    // Apart from the unit, only the lines of the two houses changed.
+    const auto in = splitSections(untouched);
+    const auto out = splitSections(saved);
+    ASSERT_EQ(in.size(), out.size());
+    for (std::size_t k = 0; k < in.size(); ++k) {
+        SCOPED_TRACE(in[k].name);
+        EXPECT_EQ(out[k].name, in[k].name);
+        if (in[k].name != name && in[k].name != "GDI" && in[k].name != "Units")
+            EXPECT_EQ(out[k].body, in[k].body);
+    }
+    const Section* edited = find(out, name);
+    ASSERT_TRUE(edited);
+    EXPECT_NE(std::find(edited->body.begin(), edited->body.end(), "Credits=42"), edited->body.end());
+    EXPECT_NE(std::find(edited->body.begin(), edited->body.end(), "Allies=" + name), edited->body.end());
 }
 
 } // namespace

@@ -316,7 +316,7 @@ TEST_F(ObjectsTextTest, EmptyTextFieldsAreKeptAndTheRestOfTheLineIsRead)
 
 // Kept texts are written whole, whatever bytes they hold: a NUL once cut the
 // name short, as the writers passed it through "%s". Owners get no house slot
-// here (all sixteen are taken), so the owner is kept too.
+// here (all slots are taken), so the owner is kept too.
 TEST_F(ObjectsTextTest, KeptTextsWithNulBytesAreWrittenWhole)
 {
     const std::string nul("A\0B", 3);
@@ -396,18 +396,18 @@ TEST_F(ObjectsTest, FullTablesKeepTheLinesBeyond)
 }
 
 // An owner that no house declares takes a free house slot, not declared in
-// [Houses]; beyond the sixteenth house the name is kept on the object.
+// [Houses]; beyond the last slot the name is kept on the object.
 TEST_F(ObjectsTest, OwnersDeclareTheirHouses)
 {
     readLines(*map, unit_readLine, "0=Beasties,DOGGIE,256,1,2,0,Guard,None,0,-1,0,-1,1,1");
     const Houses& h = map_getHouses(*map);
     const std::int16_t beasties = house_getNamed(h, "Beasties");
-    ASSERT_LT(beasties, 16);
+    ASSERT_LT(beasties, kHouseSlots);
     EXPECT_EQ(unit_getOwner(map_getUnits(*map), 0), beasties);
     EXPECT_EQ(unit_getKeptOwner(map_getUnits(*map), 0), "");
     EXPECT_EQ(house_isDeclared(h, beasties), 0);
 
-    for (int i = 1; i < 16; ++i)
+    for (int i = 1; i < kHouseSlots; ++i)
         house_getNamedOrDeclare(*map, text_format("H%d", i));
     structure_readLine(*map, "0=Latecomer,GAPOWR,256,1,2,0,None,1,0,1,0,0,None,None,None,0,0");
     EXPECT_EQ(structure_getOwner(map_getStructures(*map), 0), kNoHouse);
@@ -605,7 +605,7 @@ TEST_F(ObjectsBaseTest, BuildingNodesMarkPlacedBuildingsOrBecomeBuildings)
     readNodes(0, "NodeCount=2\r\n000=SMALL,10,20\r\n001=BIG,30,40");
     EXPECT_FALSE(structure_readBaseNodeLine(*map, 0, "Credits=5"));
     EXPECT_FALSE(structure_readBaseNodeLine(*map, 0, "1000=SMALL,1,1"));
-    EXPECT_FALSE(structure_readBaseNodeLine(*map, 16, "000=SMALL,1,1"));
+    EXPECT_FALSE(structure_readBaseNodeLine(*map, kHouseSlots, "000=SMALL,1,1"));
     structure_afterReadBaseNodes(*map);
 
     EXPECT_EQ(structure_getBase(table(), 0), 1);

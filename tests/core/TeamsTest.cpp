@@ -794,7 +794,7 @@ TEST_F(TeamsTest, SlotsNotYetUsedAnswerAsResetRecords)
 
     trigger_setName(map_getTriggers(*map), 6, "Six");
     EXPECT_EQ(trigger_getFree(map_getTriggers(*map)), 0);
-    EXPECT_EQ(trigger_getHouse(map_getTriggers(*map), kTriggerCapacity - 1), 17);
+    EXPECT_EQ(trigger_getHouse(map_getTriggers(*map), kTriggerCapacity - 1), kNoHouse);
     EXPECT_EQ(trigger_getName(map_getTriggers(*map), kTriggerCapacity - 1), "No name");
     trigger_delete(*map, kTriggerCapacity - 1);
     EXPECT_EQ(trigger_getName(map_getTriggers(*map), 6), "Six");

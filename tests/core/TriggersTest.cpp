@@ -566,7 +566,7 @@ TEST_F(TriggersTest, ListsBeyondThirtyTwoEntriesAreWrittenBackWhole)
 
 TEST_F(TriggersTest, HouseNamesNoSlotHoldsAreWrittenBackAsRead)
 {
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < kHouseSlots; ++i)
         house_readHousesLine(*map, text_format("%d=House%d", i, i));
     const Lines lines = {
         "0000000A=House3,<none>,Declared,0,1,1,1,0",

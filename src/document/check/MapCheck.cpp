@@ -265,7 +265,8 @@ void checkHouses(const Map& map, Report& report)
     const Houses& h = map_getHouses(map);
     for (int k = 0; k < house_numExtra(h); ++k)
         report.add("Houses", house_getExtraName(h, k),
-                   "beyond the 16 houses the editor holds; kept as read, nothing can be given to it");
+                   "beyond the " + std::to_string(kHouseSlots) +
+                       " houses the editor holds; kept as read, nothing can be given to it");
 }
 
 void checkWaypoints(const Map& map, Report& report)

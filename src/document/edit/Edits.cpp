@@ -418,6 +418,57 @@ bool deleteTrigger(Document& doc, int index)
     return true;
 }
 
+namespace {
+
+// How the edits reach the events or the actions of a trigger.
+struct TriggerListOps {
+    const char* newText;
+    const char* deleteText;
+    std::int32_t (*count)(const Triggers&, std::int32_t);
+    std::int32_t capacity;
+    std::int32_t (*add)(const TypeDatabase&, Triggers&, std::int32_t);
+    void (*remove)(Triggers&, std::int32_t, std::int32_t);
+};
+
+const TriggerListOps kEventOps{"New event", "Delete event", trigger_getEventCount, kTriggerMaxEvents,
+                               trigger_addEvent, trigger_deleteEvent};
+const TriggerListOps kActionOps{"New action", "Delete action", trigger_getActionCount, kTriggerMaxActions,
+                                trigger_addAction, trigger_deleteAction};
+
+std::optional<int> addToTrigger(Document& doc, const TriggerListOps& ops, int trigger)
+{
+    const Triggers& t = map_getTriggers(doc.map());
+    if (!trigger_isActive(t, trigger) || ops.count(t, trigger) >= ops.capacity)
+        return std::nullopt;
+    std::int32_t made = kTriggerListFull;
+    apply(doc, ops.newText, {{DocPart::Triggers, trigger}},
+          [&](Map& m) { made = ops.add(map_getTypes(m), map_getTriggers(m), trigger); });
+    return indexOrNone(made, kTriggerListFull);
+}
+
+bool deleteFromTrigger(Document& doc, const TriggerListOps& ops, int trigger, int position)
+{
+    const Triggers& t = map_getTriggers(doc.map());
+    if (!trigger_isActive(t, trigger) || position < 0 || position >= ops.count(t, trigger))
+        return false;
+    apply(doc, ops.deleteText, {{DocPart::Triggers, trigger}},
+          [&](Map& m) { ops.remove(map_getTriggers(m), trigger, position); });
+    return true;
+}
+
+} // namespace
+
+std::optional<int> addTriggerEvent(Document& doc, int trigger) { return addToTrigger(doc, kEventOps, trigger); }
+bool deleteTriggerEvent(Document& doc, int trigger, int position)
+{
+    return deleteFromTrigger(doc, kEventOps, trigger, position);
+}
+std::optional<int> addTriggerAction(Document& doc, int trigger) { return addToTrigger(doc, kActionOps, trigger); }
+bool deleteTriggerAction(Document& doc, int trigger, int position)
+{
+    return deleteFromTrigger(doc, kActionOps, trigger, position);
+}
+
 std::optional<int> createTeamtype(Document& doc)
 {
     const int free = teamtype_getFree(map_getTeamtypes(doc.map()));

@@ -97,6 +97,15 @@ void editRecord(Document& doc, Target target, std::string text, const std::funct
 // and undo puts them back.
 std::optional<int> createTrigger(Document& doc);
 bool deleteTrigger(Document& doc, int index);
+// The events and actions of trigger `trigger`: a new one is appended (the
+// type database's first kind, parameters 0) and its position answered, or
+// nothing when the trigger is not in use or its list is full; a delete
+// answers false for a position not in use. Each is one step that holds the
+// one trigger.
+std::optional<int> addTriggerEvent(Document& doc, int trigger);
+bool deleteTriggerEvent(Document& doc, int trigger, int position);
+std::optional<int> addTriggerAction(Document& doc, int trigger);
+bool deleteTriggerAction(Document& doc, int trigger, int position);
 std::optional<int> createTeamtype(Document& doc);
 bool deleteTeamtype(Document& doc, int index);
 std::optional<int> createScripttype(Document& doc);
