@@ -40,7 +40,7 @@ Choices lines(bool inUse, int count, Label label)
 
 } // namespace
 
-int choices_position(const Choices& choices, int value)
+int choices_position(const Choices& choices, std::int64_t value)
 {
     const auto it = std::find_if(choices.begin(), choices.end(), [value](const Choice& c) { return c.value == value; });
     return it == choices.end() ? -1 : static_cast<int>(it - choices.begin());

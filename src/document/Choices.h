@@ -4,6 +4,9 @@
 // script action's ID, a combined unit kind), never to the position itself,
 // so that a window still names the record the user chose when the table
 // has gaps (a deleted variable) or a record is not listed.
+#include "document/Fields.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,15 +15,10 @@ namespace quib {
 struct Map;
 class TypeDatabase;
 
-struct Choice {
-    int value = 0;
-    std::string label;
-    friend bool operator==(const Choice&, const Choice&) = default;
-};
 using Choices = std::vector<Choice>;
 
 // The position of the first entry with `value`, or -1 when none has it.
-int choices_position(const Choices& choices, int value);
+int choices_position(const Choices& choices, std::int64_t value);
 // The value at a position, or nothing outside the list.
 const Choice* choices_at(const Choices& choices, int position);
 

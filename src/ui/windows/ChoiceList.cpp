@@ -16,7 +16,7 @@ ChoiceList::ChoiceList(QWidget* parent) : QComboBox(parent)
     setMinimumContentsLength(20);
     connect(this, &QComboBox::activated, this, [this](int position) {
         if (const Choice* c = choices_at(choices_, position))
-            Q_EMIT chosenByUser(c->value);
+            Q_EMIT chosenByUser(static_cast<int>(c->value));
     });
 }
 
@@ -43,7 +43,7 @@ void ChoiceList::showValue(std::optional<int> value)
 std::optional<int> ChoiceList::chosen() const
 {
     const Choice* c = choices_at(choices_, currentIndex());
-    return c ? std::optional<int>(c->value) : std::nullopt;
+    return c ? std::optional<int>(static_cast<int>(c->value)) : std::nullopt;
 }
 
 } // namespace quib
