@@ -111,6 +111,11 @@ MainWindow::~MainWindow()
     view_->endGesture();
     delete palettes_;
     palettes_ = nullptr;
+    // The windows on the document end before it (they listen to it).
+    for (ScriptingWindow*& w : scriptingWindows_) {
+        delete w;
+        w = nullptr;
+    }
     doc_.removeObserver(observer_);
 }
 
