@@ -4,12 +4,14 @@
 // team type names once, which opening the window must do at the least
 // (offscreen: no display is needed).
 #include "document/Document.h"
+#include "document/Fields.h"
 #include "document/Map.h"
 #include "document/ScriptTypes.h"
 #include "document/TaskForces.h"
 #include "document/TeamTypes.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
+#include "ui/windows/ChoiceList.h"
 #include "ui/windows/ScriptingWindows.h"
 
 #include <QApplication>
@@ -42,16 +44,13 @@ struct FullTables {
     }
 };
 
-FullTables& tables()
-{
-    static FullTables t;
-    return t;
-}
-
 // The floor: one list filled with every team type's name.
 void BM_FillOneList(benchmark::State& state)
 {
-    const Choices names = choices_teamtypes(tables().doc->map());
+    const FullTables tables;
+    std::vector<Choice> names;
+    for (const RecordName& r : fields_recordsInUse(tables.doc->map(), tables.types, RecordKind::Teamtype))
+        names.push_back({r.slot, r.name});
     for (auto _ : state) {
         ChoiceList list;
         list.setChoices(names);
@@ -63,17 +62,18 @@ void BM_FillOneList(benchmark::State& state)
 // shown and refreshes its selector, script, task force and house lists.
 void BM_SwitchTeamtype(benchmark::State& state)
 {
-    TeamtypesWindow window(*tables().doc, nullptr);
-    window.open();
-    auto* selector = window.findChild<ChoiceList*>(QStringLiteral("selector"));
+    FullTables tables;
+    WindowServices services{*tables.doc, tables.types, {}};
+    std::unique_ptr<SettingsWindow> window(makeTeamtypesWindow(services, nullptr));
+    window->open();
+    auto* selector = window->findChild<ChoiceList*>(QStringLiteral("selector"));
     int next = 0;
     for (auto _ : state) {
         next = (next + 1777) % kTeamtypeCapacity;
         selector->setCurrentIndex(next);
-        Q_EMIT selector->activated(next);
-        benchmark::DoNotOptimize(window.displayed());
+        benchmark::DoNotOptimize(selector->value());
     }
-    window.closeUnstored();
+    window->dismiss();
 }
 
 BENCHMARK(BM_FillOneList)->Unit(benchmark::kMillisecond);

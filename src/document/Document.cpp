@@ -87,14 +87,14 @@ void Document::replaceMap(std::unique_ptr<Map> map)
     notifyModifiedIfChanged(was);
 }
 
-int Document::addObserver(Observer observer)
+int Document::addObserver(Observer observer) const
 {
     const int id = nextObserver_++;
     observers_.emplace_back(id, std::move(observer));
     return id;
 }
 
-void Document::removeObserver(int id)
+void Document::removeObserver(int id) const
 {
     std::erase_if(observers_, [id](const auto& o) { return o.first == id; });
 }

@@ -61,9 +61,10 @@ public:
     void replaceMap(std::unique_ptr<Map> map);
 
     // Observers are told of every change, in the order made; the id removes
-    // the observer again.
-    int addObserver(Observer observer);
-    void removeObserver(int id);
+    // the observer again. Watching changes nothing, so a const document
+    // takes observers too.
+    int addObserver(Observer observer) const;
+    void removeObserver(int id) const;
     void notify(const Change& change);
     void notify(const std::vector<Change>& changes);
 
@@ -75,8 +76,8 @@ private:
     std::string fileName_ = "Untitled";
     bool untitled_ = true;
     UndoStack undo_;
-    std::vector<std::pair<int, Observer>> observers_;
-    int nextObserver_ = 1;
+    mutable std::vector<std::pair<int, Observer>> observers_;
+    mutable int nextObserver_ = 1;
 };
 
 } // namespace quib

@@ -36,6 +36,15 @@ struct FieldOps {
     Setter set;
 };
 
+// A row with its window label and, for a list field, its "none" choice.
+FieldOps labelled(FieldOps ops, const char* label, const char* noneLabel = nullptr, std::int64_t noneValue = 0)
+{
+    ops.info.label = label;
+    ops.info.noneLabel = noneLabel;
+    ops.info.noneValue = noneValue;
+    return ops;
+}
+
 template <class T>
 constexpr std::int64_t lo()
 {
@@ -103,41 +112,42 @@ constexpr std::int64_t hi()
 
 // In BasicField order.
 const FieldOps kBasic[] = {
-    QUIB_BASIC_FLAG("EndOfGame", EndOfGame),
-    QUIB_BASIC_FLAG("SkipScore", SkipScore),
-    QUIB_BASIC_FLAG("OneTimeOnly", OneTimeOnly),
-    QUIB_BASIC_FLAG("SkipMapSelect", SkipMapSelect),
-    QUIB_BASIC_FLAG("Official", Official),
-    QUIB_BASIC_FLAG("IgnoreGlobalAITriggers", IgnoreGlobalAITriggers),
-    QUIB_BASIC_FLAG("TruckCrate", TruckCrate),
-    QUIB_BASIC_FLAG("TrainCrate", TrainCrate),
-    QUIB_BASIC_FLAG("TiberiumGrowthEnabled", TiberiumGrowthEnabled),
-    QUIB_BASIC_FLAG("VeinGrowthEnabled", VeinGrowthEnabled),
-    QUIB_BASIC_FLAG("IceGrowthEnabled", IceGrowthEnabled),
-    QUIB_BASIC_FLAG("TiberiumDeathToVisceroid", TiberiumDeathToVisceroid),
-    QUIB_BASIC_FLAG("FreeRadar", FreeRadar),
+    labelled(QUIB_BASIC_FLAG("EndOfGame", EndOfGame), "End of game"),
+    labelled(QUIB_BASIC_FLAG("SkipScore", SkipScore), "Skip score screen"),
+    labelled(QUIB_BASIC_FLAG("OneTimeOnly", OneTimeOnly), "One time only"),
+    labelled(QUIB_BASIC_FLAG("SkipMapSelect", SkipMapSelect), "Skip map selection screen"),
+    labelled(QUIB_BASIC_FLAG("Official", Official), "Official"),
+    labelled(QUIB_BASIC_FLAG("IgnoreGlobalAITriggers", IgnoreGlobalAITriggers), "Ignore global AI triggers"),
+    labelled(QUIB_BASIC_FLAG("TruckCrate", TruckCrate), "Truck crate"),
+    labelled(QUIB_BASIC_FLAG("TrainCrate", TrainCrate), "Train crate"),
+    labelled(QUIB_BASIC_FLAG("TiberiumGrowthEnabled", TiberiumGrowthEnabled), "Tiberium growth enabled"),
+    labelled(QUIB_BASIC_FLAG("VeinGrowthEnabled", VeinGrowthEnabled), "Vein growth enabled"),
+    labelled(QUIB_BASIC_FLAG("IceGrowthEnabled", IceGrowthEnabled), "Ice growth enabled"),
+    labelled(QUIB_BASIC_FLAG("TiberiumDeathToVisceroid", TiberiumDeathToVisceroid), "Tiberium death to visceroid"),
+    labelled(QUIB_BASIC_FLAG("FreeRadar", FreeRadar), "Free radar"),
     QUIB_BASIC_INT("NewINIFormat", FieldList::None, NewINIFormat),
-    QUIB_BASIC_INT("CarryOverCap", FieldList::None, CarryOverCap),
-    QUIB_BASIC_INT("Percent", FieldList::None, Percent),
-    QUIB_BASIC_INT("MultiplayerOnly", FieldList::None, MultiplayerOnly),
-    QUIB_BASIC_INT("InitTime", FieldList::None, InitTime),
-    QUIB_BASIC_INT("HomeCell", FieldList::None, HomeCell),
-    QUIB_BASIC_INT("AltHomeCell", FieldList::None, AltHomeCell),
-    QUIB_BASIC_INT("Player", FieldList::House, Player),
-    QUIB_BASIC_INT("Theme", FieldList::Theme, Theme),
-    QUIB_BASIC_INT("Intro", FieldList::Movie, Intro),
-    QUIB_BASIC_INT("Brief", FieldList::Movie, Breif),
-    QUIB_BASIC_INT("Win", FieldList::Movie, Win),
-    QUIB_BASIC_INT("Lose", FieldList::Movie, Lose),
-    QUIB_BASIC_INT("Action", FieldList::Movie, Action),
-    QUIB_BASIC_INT("PostScore", FieldList::Movie, PostScore),
-    QUIB_BASIC_INT("PreMapSelect", FieldList::Movie, PreMapSelect),
+    labelled(QUIB_BASIC_INT("CarryOverCap", FieldList::None, CarryOverCap), "Carry-over maximum"),
+    labelled(QUIB_BASIC_INT("Percent", FieldList::None, Percent), "Percentage"),
+    labelled(QUIB_BASIC_INT("MultiplayerOnly", FieldList::None, MultiplayerOnly), "Multiplayer only"),
+    labelled(QUIB_BASIC_INT("InitTime", FieldList::None, InitTime), "Init time"),
+    labelled(QUIB_BASIC_INT("HomeCell", FieldList::None, HomeCell), "Home cell"),
+    labelled(QUIB_BASIC_INT("AltHomeCell", FieldList::None, AltHomeCell), "Alternate home cell"),
+    labelled(QUIB_BASIC_INT("Player", FieldList::House, Player), "Player"),
+    labelled(QUIB_BASIC_INT("Theme", FieldList::Theme, Theme), "Music score"),
+    labelled(QUIB_BASIC_INT("Intro", FieldList::Movie, Intro), "Intro movie"),
+    labelled(QUIB_BASIC_INT("Brief", FieldList::Movie, Breif), "Breifing movie"),
+    labelled(QUIB_BASIC_INT("Win", FieldList::Movie, Win), "Win movie"),
+    labelled(QUIB_BASIC_INT("Lose", FieldList::Movie, Lose), "Loose movie"),
+    labelled(QUIB_BASIC_INT("Action", FieldList::Movie, Action), "Action movie"),
+    labelled(QUIB_BASIC_INT("PostScore", FieldList::Movie, PostScore), "Movie after score screen"),
+    labelled(QUIB_BASIC_INT("PreMapSelect", FieldList::Movie, PreMapSelect), "Movie before map selection screen"),
     QUIB_BASIC_INT("StartingDropships", FieldList::None, StartingDropships),
-    QUIB_BASIC_FLAG("FillSilos", FillSilos),
-    QUIB_BASIC_FLAG("TimerInherit", TimerInherit),
-    QUIB_FIELD_NUMBER("CarryOverMoney", basic_getCarryOverMoney(map_getBasic(m)),
-                      basic_setCarryOverMoney(map_getBasic(m), x)),
-    QUIB_FIELD_TEXT("Name", basic_getName(map_getBasic(m)), basic_setName(map_getBasic(m), x)),
+    labelled(QUIB_BASIC_FLAG("FillSilos", FillSilos), "Fill silos with money"),
+    labelled(QUIB_BASIC_FLAG("TimerInherit", TimerInherit), "Inherit timer"),
+    labelled(QUIB_FIELD_NUMBER("CarryOverMoney", basic_getCarryOverMoney(map_getBasic(m)),
+                               basic_setCarryOverMoney(map_getBasic(m), x)),
+             "Money carried over"),
+    labelled(QUIB_FIELD_TEXT("Name", basic_getName(map_getBasic(m)), basic_setName(map_getBasic(m), x)), "Name of map"),
 };
 static_assert(std::size(kBasic) == kBasicFieldCount);
 
@@ -146,19 +156,19 @@ static_assert(std::size(kBasic) == kBasicFieldCount);
                     specialFlags_set(map_getSpecialFlags(m), SpecialFlag::F, x))
 
 const FieldOps kSpecialFlags[] = {
-    QUIB_SPECIAL_FLAG("TiberiumGrows", tiberiumGrows),
-    QUIB_SPECIAL_FLAG("TiberiumSpreads", tiberiumSpreads),
-    QUIB_SPECIAL_FLAG("TiberiumExplosive", tiberiumExplosive),
-    QUIB_SPECIAL_FLAG("DestroyableBridges", destroyableBridges),
-    QUIB_SPECIAL_FLAG("MCVDeploy", mcvDeploy),
-    QUIB_SPECIAL_FLAG("InitialVeteran", initialVeteran),
-    QUIB_SPECIAL_FLAG("FixedAlliance", fixedAlliance),
-    QUIB_SPECIAL_FLAG("HarvesterImmune", harvesterImmune),
-    QUIB_SPECIAL_FLAG("FogOfWar", fogOfWar),
-    QUIB_SPECIAL_FLAG("Inert", inert),
-    QUIB_SPECIAL_FLAG("IonStorms", ionStorms),
-    QUIB_SPECIAL_FLAG("Meteorites", meteorites),
-    QUIB_SPECIAL_FLAG("Visceroids", visceroids),
+    labelled(QUIB_SPECIAL_FLAG("TiberiumGrows", tiberiumGrows), "Tiberium grows"),
+    labelled(QUIB_SPECIAL_FLAG("TiberiumSpreads", tiberiumSpreads), "Tiberium spreads"),
+    labelled(QUIB_SPECIAL_FLAG("TiberiumExplosive", tiberiumExplosive), "Tiberium is explosive"),
+    labelled(QUIB_SPECIAL_FLAG("DestroyableBridges", destroyableBridges), "Bridges can be destroyed"),
+    labelled(QUIB_SPECIAL_FLAG("MCVDeploy", mcvDeploy), "MCV can be undeployed"),
+    labelled(QUIB_SPECIAL_FLAG("InitialVeteran", initialVeteran), "Initial units are veterans"),
+    labelled(QUIB_SPECIAL_FLAG("FixedAlliance", fixedAlliance), "Fixed alliance"),
+    labelled(QUIB_SPECIAL_FLAG("HarvesterImmune", harvesterImmune), "Immune harvester"),
+    labelled(QUIB_SPECIAL_FLAG("FogOfWar", fogOfWar), "Fog of war"),
+    labelled(QUIB_SPECIAL_FLAG("Inert", inert), "Inert"),
+    labelled(QUIB_SPECIAL_FLAG("IonStorms", ionStorms), "Ion storms"),
+    labelled(QUIB_SPECIAL_FLAG("Meteorites", meteorites), "Meteorites"),
+    labelled(QUIB_SPECIAL_FLAG("Visceroids", visceroids), "Visceroids"),
 };
 static_assert(std::size(kSpecialFlags) == kSpecialFlagCount);
 
@@ -167,12 +177,12 @@ static_assert(std::size(kSpecialFlags) == kSpecialFlagCount);
                       lighting_set(map_getLighting(m), LightingValue::V, x))
 
 const FieldOps kLighting[] = {
-    QUIB_LIGHTING("Ambient", ambient),       QUIB_LIGHTING("Red", red),
-    QUIB_LIGHTING("Green", green),           QUIB_LIGHTING("Blue", blue),
-    QUIB_LIGHTING("Ground", ground),         QUIB_LIGHTING("Level", level),
-    QUIB_LIGHTING("IonAmbient", ionAmbient), QUIB_LIGHTING("IonRed", ionRed),
-    QUIB_LIGHTING("IonGreen", ionGreen),     QUIB_LIGHTING("IonBlue", ionBlue),
-    QUIB_LIGHTING("IonGround", ionGround),   QUIB_LIGHTING("IonLevel", ionLevel),
+    labelled(QUIB_LIGHTING("Ambient", ambient), "Ambient"),       labelled(QUIB_LIGHTING("Red", red), "Red"),
+    labelled(QUIB_LIGHTING("Green", green), "Green"),           labelled(QUIB_LIGHTING("Blue", blue), "Blue"),
+    labelled(QUIB_LIGHTING("Ground", ground), "Ground"),         labelled(QUIB_LIGHTING("Level", level), "Level"),
+    labelled(QUIB_LIGHTING("IonAmbient", ionAmbient), "Ambient during Ion storm"), labelled(QUIB_LIGHTING("IonRed", ionRed), "Red during Ion storm"),
+    labelled(QUIB_LIGHTING("IonGreen", ionGreen), "Green during Ion storm"),     labelled(QUIB_LIGHTING("IonBlue", ionBlue), "Blue during Ion storm"),
+    labelled(QUIB_LIGHTING("IonGround", ionGround), "Ground during Ion storm"),   labelled(QUIB_LIGHTING("IonLevel", ionLevel), "Level during Ion storm"),
 };
 static_assert(std::size(kLighting) == kLightingValueCount);
 
@@ -206,12 +216,12 @@ const FieldOps kHouse[] = {
 
 #define QUIB_UNIT(NAME, LIST, X) QUIB_TABLE_INT(std::int16_t, unit, map_getUnits, NAME, LIST, X)
 const FieldOps kUnit[] = {
-    QUIB_UNIT("Owner", FieldList::House, Owner),
-    QUIB_UNIT("Type", FieldList::UnitType, Type),
-    QUIB_UNIT("Health", FieldList::None, Health),
-    QUIB_UNIT("Rotation", FieldList::None, Rotation),
-    QUIB_UNIT("Action", FieldList::Action, Action),
-    QUIB_TABLE_INT(std::int32_t, unit, map_getUnits, "Trigger", FieldList::Trigger, Trigger),
+    labelled(QUIB_UNIT("Owner", FieldList::House, Owner), "Owner"),
+    labelled(QUIB_UNIT("Type", FieldList::UnitType, Type), "Kind"),
+    labelled(QUIB_UNIT("Health", FieldList::None, Health), "Health"),
+    labelled(QUIB_UNIT("Rotation", FieldList::None, Rotation), "Direction"),
+    labelled(QUIB_UNIT("Action", FieldList::Action, Action), "Unit is"),
+    labelled(QUIB_TABLE_INT(std::int32_t, unit, map_getUnits, "Trigger", FieldList::Trigger, Trigger), "Associated trigger", "No trigger", kTriggerNone),
     QUIB_UNIT("Unknown1", FieldList::None, Unknown1),
     QUIB_UNIT("Unknown2", FieldList::None, Unknown2),
     QUIB_UNIT("Unknown3", FieldList::None, Unknown3),
@@ -223,13 +233,13 @@ const FieldOps kUnit[] = {
 
 #define QUIB_INFANTRY(NAME, LIST, X) QUIB_TABLE_INT(std::int16_t, infantry, map_getInfantry, NAME, LIST, X)
 const FieldOps kInfantry[] = {
-    QUIB_INFANTRY("Owner", FieldList::House, Owner),
-    QUIB_INFANTRY("Type", FieldList::InfantryType, Type),
-    QUIB_INFANTRY("Health", FieldList::None, Health),
-    QUIB_INFANTRY("Rotation", FieldList::None, Rotation),
-    QUIB_INFANTRY("Action", FieldList::Action, Action),
-    QUIB_TABLE_INT(std::int32_t, infantry, map_getInfantry, "Trigger", FieldList::Trigger, Trigger),
-    QUIB_INFANTRY("Subtile", FieldList::None, Subtile),
+    labelled(QUIB_INFANTRY("Owner", FieldList::House, Owner), "Owner"),
+    labelled(QUIB_INFANTRY("Type", FieldList::InfantryType, Type), "Kind"),
+    labelled(QUIB_INFANTRY("Health", FieldList::None, Health), "Health"),
+    labelled(QUIB_INFANTRY("Rotation", FieldList::None, Rotation), "Direction"),
+    labelled(QUIB_INFANTRY("Action", FieldList::Action, Action), "Infantry is"),
+    labelled(QUIB_TABLE_INT(std::int32_t, infantry, map_getInfantry, "Trigger", FieldList::Trigger, Trigger), "Associated trigger", "No trigger", kTriggerNone),
+    labelled(QUIB_INFANTRY("Subtile", FieldList::None, Subtile), "Position in the cell"),
     QUIB_INFANTRY("Unknown2", FieldList::None, Unknown2),
     QUIB_INFANTRY("Unknown3", FieldList::None, Unknown3),
     QUIB_INFANTRY("Unknown4", FieldList::None, Unknown4),
@@ -240,12 +250,12 @@ const FieldOps kInfantry[] = {
 
 #define QUIB_AIRCRAFT(NAME, LIST, X) QUIB_TABLE_INT(std::int16_t, aircraft, map_getAircrafts, NAME, LIST, X)
 const FieldOps kAircraft[] = {
-    QUIB_AIRCRAFT("Owner", FieldList::House, Owner),
-    QUIB_AIRCRAFT("Type", FieldList::AircraftType, Type),
-    QUIB_AIRCRAFT("Health", FieldList::None, Health),
-    QUIB_AIRCRAFT("Rotation", FieldList::None, Rotation),
-    QUIB_AIRCRAFT("Action", FieldList::Action, Action),
-    QUIB_TABLE_INT(std::int32_t, aircraft, map_getAircrafts, "Trigger", FieldList::Trigger, Trigger),
+    labelled(QUIB_AIRCRAFT("Owner", FieldList::House, Owner), "Owner"),
+    labelled(QUIB_AIRCRAFT("Type", FieldList::AircraftType, Type), "Kind"),
+    labelled(QUIB_AIRCRAFT("Health", FieldList::None, Health), "Health"),
+    labelled(QUIB_AIRCRAFT("Rotation", FieldList::None, Rotation), "Direction"),
+    labelled(QUIB_AIRCRAFT("Action", FieldList::Action, Action), "Aircraft is"),
+    labelled(QUIB_TABLE_INT(std::int32_t, aircraft, map_getAircrafts, "Trigger", FieldList::Trigger, Trigger), "Associated trigger", "No trigger", kTriggerNone),
     QUIB_AIRCRAFT("Unknown1", FieldList::None, Unknown1),
     QUIB_AIRCRAFT("Unknown2", FieldList::None, Unknown2),
     QUIB_AIRCRAFT("Unknown3", FieldList::None, Unknown3),
@@ -255,26 +265,26 @@ const FieldOps kAircraft[] = {
 
 #define QUIB_STRUCTURE(NAME, LIST, X) QUIB_TABLE_INT(std::int16_t, structure, map_getStructures, NAME, LIST, X)
 const FieldOps kStructure[] = {
-    QUIB_STRUCTURE("Owner", FieldList::House, Owner),
-    QUIB_STRUCTURE("Type", FieldList::BuildingType, Type),
-    QUIB_STRUCTURE("Health", FieldList::None, Health),
-    QUIB_STRUCTURE("Rotation", FieldList::None, Rotation),
-    QUIB_TABLE_INT(std::int32_t, structure, map_getStructures, "Trigger", FieldList::Trigger, Trigger),
+    labelled(QUIB_STRUCTURE("Owner", FieldList::House, Owner), "Owner"),
+    labelled(QUIB_STRUCTURE("Type", FieldList::BuildingType, Type), "Kind"),
+    labelled(QUIB_STRUCTURE("Health", FieldList::None, Health), "Health"),
+    labelled(QUIB_STRUCTURE("Rotation", FieldList::None, Rotation), "Direction"),
+    labelled(QUIB_TABLE_INT(std::int32_t, structure, map_getStructures, "Trigger", FieldList::Trigger, Trigger), "Associated trigger", "No trigger", kTriggerNone),
     QUIB_STRUCTURE("Unknown1", FieldList::None, Unknown1),
-    QUIB_TABLE_FLAG(std::int16_t, structure, map_getStructures, "Repair", Repair),
-    QUIB_TABLE_FLAG(std::int16_t, structure, map_getStructures, "Powered", Powered),
+    labelled(QUIB_TABLE_FLAG(std::int16_t, structure, map_getStructures, "Repair", Repair), "AI repairs building"),
+    labelled(QUIB_TABLE_FLAG(std::int16_t, structure, map_getStructures, "Powered", Powered), "Building has power"),
     QUIB_STRUCTURE("Spotlight", FieldList::None, Spotlight),
     QUIB_STRUCTURE("Unknown6", FieldList::None, Unknown6),
     QUIB_STRUCTURE("Unknown7", FieldList::None, Unknown7),
-    QUIB_STRUCTURE("Upgrade1", FieldList::Upgrade, Upgrade1),
-    QUIB_STRUCTURE("Upgrade2", FieldList::Upgrade, Upgrade2),
-    QUIB_STRUCTURE("Upgrade3", FieldList::Upgrade, Upgrade3),
+    labelled(QUIB_STRUCTURE("Upgrade1", FieldList::Upgrade, Upgrade1), "Upgrade in slot 1", "None", -1),
+    labelled(QUIB_STRUCTURE("Upgrade2", FieldList::Upgrade, Upgrade2), "Upgrade in slot 2", "None", -1),
+    labelled(QUIB_STRUCTURE("Upgrade3", FieldList::Upgrade, Upgrade3), "Upgrade in slot 3", "None", -1),
     QUIB_TABLE_INT(std::int8_t, structure, map_getStructures, "Base", FieldList::None, Base),
     QUIB_TABLE_CELL(structure, map_getStructures, "Pos", Pos),
 };
 
 const FieldOps kTerrain[] = {
-    QUIB_TABLE_INT(std::int16_t, terrain, map_getTerrain, "Type", FieldList::TerrainType, Type),
+    labelled(QUIB_TABLE_INT(std::int16_t, terrain, map_getTerrain, "Type", FieldList::TerrainType, Type), "Kind"),
     QUIB_TABLE_CELL(terrain, map_getTerrain, "Pos", Pos),
 };
 
@@ -283,7 +293,7 @@ const FieldOps kWaypoint[] = {
 };
 
 const FieldOps kCelltag[] = {
-    QUIB_TABLE_INT(std::int32_t, celltag, map_getCelltags, "Tag", FieldList::Trigger, Tag),
+    labelled(QUIB_TABLE_INT(std::int32_t, celltag, map_getCelltags, "Tag", FieldList::Trigger, Tag), "Trigger:"),
     QUIB_TABLE_CELL(celltag, map_getCelltags, "Pos", Pos),
 };
 
@@ -347,77 +357,92 @@ const FieldOps kTriggerAction[] = {
 #define QUIB_TEAM_INT(NAME, LIST, X) QUIB_TABLE_INT(std::int16_t, teamtype, map_getTeamtypes, NAME, LIST, X)
 #define QUIB_TEAM_FLAG(NAME, X) QUIB_TABLE_FLAG(std::int16_t, teamtype, map_getTeamtypes, NAME, X)
 
-// In TeamtypeField order.
+// In TeamtypeField order; the labels are the team types window's.
 const FieldOps kTeamtype[] = {
-    QUIB_TABLE_TEXT(teamtype, map_getTeamtypes, "Name"),
-    QUIB_TEAM_INT("VeteranLevel", FieldList::None, VeteranLevel),
-    QUIB_TEAM_FLAG("Loadable", Loadable),
-    QUIB_TEAM_FLAG("Full", Full),
-    QUIB_TEAM_FLAG("Annoyance", Annoyance),
-    QUIB_TEAM_FLAG("GuardSlower", Guardslower),
-    QUIB_TEAM_INT("House", FieldList::House, House),
-    QUIB_TEAM_FLAG("Recruiter", Recruiter),
-    QUIB_TEAM_FLAG("Autocreate", Autocreate),
-    QUIB_TEAM_FLAG("Prebuild", Prebuild),
-    QUIB_TEAM_FLAG("Reinforce", Reinforce),
-    QUIB_TEAM_FLAG("Droppod", Droppod),
-    QUIB_TEAM_FLAG("Whiner", Whiner),
-    QUIB_TEAM_FLAG("LooseRecruit", Looserecruit),
-    QUIB_TEAM_FLAG("Aggressive", Aggressive),
-    QUIB_TEAM_FLAG("Suicide", Suicide),
-    QUIB_TEAM_INT("Priority", FieldList::None, Priority),
-    QUIB_TEAM_INT("Max", FieldList::None, Max),
-    QUIB_TEAM_INT("TechLevel", FieldList::None, Techlevel),
-    QUIB_TEAM_INT("Group", FieldList::None, Group),
-    QUIB_TEAM_FLAG("OnTransOnly", Ontransonly),
-    QUIB_TEAM_FLAG("AvoidThreats", Avoidthreats),
-    QUIB_TEAM_FLAG("IonImmune", Ionimmune),
-    QUIB_TEAM_FLAG("TransportsReturnOnUnload", Transportsreturnonunload),
-    QUIB_TEAM_FLAG("AreTeamMembersRecruitable", Areteammembersrecruitable),
-    QUIB_TEAM_FLAG("IsBaseDefense", Isbasedefence),
-    QUIB_TEAM_FLAG("OnlyTargetHouseEnemy", Onlytargethouseenemy),
-    QUIB_TEAM_INT("Waypoint", FieldList::Waypoint, Waypoint),
-    QUIB_TABLE_INT(std::int32_t, teamtype, map_getTeamtypes, "Script", FieldList::Scripttype, Script),
-    QUIB_TABLE_INT(std::int32_t, teamtype, map_getTeamtypes, "TaskForce", FieldList::Taskforce, Taskforce),
+    labelled(QUIB_TABLE_TEXT(teamtype, map_getTeamtypes, "Name"), "Name"),
+    labelled(QUIB_TEAM_INT("VeteranLevel", FieldList::Experience, VeteranLevel), "Experience"),
+    labelled(QUIB_TEAM_FLAG("Loadable", Loadable), "Loadable"),
+    labelled(QUIB_TEAM_FLAG("Full", Full), "Full"),
+    labelled(QUIB_TEAM_FLAG("Annoyance", Annoyance), "Annoyance"),
+    labelled(QUIB_TEAM_FLAG("GuardSlower", Guardslower), "Guard slower"),
+    labelled(QUIB_TEAM_INT("House", FieldList::House, House), "House"),
+    labelled(QUIB_TEAM_FLAG("Recruiter", Recruiter), "Recruiter"),
+    labelled(QUIB_TEAM_FLAG("Autocreate", Autocreate), "Autocreate"),
+    labelled(QUIB_TEAM_FLAG("Prebuild", Prebuild), "Prebuild this team"),
+    labelled(QUIB_TEAM_FLAG("Reinforce", Reinforce), "Reinforce"),
+    labelled(QUIB_TEAM_FLAG("Droppod", Droppod), "Droppod"),
+    labelled(QUIB_TEAM_FLAG("Whiner", Whiner), "Whiner"),
+    labelled(QUIB_TEAM_FLAG("LooseRecruit", Looserecruit), "Can be recruited"),
+    labelled(QUIB_TEAM_FLAG("Aggressive", Aggressive), "Agressive"),
+    labelled(QUIB_TEAM_FLAG("Suicide", Suicide), "Suicide"),
+    labelled(QUIB_TEAM_INT("Priority", FieldList::None, Priority), "Priority"),
+    labelled(QUIB_TEAM_INT("Max", FieldList::None, Max), "Max"),
+    labelled(QUIB_TEAM_INT("TechLevel", FieldList::TechLevel, Techlevel), "Techlevel"),
+    // A number, shown as a check box that stores 0 or 1.
+    labelled(QUIB_TEAM_INT("Group", FieldList::None, Group), "Group"),
+    labelled(QUIB_TEAM_FLAG("OnTransOnly", Ontransonly), "OnTransOnly"),
+    labelled(QUIB_TEAM_FLAG("AvoidThreats", Avoidthreats), "Avoid threats"),
+    labelled(QUIB_TEAM_FLAG("IonImmune", Ionimmune), "Ion immune"),
+    labelled(QUIB_TEAM_FLAG("TransportsReturnOnUnload", Transportsreturnonunload), "Transports return on unload"),
+    labelled(QUIB_TEAM_FLAG("AreTeamMembersRecruitable", Areteammembersrecruitable), "Team members recruitable"),
+    labelled(QUIB_TEAM_FLAG("IsBaseDefense", Isbasedefence), "Will defend base"),
+    labelled(QUIB_TEAM_FLAG("OnlyTargetHouseEnemy", Onlytargethouseenemy), "Only targets enemies"),
+    labelled(QUIB_TEAM_INT("Waypoint", FieldList::Waypoint, Waypoint), "Waypoint"),
+    labelled(QUIB_TABLE_INT(std::int32_t, teamtype, map_getTeamtypes, "Script", FieldList::Scripttype, Script),
+             "Script"),
+    labelled(QUIB_TABLE_INT(std::int32_t, teamtype, map_getTeamtypes, "TaskForce", FieldList::Taskforce, Taskforce),
+             "Taskforce"),
 };
+static_assert(std::size(kTeamtype) == static_cast<std::size_t>(TeamtypeField::Taskforce) + 1);
 
 const FieldOps kScripttype[] = {
-    QUIB_TABLE_TEXT(scripttype, map_getScripttypes, "Name"),
+    labelled(QUIB_TABLE_TEXT(scripttype, map_getScripttypes, "Name"), "Name of script:"),
 };
 
+// The command is the script action's ID, as the game numbers it.
 const FieldOps kScriptLine[] = {
-    QUIB_FIELD_AT(std::int32_t, "Command", FieldList::ScriptAction, scripttype_getCommand(map_getScripttypes(m), i, k),
-                  scripttype_setCommand(map_getScripttypes(m), i, k, x)),
-    QUIB_FIELD_AT(std::int32_t, "Parameter", FieldList::None, scripttype_getParameter(map_getScripttypes(m), i, k),
-                  scripttype_setParameter(map_getScripttypes(m), i, k, x)),
+    labelled(QUIB_FIELD_AT(std::int32_t, "Command", FieldList::ScriptAction,
+                           scripttype_getCommand(map_getScripttypes(m), i, k),
+                           scripttype_setCommand(map_getScripttypes(m), i, k, x)),
+             "Command type:"),
+    labelled(QUIB_FIELD_AT(std::int32_t, "Parameter", FieldList::None,
+                           scripttype_getParameter(map_getScripttypes(m), i, k),
+                           scripttype_setParameter(map_getScripttypes(m), i, k, x)),
+             "Parameter:"),
 };
 
 const FieldOps kTaskforce[] = {
-    QUIB_TABLE_TEXT(taskforce, map_getTaskforces, "Name"),
-    QUIB_TABLE_INT(std::int16_t, taskforce, map_getTaskforces, "Group", FieldList::None, Group),
+    labelled(QUIB_TABLE_TEXT(taskforce, map_getTaskforces, "Name"), "Name of taskforce:"),
+    labelled(QUIB_TABLE_INT(std::int16_t, taskforce, map_getTaskforces, "Group", FieldList::None, Group), "Group:"),
 };
 
 const FieldOps kTaskforceLine[] = {
-    QUIB_FIELD_AT(std::int16_t, "Count", FieldList::None, taskforce_getCount(map_getTaskforces(m), i, k),
-                  taskforce_setCount(map_getTaskforces(m), i, k, x)),
+    labelled(QUIB_FIELD_AT(std::int16_t, "Count", FieldList::None, taskforce_getCount(map_getTaskforces(m), i, k),
+                           taskforce_setCount(map_getTaskforces(m), i, k, x)),
+             "Number of units:"),
     // -1 for a line whose short name no type table knows (kept as read):
     // it holds none of the kinds, so that setting any kind is a change.
-    QUIB_FIELD_INTEGER(std::int16_t, FieldType::Integer, FieldList::TaskforceKind, "Kind", 0, hi<std::int16_t>(), -1,
-                       taskforce_getKeptTypeName(map_getTaskforces(m), i, k) ? -1
-                                                                             : taskforce_getKind(map_getTaskforces(m), i, k),
-                       taskforce_setKind(map_getTaskforces(m), i, k, x)),
+    labelled(QUIB_FIELD_INTEGER(std::int16_t, FieldType::Integer, FieldList::TaskforceKind, "Kind", 0,
+                                hi<std::int16_t>(), -1,
+                                taskforce_getKeptTypeName(map_getTaskforces(m), i, k)
+                                    ? -1
+                                    : taskforce_getKind(map_getTaskforces(m), i, k),
+                                taskforce_setKind(map_getTaskforces(m), i, k, x)),
+             "Unit type:"),
 };
+static_assert(std::size(kTaskforceLine) == static_cast<std::size_t>(TaskforceLineField::Kind) + 1);
 
 // ---- AI triggers and variables -------------------------------------------------
 
 const FieldOps kAITrigger[] = {
-    QUIB_TABLE_FLAG(std::int16_t, aiTrigger, map_getAITriggers, "Enabled", Enabled),
+    labelled(QUIB_TABLE_FLAG(std::int16_t, aiTrigger, map_getAITriggers, "Enabled", Enabled), "Enabled"),
 };
 
 const FieldOps kVariableName[] = {
-    QUIB_TABLE_TEXT(variablename, map_getVariableNames, "Name"),
-    // The variables window shows it as a check box ("Initially set").
-    QUIB_TABLE_INT(std::int32_t, variablename, map_getVariableNames, "ID", FieldList::None, ID),
+    labelled(QUIB_TABLE_TEXT(variablename, map_getVariableNames, "Name"), "Name:"),
+    // The variables window shows it as a check box that stores 0 or 1.
+    labelled(QUIB_TABLE_INT(std::int32_t, variablename, map_getVariableNames, "ID", FieldList::None, ID),
+             "Initially set"),
 };
 
 std::span<const FieldOps> opsOf(RecordKind kind)
@@ -473,35 +498,6 @@ std::size_t alternativeOf(FieldType type)
 bool inRange(int i, int count) { return i >= 0 && i < count; }
 
 } // namespace
-
-DocPart fields_part(RecordKind kind)
-{
-    switch (kind) {
-    case RecordKind::Basic: return DocPart::Basic;
-    case RecordKind::SpecialFlags: return DocPart::SpecialFlags;
-    case RecordKind::Lighting: return DocPart::Lighting;
-    case RecordKind::House: return DocPart::Houses;
-    case RecordKind::Unit: return DocPart::Units;
-    case RecordKind::Infantry: return DocPart::Infantry;
-    case RecordKind::Structure: return DocPart::Structures;
-    case RecordKind::Aircraft: return DocPart::Aircraft;
-    case RecordKind::Terrain: return DocPart::Terrain;
-    case RecordKind::Waypoint: return DocPart::Waypoints;
-    case RecordKind::Celltag: return DocPart::Celltags;
-    case RecordKind::Tube: return DocPart::Tubes;
-    case RecordKind::Trigger:
-    case RecordKind::TriggerEvent:
-    case RecordKind::TriggerAction: return DocPart::Triggers;
-    case RecordKind::Teamtype: return DocPart::Teamtypes;
-    case RecordKind::Scripttype:
-    case RecordKind::ScriptLine: return DocPart::Scripttypes;
-    case RecordKind::Taskforce:
-    case RecordKind::TaskforceLine: return DocPart::Taskforces;
-    case RecordKind::AITrigger: return DocPart::AITriggers;
-    case RecordKind::VariableName: return DocPart::VariableNames;
-    }
-    return DocPart::All;
-}
 
 int fields_count(RecordKind kind) { return static_cast<int>(opsOf(kind).size()); }
 
@@ -582,7 +578,7 @@ bool fields_set(Map& map, RecordKind kind, int slot, int field, const FieldValue
 
 Change fields_target(RecordKind kind, int slot, int field)
 {
-    const DocPart part = fields_part(kind);
+    const DocPart part = recordKind_part(kind);
     switch (kind) {
     case RecordKind::Basic:
     case RecordKind::SpecialFlags:

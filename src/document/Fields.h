@@ -22,40 +22,19 @@
 //    table index.
 #include "document/Change.h"
 #include "document/Coordinate.h"
+#include "document/RecordKind.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace quib {
 
 struct Map;
+class TypeDatabase;
 
-enum class RecordKind : std::uint8_t {
-    Basic,
-    SpecialFlags,
-    Lighting,
-    House,
-    Unit,
-    Infantry,
-    Structure,
-    Aircraft,
-    Terrain,
-    Waypoint,
-    Celltag,
-    Tube,
-    Trigger,
-    TriggerEvent,
-    TriggerAction,
-    Teamtype,
-    Scripttype,
-    ScriptLine,
-    Taskforce,
-    TaskforceLine,
-    AITrigger,
-    VariableName,
-};
-inline constexpr int kRecordKindCount = 22;
 
 enum class HouseField {
     Name,
@@ -239,6 +218,10 @@ enum class FieldList : std::uint8_t {
     TriggerActionKind,
     ScriptAction,
     TaskforceKind,
+    // A team type's tech level: "1" to "10" for the values 0 to 9.
+    TechLevel,
+    // A team type's veteran level 1 to 3, by its description.
+    Experience,
 };
 
 struct FieldInfo {
@@ -252,6 +235,12 @@ struct FieldInfo {
     // positions 0 .. n - 1 (tunnel entries, the other house), -1 the
     // positions in use of the record (events, actions, lines).
     int subCount = 0;
+    // The field's label in the window that shows it ("" when none does).
+    const char* label = "";
+    // A list field's first choice, standing for "none" ("No trigger" with
+    // the trigger table's none value, "None" with -1), or nullptr.
+    const char* noneLabel = nullptr;
+    std::int64_t noneValue = 0;
 };
 
 // One entry of a list field: the value stored and the text shown.
@@ -261,8 +250,6 @@ struct Choice {
     friend bool operator==(const Choice&, const Choice&) = default;
 };
 
-// The part of the document a kind of record lives in.
-DocPart fields_part(RecordKind kind);
 // Number of fields of a kind (fields are 0 .. count - 1).
 int fields_count(RecordKind kind);
 // The field's name and type; nullptr for a field the kind does not have.
@@ -284,6 +271,46 @@ FieldValue fields_get(const Map& map, RecordKind kind, int slot, int field, int 
 bool fields_set(Map& map, RecordKind kind, int slot, int field, const FieldValue& value, int sub = 0);
 // fields_set would take the value.
 bool fields_accepts(const Map& map, RecordKind kind, int slot, int field, const FieldValue& value, int sub = 0);
+
+// The text the file keeps for the field instead of its value (a name the
+// type database or the map lacks, a number the field cannot hold), or
+// nothing when the value is written.
+std::optional<std::string> fields_keptText(const Map& map, RecordKind kind, int slot, int field, int sub = 0);
+
+// The entries of a list: every value the list offers with its label, in
+// the order a window shows them. `context` is what the list depends on (the
+// building type for upgrades). Houses are the slots in use, triggers, team
+// types, script types and task forces the records in use, types, movies,
+// themes and missions every entry of their type table.
+std::vector<Choice> fields_listChoices(const Map& map, const TypeDatabase& db, FieldList list,
+                                       std::int64_t context = 0);
+// The choices of a list field: its "none" entry (when it has one), then its
+// list's entries.
+std::vector<Choice> fields_choices(const Map& map, const TypeDatabase& db, RecordKind kind, int field,
+                                   std::int64_t context = 0);
+
+// A record in use and the name a window lists it by.
+struct RecordName {
+    int slot = 0;
+    std::string name;
+    friend bool operator==(const RecordName&, const RecordName&) = default;
+};
+// The records of a kind in use, in slot order, each with its display name:
+// its Name field where the kind has one ("No name" as the module answers
+// for an empty one), else "Kind N" ("Unit 12 (QUTANK)" for objects, with
+// the type's name as the file writes it); a variable "%d: %s" with its
+// index and name, an AI trigger type of the type database its name and
+// " (Global)". The single records answer one
+// entry, slot 0; sub-record kinds answer nothing (see fields_exists).
+std::vector<RecordName> fields_recordsInUse(const Map& map, const TypeDatabase& db, RecordKind kind);
+
+// The positions in use of a record of a sub-record kind (the lines of
+// script type or task force `slot`), in order, each with the text a line
+// selector shows: a script line its command's script action name, a task
+// force line "%s (%d)" with its type's full name (a short name kept as
+// read where no type table knows it) and its count. Nothing for a record
+// not in use or a kind without positions.
+std::vector<RecordName> fields_subRecordsInUse(const Map& map, const TypeDatabase& db, RecordKind kind, int slot);
 
 // What an edit of the field must hold for undo: the record's slot, or the
 // whole module where the setter reaches beyond one slot (houses, whose

@@ -1,6 +1,5 @@
 #include "document/TriggerParams.h"
 
-#include "document/Choices.h"
 #include "document/House.h"
 #include "document/Map.h"
 #include "document/TeamTypes.h"
@@ -46,12 +45,20 @@ std::vector<Choice> triggerParams_choices(const Map& map, const TypeDatabase& db
     std::vector<Choice> out;
     switch (list) {
     case TriggerParamList::Text: break;
-    case TriggerParamList::House: return choices_houses(map);
-    case TriggerParamList::Teamtype: return choices_teamtypes(map);
+    case TriggerParamList::House: {
+        const Houses& h = map_getHouses(map);
+        for (std::int16_t i = 0; i < kHouseSlots; ++i)
+            if (!house_isFree(h, i))
+                out.push_back({i, house_getName(h, i)});
+        break;
+    }
+    case TriggerParamList::Teamtype:
     case TriggerParamList::TeamtypeID: {
         const Teamtypes& t = map_getTeamtypes(map);
-        for (Choice& c : choices_teamtypes(map))
-            out.push_back({std::int64_t{teamtype_getID(t, static_cast<int>(c.value))}, std::move(c.label)});
+        const bool byID = list == TriggerParamList::TeamtypeID;
+        for (int i = 0; i < kTeamtypeCapacity && i < static_cast<int>(t.records.size()); ++i)
+            if (teamtype_isActive(t, i))
+                out.push_back({byID ? std::int64_t{teamtype_getID(t, i)} : i, teamtype_getName(t, i)});
         break;
     }
     case TriggerParamList::Number:

@@ -37,6 +37,8 @@
 #include "document/VariableNames.h"
 #include "mapfile/MPR.h"
 #include "document/check/MapCheck.h"
+#include "document/diff/MapDiff.h"
+#include "document/diff/MapMerge.h"
 #include "mapfile/MapFileSections.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
@@ -47,6 +49,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,10 +69,17 @@ constexpr const char* kUsage =
     "       quib-tool render FILE OUT.png [--inf PATH] [--size WxH] [--scroll SX,SY] [--hide KINDS]\n"
     "                [--no-terrain] [--zoom PERCENT] [--lighting normal|storm]\n"
     "       quib-tool preview FILE OUT.png [--inf PATH]\n"
+    "       quib-tool diff OLD NEW [--stat] [--inf PATH]\n"
+    "       quib-tool diff --textconv FILE [--inf PATH]\n"
+    "       quib-tool merge BASE OURS THEIRS -o OUT [--theirs] [--inf PATH]\n"
     "KINDS is a comma list of buildings, units, infantry, aircraft, terrain, waypoints, tunnels,\n"
     "celltags, overlay, transparency. --no-terrain leaves out the terrain heights (a white\n"
     "ground); --zoom is 25 to 400 (default 100); --lighting tints the picture with the map's\n"
     "normal or ion storm light. preview writes the map's own preview picture.\n"
+    "diff prints what changed between two maps (status 0: the same map, 1: changes, 2: an error);\n"
+    "--stat counts the changes per kind, --textconv prints one map as text for git. merge\n"
+    "writes OUT with both sides' changes to BASE; conflicts are settled as OURS has them (as\n"
+    "THEIRS with --theirs), listed in [QuibMergeConflicts] and printed, and give status 1.\n"
     "The type database is \"Quib.inf\" in the working directory unless --inf names another.\n";
 
 void printError(std::string_view text)
@@ -82,8 +93,11 @@ public:
     [[noreturn]] void crash(std::string_view text) override
     {
         printError(text);
-        std::exit(1);
+        std::exit(failure);
     }
+    // The status of a failure: 1, or 2 for diff and merge, whose 1 means
+    // "changed" and "conflicts".
+    int failure = 1;
     void error(std::string_view text) override { printError(text); }
     std::optional<std::string> askOpenPath(const FileQuestion&) override { return std::nullopt; }
     std::optional<std::string> askSavePath(const FileQuestion&) override { return std::nullopt; }
@@ -99,6 +113,10 @@ struct Args {
     bool noTerrain = false;
     std::string zoom = "100";
     std::string lighting;
+    bool stat = false;
+    bool textconv = false;
+    bool theirs = false;
+    std::string out;
 };
 
 bool parseArgs(int argc, char** argv, Args& args)
@@ -115,6 +133,16 @@ bool parseArgs(int argc, char** argv, Args& args)
                 return false;
             std::string& value = argv[i][2] == 's' ? (argv[i][3] == 'i' ? args.size : args.scroll) : args.hide;
             value = argv[++i];
+        } else if (std::strcmp(argv[i], "-o") == 0) {
+            if (i + 1 >= argc)
+                return false;
+            args.out = argv[++i];
+        } else if (std::strcmp(argv[i], "--stat") == 0) {
+            args.stat = true;
+        } else if (std::strcmp(argv[i], "--textconv") == 0) {
+            args.textconv = true;
+        } else if (std::strcmp(argv[i], "--theirs") == 0) {
+            args.theirs = true;
         } else if (std::strcmp(argv[i], "--no-terrain") == 0) {
             args.noTerrain = true;
         } else if (std::strcmp(argv[i], "--zoom") == 0 || std::strcmp(argv[i], "--lighting") == 0) {
@@ -253,6 +281,58 @@ int check(const Map& map)
     if (findings.empty())
         std::printf("no findings\n");
     return findings.empty() ? 0 : 1;
+}
+
+// Loads each file into a document of its own; nothing (the message given)
+// when one cannot be read.
+std::optional<std::vector<std::unique_ptr<Document>>> loadAll(const TypeDatabase& db,
+                                                              const std::vector<std::string>& paths)
+{
+    std::vector<std::unique_ptr<Document>> docs;
+    for (const std::string& path : paths) {
+        docs.push_back(std::make_unique<Document>(db));
+        if (!report(MPR_loadMapFrom(*docs.back(), path)))
+            return std::nullopt;
+    }
+    return docs;
+}
+
+// Status 0 when the maps are the same map, 1 when they differ, 2 on an
+// error; with --textconv the one map's canonical text.
+int diffCommand(const TypeDatabase& db, const Args& args)
+{
+    const auto docs = loadAll(db, args.positional);
+    if (!docs)
+        return 2;
+    if (args.textconv) {
+        std::fputs(diff::diff_canonicalText((*docs)[0]->map()).c_str(), stdout);
+        return 0;
+    }
+    const std::vector<diff::MapChange> changes = diff::diff_maps((*docs)[0]->map(), (*docs)[1]->map());
+    const std::string text = args.stat ? diff::diff_formatStat(changes) : diff::diff_format(changes);
+    std::fputs(text.c_str(), stdout);
+    return changes.empty() ? 0 : 1;
+}
+
+// Writes the merge to OUT; status 1 when there were conflicts (printed, and
+// listed in the map), 2 on an error.
+int mergeCommand(const TypeDatabase& db, const Args& args)
+{
+    // BASE twice: once to compare with, once as the map the changes go to.
+    std::vector<std::string> paths = args.positional;
+    paths.push_back(args.positional[0]);
+    const auto docs = loadAll(db, paths);
+    if (!docs)
+        return 2;
+    Document& merged = *(*docs)[3];
+    const std::vector<MergeConflict> conflicts =
+        merge_maps((*docs)[0]->map(), (*docs)[1]->map(), (*docs)[2]->map(), merged.map(),
+                   args.theirs ? MergePrefer::Theirs : MergePrefer::Ours);
+    if (!report(MPR_saveMapTo(merged.map(), args.out)))
+        return 2;
+    for (const MergeConflict& c : conflicts)
+        std::printf("conflict: %s\n", merge_formatConflict(c).c_str());
+    return conflicts.empty() ? 0 : 1;
 }
 
 #ifdef QUIB_TOOL_RENDER
@@ -394,7 +474,7 @@ int startRenderer(char** argv)
 }
 #endif
 
-int run(int argc, char** argv, Shell& shell)
+int run(int argc, char** argv, ToolShell& shell)
 {
     // Past a file-size limit a write fails with "File too large" and the
     // save cleans up, instead of the signal ending the program midway.
@@ -404,6 +484,8 @@ int run(int argc, char** argv, Shell& shell)
         return 2;
     }
     const std::string command = argv[1];
+    if (command == "diff" || command == "merge")
+        shell.failure = 2;
     if (command == "--version") {
         std::printf("%.*s\n", static_cast<int>(kProgramTitle.size()), kProgramTitle.data());
         return 0;
@@ -415,7 +497,10 @@ int run(int argc, char** argv, Shell& shell)
     }
     const std::map<std::string, std::size_t> wanted = {{"types", 0}, {"info", 1}, {"check", 1}, {"roundtrip", 2}, {"render", 2}, {"preview", 2}};
     const auto it = wanted.find(command);
-    if (it == wanted.end() || args.positional.size() != it->second) {
+    const bool diffArgs = command == "diff" && args.positional.size() == (args.textconv ? 1u : 2u) &&
+                          !(args.textconv && args.stat);
+    const bool mergeArgs = command == "merge" && args.positional.size() == 3 && !args.out.empty();
+    if (!diffArgs && !mergeArgs && (it == wanted.end() || args.positional.size() != it->second)) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -426,9 +511,13 @@ int run(int argc, char** argv, Shell& shell)
     TypeDatabase db;
     objectInfo_setShell(db, &shell);
     if (!loadTypes(db, args))
-        return 1;
+        return shell.failure;
     if (command == "types")
         return types(db);
+    if (command == "diff")
+        return diffCommand(db, args);
+    if (command == "merge")
+        return mergeCommand(db, args);
 
     int status = 0;
     Document doc(db);
@@ -459,6 +548,6 @@ int main(int argc, char** argv)
         return run(argc, argv, toolShell);
     } catch (const FatalError& e) {
         printError(e.what());
-        return 1;
+        return toolShell.failure;
     }
 }

@@ -7,7 +7,8 @@
 #include "ui/Commands.h"
 #include "ui/MapView.h"
 #include "ui/Minimap.h"
-#include "ui/windows/ScriptingWindows.h"
+#include "ui/windows/NewMapWindow.h"
+#include "ui/windows/SettingsWindows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <filesystem>
 
@@ -31,19 +33,38 @@ QString qs(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_
 
 QWidget* makeAboutWindow(QWidget* owner)
 {
-    auto* about = new QWidget(owner, Qt::Window);
+    // Fifteen centred lines and "OK", laid out so that nothing is clipped
+    // at any font size; 544 x 304 is the smallest size.
+    auto* about = new QWidget(owner, Qt::Tool);
     about->setWindowTitle(QStringLiteral("About QUIB"));
-    about->setFixedSize(544, 304);
-    const char* lines[15] = {"", "Quib 0.45(beta)", "", "A map editor for scenario files", "", "", "", "",
-                             "", "", "", "", "", "", ""};
-    for (int i = 0; i < 15; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(lines[i]), about);
+    about->setMinimumSize(544, 304);
+    const char* lines[15] = {"",
+                             "Quib 0.45(beta)",
+                             "",
+                             "A map editor for the scenario files of an isometric real-time-strategy game",
+                             "",
+                             "Opens .mpr and .map files, shows them cell by cell,",
+                             "and saves back every section it does not understand as it was read.",
+                             "",
+                             "Written in C++20 with Qt 6.",
+                             "",
+                             "Thanks to everyone who made maps and wrote down how they work.",
+                             "",
+                             "",
+                             "",
+                             ""};
+    auto* layout = new QVBoxLayout(about);
+    layout->setSpacing(0);
+    for (const char* line : lines) {
+        auto* label = new QLabel(QString::fromLatin1(line), about);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(16, 16 * i, 512, 16);
+        layout->addWidget(label);
     }
     auto* ok = new QPushButton(QStringLiteral("OK"), about);
-    ok->setGeometry(144, 240, 256, 32);
+    ok->setMinimumSize(256, 32);
+    layout->addSpacing(8);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
     QObject::connect(ok, &QPushButton::clicked, about, &QWidget::hide);
     return about;
 }
@@ -84,11 +105,6 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
     setUpViewExtras();
     setWindowState(Qt::WindowMaximized);
     aboutWindow_ = makeAboutWindow(this);
-    scriptingWindows_ = {new TeamtypesWindow(doc_, this), new ScriptsWindow(doc_, this),
-                         new TaskforcesWindow(doc_, this), new AITriggersWindow(doc_, this),
-                         new VariableNamesWindow(doc_, this)};
-    for (ScriptingWindow* w : scriptingWindows_)
-        connect(w, &ScriptingWindow::status, this, [this](const QString& text) { statusBar()->showMessage(text); });
     observer_ = doc_.addObserver([this](const Change& change) {
         // A loaded map: the settings windows showed the old one. The file
         // notice that follows a load or save renames the title.
@@ -101,6 +117,20 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
         updateEditItems();
     });
     setUpEditing();
+    windows_ = std::make_unique<SettingsWindows>(
+        doc_, types_, [this](const QString& text) { statusBar()->showMessage(text); }, this);
+    connect(windows_->newMapWindow(), &NewMapWindow::createRequested, this,
+            [this](const edit::NewMapSize& size) { newMap(size); });
+    // The object a property window shows is marked on the map while it is open.
+    for (const RecordKind kind : {RecordKind::Structure, RecordKind::Unit, RecordKind::Infantry, RecordKind::Aircraft,
+                                  RecordKind::Terrain, RecordKind::Celltag})
+        if (RecordWindow* w = windows_->propertyWindow(kind))
+            connect(w, &SettingsWindow::openChanged, this, [this, w](bool open) {
+                if (open)
+                    view_->setMarked(Pick{recordKind_toObject(w->kind()), w->slot()});
+                else if (view_->marked().kind == recordKind_toObject(w->kind()))
+                    view_->setMarked(Pick{});
+            });
     showName();
 }
 
@@ -111,12 +141,8 @@ MainWindow::~MainWindow()
     view_->endGesture();
     delete palettes_;
     palettes_ = nullptr;
-    // The windows on the document end before it (they listen to it).
-    for (ScriptingWindow*& w : scriptingWindows_) {
-        delete w;
-        w = nullptr;
-    }
     doc_.removeObserver(observer_);
+    windows_.reset();
 }
 
 QAction* MainWindow::action(int command) const
@@ -147,16 +173,8 @@ void MainWindow::closeNonMainWindows()
 {
     if (aboutWindow_)
         aboutWindow_->hide();
-    for (ScriptingWindow* w : scriptingWindows_)
-        if (w)
-            w->closeUnstored();
-}
-
-ScriptingWindow* MainWindow::scriptingWindow(int command) const
-{
-    const int i = command - cmdTeams;
-    return i >= 0 && i < static_cast<int>(scriptingWindows_.size()) ? scriptingWindows_[static_cast<std::size_t>(i)]
-                                                                     : nullptr;
+    if (windows_)
+        windows_->dismissAll();
 }
 
 void MainWindow::report(const FileResult& result)
@@ -241,9 +259,6 @@ void MainWindow::runCommand(int command)
     case cmdSaveAs:
         saveAs();
         break;
-    case cmdNew:
-        newMap();
-        break;
     case cmdExit:
         // As the close box: the question is asked once, in closeEvent (a
         // quit closes every window, which would ask again).
@@ -256,8 +271,8 @@ void MainWindow::runCommand(int command)
         }
         break;
     default:
-        if (ScriptingWindow* w = scriptingWindow(command)) {
-            w->open();
+        if (SettingsWindow* window = windows_->forCommand(command)) {
+            window->open();
             break;
         }
         if (runViewCommand(command) || runEditCommand(command))

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ namespace quib {
 
 class MapView;
 class QtShell;
+class SettingsWindows;
 class TypeDatabase;
 struct FileResult;
 
@@ -58,6 +60,8 @@ public:
 
     Document& document() { return doc_; }
     const ViewToggles& toggles() const { return toggles_; }
+    // The settings and property windows.
+    SettingsWindows& settingsWindows() { return *windows_; }
 
     // The palettes and the selection they share with the map view.
     Palettes& palettes() { return *palettes_; }
@@ -67,10 +71,6 @@ public:
     // The house new buildings, units, infantry and aircraft belong to (the
     // one the houses window shows).
     int houseDisplayed() const { return houseDisplayed_; }
-
-    // The window a Map settings command (Teams ... Variable names) opens,
-    // or null for another command.
-    class ScriptingWindow* scriptingWindow(int command) const;
 
     // Carries out a menu command.
     void doCommand(int command);
@@ -111,13 +111,14 @@ private:
     // Before unsaved work would go: asks, and saves when told to. True when
     // the work may go (saved, discarded or unchanged).
     bool mayDropWork();
-    void newMap();
+    // "Create new map" of the New map window.
+    void newMap(const edit::NewMapSize& size);
     void create(int command);
     void objectAtCursor(int command);
     void tubeAtCursor(int command);
     void renumberAtCursor(int number);
-    // The property window of an object (the windows come later: for now
-    // these do nothing).
+    // The property window of an object: opens it on the object; before the
+    // object is deleted, stores and closes the window showing it.
     void openPropertyWindow(edit::ObjectKind kind, int slot);
     void closePropertyWindowOf(edit::ObjectKind kind, int slot);
 
@@ -135,8 +136,8 @@ private:
     Palettes* palettes_ = nullptr;
     std::array<QMenu*, 5> popups_{};
     int houseDisplayed_ = 0;
-    // Teams, scripts, task forces, AI triggers, variable names.
-    std::array<class ScriptingWindow*, 5> scriptingWindows_{};
+    // Declared after the document: the windows go first.
+    std::unique_ptr<SettingsWindows> windows_;
 };
 
 } // namespace quib

@@ -20,6 +20,8 @@
 #include "platform/QtShell.h"
 #include "ui/Commands.h"
 #include "ui/MapView.h"
+#include "ui/windows/NewMapWindow.h"
+#include "ui/windows/SettingsWindows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -137,14 +139,14 @@ bool MainWindow::mayDropWork()
     return false;
 }
 
-void MainWindow::newMap()
+void MainWindow::newMap(const edit::NewMapSize& size)
 {
     if (!mayDropWork())
         return;
     // A fresh, untitled and unmodified map; the old one's history goes
-    // with it.
-    doc_.replaceMap(map_create(types_));
-    doc_.clearFile();
+    // with it. The load notice hides the settings windows.
+    windows_->newMapWindow()->dismiss();
+    edit::newDocument(doc_, size);
 }
 
 bool MainWindow::runEditCommand(int command)
@@ -255,8 +257,19 @@ void MainWindow::renumberAtCursor(int number)
         edit::renumberWaypoint(doc_, pick.index, number); // its own number changes nothing
 }
 
-void MainWindow::openPropertyWindow(edit::ObjectKind, int) {}
+void MainWindow::openPropertyWindow(edit::ObjectKind kind, int slot)
+{
+    const auto record = recordKind_ofObject(kind);
+    if (RecordWindow* w = record ? windows_->propertyWindow(*record) : nullptr)
+        w->openFor(slot); // an object shown before is stored first
+}
 
-void MainWindow::closePropertyWindowOf(edit::ObjectKind, int) {}
+void MainWindow::closePropertyWindowOf(edit::ObjectKind kind, int slot)
+{
+    // The object's window stores what it shows before the object goes.
+    const auto record = recordKind_ofObject(kind);
+    if (RecordWindow* w = record ? windows_->propertyWindow(*record) : nullptr; w && w->isOpen() && w->slot() == slot)
+        w->closeAndStore();
+}
 
 } // namespace quib

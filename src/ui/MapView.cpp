@@ -122,6 +122,30 @@ void MapView::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     if (!frame_.isNull())
         painter.drawImage(0, 0, frame_);
+    paintMark(painter);
+}
+
+void MapView::setMarked(Pick marked)
+{
+    if (marked == marked_)
+        return;
+    marked_ = marked;
+    viewport()->update();
+}
+
+void MapView::paintMark(QPainter& painter) const
+{
+    // A yellow diamond around the cell of the object under edit.
+    const auto cell = edit::objectPosition(doc_.map(), static_cast<edit::ObjectKind>(marked_.kind), marked_.index);
+    if (!cell)
+        return;
+    const ViewPoint c = view_cellCentre(view_, doc_.map(), *cell);
+    const double halfW = 24 * view_.zoom + 3, halfH = 12 * view_.zoom + 2;
+    const QPointF corners[] = {{c.x - halfW, double(c.y)}, {double(c.x), c.y - halfH}, {c.x + halfW, double(c.y)},
+                               {double(c.x), c.y + halfH}};
+    painter.setPen(QPen(QColor(255, 230, 0), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(corners, 4);
 }
 
 void MapView::documentChanged(const Change& change)

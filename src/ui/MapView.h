@@ -17,6 +17,7 @@
 #include <QAbstractScrollArea>
 
 class QMenu;
+class QPainter;
 #include <QImage>
 #include <array>
 #include <memory>
@@ -74,6 +75,10 @@ public:
     void centreOn(Coordinate cell);
     // The lighting preview of the renderer (0 off, 1 normal, 2 ion storm).
     void setLighting(int mode);
+    // The object a property window shows, outlined on the map while the
+    // window is open (kind None: nothing marked).
+    void setMarked(Pick marked);
+    Pick marked() const { return marked_; }
 
 public:
     // --- Interaction (the mouse's state) ---
@@ -109,10 +114,12 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void paintMark(QPainter& painter) const;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -136,6 +143,7 @@ private:
     MapRenderer renderer_;
     ViewState view_;
     Coordinate curTile_{};
+    Pick marked_{};
     QImage frame_;
     bool sliding_ = false;
     QPoint slidePixel_;

@@ -62,6 +62,21 @@ void MapView::mousePressEvent(QMouseEvent* event)
         rightPress(cell, event->globalPosition().toPoint());
 }
 
+void MapView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click on an object opens its property window, unless a
+    // palette selection places objects with each click.
+    const QPoint at = event->position().toPoint();
+    const Coordinate cell = view_cellAt(view_, doc_.map(), at.x(), at.y());
+    const bool placing = selection_ && selection_->count > 0;
+    if (event->button() == Qt::LeftButton && !overlayMode_ && !placing && pickAt(cell).kind != ObjectKind::None) {
+        setCurTile(cell);
+        Q_EMIT command(cmdProperties);
+        return;
+    }
+    mousePressEvent(event);
+}
+
 void MapView::mouseMoveEvent(QMouseEvent* event)
 {
     // Moving over an open menu leaves the cell of the command.

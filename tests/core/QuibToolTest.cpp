@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -332,4 +333,56 @@ TEST(QuibTool, RenderRunsInItsHelperAndTheToolNeedsNoQt)
         EXPECT_NE(r.out.find(l.message), std::string::npos) << r.out;
         EXPECT_EQ(fs::exists(dir.file(std::string(l.what) + ".png")), l.status == 0);
     }
+}
+
+// diff and merge as git runs them: the exit status tells same (0), changed
+// or conflicting (1) and error (2); a merge always leaves a map that reads.
+TEST(QuibTool, DiffAndMergeTellByTheirStatus)
+{
+    quib::test::TempDir dir;
+    const std::string inf = " --inf '" + kInf + "'";
+    const std::string clean = quib::test::readFile(QUIB_TEST_DATA "/check/clean.map");
+    const auto named = [&](const std::string& file, const std::string& name) {
+        std::string text = clean;
+        text.replace(text.find("Name=Go"), 7, "Name=" + name);
+        quib::test::writeFile(dir.file(file), text);
+    };
+    quib::test::writeFile(dir.file("base.map"), clean);
+    named("ours.map", "Ours");
+    named("theirs.map", "Theirs");
+    ASSERT_EQ(runTool("roundtrip base.map saved.map" + inf, dir.path()).status, 0);
+
+    const struct {
+        const char* args;
+        int status;
+        const char* out; // the first line
+    } cases[] = {
+        {"diff base.map saved.map", 0, "no changes"},
+        {"diff base.map ours.map", 1, "~ script type 02000001 \"Go\": name \"Go\" -> \"Ours\""},
+        {"diff base.map ours.map --stat", 1, "script type:     1"},
+        {"diff base.map missing.map", 2, ""},
+        {"diff base.map", 2, "usage:"},
+        {"merge base.map ours.map saved.map -o out.map", 0, ""},
+        {"merge base.map ours.map theirs.map", 2, "usage:"},
+        {"merge base.map ours.map theirs.map -o out.map", 1,
+         "conflict: script type; script type 02000001 \"Go\"; name; ours \"Ours\"; theirs \"Theirs\""},
+        {"check out.map", 1,
+         "[QuibMergeConflicts] 1: merge conflict: script type; script type 02000001 \"Go\"; name; ours \"Ours\"; "
+         "theirs \"Theirs\""},
+        {"diff ours.map out.map", 1, "+[QuibMergeConflicts]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun r = runTool(std::string(c.args) + inf, dir.path());
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')).substr(0, std::strlen(c.out)), c.out) << r.out;
+    }
+    // A type database that is not there is an error too, not a change.
+    EXPECT_EQ(runTool("diff base.map saved.map --inf nowhere.inf", dir.path()).status, 2);
+    EXPECT_EQ(runTool("merge base.map ours.map theirs.map -o out.map --inf nowhere.inf", dir.path()).status, 2);
+    // The textual form git shows: the same for a map and its save.
+    const ToolRun text = runTool("diff --textconv base.map" + inf, dir.path());
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out, runTool("diff --textconv saved.map" + inf, dir.path()).out);
+    EXPECT_NE(text.out.find("\nscript type 02000001 \"Go\": name \"Go\"\n"), std::string::npos) << text.out;
 }

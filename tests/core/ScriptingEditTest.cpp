@@ -5,7 +5,6 @@
 #include "support/RecordingShell.h"
 
 #include "document/AITriggers.h"
-#include "document/Choices.h"
 #include "document/Document.h"
 #include "document/Fields.h"
 #include "document/Map.h"
@@ -196,53 +195,69 @@ TEST_F(ScriptingEditTest, AVariableAddedInAFreedSlotStartsAfresh)
     EXPECT_FALSE(has(text, "extra"));
 }
 
-// The variable list maps positions to the variables in use: once the
-// second of three is deleted, position 1 is the variable at index 2.
+// The variable list names the variables in use by index: once the second
+// of three is deleted, its second entry is the variable at index 2.
 TEST_F(ScriptingEditTest, TheVariableListNamesTheVariablesInUse)
 {
     ASSERT_TRUE(edit::deleteVariable(*doc, 1));
-    const Choices vars = choices_variables(map());
-    const Choices expected{{0, "0: Alarm"}, {2, "2: Last"}};
+    const std::vector<RecordName> vars = fields_recordsInUse(map(), types, RecordKind::VariableName);
+    const std::vector<RecordName> expected{{0, "0: Alarm"}, {2, "2: Last"}};
     EXPECT_EQ(vars, expected);
-    const Choice* chosen = choices_at(vars, 1);
-    ASSERT_NE(chosen, nullptr);
-    ASSERT_TRUE(edit::setField(*doc, RecordKind::VariableName, chosen->value,
+    ASSERT_TRUE(edit::setField(*doc, RecordKind::VariableName, vars[1].slot,
                                static_cast<int>(VariableNameField::Name), std::string("Renamed")));
     const std::string text = saved();
     EXPECT_TRUE(has(text, "0=Alarm,1\r\n1=Renamed,7 extra\r\n")) << text;
-    EXPECT_EQ(choices_position(vars, 1), -1);
 }
 
 TEST_F(ScriptingEditTest, ListsLabelTheirEntriesAsTheWindowsShowThem)
 {
     struct ListCase {
         const char* name;
-        Choices got;
-        Choices expected;
+        std::vector<RecordName> got;
+        std::vector<RecordName> expected;
     };
     const ListCase cases[] = {
-        {"team types", choices_teamtypes(map()), {{0, "Strike force"}, {1, "Kept values"}}},
+        {"team types", fields_recordsInUse(map(), types, RecordKind::Teamtype),
+         {{0, "Strike force"}, {1, "Kept values"}}},
         {"task force lines: full names, a kept short name, the counts",
-         choices_taskforceLines(map(), 0),
+         fields_subRecordsInUse(map(), types, RecordKind::TaskforceLine, 0),
          {{0, "Light tank (3)"}, {1, "NOSUCHTYPE (2)"}, {2, "Rifleman (4)"}, {3, "Gunship (1)"}}},
         {"script lines by their actions' names",
-         choices_scriptLines(map(), 0),
+         fields_subRecordsInUse(map(), types, RecordKind::ScriptLine, 0),
          {{0, "Move to waypoint"}, {1, "None"}, {2, "Patrol to waypoint"}}},
-        {"a record not in use has no lines", choices_scriptLines(map(), 9), {}},
+        {"a record not in use has no lines", fields_subRecordsInUse(map(), types, RecordKind::ScriptLine, 9), {}},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.got, c.expected);
     }
     // The global types read "<name> (Global)", the map's own its name.
-    const Choices ai = choices_aiTriggers(map());
+    const std::vector<RecordName> ai = fields_recordsInUse(map(), types, RecordKind::AITrigger);
     ASSERT_EQ(ai.size(), static_cast<std::size_t>(objectInfo_numAiTriggers(types)) + 1);
-    EXPECT_EQ(ai.front().label, "Early scout party (Global)");
-    EXPECT_EQ(ai.back().label, "Map attack");
+    EXPECT_EQ(ai.front().name, "Early scout party (Global)");
+    EXPECT_EQ(ai.back().name, "Map attack");
     // Kinds run over units, infantry and aircraft.
-    const Choices kinds = choices_taskforceKinds(types);
+    const std::vector<Choice> kinds = fields_listChoices(map(), types, FieldList::TaskforceKind);
     ASSERT_EQ(kinds.size(), static_cast<std::size_t>(taskforce_kindCount(types)));
     EXPECT_EQ(kinds[static_cast<std::size_t>(objectInfo_numUnits(types))].label, "Rifleman");
+    // Script actions are valued by the IDs the lines hold.
+    for (const Choice& c : fields_listChoices(map(), types, FieldList::ScriptAction))
+        EXPECT_EQ(objectInfo_getScriptActionName(types, objectInfo_getIDdScriptAction(types, static_cast<std::int32_t>(c.value))),
+                  c.label);
+}
+
+// What a team type or task force line keeps as read is what its list shows
+// while the value names nothing the list has.
+TEST_F(ScriptingEditTest, KeptReferencesAreShownAsRead)
+{
+    const auto kept = [&](RecordKind kind, int slot, int field, int sub = 0) {
+        return fields_keptText(map(), kind, slot, field, sub).value_or("(none)");
+    };
+    EXPECT_EQ(kept(RecordKind::Teamtype, 1, static_cast<int>(TeamtypeField::Script)), "0BADBAD0");
+    EXPECT_EQ(kept(RecordKind::Teamtype, 1, static_cast<int>(TeamtypeField::Waypoint)), "a1");
+    EXPECT_EQ(kept(RecordKind::Teamtype, 0, static_cast<int>(TeamtypeField::Script)), "(none)");
+    EXPECT_EQ(kept(RecordKind::TaskforceLine, 0, static_cast<int>(TaskforceLineField::Kind), 1), "NOSUCHTYPE");
+    EXPECT_EQ(kept(RecordKind::TaskforceLine, 0, static_cast<int>(TaskforceLineField::Kind), 0), "(none)");
 }
 
 // A set of the value a field holds changes nothing in the file: the values

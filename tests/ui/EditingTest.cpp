@@ -21,12 +21,15 @@
 #include "ui/Commands.h"
 #include "ui/MainWindow.h"
 #include "ui/MapView.h"
+#include "ui/windows/NewMapWindow.h"
+#include "ui/windows/SettingsWindows.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -705,7 +708,13 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(mapPath) && QDir().mkdir(mapPath)); // a folder cannot be written as a file
         shell.saveAnswers.push_back(answer);
         shell.openAnswers.push_back(other.toStdString());
-        menuCommand(command);
+        // File / New opens "New map"; its "Create new map" asks and makes the map.
+        const auto fileCommand = [&](int c) {
+            menuCommand(c);
+            if (c == cmdNew)
+                static_cast<NewMapWindow*>(w().settingsWindows().forCommand(cmdNew))->createButton()->click();
+        };
+        fileCommand(command);
         QCOMPARE(shell.saveQuestions, std::vector<std::string>{"edit.map"});
         const bool goesOn = answer != SaveAnswer::Cancel && !failingSave;
         if (goesOn) {
@@ -725,7 +734,7 @@ private Q_SLOTS:
         }
         // Unchanged work is not asked about.
         if (goesOn) {
-            menuCommand(command);
+            fileCommand(command);
             QCOMPARE(shell.saveQuestions.size(), std::size_t(1));
         }
     }

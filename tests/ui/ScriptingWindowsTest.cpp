@@ -4,6 +4,7 @@
 // the variable list after a delete, undo of every kind of store and delete,
 // and open and close without a change on every corpus map.
 #include "app/Resources.h"
+#include "document/Fields.h"
 #include "document/Map.h"
 #include "document/TeamTypes.h"
 #include "document/VariableNames.h"
@@ -13,10 +14,13 @@
 #include "typedb/ObjectInfo.h"
 #include "ui/Commands.h"
 #include "ui/MainWindow.h"
-#include "ui/windows/ScriptingWindows.h"
+#include "ui/windows/ChoiceList.h"
+#include "ui/windows/NewMapWindow.h"
+#include "ui/windows/SettingsWindows.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -54,7 +58,7 @@ private:
 
     Document& doc() { return window->document(); }
     std::string text() { return MPR_writeMapText(doc().map()); }
-    ScriptingWindow* win(int command) { return window->scriptingWindow(command); }
+    SettingsWindow* win(int command) { return window->settingsWindows().forCommand(command); }
     template <class T>
     T* control(int command, const char* name)
     {
@@ -63,7 +67,8 @@ private:
             qFatal("no control %s", name);
         return c;
     }
-    ChoiceList* list(int command, const char* name) { return control<ChoiceList>(command, name); }
+    QComboBox* list(int command, const char* name) { return control<QComboBox>(command, name); }
+    ChoiceList* selector(int command, const char* name = "selector") { return control<ChoiceList>(command, name); }
     QLineEdit* field(int command, const char* name) { return control<QLineEdit>(command, name); }
     QCheckBox* box(int command, const QString& caption)
     {
@@ -86,7 +91,7 @@ private:
 
     // Chooses the entry at `position` as the user does: the list drops
     // down and the entry is clicked.
-    static void choose(ChoiceList* l, int position)
+    static void choose(QComboBox* l, int position)
     {
         l->showPopup();
         QAbstractItemView* v = l->view();
@@ -95,7 +100,7 @@ private:
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(index).center());
         QTRY_VERIFY(!v->isVisible());
     }
-    static void choose(ChoiceList* l, const QString& label)
+    static void choose(QComboBox* l, const QString& label)
     {
         const int position = l->findText(label);
         QVERIFY2(position >= 0, qPrintable(label));
@@ -153,20 +158,22 @@ private Q_SLOTS:
     void teamtypeStores()
     {
         open(cmdTeams);
-        QCOMPARE(list(cmdTeams, "experience")->currentText(), QStringLiteral("3 - max. experience(star)"));
-        QCOMPARE(list(cmdTeams, "techlevel")->currentText(), QStringLiteral("1"));
-        QCOMPARE(list(cmdTeams, "script")->currentText(), QStringLiteral("Attack"));
-        choose(list(cmdTeams, "experience"), QStringLiteral("1 - unexperienced"));
-        type(field(cmdTeams, "priority"), QStringLiteral("9"));
-        type(field(cmdTeams, "max"), QStringLiteral("70000")); // beyond 16 bits: kept
+        QCOMPARE(list(cmdTeams, "VeteranLevel")->currentText(), QStringLiteral("3 - max. experience(star)"));
+        QCOMPARE(list(cmdTeams, "TechLevel")->currentText(), QStringLiteral("1"));
+        QCOMPARE(list(cmdTeams, "Script")->currentText(), QStringLiteral("Attack"));
+        choose(list(cmdTeams, "VeteranLevel"), QStringLiteral("1 - unexperienced"));
+        type(field(cmdTeams, "Priority"), QStringLiteral("9"));
+        type(field(cmdTeams, "Max"), QStringLiteral("70000")); // beyond 16 bits: kept
         toggle(box(cmdTeams, QStringLiteral("Suicide")));
-        choose(list(cmdTeams, "selector"), QStringLiteral("Kept values"));
-        QCOMPARE(list(cmdTeams, "script")->currentIndex(), -1);
-        QCOMPARE(list(cmdTeams, "waypoint")->currentIndex(), -1);
-        type(field(cmdTeams, "name"), QStringLiteral("Typed name"));
+        choose(selector(cmdTeams), QStringLiteral("Kept values"));
+        QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("Max kept")));
+        // What names nothing the lists hold shows as read.
+        QCOMPARE(list(cmdTeams, "Script")->currentText(), QStringLiteral("0BADBAD0 (not in the map)"));
+        QCOMPARE(list(cmdTeams, "Waypoint")->currentText(), QStringLiteral("a1 (not in the map)"));
+        type(field(cmdTeams, "Name"), QStringLiteral("Typed name"));
         press(cmdTeams, "Add teamtype");
-        QCOMPARE(list(cmdTeams, "selector")->currentIndex(), 2);
-        QCOMPARE(list(cmdTeams, "experience")->currentText(), QStringLiteral("1 - unexperienced"));
+        QCOMPARE(selector(cmdTeams)->currentIndex(), 2);
+        QCOMPARE(list(cmdTeams, "VeteranLevel")->currentText(), QStringLiteral("1 - unexperienced"));
         close(cmdTeams);
 
         const QByteArray saved = saveAndReload();
@@ -188,13 +195,13 @@ private Q_SLOTS:
     void taskforceLineStores()
     {
         open(cmdTaskforces);
-        ChoiceList* lines = list(cmdTaskforces, "lines");
+        ChoiceList* lines = selector(cmdTaskforces, "lines");
         QCOMPARE(lines->itemText(1), QStringLiteral("NOSUCHTYPE (2)"));
-        choose(list(cmdTaskforces, "kind"), QStringLiteral("Flame tank"));
-        type(field(cmdTaskforces, "count"), QStringLiteral("6"));
+        choose(list(cmdTaskforces, "Kind"), QStringLiteral("Flame tank"));
+        type(field(cmdTaskforces, "Count"), QStringLiteral("6"));
         choose(lines, 1);
         QCOMPARE(lines->itemText(0), QStringLiteral("Flame tank (6)"));
-        QCOMPARE(list(cmdTaskforces, "kind")->currentIndex(), -1);
+        QCOMPARE(list(cmdTaskforces, "Kind")->currentText(), QStringLiteral("NOSUCHTYPE (not in the type database)"));
         choose(lines, 2);
         close(cmdTaskforces);
         const QByteArray saved = saveAndReload();
@@ -205,15 +212,15 @@ private Q_SLOTS:
     void scriptLineStores()
     {
         open(cmdScripts);
-        QCOMPARE(list(cmdScripts, "command")->currentText(), QStringLiteral("Move to waypoint"));
+        QCOMPARE(list(cmdScripts, "Command")->currentText(), QStringLiteral("Move to waypoint"));
         press(cmdScripts, "Add command");
-        QCOMPARE(list(cmdScripts, "lines")->currentIndex(), 3);
-        choose(list(cmdScripts, "command"), QStringLiteral("Attack waypoint"));
-        type(field(cmdScripts, "parameter"), QStringLiteral("12"));
-        type(field(cmdScripts, "name"), QStringLiteral("Patrol and attack"));
-        choose(list(cmdScripts, "lines"), 1); // "None": an action the database lacks
-        QCOMPARE(list(cmdScripts, "command")->currentIndex(), -1);
-        type(field(cmdScripts, "parameter"), QStringLiteral("many")); // not a number: kept
+        QCOMPARE(selector(cmdScripts, "lines")->currentIndex(), 3);
+        choose(list(cmdScripts, "Command"), QStringLiteral("Attack waypoint"));
+        type(field(cmdScripts, "Parameter"), QStringLiteral("12"));
+        type(field(cmdScripts, "Name"), QStringLiteral("Patrol and attack"));
+        choose(selector(cmdScripts, "lines"), 1); // "None": an action the database lacks
+        QCOMPARE(list(cmdScripts, "Command")->currentText(), QStringLiteral("39 (not in the type database)"));
+        type(field(cmdScripts, "Parameter"), QStringLiteral("many")); // not a number: kept
         close(cmdScripts);
         const QByteArray saved = saveAndReload();
         QVERIFY(saved.contains("Name=Patrol and attack\r\n0=3,8\t;first stop\r\n1=39,14\r\n2=16,2\r\n3=1,12\r\n"));
@@ -224,13 +231,13 @@ private Q_SLOTS:
     void aiTriggerStores()
     {
         open(cmdAITriggers);
-        ChoiceList* selector = list(cmdAITriggers, "selector");
-        QCOMPARE(selector->itemText(1), QStringLiteral("Engineer rush (Global)"));
-        QCOMPARE(selector->itemText(selector->count() - 1), QStringLiteral("Map attack"));
-        choose(selector, selector->count() - 1);
-        choose(selector, 1);
-        QVERIFY(control<QCheckBox>(cmdAITriggers, "enabled")->isChecked());
-        toggle(control<QCheckBox>(cmdAITriggers, "enabled"));
+        ChoiceList* list = selector(cmdAITriggers);
+        QCOMPARE(list->itemText(1), QStringLiteral("Engineer rush (Global)"));
+        QCOMPARE(list->itemText(list->count() - 1), QStringLiteral("Map attack"));
+        choose(list, list->count() - 1);
+        choose(list, 1);
+        QVERIFY(control<QCheckBox>(cmdAITriggers, "Enabled")->isChecked());
+        toggle(control<QCheckBox>(cmdAITriggers, "Enabled"));
         close(cmdAITriggers);
         const QByteArray saved = saveAndReload();
         QVERIFY(saved.contains("01000000-G=no\r\n01000001-G=no\r\n0D000001=Yes\r\n"));
@@ -241,16 +248,16 @@ private Q_SLOTS:
     void variableAfterDelete()
     {
         open(cmdVariableNames);
-        ChoiceList* selector = list(cmdVariableNames, "selector");
-        choose(selector, 1);
+        ChoiceList* list = selector(cmdVariableNames);
+        choose(list, 1);
         press(cmdVariableNames, "Delete variable");
-        QCOMPARE(selector->count(), 2);
-        QCOMPARE(selector->itemText(1), QStringLiteral("2: Last"));
-        choose(selector, 1);
-        QCOMPARE(field(cmdVariableNames, "name")->text(), QStringLiteral("Last"));
-        type(field(cmdVariableNames, "name"), QStringLiteral("Renamed"));
-        choose(selector, 0);
-        toggle(control<QCheckBox>(cmdVariableNames, "initiallySet")); // 1 to 0
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->itemText(1), QStringLiteral("2: Last"));
+        choose(list, 1);
+        QCOMPARE(field(cmdVariableNames, "Name")->text(), QStringLiteral("Last"));
+        type(field(cmdVariableNames, "Name"), QStringLiteral("Renamed"));
+        choose(list, 0);
+        toggle(control<QCheckBox>(cmdVariableNames, "ID")); // 1 to 0
         close(cmdVariableNames);
         const QByteArray saved = saveAndReload();
         QVERIFY2(saved.contains("[VariableNames]\r\n0=Alarm,0\r\n1=Renamed,7 extra\r\n"), saved.constData());
@@ -269,18 +276,18 @@ private Q_SLOTS:
         const Case cases[] = {
             {"team type fields", cmdTeams,
              [&] {
-                 type(field(cmdTeams, "max"), QStringLiteral("4"));
-                 choose(list(cmdTeams, "house"), QStringLiteral("Nod"));
+                 type(field(cmdTeams, "Max"), QStringLiteral("4"));
+                 choose(list(cmdTeams, "House"), QStringLiteral("Nod"));
              }},
             {"delete a team type a trigger fires", cmdTeams, [&] { press(cmdTeams, "Delete this teamtype"); }},
-            {"script name", cmdScripts, [&] { type(field(cmdScripts, "name"), QStringLiteral("Other")); }},
+            {"script name", cmdScripts, [&] { type(field(cmdScripts, "Name"), QStringLiteral("Other")); }},
             {"delete a script", cmdScripts, [&] { press(cmdScripts, "Delete this script"); }},
             {"delete a command", cmdScripts, [&] { press(cmdScripts, "Delete this command"); }},
-            {"task force group", cmdTaskforces, [&] { type(field(cmdTaskforces, "group"), QStringLiteral("3")); }},
+            {"task force group", cmdTaskforces, [&] { type(field(cmdTaskforces, "Group"), QStringLiteral("3")); }},
             {"delete a task force", cmdTaskforces, [&] { press(cmdTaskforces, "Delete this taskforce"); }},
             {"delete a unit line", cmdTaskforces, [&] { press(cmdTaskforces, "Delete this unit"); }},
-            {"AI trigger state", cmdAITriggers, [&] { toggle(control<QCheckBox>(cmdAITriggers, "enabled")); }},
-            {"variable name", cmdVariableNames, [&] { type(field(cmdVariableNames, "name"), QStringLiteral("X")); }},
+            {"AI trigger state", cmdAITriggers, [&] { toggle(control<QCheckBox>(cmdAITriggers, "Enabled")); }},
+            {"variable name", cmdVariableNames, [&] { type(field(cmdVariableNames, "Name"), QStringLiteral("X")); }},
             {"delete a variable", cmdVariableNames, [&] { press(cmdVariableNames, "Delete variable"); }},
         };
         for (const Case& c : cases) {
@@ -311,12 +318,14 @@ private Q_SLOTS:
     void emptyAndFullTables()
     {
         window->doCommand(cmdNew);
+        static_cast<NewMapWindow*>(window->settingsWindows().forCommand(cmdNew))->createButton()->click();
         shell.saveAnswers.clear();
+        QCOMPARE(fields_recordsInUse(doc().map(), types, RecordKind::Teamtype).size(), std::size_t{0});
         const std::string before = text();
         for (int c = cmdTeams; c <= cmdVariableNames; ++c) {
             open(c);
             for (QLineEdit* e : win(c)->findChildren<QLineEdit*>())
-                QVERIFY(!e->isEnabled());
+                QVERIFY2(!e->isEnabled(), qPrintable(win(c)->windowTitle() + QLatin1Char(' ') + e->objectName()));
             close(c);
         }
         QCOMPARE(text(), before);
@@ -343,9 +352,9 @@ private Q_SLOTS:
             const std::string before = text();
             for (int c = cmdTeams; c <= cmdVariableNames; ++c) {
                 open(c);
-                ChoiceList* selector = list(c, "selector");
-                for (int i = 0; i < selector->count(); ++i) {
-                    choose(selector, i);
+                ChoiceList* records = selector(c);
+                for (int i = 0; i < records->count(); ++i) {
+                    choose(records, i);
                     if (ChoiceList* lines = win(c)->findChild<ChoiceList*>(QStringLiteral("lines")))
                         for (int k = 0; k < lines->count(); ++k)
                             choose(lines, k);
@@ -361,7 +370,7 @@ private Q_SLOTS:
     void aLoadHidesTheWindowsUnstored()
     {
         open(cmdVariableNames);
-        type(field(cmdVariableNames, "name"), QStringLiteral("Never stored"));
+        type(field(cmdVariableNames, "Name"), QStringLiteral("Never stored"));
         window->openFile(mapPath.toStdString());
         QVERIFY(!win(cmdVariableNames)->isVisible());
         QCOMPARE(variablename_getName(map_getVariableNames(doc().map()), 0), std::string("Alarm"));

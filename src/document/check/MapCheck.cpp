@@ -1,4 +1,5 @@
 #include "document/check/MapCheck.h"
+#include "document/diff/MapMerge.h"
 
 #include "document/Map.h"
 #include "document/Waypoint.h"
@@ -722,7 +723,11 @@ void checkKeptPacks(const Map& map, Report& report)
 std::vector<Finding> mapCheck_findings(const Map& map)
 {
     std::vector<Finding> out;
+    // The conflicts a merge listed, until the map maker removes the section
+    // (kept sections come first in a saved file).
     Report report(out);
+    for (const auto& [key, text] : merge_conflictLines(map))
+        report.add(kMergeConflictSection, key, "merge conflict: " + text);
     checkVariables(map, report);
     checkHouses(map, report);
 

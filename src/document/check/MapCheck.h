@@ -4,8 +4,9 @@
 // team types' scripts and task forces, team types and triggers named by
 // trigger actions, waypoints), objects and cell tags outside the map, IDs
 // given to more than one record, tables so full that lines were kept
-// as read beyond them, and object lines kept as read because they do not
-// match their pattern as far as the object's cell.
+// as read beyond them, object lines kept as read because they do not
+// match their pattern as far as the object's cell, and the conflicts a merge
+// listed in [QuibMergeConflicts].
 //
 // Each finding names the section and key under which the editor writes the
 // thing at fault: objects by their number in a saved file (units, infantry

@@ -1,6 +1,7 @@
 #include "document/edit/Edits.h"
 
 #include "document/Map.h"
+#include "document/MapPack.h"
 #include "document/Waypoint.h"
 #include "document/OverlayDataPack.h"
 #include "document/OverlayPack.h"
@@ -549,6 +550,36 @@ bool deleteVariable(Document& doc, int index)
 void newMap(Document& doc)
 {
     apply(doc, "New map", {{DocPart::All, -1}}, [](Map& m) { map_reset(m); });
+}
+
+std::string newMapSizeProblem(const NewMapSize& s)
+{
+    const auto side = [](int n) { return n >= 1 && n <= kNewMapMaxSide; };
+    if (!side(s.width) || !side(s.height))
+        return "the width and height must lie between 1 and " + std::to_string(kNewMapMaxSide);
+    if (s.left < 0 || s.top < 0 || s.right < s.left || s.bottom < s.top || s.right > kNewMapMaxSide ||
+        s.bottom > kNewMapMaxSide)
+        return "the tiles shown must lie between 0 and " + std::to_string(kNewMapMaxSide) +
+               ", the rightmost not left of the leftmost, the bottommost not above the topmost";
+    return {};
+}
+
+bool newDocument(Document& doc, const NewMapSize& s)
+{
+    if (!newMapSizeProblem(s).empty())
+        return false;
+    auto map = map_create(map_getTypes(doc.map()));
+    MapPack& p = map_getMapPack(*map);
+    const auto n16 = [](int n) { return static_cast<std::int16_t>(n); };
+    mapPack_setSizeWidth(p, n16(s.width));
+    mapPack_setSizeHeight(p, n16(s.height));
+    mapPack_setLocalSizeX(p, n16(s.left));
+    mapPack_setLocalSizeY(p, n16(s.top));
+    mapPack_setLocalSizeWidth(p, n16(s.right - s.left));
+    mapPack_setLocalSizeHeight(p, n16(s.bottom - s.top));
+    doc.replaceMap(std::move(map));
+    doc.clearFile();
+    return true;
 }
 
 } // namespace quib::edit

@@ -130,4 +130,18 @@ bool moveTaskforceLine(Document& doc, int taskforce, int from, int to);
 // Every module back to its reset values, as one step; the file stays.
 void newMap(Document& doc);
 
+// The size of a new map: its Size width and height and the tiles its
+// LocalSize shows (leftmost, topmost, rightmost, bottommost).
+struct NewMapSize {
+    int width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
+};
+// The largest width and height of a map (its overlay layers' side).
+inline constexpr int kNewMapMaxSide = 512;
+// "" when the size makes a map, else what is wrong with it.
+std::string newMapSizeProblem(const NewMapSize& size);
+// A new, empty, untitled map of that size replaces the document's map (its
+// history goes with the old one; the document is unmodified). False, and
+// nothing changes, for a size newMapSizeProblem refuses.
+bool newDocument(Document& doc, const NewMapSize& size);
+
 } // namespace quib::edit

@@ -3,6 +3,8 @@
 #include <QListView>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace quib {
 
 ChoiceList::ChoiceList(QWidget* parent) : QComboBox(parent)
@@ -13,14 +15,14 @@ ChoiceList::ChoiceList(QWidget* parent) : QComboBox(parent)
     setView(list);
     setMaxVisibleItems(15);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(20);
-    connect(this, &QComboBox::activated, this, [this](int position) {
-        if (const Choice* c = choices_at(choices_, position))
-            Q_EMIT chosenByUser(static_cast<int>(c->value));
+    setMinimumContentsLength(24);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (!filling_ && row >= 0 && static_cast<std::size_t>(row) < choices_.size())
+            Q_EMIT valueChosen(choices_[static_cast<std::size_t>(row)].value);
     });
 }
 
-void ChoiceList::setChoices(Choices choices)
+void ChoiceList::setChoices(std::vector<Choice> choices)
 {
     if (choices == choices_)
         return;
@@ -28,22 +30,44 @@ void ChoiceList::setChoices(Choices choices)
     QStringList labels;
     labels.reserve(static_cast<qsizetype>(choices_.size()));
     for (const Choice& c : choices_)
-        labels.push_back(QString::fromLocal8Bit(c.label.data(), static_cast<qsizetype>(c.label.size())));
-    const QSignalBlocker quiet(this);
+        labels.push_back(QString::fromStdString(c.label));
+    filling_ = true;
     clear();
     addItems(labels);
+    setCurrentIndex(-1);
+    filling_ = false;
 }
 
-void ChoiceList::showValue(std::optional<int> value)
+int ChoiceList::rowOf(std::int64_t value) const
 {
-    const QSignalBlocker quiet(this);
-    setCurrentIndex(value ? choices_position(choices_, *value) : -1);
+    const auto it = std::find_if(choices_.begin(), choices_.end(), [value](const Choice& c) { return c.value == value; });
+    return it == choices_.end() ? -1 : static_cast<int>(it - choices_.begin());
 }
 
-std::optional<int> ChoiceList::chosen() const
+bool ChoiceList::setValue(std::int64_t value, const QString& missing)
 {
-    const Choice* c = choices_at(choices_, currentIndex());
-    return c ? std::optional<int>(static_cast<int>(c->value)) : std::nullopt;
+    const int row = rowOf(value);
+    filling_ = true;
+    setPlaceholderText(missing);
+    setCurrentIndex(row);
+    filling_ = false;
+    return row >= 0;
+}
+
+void ChoiceList::clearValue(const QString& missing)
+{
+    filling_ = true;
+    setPlaceholderText(missing);
+    setCurrentIndex(-1);
+    filling_ = false;
+}
+
+std::optional<std::int64_t> ChoiceList::value() const
+{
+    const int row = currentIndex();
+    if (row < 0 || static_cast<std::size_t>(row) >= choices_.size())
+        return std::nullopt;
+    return choices_[static_cast<std::size_t>(row)].value;
 }
 
 } // namespace quib

@@ -1,12 +1,19 @@
 #pragma once
-// A drop-down list over (value, label) choices: it shows a value (or no
-// selection when no entry has it) and answers the value chosen, so that a
-// window names records by index, never by list position.
-#include "document/Choices.h"
+// A drop-down list over (value, label) choices, chosen from by value, never
+// by position, so that a window names the record the user chose when the
+// table has gaps (a deleted variable) or two records share a name. Taking
+// the entries it already holds costs a comparison, so that a refresh over
+// thousands of records is quick.
+//
+// A value none of the entries has leaves the list without a selection,
+// showing a given text greyed; its value is then nothing until the user
+// chooses an entry.
+#include "document/Fields.h"
 
 #include <QComboBox>
-
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace quib {
 
@@ -14,21 +21,28 @@ class ChoiceList : public QComboBox {
     Q_OBJECT
 public:
     explicit ChoiceList(QWidget* parent = nullptr);
-    // Refills the list; a list whose entries are unchanged is left as it is
-    // (thousands of records refill quickly, but not for nothing).
-    void setChoices(Choices choices);
-    const Choices& choices() const { return choices_; }
-    // Selects the entry with the value, or none.
-    void showValue(std::optional<int> value);
-    // The value of the selected entry; nothing without a selection.
-    std::optional<int> chosen() const;
+
+    // Takes these entries (a list whose entries are unchanged stays as it is).
+    void setChoices(std::vector<Choice> choices);
+    const std::vector<Choice>& choices() const { return choices_; }
+    // Selects the first entry with `value`; without one, no entry, and
+    // `missing` shows greyed. Answers whether an entry has the value.
+    bool setValue(std::int64_t value, const QString& missing = {});
+    // No entry selected; `missing` shows greyed.
+    void clearValue(const QString& missing = {});
+    // The selected entry's value, or nothing.
+    std::optional<std::int64_t> value() const;
+    // The row of the first entry with `value`, or -1.
+    int rowOf(std::int64_t value) const;
 
 Q_SIGNALS:
-    // The user chose an entry (not a change the program made).
-    void chosenByUser(int value);
+    // Another entry was chosen by the user; never sent by setChoices or
+    // setValue.
+    void valueChosen(std::int64_t value);
 
 private:
-    Choices choices_;
+    std::vector<Choice> choices_;
+    bool filling_ = false;
 };
 
 } // namespace quib

@@ -1,0 +1,128 @@
+// `quib-tool diff` of two versions of the largest corpus map (fs_cityscap:
+// the map as read, and one with a moved unit, an overlay stroke and a
+// changed trigger action) against the floor of reading both files, as
+// `quib-tool info` does for each. The counter x_info is the diff's time
+// over that floor; the aim is below 3.
+#include "BenchSupport.h"
+
+#include "document/Fields.h"
+#include "document/OverlayDataPack.h"
+#include "document/OverlayPack.h"
+#include "document/Triggers.h"
+#include "document/Unit.h"
+#include "document/diff/MapDiff.h"
+#include "mapfile/MPR.h"
+#include "typedb/INF.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+using namespace quib;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void loadSample(TypeDatabase& db) { INF_loadInformationFrom(db, QUIB_SOURCE_DIR "/data/Quib.inf"); }
+
+// The two files; empty when the corpus is not there.
+struct Versions {
+    std::string before = QUIB_CORPUS_DIR "/fs_cityscap.map";
+    std::string after = (std::filesystem::temp_directory_path() / "quib-diffbench-after.map").string();
+    bool ok = false;
+
+    Versions()
+    {
+        bench::MapFixture f(loadSample);
+        if (!MPR_readMapFile(*f.map, before).ok())
+            return;
+        Map& m = *f.map;
+        Units& units = map_getUnits(m);
+        const int unit = unit_isActive(units, 0) ? 0 : -1;
+        if (unit >= 0)
+            unit_setPos(units, unit, {unit_getPos(units, unit).u + 1, unit_getPos(units, unit).v});
+        for (int k = 0; k < 30; ++k) {
+            overlayPack_setPos(map_getOverlayPack(m), {40 + k, 60}, 0);
+            overlayDataPack_setPos(map_getOverlayDataPack(m), {40 + k, 60}, 0);
+        }
+        if (fields_exists(m, RecordKind::TriggerAction, 0, 0))
+            fields_set(m, RecordKind::TriggerAction, 0, static_cast<int>(TriggerActionField::Param1),
+                       std::int64_t{trigger_getActionParam(map_getTriggers(m), 0, 0, 1) + 1}, 0);
+        ok = MPR_saveMapTo(m, after).ok();
+    }
+};
+
+// Both files read into maps of their own.
+void readBoth(const Versions& v, bench::MapFixture& a, bench::MapFixture& b)
+{
+    benchmark::DoNotOptimize(MPR_readMapFile(*a.map, v.before).ok());
+    benchmark::DoNotOptimize(MPR_readMapFile(*b.map, v.after).ok());
+}
+
+// Seconds `work` takes.
+template <class F>
+double timed(F work)
+{
+    const auto t0 = Clock::now();
+    work();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void Diff_LargestCorpusMap(benchmark::State& state)
+{
+    const Versions v;
+    if (!v.ok) {
+        state.SkipWithError("fs_cityscap.map not found beside the tree");
+        return;
+    }
+    bench::MapFixture a(loadSample), b(loadSample);
+    // The floor runs in every iteration too, so that both see the same load
+    // of the machine.
+    double seconds = 0, floor = 0;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor += timed([&] { readBoth(v, a, b); });
+        state.ResumeTiming();
+        seconds += timed([&] {
+            readBoth(v, a, b);
+            const std::string text = diff::diff_format(diff::diff_maps(*a.map, *b.map));
+            lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+            benchmark::DoNotOptimize(text.data());
+        });
+    }
+    state.counters["x_info"] = seconds / floor;
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(Diff_LargestCorpusMap)->Unit(benchmark::kMillisecond);
+
+// The canonical text of one version against reading it: what git's
+// textconv asks for each side.
+void DiffTextconv_LargestCorpusMap(benchmark::State& state)
+{
+    const Versions v;
+    if (!v.ok) {
+        state.SkipWithError("fs_cityscap.map not found beside the tree");
+        return;
+    }
+    bench::MapFixture a(loadSample), b(loadSample);
+    double seconds = 0, floor = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor += timed([&] { benchmark::DoNotOptimize(MPR_readMapFile(*a.map, v.after).ok()); });
+        state.ResumeTiming();
+        seconds += timed([&] {
+            benchmark::DoNotOptimize(MPR_readMapFile(*a.map, v.after).ok());
+            const std::string text = diff::diff_canonicalText(*a.map);
+            benchmark::DoNotOptimize(text.data());
+        });
+    }
+    state.counters["x_info"] = seconds / floor;
+}
+BENCHMARK(DiffTextconv_LargestCorpusMap)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,241 @@
+// The settings windows of the map's single records, driven through their
+// real controls: "General settings" and "Lighting" open filled from the
+// map, store on their close box as one step named after the window, keep
+// what nobody changed exactly as read, refuse texts that are no value of
+// their field, follow undo while open, and hide unstored on a load.
+#include "app/Resources.h"
+#include "document/Basic.h"
+#include "document/Lighting.h"
+#include "document/Map.h"
+#include "document/ScenarioFlags.h"
+#include "mapfile/MPR.h"
+#include "support/QueuedShell.h"
+#include "typedb/INF.h"
+#include "typedb/ObjectInfo.h"
+#include "ui/Commands.h"
+#include "ui/MainWindow.h"
+#include "ui/windows/SettingsWindows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quib;
+
+namespace {
+
+QByteArray savedBytes(const Map& map, const QString& path)
+{
+    MPR_saveMapTo(map, path.toStdString());
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+template <class W>
+W* named(QWidget* window, const char* name)
+{
+    return window->findChild<W*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class SettingsWindowsTest : public QObject {
+    Q_OBJECT
+
+    test::QueuedShell shell;
+    TypeDatabase types;
+    std::unique_ptr<MainWindow> window;
+    QTemporaryDir tmp;
+
+    Document& doc() { return window->document(); }
+    SettingsWindow* opened(int command)
+    {
+        window->doCommand(command);
+        SettingsWindow* w = window->settingsWindows().forCommand(command);
+        return w && w->isVisible() ? w : nullptr;
+    }
+    void open(const QString& path)
+    {
+        window->openFile(path.toStdString());
+        QVERIFY(!doc().isUntitled());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
+        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
+        QVERIFY(tmp.isValid());
+    }
+    void init()
+    {
+        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+        window->setWindowState(Qt::WindowNoState);
+    }
+    void cleanup() { window.reset(); }
+
+    // Opening and closing without a change makes no step, marks nothing
+    // unsaved and saves the same bytes, on every corpus map.
+    void untouchedCloseChangesNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("command");
+        for (const QString& name : QDir(QStringLiteral(QUIB_CORPUS_DIR)).entryList({"*.map", "*.mpr"})) {
+            const QString path = QStringLiteral(QUIB_CORPUS_DIR "/") + name;
+            QTest::newRow(qPrintable(name + " general")) << path << int(cmdGeneralSettings);
+            QTest::newRow(qPrintable(name + " lighting")) << path << int(cmdLighting);
+        }
+    }
+    void untouchedCloseChangesNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, command);
+        open(path);
+        const QByteArray before = savedBytes(doc().map(), tmp.filePath("before.map"));
+        SettingsWindow* w = opened(command);
+        QVERIFY(w);
+        QVERIFY(w->close());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(doc().undoStack().count(), 0);
+        QVERIFY(!doc().isModified());
+        QCOMPARE(savedBytes(doc().map(), tmp.filePath("after.map")), before);
+    }
+
+    // A changed check box and edit field are stored on close as one step
+    // named after the window, and the saved file carries them.
+    void closeStoresOneNamedStep()
+    {
+        open(QStringLiteral(QUIB_CORPUS_DIR "/fs_cityscap.map"));
+        const bool fog = specialFlags_get(map_getSpecialFlags(doc().map()), SpecialFlag::fogOfWar) != 0;
+        SettingsWindow* w = opened(cmdGeneralSettings);
+        QVERIFY(w);
+        named<QCheckBox>(w, "FogOfWar")->setChecked(!fog);
+        named<QLineEdit>(w, "Name")->setText(QStringLiteral("Changed name"));
+        // Choosing the menu item again reloads: what was changed is gone.
+        QVERIFY(opened(cmdGeneralSettings) == w);
+        QCOMPARE(named<QCheckBox>(w, "FogOfWar")->isChecked(), fog);
+        named<QCheckBox>(w, "FogOfWar")->setChecked(!fog);
+        named<QLineEdit>(w, "Name")->setText(QStringLiteral("Changed name"));
+        w->close();
+        QCOMPARE(doc().undoStack().count(), 1);
+        QCOMPARE(doc().undoStack().undoText(), std::string("General settings"));
+        QVERIFY(doc().isModified());
+
+        const QString path = tmp.filePath("stored.map");
+        QVERIFY(MPR_saveDocument(doc(), path.toStdString()).ok());
+        open(path);
+        QCOMPARE(specialFlags_get(map_getSpecialFlags(doc().map()), SpecialFlag::fogOfWar) != 0, !fog);
+        QCOMPARE(basic_getName(map_getBasic(doc().map())), std::string("Changed name"));
+    }
+
+    // Texts of the edit fields: 0.5 is stored and shown again as
+    // 0.500000; a text that is no number or lies outside its field's range
+    // keeps the stored value, and the status bar names the field.
+    void editTexts_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shownAfter"); // empty: the value is kept
+        QTest::newRow("number") << int(cmdLighting) << "Red" << "0.5" << "0.500000";
+        QTest::newRow("not a number") << int(cmdLighting) << "Red" << "abc" << "";
+        QTest::newRow("number with a tail") << int(cmdLighting) << "Ground" << "0.5x" << "";
+        QTest::newRow("whole number") << int(cmdGeneralSettings) << "Percent" << "70" << "70";
+        QTest::newRow("too large, no wrap") << int(cmdGeneralSettings) << "Percent" << "70000" << "";
+        QTest::newRow("not whole") << int(cmdGeneralSettings) << "InitTime" << "1.5" << "";
+        QTest::newRow("money") << int(cmdGeneralSettings) << "CarryOverMoney" << "0.25" << "0.250000";
+    }
+    void editTexts()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shownAfter);
+        open(QStringLiteral(QUIB_CORPUS_DIR "/ts_t_garden.map"));
+        const QByteArray before = savedBytes(doc().map(), tmp.filePath("before.map"));
+        SettingsWindow* w = opened(command);
+        QVERIFY(w);
+        auto* edit = named<QLineEdit>(w, field.toLatin1().constData());
+        QVERIFY(edit);
+        const QString old = edit->text();
+        edit->setText(typed);
+        w->close();
+        w = opened(command);
+        edit = named<QLineEdit>(w, field.toLatin1().constData());
+        if (shownAfter.isEmpty()) {
+            QCOMPARE(edit->text(), old);
+            QCOMPARE(doc().undoStack().count(), 0);
+            QCOMPARE(savedBytes(doc().map(), tmp.filePath("after.map")), before);
+            const QString status = window->statusBar()->currentMessage();
+            QVERIFY2(status.contains(typed.trimmed()) && status.contains(QStringLiteral(" kept")), qPrintable(status));
+        } else {
+            QCOMPARE(edit->text(), shownAfter);
+            QCOMPARE(doc().undoStack().count(), 1);
+        }
+        w->close();
+    }
+
+    // Undo while the window is open shows the undone value; closing then
+    // stores nothing stale.
+    void undoWhileOpenShowsUndoneValue()
+    {
+        open(QStringLiteral(QUIB_CORPUS_DIR "/fs_cityscap.map"));
+        const double red = lighting_get(map_getLighting(doc().map()), LightingValue::red);
+        SettingsWindow* w = opened(cmdLighting);
+        named<QLineEdit>(w, "Red")->setText(QStringLiteral("0.25"));
+        w->close();
+        QCOMPARE(lighting_get(map_getLighting(doc().map()), LightingValue::red), 0.25);
+        w = opened(cmdLighting);
+        QCOMPARE(named<QLineEdit>(w, "Red")->text(), QStringLiteral("0.250000"));
+        window->doCommand(cmdUndo);
+        QCOMPARE(named<QLineEdit>(w, "Red")->text(), QString::fromStdString(lighting_formatNumber(red)));
+        w->close();
+        QCOMPARE(lighting_get(map_getLighting(doc().map()), LightingValue::red), red);
+        QVERIFY(doc().undoStack().canRedo());
+        QVERIFY(!doc().isModified());
+    }
+
+    // A load hides every settings window without storing what it shows.
+    void loadHidesWindowsUnstored()
+    {
+        open(QStringLiteral(QUIB_CORPUS_DIR "/fs_cityscap.map"));
+        SettingsWindow* general = opened(cmdGeneralSettings);
+        SettingsWindow* lighting = opened(cmdLighting);
+        named<QLineEdit>(general, "Name")->setText(QStringLiteral("Never stored"));
+        named<QLineEdit>(lighting, "Red")->setText(QStringLiteral("0.125"));
+        open(QStringLiteral(QUIB_CORPUS_DIR "/ts_t_garden.map"));
+        QVERIFY(!general->isVisible());
+        QVERIFY(!lighting->isVisible());
+        QCOMPARE(doc().undoStack().count(), 0);
+        QVERIFY(basic_getName(map_getBasic(doc().map())) != "Never stored");
+        QVERIFY(lighting_get(map_getLighting(doc().map()), LightingValue::red) != 0.125);
+    }
+
+    // The lists hold their entries as values: the player's house and the
+    // movies select what the map names; a choice is stored on close.
+    void listsSelectAndStore()
+    {
+        open(QStringLiteral(QUIB_CORPUS_DIR "/mis_gdi5c.map"));
+        SettingsWindow* w = opened(cmdGeneralSettings);
+        auto* player = named<QComboBox>(w, "Player");
+        QCOMPARE(player->currentData().toLongLong(), qlonglong(basic_getPlayer(map_getBasic(doc().map()))));
+        auto* win = named<QComboBox>(w, "Win");
+        QVERIFY(win->count() >= 2);
+        const int other = win->currentIndex() == 1 ? 0 : 1;
+        win->setCurrentIndex(other);
+        const auto chosen = win->itemData(other).toLongLong();
+        w->close();
+        QCOMPARE(qlonglong(basic_getWin(map_getBasic(doc().map()))), chosen);
+    }
+};
+
+QTEST_MAIN(SettingsWindowsTest)
+#include "SettingsWindowsTest.moc"
