@@ -97,7 +97,9 @@ private:
         QAbstractItemView* v = l->view();
         const QModelIndex index = v->model()->index(position, 0);
         v->scrollTo(index);
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(index).center());
+        // The middle of the entry's row in the part of the list shown.
+        const QPoint at(v->viewport()->width() / 2, v->visualRect(index).center().y());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
         QTRY_VERIFY(!v->isVisible());
     }
     static void choose(QComboBox* l, const QString& label)
@@ -325,7 +327,8 @@ private Q_SLOTS:
         for (int c = cmdTeams; c <= cmdVariableNames; ++c) {
             open(c);
             for (QLineEdit* e : win(c)->findChildren<QLineEdit*>())
-                QVERIFY2(!e->isEnabled(), qPrintable(win(c)->windowTitle() + QLatin1Char(' ') + e->objectName()));
+                if (!qobject_cast<QComboBox*>(e->parent())) // a selector's search text
+                    QVERIFY2(!e->isEnabled(), qPrintable(win(c)->windowTitle() + QLatin1Char(' ') + e->objectName()));
             close(c);
         }
         QCOMPARE(text(), before);

@@ -245,6 +245,8 @@ SelectorWindow::SelectorWindow(WindowServices& services, RecordKind kind, const 
         if (labels == FieldGrid::Labels::Above || c % 2 == 1)
             grid_->setColumnStretch(c, 1);
     selector_->setObjectName(QStringLiteral("selector"));
+    // Up to 5,000 records: typing part of a name finds one.
+    selector_->setSearchable(true);
     cells_.add(labelOf(selectorLabel, this), selector_);
     cells_.endRow();
     setSlot(0);
@@ -324,6 +326,7 @@ void SelectorWindow::load()
     // The record shown went (an undo of its add, a delete): the first one.
     if (!recordExists() && !records.empty())
         showRecord(static_cast<int>(records.front().value));
+    selector_->setEnabled(!records.empty());
     selector_->setChoices(std::move(records));
     const bool inUse = recordExists();
     if (inUse)
