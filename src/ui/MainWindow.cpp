@@ -240,6 +240,11 @@ void MainWindow::saveAs()
     const auto path = shell_.askSavePath(FileQuestion{doc_.pathName(), doc_.fileName()});
     if (!path)
         return;
+    // A device or a pipe would take the map and give nothing back to open.
+    if (const std::string refusal = MPR_saveAsRefusal(*path); !refusal.empty()) {
+        shell_.error(refusal);
+        return;
+    }
     saveTo(*path);
 }
 

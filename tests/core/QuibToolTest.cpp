@@ -160,6 +160,14 @@ TEST(QuibTool, RoundtripAndInfo)
     r = runTool("roundtrip in.map no/such/folder/out.map" + inf, dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("unable to save"), std::string::npos) << r.out;
+
+    // Standard output, through a link in the test's folder as /dev/stdout
+    // is one: the pipe the test reads gets the text, the link stays.
+    fs::create_symlink("/proc/self/fd/1", dir.file("stdout.map"));
+    r = runTool("roundtrip in.map stdout.map" + inf, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, saved);
+    EXPECT_TRUE(fs::is_symlink(dir.file("stdout.map")));
 }
 
 TEST(QuibTool, UnreadableInputsFailAndKeptPacksAreFindings)

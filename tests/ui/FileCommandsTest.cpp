@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <deque>
+#include <sys/stat.h>
 
 using namespace quib;
 
@@ -123,6 +124,29 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(dir.filePath("new.mpr")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         QCOMPARE(title, QStringLiteral("Quib 0.45(beta) - new.mpr"));
+    }
+
+    // Save As to a named pipe is refused with a message: the pipe stays a
+    // pipe (nothing waits on a reader), the map stays untitled.
+    void saveAsToAPipeIsRefused()
+    {
+        QTemporaryDir dir;
+        const std::string pipe = dir.filePath("pipe.mpr").toStdString();
+        QVERIFY(::mkfifo(pipe.c_str(), 0600) == 0);
+        DialogShell shell;
+        shell.pathAnswers.push_back(pipe);
+        bool untitled = false;
+        whenShown([&] {
+            command(103); // Save As
+            untitled = test::mainWindow()->document().isUntitled();
+            command(104);
+        });
+        quib_run(shell);
+        QVERIFY(untitled);
+        QCOMPARE(shell.boxes.size(), 1);
+        QVERIFY2(shell.boxes[0].contains(QStringLiteral("is a pipe, not a file")), qPrintable(shell.boxes[0]));
+        struct stat st {};
+        QVERIFY(::lstat(pipe.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
     }
 
     // A loaded document hides the windows that showed the old one; a load

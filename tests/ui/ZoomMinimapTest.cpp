@@ -222,6 +222,28 @@ private Q_SLOTS:
         QCOMPARE(picture.pixel(120 / 24, 180 / 24), 0xFF000000u | MapRenderer::kTerrainPen);
         QCOMPARE(picture.pixel(0, 0), 0xFFFFFFFFu);
     }
+
+    // The largest size a file can give makes a picture of a few megapixels,
+    // of the map's shape, the objects still where they stand.
+    void drawnPictureOfAHugeMapIsBounded()
+    {
+        const std::unique_ptr<Map> made = map_create(types);
+        Map& m = *made;
+        mapPack_setSizeWidth(*m.mapPack, 32767);
+        mapPack_setSizeHeight(*m.mapPack, 32767);
+        const Coordinate topLeft = map_getTopLeft(m);
+        unit_setPos(*m.units, 0, coordinate_add(topLeft, Coordinate{20000, 0}));
+        const QImage picture = minimap_picture(m);
+        QVERIFY(picture.width() > 0 && picture.height() > 0);
+        QVERIFY(static_cast<long long>(picture.width()) * picture.height() <= 4ll << 20);
+        QVERIFY(std::abs(picture.width() - 2 * picture.height()) <= 2);
+        const int scale = (2 * 32767 + picture.width() - 1) / picture.width();
+        bool found = false;
+        for (int y = 0; y < picture.height() && !found; ++y)
+            for (int x = 0; x < picture.width() && !found; ++x)
+                found = picture.pixel(x, y) == (0xFF000000u | MapRenderer::kUnitPen);
+        QVERIFY2(found, qPrintable(QString("no unit dot at scale %1").arg(scale)));
+    }
 };
 
 QTEST_MAIN(ZoomMinimapTest)
