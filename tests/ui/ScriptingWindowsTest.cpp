@@ -6,6 +6,12 @@
 #include "app/Resources.h"
 #include "document/Fields.h"
 #include "document/Map.h"
+#include "document/ScriptTypes.h"
+#include "document/TaskForces.h"
+#include "document/Triggers.h"
+#include "document/edit/Edits.h"
+#include "document/edit/FieldEdit.h"
+#include "core/Text.h"
 #include "document/TeamTypes.h"
 #include "document/VariableNames.h"
 #include "mapfile/MPR.h"
@@ -285,9 +291,25 @@ private Q_SLOTS:
             {"script name", cmdScripts, [&] { type(field(cmdScripts, "Name"), QStringLiteral("Other")); }},
             {"delete a script", cmdScripts, [&] { press(cmdScripts, "Delete this script"); }},
             {"delete a command", cmdScripts, [&] { press(cmdScripts, "Delete this command"); }},
+            {"script command and parameter", cmdScripts,
+             [&] {
+                 choose(list(cmdScripts, "Command"), QStringLiteral("Attack waypoint"));
+                 type(field(cmdScripts, "Parameter"), QStringLiteral("5"));
+             }},
             {"task force group", cmdTaskforces, [&] { type(field(cmdTaskforces, "Group"), QStringLiteral("3")); }},
             {"delete a task force", cmdTaskforces, [&] { press(cmdTaskforces, "Delete this taskforce"); }},
             {"delete a unit line", cmdTaskforces, [&] { press(cmdTaskforces, "Delete this unit"); }},
+            {"unit line type and count", cmdTaskforces,
+             [&] {
+                 choose(list(cmdTaskforces, "Kind"), QStringLiteral("Flame tank"));
+                 type(field(cmdTaskforces, "Count"), QStringLiteral("7"));
+             }},
+            {"team type flags and lists", cmdTeams,
+             [&] {
+                 toggle(box(cmdTeams, QStringLiteral("Group")));
+                 choose(list(cmdTeams, "TechLevel"), QStringLiteral("5"));
+                 choose(list(cmdTeams, "Waypoint"), QStringLiteral("7"));
+             }},
             {"AI trigger state", cmdAITriggers, [&] { toggle(control<QCheckBox>(cmdAITriggers, "Enabled")); }},
             {"variable name", cmdVariableNames, [&] { type(field(cmdVariableNames, "Name"), QStringLiteral("X")); }},
             {"delete a variable", cmdVariableNames, [&] { press(cmdVariableNames, "Delete variable"); }},
@@ -334,14 +356,64 @@ private Q_SLOTS:
         QCOMPARE(text(), before);
         QCOMPARE(doc().undoStack().count(), 0);
 
-        Teamtypes& teams = map_getTeamtypes(doc().map());
-        for (int i = 0; i < kTeamtypeCapacity; ++i)
-            teamtype_setID(teams, i, 0x0E000000u + static_cast<std::uint32_t>(i));
-        open(cmdTeams);
-        press(cmdTeams, "Add teamtype");
-        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("The team type table is full (5,000 team types)"));
-        close(cmdTeams);
-        QCOMPARE(doc().undoStack().count(), 0);
+        // Full tables and full records, filled outside the windows.
+        struct Full {
+            const char* button;
+            int command;
+            std::function<void(Map&)> fill;
+            const char* message;
+        };
+        const auto id = [](std::uint32_t base, int i) { return base + static_cast<std::uint32_t>(i); };
+        const Full cases[] = {
+            {"Add teamtype", cmdTeams,
+             [&](Map& m) {
+                 for (int i = 0; i < kTeamtypeCapacity; ++i)
+                     teamtype_setID(map_getTeamtypes(m), i, id(0x0E000000u, i));
+             },
+             "The team type table is full (5,000 team types)"},
+            {"Add script", cmdScripts,
+             [&](Map& m) {
+                 for (int i = 0; i < kScripttypeCapacity; ++i)
+                     scripttype_setID(map_getScripttypes(m), i, id(0x0E000000u, i));
+             },
+             "The script table is full (5,000 scripts)"},
+            {"Add taskforce", cmdTaskforces,
+             [&](Map& m) {
+                 for (int i = 0; i < kTaskforceCapacity; ++i)
+                     taskforce_setID(map_getTaskforces(m), i, id(0x0E000000u, i));
+             },
+             "The task force table is full (5,000 task forces)"},
+            {"Add variable", cmdVariableNames,
+             [&](Map& m) {
+                 for (int i = 0; i < kVariableNameCapacity; ++i)
+                     variablename_setName(map_getVariableNames(m), i, "v");
+             },
+             "The variable table is full (5,000 variables)"},
+            {"Add command", cmdScripts,
+             [&](Map& m) {
+                 scripttype_setID(map_getScripttypes(m), 0, 0x0E000000u);
+                 for (int k = 0; k < kScriptLineCapacity; ++k)
+                     scripttype_getNewLine(map_getScripttypes(m), 0);
+             },
+             "The script is full (50 commands)"},
+            {"Add unit", cmdTaskforces,
+             [&](Map& m) {
+                 taskforce_setID(map_getTaskforces(m), 0, 0x0E000000u);
+                 for (int k = 0; k < kTaskforceLineCapacity; ++k)
+                     taskforce_getNewLine(map_getTaskforces(m), 0);
+             },
+             "The task force is full (50 units)"},
+        };
+        for (const Full& c : cases) {
+            c.fill(doc().map());
+            const std::string full = text();
+            open(c.command);
+            press(c.command, c.button);
+            QCOMPARE(window->statusBar()->currentMessage(), QString::fromLatin1(c.message));
+            close(c.command);
+            QVERIFY2(doc().undoStack().count() == 0, c.button);
+            QVERIFY2(text() == full, c.button);
+        }
     }
 
     // Opening each window, switching through its records and lines and
@@ -367,6 +439,96 @@ private Q_SLOTS:
             QVERIFY2(doc().undoStack().count() == 0, qPrintable(name));
             QVERIFY2(text() == before, qPrintable(name));
         }
+    }
+
+    // A small attack made in the windows: a task force of three unit
+    // types, a script of two commands, a team type using both, and a
+    // trigger whose action creates the team (made through the edit layer:
+    // the trigger window is not part of these windows). After a save and a
+    // reload every link is in the file and the windows show it.
+    void aSmallAttackKeepsItsLinks()
+    {
+        open(cmdTaskforces);
+        press(cmdTaskforces, "Add taskforce");
+        type(field(cmdTaskforces, "Name"), QStringLiteral("Strike"));
+        const struct {
+            const char* type;
+            const char* count;
+        } units[] = {{"Light tank", "3"}, {"Flame tank", "2"}, {"Rifleman", "5"}};
+        for (const auto& u : units) {
+            press(cmdTaskforces, "Add unit");
+            choose(list(cmdTaskforces, "Kind"), QString::fromLatin1(u.type));
+            type(field(cmdTaskforces, "Count"), QString::fromLatin1(u.count));
+        }
+        close(cmdTaskforces);
+
+        open(cmdScripts);
+        press(cmdScripts, "Add script");
+        type(field(cmdScripts, "Name"), QStringLiteral("Go"));
+        for (const auto& [command, parameter] : {std::pair{"Move to waypoint", "3"}, std::pair{"Attack waypoint", "4"}}) {
+            press(cmdScripts, "Add command");
+            choose(list(cmdScripts, "Command"), QString::fromLatin1(command));
+            type(field(cmdScripts, "Parameter"), QString::fromLatin1(parameter));
+        }
+        close(cmdScripts);
+
+        open(cmdTeams);
+        press(cmdTeams, "Add teamtype");
+        type(field(cmdTeams, "Name"), QStringLiteral("Raiders"));
+        choose(list(cmdTeams, "Script"), QStringLiteral("Go"));
+        choose(list(cmdTeams, "TaskForce"), QStringLiteral("Strike"));
+        choose(list(cmdTeams, "House"), QStringLiteral("Nod"));
+        const int team = static_cast<int>(*selector(cmdTeams)->value());
+        close(cmdTeams);
+
+        const std::optional<int> trigger = edit::createTrigger(doc());
+        QVERIFY(trigger);
+        const std::optional<int> action = edit::addTriggerAction(doc(), *trigger);
+        QVERIFY(action);
+        const auto actionField = [](TriggerActionField f) { return static_cast<int>(f); };
+        QVERIFY(edit::setField(doc(), RecordKind::TriggerAction, *trigger, actionField(TriggerActionField::Type),
+                               std::int64_t{4}, *action)); // "Create team"
+        QVERIFY(edit::setField(doc(), RecordKind::TriggerAction, *trigger, actionField(TriggerActionField::Param2),
+                               std::int64_t{team}, *action));
+
+        const QByteArray saved = saveAndReload();
+        const Map& m = doc().map();
+        const Teamtypes& teams = map_getTeamtypes(m);
+        const int reloaded = teamtype_getIDd(teams, teamtype_getID(teams, team));
+        QCOMPARE(teamtype_getName(teams, reloaded), std::string("Raiders"));
+        const QByteArray scriptID = QByteArray::fromStdString(
+            text_format("%.8X", scripttype_getID(map_getScripttypes(m), teamtype_getScript(teams, reloaded))));
+        const QByteArray forceID = QByteArray::fromStdString(
+            text_format("%.8X", taskforce_getID(map_getTaskforces(m), teamtype_getTaskforce(teams, reloaded))));
+        QVERIFY(saved.contains("Script=" + scriptID + "\r\n"));
+        QVERIFY(saved.contains("TaskForce=" + forceID + "\r\n"));
+        QVERIFY(saved.contains("[" + scriptID + "]\r\n"));
+        QVERIFY(saved.contains("[" + forceID + "]\r\n"));
+        QVERIFY(saved.contains("Name=Go\r\n0=3,3\r\n1=1,4\r\n"));
+        QVERIFY(saved.contains("Name=Strike\r\n0=3,QUTANK\r\n1=2,QUFLAM\r\n2=5,QIRIFL\r\n"));
+        const Triggers& triggers = map_getTriggers(m);
+        int fires = -1;
+        for (int t = 0; t < trigger_getNumTriggers(triggers); ++t)
+            if (trigger_isActive(triggers, t) && trigger_getActionCount(triggers, t) > 0 &&
+                trigger_getActionType(triggers, t, 0) == 4)
+                fires = trigger_getActionParam(triggers, t, 0, 2);
+        QCOMPARE(fires, reloaded);
+
+        open(cmdTeams);
+        choose(selector(cmdTeams), QStringLiteral("Raiders"));
+        QCOMPARE(list(cmdTeams, "Script")->currentText(), QStringLiteral("Go"));
+        QCOMPARE(list(cmdTeams, "TaskForce")->currentText(), QStringLiteral("Strike"));
+        QCOMPARE(list(cmdTeams, "House")->currentText(), QStringLiteral("Nod"));
+        close(cmdTeams);
+        open(cmdTaskforces);
+        choose(selector(cmdTaskforces), QStringLiteral("Strike"));
+        QCOMPARE(selector(cmdTaskforces, "lines")->itemText(2), QStringLiteral("Rifleman (5)"));
+        close(cmdTaskforces);
+        open(cmdScripts);
+        choose(selector(cmdScripts), QStringLiteral("Go"));
+        QCOMPARE(selector(cmdScripts, "lines")->itemText(1), QStringLiteral("Attack waypoint"));
+        close(cmdScripts);
+        QCOMPARE(doc().undoStack().count(), 0);
     }
 
     // A load hides the windows without storing what they showed.
