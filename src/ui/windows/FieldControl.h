@@ -36,7 +36,9 @@ struct WindowServices {
 
 // How a field is shown. Auto: a flag as a check box, a list field as a
 // drop-down list, anything else as an edit field. Radio: one button per
-// option, the window's own list of (value, text).
+// option, the window's own list of (value, text). A list given options
+// offers those instead of the descriptor's list (tech levels "1" to "10"
+// for 0 to 9); a long list can be typed in to filter it.
 enum class ControlKind : std::uint8_t { Auto, Check, Edit, List, Slider, Radio };
 
 class FieldControl {
@@ -57,12 +59,20 @@ public:
     QLabel* label() const { return label_; }
     QCheckBox* checkBox() const;
     QComboBox* list() const;
+    class ChoiceList* choiceList() const;
     QLineEdit* edit() const;
     QSlider* slider() const;
     // The radio buttons, in option order.
     const std::vector<QRadioButton*>& radioButtons() const { return radios_; }
     // Shows or hides the control with its label.
     void setVisible(bool visible);
+    // The position within the record the control shows and stores (the
+    // event or action shown); takes effect at the next load.
+    void setSub(int sub) { sub_ = sub; }
+    int sub() const { return sub_; }
+    // The entries a list offers from the next load on, instead of the
+    // descriptor's list (empty: the descriptor's list again).
+    void setOptions(std::vector<Choice> options) { options_ = std::move(options); }
 
     // Fills the control from record `slot`: the value (its kept text where
     // the file keeps one), a list's entries from the descriptor's list

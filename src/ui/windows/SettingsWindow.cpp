@@ -104,6 +104,16 @@ void RecordWindow::openFor(int slot)
     open();
 }
 
+void RecordWindow::showSlot(int slot)
+{
+    const bool open = isVisible();
+    if (open && recordExists())
+        storeAsStep();
+    slot_ = slot;
+    if (open)
+        load();
+}
+
 bool RecordWindow::concerns(const Change& change) const
 {
     return subscription_concerns(change, recordKind_part(kind_), slot_);

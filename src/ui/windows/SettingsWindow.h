@@ -83,6 +83,11 @@ public:
 protected:
     bool concerns(const Change& change) const override;
     bool recordExists() const override;
+    // Switches the window to record `slot` (a selector of the window): an
+    // open window stores the record it showed first, then shows `slot`.
+    void showSlot(int slot);
+    // Takes `slot` as the record shown, storing and showing nothing.
+    void setSlot(int slot) { slot_ = slot; }
 
 private:
     RecordKind kind_;
