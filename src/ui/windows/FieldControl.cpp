@@ -110,6 +110,8 @@ FieldControl::FieldControl(RecordKind kind, int field, QWidget* parent, ControlK
                            std::vector<Choice> options)
     : kind_(kind), field_(field), sub_(sub), info_(fields_info(kind, field)), options_(std::move(options)), shown_()
 {
+    if (!options_.empty())
+        listOptions_ = std::make_shared<const std::vector<Choice>>(options_);
     control_ = resolved(control, info_);
     const QString text = QString::fromUtf8(info_ ? info_->label : "");
     if (control_ != ControlKind::Check && control_ != ControlKind::Radio) {
@@ -167,24 +169,33 @@ void FieldControl::setVisible(bool visible)
         label_->setVisible(visible);
 }
 
+void FieldControl::setOptions(std::vector<Choice> options)
+{
+    listOptions_ = options.empty() ? nullptr : std::make_shared<const std::vector<Choice>>(std::move(options));
+}
+
 void FieldControl::fillList(const Document& doc, const TypeDatabase& db, int slot, std::int64_t context,
                             std::int64_t value)
 {
     ChoiceList* box = choiceList();
-    std::vector<Choice> choices = options_.empty() ? fields_choices(doc.map(), db, kind_, field_, context) : options_;
+    SharedChoices choices =
+        listOptions_ && !listOptions_->empty()
+            ? listOptions_
+            : std::make_shared<const std::vector<Choice>>(fields_choices(doc.map(), db, kind_, field_, context));
     const bool found =
-        std::any_of(choices.begin(), choices.end(), [&](const Choice& c) { return c.value == value; });
+        std::any_of(choices->begin(), choices->end(), [&](const Choice& c) { return c.value == value; });
+    std::optional<Choice> missing;
     if (!found) {
         // A value the list lacks is shown as it is and stays while unchanged.
         const auto kept = slot >= 0 ? fields_keptText(doc.map(), kind_, slot, field_, sub_) : std::nullopt;
         const QString text = kept ? QString::fromStdString(*kept) : QString::number(value);
         const bool ofMap = info_ && listOfMap(info_->list);
-        choices.push_back({value, (text + (ofMap ? QStringLiteral(" (not in the map)")
-                                                 : QStringLiteral(" (not in the type database)")))
-                                      .toStdString()});
+        missing = Choice{value, (text + (ofMap ? QStringLiteral(" (not in the map)")
+                                               : QStringLiteral(" (not in the type database)")))
+                                    .toStdString()};
     }
-    box->setSearchable(choices.size() >= kSearchableFrom);
-    box->setChoices(std::move(choices));
+    box->setSearchable(choices->size() + (missing ? 1 : 0) >= kSearchableFrom);
+    box->setChoices(std::move(choices), std::move(missing));
     box->setValue(value);
 }
 

@@ -6,6 +6,7 @@
 // as read (a name the type database lacks, a number the control cannot
 // show) stays exactly as read while nobody touches it.
 #include "document/Fields.h"
+#include "ui/windows/ChoiceList.h"
 
 #include <QString>
 #include <cstdint>
@@ -71,8 +72,10 @@ public:
     void setSub(int sub) { sub_ = sub; }
     int sub() const { return sub_; }
     // The entries a list offers from the next load on, instead of the
-    // descriptor's list (empty: the descriptor's list again).
-    void setOptions(std::vector<Choice> options) { options_ = std::move(options); }
+    // descriptor's list (empty or null: the descriptor's list again). A
+    // shared list that is given again is not filled again.
+    void setOptions(std::vector<Choice> options);
+    void setOptions(SharedChoices options) { listOptions_ = std::move(options); }
 
     // Fills the control from record `slot`: the value (its kept text where
     // the file keeps one), a list's entries from the descriptor's list
@@ -107,6 +110,7 @@ private:
     QLabel* label_ = nullptr;
     QWidget* widget_ = nullptr;
     std::vector<Choice> options_;
+    SharedChoices listOptions_;
     std::vector<QRadioButton*> radios_;
     // What the control showed when filled (as shownState() spells it).
     QString shown_;

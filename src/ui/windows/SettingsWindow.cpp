@@ -74,6 +74,7 @@ void SettingsWindow::closeEvent(QCloseEvent* event)
 
 void SettingsWindow::changed(const Change& change)
 {
+    noticed(change);
     if (!isVisible() || storing_)
         return;
     if (change.part == DocPart::All) {

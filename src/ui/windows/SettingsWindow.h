@@ -53,6 +53,10 @@ protected:
     virtual bool concerns(const Change& change) const = 0;
     // The record shown is still there.
     virtual bool recordExists() const { return true; }
+    // Hears every notice of the document, shown or hidden, the window's
+    // own stores too, before the window refreshes for it (what a window
+    // keeps between refreshes, the long lists, goes stale here).
+    virtual void noticed(const Change& change) { (void)change; }
     // Stores every control into record `slot`.
     void storeControls(const std::vector<FieldControl*>& controls, int slot, QStringList& problems);
     // Runs the store as one step named after the window.

@@ -90,10 +90,19 @@ TriggerWindow::TriggerWindow(WindowServices& services, QWidget* owner)
     FieldControl* house = trigger(TriggerRecordField::House, ControlKind::List);
     FieldControl* repeat = trigger(TriggerRecordField::TagRepeating, ControlKind::List,
                                    labelled({"No - just happens once", "??", "Yes - keeps happening"}));
+    // The kinds of the type database, by ID, in database order.
+    const Map& map = services.doc.map();
     eventType_ = std::make_unique<FieldControl>(RecordKind::TriggerEvent, static_cast<int>(TriggerEventField::Type),
-                                                this, ControlKind::List);
-    actionType_ = std::make_unique<FieldControl>(RecordKind::TriggerAction,
-                                                 static_cast<int>(TriggerActionField::Type), this, ControlKind::List);
+                                                this, ControlKind::List, 0,
+                                                fields_listChoices(map, services.types, FieldList::TriggerEventKind));
+    actionType_ = std::make_unique<FieldControl>(RecordKind::TriggerAction, static_cast<int>(TriggerActionField::Type),
+                                                 this, ControlKind::List, 0,
+                                                 fields_listChoices(map, services.types, FieldList::TriggerActionKind));
+    const auto shared = [&](TriggerParamList list) {
+        return std::make_shared<const std::vector<Choice>>(triggerParams_choices(map, services.types, list));
+    };
+    numbers_ = shared(TriggerParamList::Number);
+    themes_ = shared(TriggerParamList::Theme);
     waypoint_ = std::make_unique<FieldControl>(RecordKind::TriggerAction,
                                                static_cast<int>(TriggerActionField::Waypoint), this, ControlKind::List,
                                                0, waypointChoices());
@@ -189,6 +198,66 @@ bool TriggerWindow::concerns(const Change& change) const
     }
 }
 
+void TriggerWindow::noticed(const Change& change)
+{
+    switch (change.part) {
+    case DocPart::All: triggersStale_ = housesStale_ = teamsStale_ = variablesStale_ = true; break;
+    case DocPart::Triggers:
+        // A change of one trigger makes the names stale only when its own
+        // name changed.
+        if (change.slot < 0 || !triggerNames_ || static_cast<std::size_t>(change.slot) >= triggerNames_->size() ||
+            (*triggerNames_)[static_cast<std::size_t>(change.slot)].label !=
+                trigger_getName(map_getTriggers(services_.doc.map()), change.slot))
+            triggersStale_ = true;
+        break;
+    case DocPart::Houses: housesStale_ = true; break;
+    case DocPart::Teamtypes: teamsStale_ = true; break;
+    case DocPart::VariableNames: variablesStale_ = true; break;
+    default: break;
+    }
+}
+
+const SharedChoices& TriggerWindow::listOf(int list)
+{
+    const Map& map = services_.doc.map();
+    const TypeDatabase& db = services_.types;
+    const auto make = [&](TriggerParamList l) {
+        return std::make_shared<const std::vector<Choice>>(triggerParams_choices(map, db, l));
+    };
+    if (triggersStale_) {
+        triggerNames_ = make(TriggerParamList::Trigger);
+        triggersStale_ = false;
+    }
+    if (housesStale_) {
+        houses_ = std::make_shared<const std::vector<Choice>>(houseChoices(map));
+        paramHouses_ = make(TriggerParamList::House);
+        housesStale_ = false;
+    }
+    switch (static_cast<TriggerParamList>(list)) {
+    case TriggerParamList::House: return paramHouses_;
+    case TriggerParamList::Teamtype:
+    case TriggerParamList::TeamtypeID:
+        // Made when first shown after a change.
+        if (teamsStale_) {
+            teams_ = make(TriggerParamList::Teamtype);
+            teamIDs_ = make(TriggerParamList::TeamtypeID);
+            teamsStale_ = false;
+        }
+        return static_cast<TriggerParamList>(list) == TriggerParamList::Teamtype ? teams_ : teamIDs_;
+    case TriggerParamList::Number: return numbers_;
+    case TriggerParamList::Theme: return themes_;
+    case TriggerParamList::Variable:
+        if (variablesStale_) {
+            variables_ = make(TriggerParamList::Variable);
+            variablesStale_ = false;
+        }
+        return variables_;
+    case TriggerParamList::Trigger:
+    case TriggerParamList::Text: break;
+    }
+    return triggerNames_;
+}
+
 void TriggerWindow::layParam(Param& p, int list)
 {
     const auto kind = static_cast<TriggerParamList>(list);
@@ -196,7 +265,7 @@ void TriggerWindow::layParam(Param& p, int list)
     p.edit->widget()->setVisible(!p.asList);
     p.list->widget()->setVisible(p.asList);
     if (p.asList)
-        p.list->setOptions(triggerParams_choices(services_.doc.map(), services_.types, kind));
+        p.list->setOptions(listOf(list));
 }
 
 void TriggerWindow::load()
@@ -209,9 +278,9 @@ void TriggerWindow::load()
     const Triggers& t = map_getTriggers(map);
 
     // A trigger that went gives way to the last one in use.
-    std::vector<Choice> triggers = fields_listChoices(map, db, FieldList::Trigger);
-    if (!trigger_isActive(t, slot()) && !triggers.empty())
-        setSlot(static_cast<int>(triggers.back().value));
+    const SharedChoices triggers = listOf(static_cast<int>(TriggerParamList::Trigger));
+    if (!trigger_isActive(t, slot()) && !triggers->empty())
+        setSlot(static_cast<int>(triggers->back().value));
     const int shown = slot();
     const bool inUse = trigger_isActive(t, shown);
     const int events = trigger_getEventCount(t, shown);
@@ -221,9 +290,9 @@ void TriggerWindow::load()
     const bool eventExists = event_ < events;
     const bool actionExists = action_ < actions;
 
-    triggerSelector_->setChoices(std::move(triggers));
+    triggerSelector_->setChoices(triggers);
     triggerSelector_->setValue(shown, inUse ? QString() : QStringLiteral("No trigger"));
-    triggerField(static_cast<int>(TriggerRecordField::House))->setOptions(houseChoices(map));
+    triggerField(static_cast<int>(TriggerRecordField::House))->setOptions(houses_);
     for (const auto& c : triggerFields_)
         c->load(doc, db, shown);
 

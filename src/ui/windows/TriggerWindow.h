@@ -58,6 +58,7 @@ protected:
     // way to another, an empty table shows the defaults with only "New
     // trigger" to press. Stores into no trigger in use are refused.
     bool recordExists() const override { return true; }
+    void noticed(const Change& change) override;
 
 private:
     struct Param {
@@ -72,6 +73,9 @@ private:
     void pressed(Button b);
     // Shows the second parameter as its list or as a number.
     void layParam(Param& p, int list);
+    // The entries of a list of the map (kept until a notice makes them
+    // stale) or of the type database.
+    const SharedChoices& listOf(int list);
 
     ChoiceList* triggerSelector_;
     ChoiceList* eventSelector_;
@@ -80,6 +84,12 @@ private:
     std::unique_ptr<FieldControl> eventType_, actionType_, waypoint_;
     std::array<Param, 8> params_;
     std::array<QPushButton*, 6> buttons_{};
+
+    // The lists of the map and the database, shared by the controls that
+    // show them and made again only when the document changes them: a
+    // switch on full tables costs what it costs on a map of one trigger.
+    SharedChoices triggerNames_, houses_, paramHouses_, teams_, teamIDs_, variables_, numbers_, themes_;
+    bool triggersStale_ = true, housesStale_ = true, teamsStale_ = true, variablesStale_ = true;
 
     int event_ = 0;
     int action_ = 0;
