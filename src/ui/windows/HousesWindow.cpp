@@ -16,8 +16,9 @@ namespace quib {
 
 namespace {
 
-// The alliance rows in view at once; the rest scroll.
-constexpr int kAllianceRowsShown = 16;
+// The alliance rows in view at least; the list takes the height of the
+// column beside it (about sixteen rows), and the rest scroll.
+constexpr int kAllianceRowsShown = 6;
 
 int fieldOf(HouseField f) { return static_cast<int>(f); }
 

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@ SettingsWindow::SettingsWindow(WindowServices& services, const QString& title, Q
       subscription_(services.doc, [this](const Change& change) { changed(change); })
 {
     setWindowTitle(title);
+    minimum_ = minimum;
     setMinimumSize(minimum);
     setAttribute(Qt::WA_DeleteOnClose, false);
     hide();
@@ -25,6 +27,11 @@ SettingsWindow::~SettingsWindow() = default;
 void SettingsWindow::open()
 {
     load();
+    // Never smaller than the controls need: a large font or scale makes the
+    // layout larger than the window's own minimum (and adjustSize keeps a
+    // window within two thirds of the screen).
+    if (layout())
+        setMinimumSize(minimum_.expandedTo(layout()->totalMinimumSize()));
     adjustSize();
     show();
     raise();

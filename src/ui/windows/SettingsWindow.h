@@ -70,6 +70,7 @@ private:
     void changed(const Change& change);
 
     Subscription subscription_;
+    QSize minimum_;
     bool storing_ = false;
 };
 

@@ -66,6 +66,17 @@ std::vector<Choice> houseChoices(const Map& map)
     return out;
 }
 
+// The name of an event or action type; a type the database lacks by its
+// number.
+std::string kindName(const TypeDatabase& db, bool action, std::int32_t type)
+{
+    const int kind = action ? objectInfo_getIDdTriggerAction(db, type) : objectInfo_getIDdTriggerEvent(db, type);
+    const int count = action ? objectInfo_numTriggerActions(db) : objectInfo_numTriggerEvents(db);
+    if (kind < 0 || kind >= count)
+        return std::to_string(type) + " (not in the type database)";
+    return action ? objectInfo_getTriggerActionName(db, kind) : objectInfo_getTriggerEventName(db, kind);
+}
+
 // Where parameter p lives: the event's two, then the action's six.
 RecordKind paramKind(int p) { return p < 2 ? RecordKind::TriggerEvent : RecordKind::TriggerAction; }
 int paramField(int p) { return p < 2 ? p + 1 : p - 1; }
@@ -298,8 +309,7 @@ void TriggerWindow::load()
 
     std::vector<Choice> entries;
     for (int e = 0; e < events; ++e)
-        entries.push_back({e, objectInfo_getTriggerEventName(
-                                  db, objectInfo_getIDdTriggerEvent(db, trigger_getEventType(t, shown, e)))});
+        entries.push_back({e, kindName(db, false, trigger_getEventType(t, shown, e))});
     eventSelector_->setChoices(std::move(entries));
     eventSelector_->setValue(event_);
     const std::int32_t eventType = trigger_getEventType(t, shown, event_);
@@ -307,8 +317,7 @@ void TriggerWindow::load()
 
     entries.clear();
     for (int a = 0; a < actions; ++a)
-        entries.push_back({a, objectInfo_getTriggerActionName(
-                                  db, objectInfo_getIDdTriggerAction(db, trigger_getActionType(t, shown, a)))});
+        entries.push_back({a, kindName(db, true, trigger_getActionType(t, shown, a))});
     actionSelector_->setChoices(std::move(entries));
     actionSelector_->setValue(action_);
     const std::int32_t actionType = trigger_getActionType(t, shown, action_);
