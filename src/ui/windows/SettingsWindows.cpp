@@ -5,6 +5,7 @@
 #include "ui/windows/MapSettingsWindows.h"
 #include "ui/windows/NewMapWindow.h"
 #include "ui/windows/PropertyWindows.h"
+#include "ui/windows/ScriptingWindows.h"
 #include "ui/windows/TriggerWindow.h"
 
 namespace quib {
@@ -24,6 +25,11 @@ constexpr MenuWindow kMenuWindows[] = {
     {cmdLighting, makeLightingWindow},
     {cmdHouses, makeHousesWindow},
     {cmdTriggers, makeTriggerWindow},
+    {cmdTeams, makeTeamtypesWindow},
+    {cmdScripts, makeScriptsWindow},
+    {cmdTaskforces, makeTaskforcesWindow},
+    {cmdAITriggers, makeAITriggersWindow},
+    {cmdVariableNames, makeVariableNamesWindow},
 };
 
 } // namespace
