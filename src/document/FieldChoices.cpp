@@ -76,6 +76,33 @@ std::optional<std::string> keptOfMobile(const Record* r, int field)
                         static_cast<int>(UnitField::Health), static_cast<int>(UnitField::Trigger), field);
 }
 
+std::optional<std::string> keptOfTrigger(const std::vector<TriggerText>& kept, int field)
+{
+    for (const TriggerText& k : kept)
+        if (k.field == field)
+            return k.text;
+    return std::nullopt;
+}
+
+// The kept-text field of a trigger record's field.
+std::optional<int> triggerKeptField(TriggerRecordField f)
+{
+    switch (f) {
+    case TriggerRecordField::House: return kTriggerFieldHouse;
+    case TriggerRecordField::Seq: return kTriggerFieldLink;
+    case TriggerRecordField::TagRepeating: return kTriggerFieldTagRepeating;
+    case TriggerRecordField::ReqEvents: return kTriggerFieldReqEvents;
+    case TriggerRecordField::Unknown1:
+    case TriggerRecordField::Unknown2:
+    case TriggerRecordField::Unknown3:
+    case TriggerRecordField::Unknown4:
+    case TriggerRecordField::Unknown5:
+        return kTriggerFieldUnknown1 + (static_cast<int>(f) - static_cast<int>(TriggerRecordField::Unknown1));
+    case TriggerRecordField::Name: break;
+    }
+    return std::nullopt;
+}
+
 std::optional<HouseKey> houseKeyOf(HouseField f)
 {
     switch (f) {
@@ -116,11 +143,53 @@ std::vector<Choice> recordChoices(int capacity, Active active, Name name)
     return out;
 }
 
+// A team type's references as the file names them while they name no
+// record (an ID no script type or task force has, a text that is no ID),
+// and a house name or waypoint code kept as read.
+std::optional<std::string> keptOfTeamtype(const Map& map, int slot, int field)
+{
+    const Teamtype* r = objectRecord(map_getTeamtypes(map), slot);
+    if (!r)
+        return std::nullopt;
+    const auto reference = [](bool resolved, const std::optional<std::string>& text,
+                              std::uint32_t id) -> std::optional<std::string> {
+        if (resolved)
+            return std::nullopt;
+        if (text)
+            return text;
+        std::string hex;
+        text_appendHex8(hex, id);
+        return hex;
+    };
+    switch (static_cast<TeamtypeField>(field)) {
+    case TeamtypeField::Script:
+        return reference(scripttype_isActive(map_getScripttypes(map), r->script) != 0, r->scriptText, r->scriptID);
+    case TeamtypeField::Taskforce:
+        return reference(taskforce_isActive(map_getTaskforces(map), r->taskforce) != 0, r->taskforceText,
+                         r->taskforceID);
+    case TeamtypeField::House: return r->houseText;
+    case TeamtypeField::Waypoint:
+        if (!r->waypointText.empty())
+            return r->waypointText;
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+// Entries valued first, first + 1, ... labelled with the numbers from `label`.
+std::vector<Choice> numbered(int first, int count, int label)
+{
+    std::vector<Choice> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        out.push_back({first + i, std::to_string(label + i)});
+    return out;
+}
+
 } // namespace
 
 std::optional<std::string> fields_keptText(const Map& map, RecordKind kind, int slot, int field, int sub)
 {
-    (void)sub;
     switch (kind) {
     case RecordKind::Basic:
         if (field >= 0 && field < kBasicFieldCount)
@@ -158,6 +227,32 @@ std::optional<std::string> fields_keptText(const Map& map, RecordKind kind, int 
             return id;
         }
         return std::nullopt;
+    // Events and actions keep their texts by field number, in the order of
+    // their field enums.
+    case RecordKind::Trigger: {
+        const Triggers& t = map_getTriggers(map);
+        const auto kept = triggerKeptField(static_cast<TriggerRecordField>(field));
+        if (!kept || !trigger_isActive(t, slot))
+            return std::nullopt;
+        return keptOfTrigger(t.records[static_cast<std::size_t>(slot)].kept, *kept);
+    }
+    case RecordKind::TriggerEvent:
+        if (!fields_exists(map, kind, slot, sub))
+            return std::nullopt;
+        return keptOfTrigger(
+            map_getTriggers(map).records[static_cast<std::size_t>(slot)].events[static_cast<std::size_t>(sub)].kept,
+            field);
+    case RecordKind::TriggerAction:
+        if (!fields_exists(map, kind, slot, sub))
+            return std::nullopt;
+        return keptOfTrigger(
+            map_getTriggers(map).records[static_cast<std::size_t>(slot)].actions[static_cast<std::size_t>(sub)].kept,
+            field);
+    case RecordKind::Teamtype: return keptOfTeamtype(map, slot, field);
+    case RecordKind::TaskforceLine:
+        if (field == static_cast<int>(TaskforceLineField::Kind))
+            return taskforce_getKeptTypeName(map_getTaskforces(map), slot, sub);
+        return std::nullopt;
     default: return std::nullopt;
     }
 }
@@ -182,12 +277,32 @@ std::vector<Choice> fields_listChoices(const Map& map, const TypeDatabase& db, F
     case FieldList::AircraftType: return typeChoices(db, objectInfo_numAircraft(db), objectInfo_getAircraftName);
     case FieldList::TerrainType: return typeChoices(db, objectInfo_numTerrain(db), objectInfo_getTerrainName);
     case FieldList::Action: return typeChoices(db, objectInfo_numActions(db), objectInfo_getActionName);
-    case FieldList::TriggerEventKind:
-        return typeChoices(db, objectInfo_numTriggerEvents(db), objectInfo_getTriggerEventName);
-    case FieldList::TriggerActionKind:
-        return typeChoices(db, objectInfo_numTriggerActions(db), objectInfo_getTriggerActionName);
-    case FieldList::ScriptAction:
-        return typeChoices(db, objectInfo_numScriptActions(db), objectInfo_getScriptActionName);
+    // Events and actions hold the kind's ID, not its place in the database.
+    case FieldList::TriggerEventKind: {
+        std::vector<Choice> out = typeChoices(db, objectInfo_numTriggerEvents(db), objectInfo_getTriggerEventName);
+        for (Choice& c : out)
+            c.value = objectInfo_getTriggerEventID(db, static_cast<int>(c.value));
+        return out;
+    }
+    case FieldList::TriggerActionKind: {
+        std::vector<Choice> out = typeChoices(db, objectInfo_numTriggerActions(db), objectInfo_getTriggerActionName);
+        for (Choice& c : out)
+            c.value = objectInfo_getTriggerActionID(db, static_cast<int>(c.value));
+        return out;
+    }
+    case FieldList::ScriptAction: {
+        // Valued by ID: a script line holds the action's ID.
+        std::vector<Choice> out;
+        const int n = objectInfo_numScriptActions(db);
+        for (int i = 0; i < n; ++i)
+            out.push_back({objectInfo_getScriptActionID(db, i), objectInfo_getScriptActionName(db, i)});
+        return out;
+    }
+    case FieldList::TaskforceKind: return typeChoices(db, taskforce_kindCount(db), taskforce_kindName);
+    case FieldList::Waypoint: return numbered(0, 100, 0);
+    case FieldList::TechLevel: return numbered(0, 10, 1);
+    case FieldList::Experience:
+        return {{1, "1 - unexperienced"}, {2, "2 - med. experience(stripes)"}, {3, "3 - max. experience(star)"}};
     case FieldList::Upgrade: {
         // The building type's own upgrades, numbered by their order among
         // the type's powerups.
@@ -224,9 +339,7 @@ std::vector<Choice> fields_listChoices(const Map& map, const TypeDatabase& db, F
     }
     case FieldList::None:
     case FieldList::Edge:
-    case FieldList::Side:
-    case FieldList::Waypoint:
-    case FieldList::TaskforceKind: break;
+    case FieldList::Side: break;
     }
     return {};
 }
@@ -322,7 +435,7 @@ std::vector<RecordName> fields_recordsInUse(const Map& map, const TypeDatabase& 
         std::vector<RecordName> out;
         for (int i = 0; i < kVariableNameCapacity; ++i)
             if (variablename_isActive(t, i))
-                out.push_back({i, variablename_getName(t, i)});
+                out.push_back({i, std::to_string(i) + ": " + variablename_getName(t, i)});
         return out;
     }
     case RecordKind::Waypoint:
@@ -344,6 +457,35 @@ std::vector<RecordName> fields_recordsInUse(const Map& map, const TypeDatabase& 
     case RecordKind::TaskforceLine: break;
     }
     return {};
+}
+
+std::vector<RecordName> fields_subRecordsInUse(const Map& map, const TypeDatabase& db, RecordKind kind, int slot)
+{
+    std::vector<RecordName> out;
+    if (!fields_exists(map, kind == RecordKind::ScriptLine ? RecordKind::Scripttype : RecordKind::Taskforce, slot))
+        return out;
+    switch (kind) {
+    case RecordKind::ScriptLine: {
+        const Scripttypes& s = map_getScripttypes(map);
+        const int n = scripttype_getNumLines(s, slot);
+        for (int k = 0; k < n; ++k)
+            out.push_back(
+                {k, objectInfo_getScriptActionName(db, objectInfo_getIDdScriptAction(db, scripttype_getCommand(s, slot, k)))});
+        break;
+    }
+    case RecordKind::TaskforceLine: {
+        const Taskforces& f = map_getTaskforces(map);
+        const int n = taskforce_getNumLines(f, slot);
+        for (int k = 0; k < n; ++k) {
+            const std::optional<std::string> kept = taskforce_getKeptTypeName(f, slot, k);
+            const std::string name = kept ? *kept : taskforce_kindName(db, taskforce_getKind(f, slot, k));
+            out.push_back({k, name + " (" + std::to_string(taskforce_getCount(f, slot, k)) + ')'});
+        }
+        break;
+    }
+    default: break;
+    }
+    return out;
 }
 
 } // namespace quib

@@ -193,19 +193,21 @@ static_assert(std::size(kLighting) == kLightingValueCount);
                    house_set##X(map_getHouses(m), static_cast<std::int16_t>(i), x))
 
 const FieldOps kHouse[] = {
-    QUIB_FIELD_TEXT("Name", house_getName(map_getHouses(m), static_cast<std::int16_t>(i)),
-                    house_setName(map_getHouses(m), static_cast<std::int16_t>(i), x)),
-    QUIB_HOUSE_INT("Credits", FieldList::None, Credits),
-    QUIB_HOUSE_INT("Edge", FieldList::Edge, Edge),
-    QUIB_HOUSE_INT("ActsLike", FieldList::None, ActsLike),
-    QUIB_HOUSE_INT("TechLevel", FieldList::None, TechLevel),
-    QUIB_HOUSE_INT("IQ", FieldList::None, IQ),
-    QUIB_FIELD_FLAG(std::int16_t, "PlayerControl",
-                    house_getPlayerControl(map_getHouses(m), static_cast<std::int16_t>(i)),
-                    house_setPlayerControl(map_getHouses(m), static_cast<std::int16_t>(i), x)),
-    QUIB_HOUSE_INT("Color", FieldList::Colour, Color),
-    QUIB_HOUSE_INT("Side", FieldList::Side, Side),
-    QUIB_HOUSE_INT("PercentBuilt", FieldList::None, PercentBuild),
+    labelled(QUIB_FIELD_TEXT("Name", house_getName(map_getHouses(m), static_cast<std::int16_t>(i)),
+                             house_setName(map_getHouses(m), static_cast<std::int16_t>(i), x)),
+             "Name"),
+    labelled(QUIB_HOUSE_INT("Credits", FieldList::None, Credits), "Credits"),
+    labelled(QUIB_HOUSE_INT("Edge", FieldList::Edge, Edge), "Edge"),
+    labelled(QUIB_HOUSE_INT("ActsLike", FieldList::None, ActsLike), "Acts like"),
+    labelled(QUIB_HOUSE_INT("TechLevel", FieldList::None, TechLevel), "Tech level"),
+    labelled(QUIB_HOUSE_INT("IQ", FieldList::None, IQ), "IQ"),
+    labelled(QUIB_FIELD_FLAG(std::int16_t, "PlayerControl",
+                             house_getPlayerControl(map_getHouses(m), static_cast<std::int16_t>(i)),
+                             house_setPlayerControl(map_getHouses(m), static_cast<std::int16_t>(i), x)),
+             "Player controls this house"),
+    labelled(QUIB_HOUSE_INT("Color", FieldList::Colour, Color), "Color"),
+    labelled(QUIB_HOUSE_INT("Side", FieldList::Side, Side), "Side"),
+    labelled(QUIB_HOUSE_INT("PercentBuilt", FieldList::None, PercentBuild), "Percent of base built"),
     QUIB_FIELD_INTEGER(std::int16_t, FieldType::Flag, FieldList::None, "Allies", 0, 1, kHouseSlots,
                        house_isAlly(map_getHouses(m), static_cast<std::int16_t>(i), static_cast<std::int16_t>(k)),
                        house_setAllies(map_getHouses(m), static_cast<std::int16_t>(i), static_cast<std::int16_t>(k),
@@ -312,11 +314,14 @@ const FieldOps kTube[] = {
                    trigger_setUnknown(map_getTriggers(m), i, N, x))
 
 const FieldOps kTrigger[] = {
-    QUIB_TABLE_TEXT(trigger, map_getTriggers, "Name"),
-    QUIB_TABLE_INT(std::int16_t, trigger, map_getTriggers, "House", FieldList::House, House),
+    labelled(QUIB_TABLE_TEXT(trigger, map_getTriggers, "Name"), "Name"),
+    labelled(QUIB_TABLE_INT(std::int16_t, trigger, map_getTriggers, "House", FieldList::House, House),
+             "Belongs to house:"),
     QUIB_TABLE_INT(std::int32_t, trigger, map_getTriggers, "Seq", FieldList::Trigger, Seq),
-    QUIB_TABLE_INT(std::int16_t, trigger, map_getTriggers, "TagRepeating", FieldList::None, TagRepeating),
-    QUIB_TABLE_INT(std::int16_t, trigger, map_getTriggers, "ReqEvents", FieldList::None, ReqEvents),
+    labelled(QUIB_TABLE_INT(std::int16_t, trigger, map_getTriggers, "TagRepeating", FieldList::None, TagRepeating),
+             "Repeat:"),
+    labelled(QUIB_TABLE_INT(std::int16_t, trigger, map_getTriggers, "ReqEvents", FieldList::None, ReqEvents),
+             "Events required"),
     QUIB_TRIGGER_UNKNOWN("Unknown1", 1),
     QUIB_TRIGGER_UNKNOWN("Unknown2", 2),
     QUIB_TRIGGER_UNKNOWN("Unknown3", 3),
@@ -329,10 +334,11 @@ const FieldOps kTrigger[] = {
                   trigger_setEventParam(map_getTriggers(m), i, k, N, x))
 
 const FieldOps kTriggerEvent[] = {
-    QUIB_FIELD_AT(std::int32_t, "Type", FieldList::TriggerEventKind, trigger_getEventType(map_getTriggers(m), i, k),
-                  trigger_setEventType(map_getTriggers(m), i, k, x)),
-    QUIB_EVENT_PARAM("Param1", 1),
-    QUIB_EVENT_PARAM("Param2", 2),
+    labelled(QUIB_FIELD_AT(std::int32_t, "Type", FieldList::TriggerEventKind,
+                           trigger_getEventType(map_getTriggers(m), i, k), trigger_setEventType(map_getTriggers(m), i, k, x)),
+             "Event type"),
+    labelled(QUIB_EVENT_PARAM("Param1", 1), "Event parameter 1"),
+    labelled(QUIB_EVENT_PARAM("Param2", 2), "Event parameter 2"),
 };
 
 #define QUIB_ACTION_PARAM(NAME, N)                                                                               \
@@ -340,16 +346,20 @@ const FieldOps kTriggerEvent[] = {
                   trigger_setActionParam(map_getTriggers(m), i, k, N, x))
 
 const FieldOps kTriggerAction[] = {
-    QUIB_FIELD_AT(std::int32_t, "Type", FieldList::TriggerActionKind,
-                  trigger_getActionType(map_getTriggers(m), i, k), trigger_setActionType(map_getTriggers(m), i, k, x)),
-    QUIB_ACTION_PARAM("Param1", 1),
-    QUIB_ACTION_PARAM("Param2", 2),
-    QUIB_ACTION_PARAM("Param3", 3),
-    QUIB_ACTION_PARAM("Param4", 4),
-    QUIB_ACTION_PARAM("Param5", 5),
-    QUIB_ACTION_PARAM("Param6", 6),
-    QUIB_FIELD_AT(std::int32_t, "Waypoint", FieldList::Waypoint, trigger_getActionWaypoint(map_getTriggers(m), i, k),
-                  trigger_setActionWaypoint(map_getTriggers(m), i, k, x)),
+    labelled(QUIB_FIELD_AT(std::int32_t, "Type", FieldList::TriggerActionKind,
+                           trigger_getActionType(map_getTriggers(m), i, k),
+                           trigger_setActionType(map_getTriggers(m), i, k, x)),
+             "Action type"),
+    labelled(QUIB_ACTION_PARAM("Param1", 1), "Action parameter 1"),
+    labelled(QUIB_ACTION_PARAM("Param2", 2), "Action parameter 2"),
+    labelled(QUIB_ACTION_PARAM("Param3", 3), "Action parameter 3"),
+    labelled(QUIB_ACTION_PARAM("Param4", 4), "Action parameter 4"),
+    labelled(QUIB_ACTION_PARAM("Param5", 5), "Action parameter 5"),
+    labelled(QUIB_ACTION_PARAM("Param6", 6), "Action parameter 6"),
+    labelled(QUIB_FIELD_AT(std::int32_t, "Waypoint", FieldList::Waypoint,
+                           trigger_getActionWaypoint(map_getTriggers(m), i, k),
+                           trigger_setActionWaypoint(map_getTriggers(m), i, k, x)),
+             "Action waypoint"),
 };
 
 // ---- Team types, script types, task forces -------------------------------------
@@ -357,73 +367,92 @@ const FieldOps kTriggerAction[] = {
 #define QUIB_TEAM_INT(NAME, LIST, X) QUIB_TABLE_INT(std::int16_t, teamtype, map_getTeamtypes, NAME, LIST, X)
 #define QUIB_TEAM_FLAG(NAME, X) QUIB_TABLE_FLAG(std::int16_t, teamtype, map_getTeamtypes, NAME, X)
 
-// In TeamtypeField order.
+// In TeamtypeField order; the labels are the team types window's.
 const FieldOps kTeamtype[] = {
-    QUIB_TABLE_TEXT(teamtype, map_getTeamtypes, "Name"),
-    QUIB_TEAM_INT("VeteranLevel", FieldList::None, VeteranLevel),
-    QUIB_TEAM_FLAG("Loadable", Loadable),
-    QUIB_TEAM_FLAG("Full", Full),
-    QUIB_TEAM_FLAG("Annoyance", Annoyance),
-    QUIB_TEAM_FLAG("GuardSlower", Guardslower),
-    QUIB_TEAM_INT("House", FieldList::House, House),
-    QUIB_TEAM_FLAG("Recruiter", Recruiter),
-    QUIB_TEAM_FLAG("Autocreate", Autocreate),
-    QUIB_TEAM_FLAG("Prebuild", Prebuild),
-    QUIB_TEAM_FLAG("Reinforce", Reinforce),
-    QUIB_TEAM_FLAG("Droppod", Droppod),
-    QUIB_TEAM_FLAG("Whiner", Whiner),
-    QUIB_TEAM_FLAG("LooseRecruit", Looserecruit),
-    QUIB_TEAM_FLAG("Aggressive", Aggressive),
-    QUIB_TEAM_FLAG("Suicide", Suicide),
-    QUIB_TEAM_INT("Priority", FieldList::None, Priority),
-    QUIB_TEAM_INT("Max", FieldList::None, Max),
-    QUIB_TEAM_INT("TechLevel", FieldList::None, Techlevel),
-    QUIB_TEAM_INT("Group", FieldList::None, Group),
-    QUIB_TEAM_FLAG("OnTransOnly", Ontransonly),
-    QUIB_TEAM_FLAG("AvoidThreats", Avoidthreats),
-    QUIB_TEAM_FLAG("IonImmune", Ionimmune),
-    QUIB_TEAM_FLAG("TransportsReturnOnUnload", Transportsreturnonunload),
-    QUIB_TEAM_FLAG("AreTeamMembersRecruitable", Areteammembersrecruitable),
-    QUIB_TEAM_FLAG("IsBaseDefense", Isbasedefence),
-    QUIB_TEAM_FLAG("OnlyTargetHouseEnemy", Onlytargethouseenemy),
-    QUIB_TEAM_INT("Waypoint", FieldList::Waypoint, Waypoint),
-    QUIB_TABLE_INT(std::int32_t, teamtype, map_getTeamtypes, "Script", FieldList::Scripttype, Script),
-    QUIB_TABLE_INT(std::int32_t, teamtype, map_getTeamtypes, "TaskForce", FieldList::Taskforce, Taskforce),
+    labelled(QUIB_TABLE_TEXT(teamtype, map_getTeamtypes, "Name"), "Name"),
+    labelled(QUIB_TEAM_INT("VeteranLevel", FieldList::Experience, VeteranLevel), "Experience"),
+    labelled(QUIB_TEAM_FLAG("Loadable", Loadable), "Loadable"),
+    labelled(QUIB_TEAM_FLAG("Full", Full), "Full"),
+    labelled(QUIB_TEAM_FLAG("Annoyance", Annoyance), "Annoyance"),
+    labelled(QUIB_TEAM_FLAG("GuardSlower", Guardslower), "Guard slower"),
+    labelled(QUIB_TEAM_INT("House", FieldList::House, House), "House"),
+    labelled(QUIB_TEAM_FLAG("Recruiter", Recruiter), "Recruiter"),
+    labelled(QUIB_TEAM_FLAG("Autocreate", Autocreate), "Autocreate"),
+    labelled(QUIB_TEAM_FLAG("Prebuild", Prebuild), "Prebuild this team"),
+    labelled(QUIB_TEAM_FLAG("Reinforce", Reinforce), "Reinforce"),
+    labelled(QUIB_TEAM_FLAG("Droppod", Droppod), "Droppod"),
+    labelled(QUIB_TEAM_FLAG("Whiner", Whiner), "Whiner"),
+    labelled(QUIB_TEAM_FLAG("LooseRecruit", Looserecruit), "Can be recruited"),
+    labelled(QUIB_TEAM_FLAG("Aggressive", Aggressive), "Agressive"),
+    labelled(QUIB_TEAM_FLAG("Suicide", Suicide), "Suicide"),
+    labelled(QUIB_TEAM_INT("Priority", FieldList::None, Priority), "Priority"),
+    labelled(QUIB_TEAM_INT("Max", FieldList::None, Max), "Max"),
+    labelled(QUIB_TEAM_INT("TechLevel", FieldList::TechLevel, Techlevel), "Techlevel"),
+    // A number, shown as a check box that stores 0 or 1.
+    labelled(QUIB_TEAM_INT("Group", FieldList::None, Group), "Group"),
+    labelled(QUIB_TEAM_FLAG("OnTransOnly", Ontransonly), "OnTransOnly"),
+    labelled(QUIB_TEAM_FLAG("AvoidThreats", Avoidthreats), "Avoid threats"),
+    labelled(QUIB_TEAM_FLAG("IonImmune", Ionimmune), "Ion immune"),
+    labelled(QUIB_TEAM_FLAG("TransportsReturnOnUnload", Transportsreturnonunload), "Transports return on unload"),
+    labelled(QUIB_TEAM_FLAG("AreTeamMembersRecruitable", Areteammembersrecruitable), "Team members recruitable"),
+    labelled(QUIB_TEAM_FLAG("IsBaseDefense", Isbasedefence), "Will defend base"),
+    labelled(QUIB_TEAM_FLAG("OnlyTargetHouseEnemy", Onlytargethouseenemy), "Only targets enemies"),
+    labelled(QUIB_TEAM_INT("Waypoint", FieldList::Waypoint, Waypoint), "Waypoint"),
+    labelled(QUIB_TABLE_INT(std::int32_t, teamtype, map_getTeamtypes, "Script", FieldList::Scripttype, Script),
+             "Script"),
+    labelled(QUIB_TABLE_INT(std::int32_t, teamtype, map_getTeamtypes, "TaskForce", FieldList::Taskforce, Taskforce),
+             "Taskforce"),
 };
+static_assert(std::size(kTeamtype) == static_cast<std::size_t>(TeamtypeField::Taskforce) + 1);
 
 const FieldOps kScripttype[] = {
-    QUIB_TABLE_TEXT(scripttype, map_getScripttypes, "Name"),
+    labelled(QUIB_TABLE_TEXT(scripttype, map_getScripttypes, "Name"), "Name of script:"),
 };
 
+// The command is the script action's ID, as the game numbers it.
 const FieldOps kScriptLine[] = {
-    QUIB_FIELD_AT(std::int32_t, "Command", FieldList::ScriptAction, scripttype_getCommand(map_getScripttypes(m), i, k),
-                  scripttype_setCommand(map_getScripttypes(m), i, k, x)),
-    QUIB_FIELD_AT(std::int32_t, "Parameter", FieldList::None, scripttype_getParameter(map_getScripttypes(m), i, k),
-                  scripttype_setParameter(map_getScripttypes(m), i, k, x)),
+    labelled(QUIB_FIELD_AT(std::int32_t, "Command", FieldList::ScriptAction,
+                           scripttype_getCommand(map_getScripttypes(m), i, k),
+                           scripttype_setCommand(map_getScripttypes(m), i, k, x)),
+             "Command type:"),
+    labelled(QUIB_FIELD_AT(std::int32_t, "Parameter", FieldList::None,
+                           scripttype_getParameter(map_getScripttypes(m), i, k),
+                           scripttype_setParameter(map_getScripttypes(m), i, k, x)),
+             "Parameter:"),
 };
 
 const FieldOps kTaskforce[] = {
-    QUIB_TABLE_TEXT(taskforce, map_getTaskforces, "Name"),
-    QUIB_TABLE_INT(std::int16_t, taskforce, map_getTaskforces, "Group", FieldList::None, Group),
+    labelled(QUIB_TABLE_TEXT(taskforce, map_getTaskforces, "Name"), "Name of taskforce:"),
+    labelled(QUIB_TABLE_INT(std::int16_t, taskforce, map_getTaskforces, "Group", FieldList::None, Group), "Group:"),
 };
 
 const FieldOps kTaskforceLine[] = {
-    QUIB_FIELD_AT(std::int16_t, "Count", FieldList::None, taskforce_getCount(map_getTaskforces(m), i, k),
-                  taskforce_setCount(map_getTaskforces(m), i, k, x)),
-    QUIB_FIELD_AT(std::int16_t, "Kind", FieldList::TaskforceKind, taskforce_getKind(map_getTaskforces(m), i, k),
-                  taskforce_setKind(map_getTaskforces(m), i, k, x)),
+    labelled(QUIB_FIELD_AT(std::int16_t, "Count", FieldList::None, taskforce_getCount(map_getTaskforces(m), i, k),
+                           taskforce_setCount(map_getTaskforces(m), i, k, x)),
+             "Number of units:"),
+    // -1 for a line whose short name no type table knows (kept as read):
+    // it holds none of the kinds, so that setting any kind is a change.
+    labelled(QUIB_FIELD_INTEGER(std::int16_t, FieldType::Integer, FieldList::TaskforceKind, "Kind", 0,
+                                hi<std::int16_t>(), -1,
+                                taskforce_getKeptTypeName(map_getTaskforces(m), i, k)
+                                    ? -1
+                                    : taskforce_getKind(map_getTaskforces(m), i, k),
+                                taskforce_setKind(map_getTaskforces(m), i, k, x)),
+             "Unit type:"),
 };
+static_assert(std::size(kTaskforceLine) == static_cast<std::size_t>(TaskforceLineField::Kind) + 1);
 
 // ---- AI triggers and variables -------------------------------------------------
 
 const FieldOps kAITrigger[] = {
-    QUIB_TABLE_FLAG(std::int16_t, aiTrigger, map_getAITriggers, "Enabled", Enabled),
+    labelled(QUIB_TABLE_FLAG(std::int16_t, aiTrigger, map_getAITriggers, "Enabled", Enabled), "Enabled"),
 };
 
 const FieldOps kVariableName[] = {
-    QUIB_TABLE_TEXT(variablename, map_getVariableNames, "Name"),
-    // The variables window shows it as a check box ("Initially set").
-    QUIB_TABLE_INT(std::int32_t, variablename, map_getVariableNames, "ID", FieldList::None, ID),
+    labelled(QUIB_TABLE_TEXT(variablename, map_getVariableNames, "Name"), "Name:"),
+    // The variables window shows it as a check box that stores 0 or 1.
+    labelled(QUIB_TABLE_INT(std::int32_t, variablename, map_getVariableNames, "ID", FieldList::None, ID),
+             "Initially set"),
 };
 
 std::span<const FieldOps> opsOf(RecordKind kind)

@@ -3,6 +3,7 @@
 // overlay mode and its tools, the palettes, undo and redo, and the question
 // before unsaved work would go.
 #include "ui/MainWindow.h"
+#include "ui/StatusTexts.h"
 
 #include "app/OverlayMenu.h"
 #include "app/Resources.h"
@@ -15,6 +16,7 @@
 #include "document/Tube.h"
 #include "document/Unit.h"
 #include "document/Waypoint.h"
+#include "document/check/MapCheck.h"
 #include "document/edit/OverlayPaint.h"
 #include "platform/QtShell.h"
 #include "ui/Autosave.h"
@@ -56,15 +58,6 @@ constexpr CreateKind kCreates[] = {
     {cmdCreateCelltag, ObjectKind::Celltag, false, kCelltagCapacity, "cell tag", "cell tags"},
 };
 
-// 16384 as "16,384".
-QString grouped(int n)
-{
-    QString digits = QString::number(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char(','));
-    return digits;
-}
-
 // The kinds that have a property window.
 bool hasPropertyWindow(ObjectKind kind)
 {
@@ -82,9 +75,14 @@ QString itemText(const char* verb, const std::string& step, const char* key)
 
 } // namespace
 
-void MainWindow::setUpEditing()
+void MainWindow::setUpEditing(const std::filesystem::path& root)
 {
-    palettes_ = new Palettes(types_, selection_, this);
+    palettes_ = new Palettes(types_, selection_, this, root);
+    // Palettes open over the map's right edge, never over the menu bar.
+    palettes_->setPlace([this] {
+        const QWidget* port = view_->viewport();
+        return QRect(port->mapToGlobal(QPoint(0, 0)), port->size());
+    });
     view_->setPaletteSelection(&selection_);
     connect(view_, &MapView::command, this, [this](int c) { doCommand(c); });
     connect(view_, &MapView::gestureEnded, this, [this] { updateEditItems(); });
@@ -92,11 +90,13 @@ void MainWindow::setUpEditing()
     // An opened menu of the menu bar: its items are brought up to date, and
     // the press that closes it does not act on the map.
     for (QAction* top : menuBar()->actions())
-        if (QMenu* menu = top->menu())
+        if (QMenu* menu = top->menu()) {
             connect(menu, &QMenu::aboutToShow, this, [this] {
                 view_->menuOpened();
                 updateEditItems();
             });
+            connect(menu, &QMenu::aboutToHide, view_, &MapView::menuClosed);
+        }
     setUpClipboard();
     setUpCheck();
     setUpAutosave();
@@ -113,7 +113,15 @@ void MainWindow::buildPopups()
     items[static_cast<int>(MapPopup::Overlay)] = &resources_overlayPopup();
     for (int i = 0; i < kMapPopups; ++i) {
         auto* menu = new QMenu(this);
-        menus_fill(menu, *items[i], [this](int c) { doCommand(c); });
+        std::vector<QAction*> filled;
+        menus_fill(menu, *items[i], [this](int c) { doCommand(c); }, &filled);
+        if (static_cast<MapPopup>(i) == MapPopup::Waypoint) {
+            waypointNumberItems_.assign(kWaypointNumbers, nullptr);
+            for (QAction* a : filled)
+                if (const auto n = waypointOfCommand(a->data().toInt()))
+                    waypointNumberItems_[static_cast<std::size_t>(*n)] = a;
+            connect(menu, &QMenu::aboutToShow, this, [this] { markWaypointNumbers(); });
+        }
         popups_[static_cast<std::size_t>(i)] = menu;
         view_->setPopup(static_cast<MapPopup>(i), menu);
     }
@@ -156,6 +164,7 @@ void MainWindow::newMap(const edit::NewMapSize& size)
     // with it. The load notice hides the settings windows.
     windows_->newMapWindow()->dismiss();
     edit::newDocument(doc_, size);
+    view_->scrollHome();
     autosave_->discard();
 }
 
@@ -217,9 +226,7 @@ void MainWindow::create(int command)
     const auto house = static_cast<std::int16_t>(made->owned ? houseDisplayed_ : 0);
     const std::optional<int> slot = edit::placeObject(doc_, made->kind, view_->curTile(), type, house);
     if (!slot) {
-        statusBar()->showMessage(QStringLiteral("The %1 table is full (%2 %3)")
-                                     .arg(QString::fromLatin1(made->table), grouped(made->capacity),
-                                          QString::fromLatin1(made->plural)));
+        statusBar()->showMessage(statusText_tableFull(made->table, made->capacity, made->plural));
         return;
     }
     if (fromPalette) {
@@ -267,15 +274,50 @@ void MainWindow::tubeAtCursor(int command)
 void MainWindow::renumberAtCursor(int number)
 {
     const Pick pick = view_->pickAtCursor();
-    if (pick.kind == quib::ObjectKind::Waypoint)
-        edit::renumberWaypoint(doc_, pick.index, number); // its own number changes nothing
+    if (pick.kind != quib::ObjectKind::Waypoint)
+        return;
+    const Waypoints& w = map_getWaypoints(doc_.map());
+    const bool taken = waypoint_isActive(w, number);
+    const Coordinate was = waypoint_getPos(w, number);
+    if (!edit::renumberWaypoint(doc_, pick.index, number)) // its own number changes nothing
+        return;
+    // What became of both numbers, and the script lines left naming the old one.
+    QString text = taken ? QStringLiteral("waypoint %1 moved here from %2,%3; waypoint %4 removed")
+                               .arg(number).arg(was.u).arg(was.v).arg(pick.index)
+                         : QStringLiteral("waypoint %1 is now waypoint %2").arg(pick.index).arg(number);
+    if (const int lines = mapCheck_waypointReferences(doc_.map(), pick.index); lines > 0)
+        text += QStringLiteral(" \u2014 %1 script %2 %3 it")
+                    .arg(lines)
+                    .arg(lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
+                    .arg(lines == 1 ? QStringLiteral("names") : QStringLiteral("name"));
+    statusBar()->showMessage(text);
+}
+
+void MainWindow::markWaypointNumbers()
+{
+    const Waypoints& w = map_getWaypoints(doc_.map());
+    const Pick pick = view_->pickAtCursor();
+    for (int n = 0; n < static_cast<int>(waypointNumberItems_.size()); ++n)
+        if (QAction* a = waypointNumberItems_[static_cast<std::size_t>(n)]) {
+            const bool self = pick.kind == quib::ObjectKind::Waypoint && pick.index == n;
+            a->setText(self ? QStringLiteral("%1 (this waypoint)").arg(n)
+                            : waypoint_isActive(w, n) ? QStringLiteral("%1 (in use)").arg(n) : QString::number(n));
+        }
 }
 
 void MainWindow::openPropertyWindow(edit::ObjectKind kind, int slot)
 {
-    const auto record = recordKind_ofObject(kind);
-    if (RecordWindow* w = record ? windows_->propertyWindow(*record) : nullptr)
-        w->openFor(slot); // an object shown before is stored first
+    if (const auto record = recordKind_ofObject(kind))
+        openRecordWindow(*record, slot);
+}
+
+bool MainWindow::openRecordWindow(RecordKind kind, int slot)
+{
+    RecordWindow* w = windows_->recordWindow(kind);
+    if (!w)
+        return false;
+    w->openFor(slot); // a record shown before is stored first
+    return true;
 }
 
 void MainWindow::closePropertyWindowOf(edit::ObjectKind kind, int slot)

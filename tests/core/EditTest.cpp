@@ -1,6 +1,8 @@
 // The edit layer: every kind of edit done, undone and redone, compared
 // through the saved bytes; transactions, merging, the clean point and the
 // change notices.
+#include "support/AllocationCount.h"
+#include "support/ManyTriggers.h"
 #include "support/RecordingShell.h"
 
 #include "document/Document.h"
@@ -14,6 +16,8 @@
 #include "document/TeamTypes.h"
 #include "document/Triggers.h"
 #include "document/edit/Edits.h"
+#include "document/edit/FieldEdit.h"
+#include "document/edit/OverlayPaint.h"
 #include "mapfile/MPR.h"
 #include "core/Text.h"
 #include "typedb/ObjectInfo.h"
@@ -264,6 +268,54 @@ TEST_F(EditTest, ModifiedFollowsTheCleanPoint)
     load(*doc);
     EXPECT_FALSE(doc->isModified());
     EXPECT_FALSE(doc->undoStack().canUndo());
+}
+
+// A drag or a paint stroke is one transaction: its first change makes the
+// document modified at once (the title's "*"), the commit keeps it so, and
+// a transaction taken back, or one that changed nothing, leaves it clean.
+TEST_F(EditTest, TransactionsTellModifiedAtTheirFirstChange)
+{
+    const struct {
+        const char* name;
+        std::function<void(Document&)> change; // empty: the transaction changes nothing
+        bool commit;
+    } cases[] = {
+        {"drag", [](Document& d) { edit::moveObject(d, edit::ObjectKind::Unit, 0, {2, 3}); }, true},
+        {"stroke", [](Document& d) {
+             edit::OverlayTool tool;
+             edit::overlayTool_command(tool, 1200); // the first overlay tool
+             edit::overlay_place(d, tool, {4, 4});
+         }, true},
+        {"drag taken back", [](Document& d) { edit::moveObject(d, edit::ObjectKind::Unit, 0, {2, 3}); }, false},
+        {"nothing moved", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(*doc);
+        bool toldModified = false;
+        int notices = 0;
+        const int id = doc->addObserver([&](const Change& ch) {
+            if (ch.part == DocPart::File) {
+                ++notices;
+                toldModified = doc->isModified();
+            }
+        });
+        {
+            edit::Transaction t(*doc, "Move unit");
+            if (c.change) {
+                c.change(*doc);
+                EXPECT_EQ(notices, 1);
+                EXPECT_TRUE(toldModified);
+            }
+            if (c.commit)
+                t.commit();
+        }
+        const bool stays = c.change && c.commit;
+        EXPECT_EQ(doc->isModified(), stays);
+        EXPECT_EQ(toldModified, stays);
+        EXPECT_EQ(notices, c.change ? (stays ? 1 : 2) : 0);
+        doc->removeObserver(id);
+    }
 }
 
 TEST_F(EditTest, ObserversHearWhatChangedOnDoUndoAndRedo)
@@ -566,4 +618,34 @@ TEST_F(EditTest, LookUpByIdFollowsUndoAndRedo)
             expectLookUps("after the second undo");
         }
     }
+}
+
+// The store of the trigger window (a name and an event's type changed, as
+// one step) holds the one trigger: what it allocates does not grow with the
+// table, a few KB whether the map has 50 triggers or 5,000.
+TEST_F(EditTest, AStoreOfOneTriggerCostsTheSameOnAFullTable)
+{
+    std::size_t cost[2] = {};
+    const int sizes[2] = {50, kTriggerCapacity};
+    for (int i = 0; i < 2; ++i) {
+        auto map = map_create(map_getTypes(doc->map()));
+        MPR_readMapText(*map, test::manyTriggersMap(sizes[i], 50));
+        doc->replaceMap(std::move(map));
+        ASSERT_EQ(trigger_getNumTriggers(map_getTriggers(doc->map())), sizes[i]);
+        const int slot = sizes[i] / 2;
+        cost[i] = test::allocationsOf([&] {
+                      edit::storeWindow(*doc, "Triggers", [&] {
+                          edit::setField(*doc, RecordKind::Trigger, slot, int(TriggerRecordField::Name),
+                                         FieldValue{std::string("Renamed in the window")});
+                          edit::setField(*doc, RecordKind::TriggerEvent, slot, int(TriggerEventField::Type),
+                                         FieldValue{std::int64_t{2}}, 0);
+                      });
+                  }).bytes;
+        EXPECT_EQ(doc->undoStack().undoText(), "Triggers");
+        doc->undo();
+        EXPECT_EQ(trigger_getName(map_getTriggers(doc->map()), slot), "Trigger " + std::to_string(slot));
+    }
+    EXPECT_GT(cost[0], 0u);
+    EXPECT_LE(cost[0], 8u * 1024);
+    EXPECT_LE(cost[1], cost[0] + 256) << cost[0] << " bytes on 50 triggers";
 }

@@ -11,6 +11,7 @@
 #include "document/Map.h"
 #include "document/OverlayPack.h"
 #include "document/Structure.h"
+#include "document/TeamTypes.h"
 #include "document/Terrain.h"
 #include "document/Tube.h"
 #include "document/Unit.h"
@@ -535,32 +536,68 @@ private Q_SLOTS:
         QCOMPARE(findAction(ids, waypointCommand(650))->text(), QStringLiteral("650"));
     }
 
+    // "Change ID to" marks the numbers in use; the waypoint takes the number
+    // chosen (a waypoint of that number elsewhere moves here), and the
+    // status bar says what became of both numbers.
     void renumberAWaypoint_data()
     {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        QTest::newRow("3 to 5") << 3 << 5;
-        QTest::newRow("3 to 3") << 3 << 3;
-        QTest::newRow("650 to 12") << 650 << 12;
-        QTest::newRow("12 to 701") << 12 << 701;
+        QTest::addColumn<bool>("taken"); // `to` is in use at another cell
+        QTest::newRow("3 to 5") << 3 << 5 << false;
+        QTest::newRow("3 to 3") << 3 << 3 << false;
+        QTest::newRow("650 to 12") << 650 << 12 << false;
+        QTest::newRow("12 to 701") << 12 << 701 << false;
+        QTest::newRow("650 onto 5, in use, named by a team type") << 650 << 5 << true;
     }
     void renumberAWaypoint()
     {
         QFETCH(int, from);
         QFETCH(int, to);
+        QFETCH(bool, taken);
         Waypoints& wp = map_getWaypoints(map());
         const Coordinate c = emptyCell();
         // The numbers in use elsewhere keep their own cells unless taken.
         waypoint_setActive(wp, from, 0);
-        edit::apply(doc(), "fixture", {{DocPart::Waypoints, from}},
-                    [&](Map& m) { waypoint_setPos(map_getWaypoints(m), from, c); });
+        const Coordinate elsewhere{c.u + 5, c.v - 2};
+        edit::apply(doc(), "fixture", {{DocPart::Waypoints, from}, {DocPart::Waypoints, to}}, [&](Map& m) {
+            waypoint_setPos(map_getWaypoints(m), from, c);
+            if (from != to) {
+                waypoint_setActive(map_getWaypoints(m), to, 0);
+                if (taken)
+                    waypoint_setPos(map_getWaypoints(m), to, elsewhere);
+            }
+        });
+        if (taken) {
+            const auto team = edit::createTeamtype(doc());
+            QVERIFY(team);
+            teamtype_setWaypoint(map_getTeamtypes(map()), *team, static_cast<std::int16_t>(from));
+        }
         doc().markSaved();
         const int before = steps();
-        QVERIFY(choose(c, waypointCommand(to)));
+        w().statusBar()->clearMessage();
+        // The menu marks the waypoint's own number and the numbers in use.
+        QMenu* menu = popupAt(c);
+        QVERIFY(menu);
+        QCOMPARE(findAction(menu, waypointCommand(from))->text(), QStringLiteral("%1 (this waypoint)").arg(from));
+        if (from != to)
+            QCOMPARE(findAction(menu, waypointCommand(to))->text(),
+                     taken ? QStringLiteral("%1 (in use)").arg(to) : QString::number(to));
+        QAction* item = findAction(menu, waypointCommand(to));
+        menu->hide();
+        item->trigger();
         QCOMPARE(pickAt(c), (Pick{ObjectKind::Waypoint, to}));
         QCOMPARE(waypoint_getPos(wp, to), c);
         QCOMPARE(bool(waypoint_isActive(wp, from)), from == to);
         QCOMPARE(steps(), before + (from == to ? 0 : 1));
+        const QString status = w().statusBar()->currentMessage();
+        if (from == to)
+            QVERIFY2(!status.contains(QStringLiteral("now waypoint")), qPrintable(status)); // the cell, as before
+        else if (taken)
+            QCOMPARE(status, QStringLiteral("waypoint %1 moved here from %2,%3; waypoint %4 removed \u2014 1 script line names it")
+                                 .arg(to).arg(elsewhere.u).arg(elsewhere.v).arg(from));
+        else
+            QVERIFY2(status.startsWith(QStringLiteral("waypoint %1 is now waypoint %2").arg(from).arg(to)), qPrintable(status));
     }
 
     void tunnelStepsFromThePopup_data()
@@ -589,32 +626,52 @@ private Q_SLOTS:
         QCOMPARE(now, directions);
     }
 
-    // After a menu closes without a choice, the next left press only closes
-    // it; the one after acts.
-    void thePressThatClosesAMenuIsSwallowed()
+    // A menu closed with Escape (or by choosing nothing) swallows no click:
+    // the next left press places at once. A press on the map while a menu is
+    // open only closes the menu; the one after acts. The menu bar's menus
+    // likewise.
+    void aClosedMenuSwallowsNoClick_data()
     {
+        QTest::addColumn<bool>("menuBar");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("popup, Escape") << false << true;
+        QTest::newRow("popup, press on the map") << false << false;
+        QTest::newRow("menu bar, Escape") << true << true;
+    }
+    void aClosedMenuSwallowsNoClick()
+    {
+        QFETCH(bool, menuBar);
+        QFETCH(bool, byEscape);
         const Coordinate c = emptyCell();
         w().paletteSelection() = PaletteSelection{503, 1, 1};
-        QMenu* menu = popupAt(c);
-        QVERIFY(menu);
-        menu->hide();
-        click(c);
-        QCOMPARE(pickAt(c).kind, ObjectKind::None);
-        QCOMPARE(w().paletteSelection().count, 1);
+        QMenu* menu = nullptr;
+        if (menuBar) {
+            moveTo(c);
+            menu = qobject_cast<QMenu*>(w().action(cmdUndo)->parent());
+            QVERIFY(menu);
+            menu->popup(QPoint(0, 0));
+        } else {
+            menu = popupAt(c);
+        }
+        QVERIFY(menu && menu->isVisible());
+        QVERIFY(view()->menuSelecting());
+        if (byEscape) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        } else {
+            // An open popup takes every press; one outside it closes it and
+            // goes no further.
+            const QPoint outside = menu->mapFromGlobal(port()->mapToGlobal(at(c))) - QPoint(30, 30);
+            QVERIFY(!menu->rect().contains(outside));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, outside);
+            QCoreApplication::processEvents();
+            QCOMPARE(pickAt(c).kind, ObjectKind::None);
+            QCOMPARE(w().paletteSelection().count, 1);
+        }
+        QTRY_VERIFY(!menu->isVisible());
         QVERIFY(!view()->menuSelecting());
         click(c);
         QCOMPARE(pickAt(c).kind, ObjectKind::Unit);
-        // The menu bar's menus likewise.
-        w().paletteSelection().count = 1;
-        auto* edit = qobject_cast<QMenu*>(w().action(cmdUndo)->parent());
-        QVERIFY(edit);
-        edit->popup(QPoint(0, 0));
-        edit->hide();
-        const Coordinate d{c.u + 2, c.v};
-        click(d);
-        QCOMPARE(pickAt(d).kind, ObjectKind::None);
-        click(d);
-        QCOMPARE(pickAt(d).kind, ObjectKind::Unit);
+        QCOMPARE(w().paletteSelection().count, 0);
     }
 
     // Every toggle's check mark follows it, overlay and transparency too.

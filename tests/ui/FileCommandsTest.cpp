@@ -10,10 +10,14 @@
 #include "support/QueuedShell.h"
 #include "support/UiChecks.h"
 #include "ui/MainWindow.h"
+#include "ui/MapView.h"
+#include "ui/windows/NewMapWindow.h"
+#include "ui/windows/SettingsWindows.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -176,6 +180,38 @@ private Q_SLOTS:
         QVERIFY(shownAfterFailure);
         QVERIFY(!shownAfterLoad);
         QCOMPARE(shell.boxes.size(), 1);
+    }
+
+    // A new or opened map starts at its visible area's top-left (the map's
+    // top-left where it has none), not where the last map was scrolled to.
+    void newAndOpenStartAtTheMapsTopLeft()
+    {
+        QTemporaryDir dir;
+        const QString withArea = dir.filePath("area.map"), without = dir.filePath("plain.map");
+        for (const auto& [path, local] : {std::pair{withArea, "LocalSize=3,5,150,150\r\n"}, std::pair{without, ""}}) {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray("[Map]\r\nTheater=SNOW\r\nSize=0,0,200,200\r\n") + local + "\r\n");
+        }
+        DialogShell shell;
+        for (const QString& p : {withArea, without, withArea})
+            shell.openAnswers.push_back(p.toStdString());
+        QList<QPoint> seen;
+        whenShown([&] {
+            MapView* view = test::mainWindow()->mapView();
+            const auto scrolled = [&] { return QPoint(view->viewState().sx, view->viewState().sy); };
+            for (int c : {101, 101, 100, 101}) { // Open, Open, New, Open
+                view->setScroll(40, 50);
+                QCOMPARE(scrolled(), QPoint(40, 50));
+                command(c);
+                if (c == 100) // File / New opens "New map"; its button makes the map
+                    static_cast<NewMapWindow*>(test::mainWindow()->settingsWindows().forCommand(c))->createButton()->click();
+                seen << scrolled();
+            }
+            command(104);
+        });
+        quib_run(shell);
+        QCOMPARE(seen, (QList<QPoint>{{3, 5}, {0, 0}, {0, 0}, {3, 5}}));
     }
 
     // Edit / Undo takes the last step of the edit layer back, and the

@@ -106,10 +106,13 @@ private Q_SLOTS:
     void viewMenuZoomItems()
     {
         struct Step { int command; int percent; };
+        QCOMPARE(window->zoomShown(), QStringLiteral("100 %"));
         for (const Step s : {Step{cmdZoomIn, 200}, Step{cmdZoomIn, 400}, Step{cmdZoomIn, 400}, Step{cmdActualSize, 100},
                              Step{cmdZoomOut, 50}, Step{cmdZoomOut, 25}, Step{cmdZoomOut, 25}, Step{cmdActualSize, 100}}) {
             window->action(s.command)->trigger();
             QCOMPARE(view()->zoomPercent(), s.percent);
+            // The status bar shows the zoom.
+            QCOMPARE(window->zoomShown(), QStringLiteral("%1 %").arg(s.percent));
         }
         QCOMPARE(window->action(cmdZoomIn)->text(), QStringLiteral("Zoom &in"));
         QCOMPARE(window->action(cmdZoomOut)->text(), QStringLiteral("Zoom &out"));
@@ -138,6 +141,19 @@ private Q_SLOTS:
         QVERIFY(!mapView_shown(window->toggles()).ground);
         // The other toggles are untouched.
         QVERIFY(mapView_shown(window->toggles()).terrain);
+        // The preview's colours on the ground: on at first, a toggle of its own.
+        QAction* colours = window->action(cmdTogglePreviewColours);
+        QVERIFY(colours && colours->isCheckable() && colours->isChecked());
+        QCOMPARE(colours->text(), QStringLiteral("Ground colours from preview"));
+        QVERIFY(mapView_shown(window->toggles()).previewColours);
+        ground->trigger();
+        const QImage tinted = view()->frame().copy();
+        colours->trigger();
+        QVERIFY(!colours->isChecked());
+        QVERIFY(!mapView_shown(window->toggles()).previewColours);
+        QVERIFY(view()->frame() != tinted); // the corpus map has a preview
+        colours->trigger();
+        QCOMPARE(view()->frame(), tinted);
 
         // Lighting preview: one of three, off at first.
         const int items[] = {cmdLightingOff, cmdLightingNormal, cmdLightingStorm};

@@ -19,6 +19,7 @@
 // incomplete), and houses that objects name without [Houses] declaring them
 // (multiplayer maps do that).
 #include "document/Coordinate.h"
+#include "document/RecordKind.h"
 
 #include <optional>
 #include <string>
@@ -28,9 +29,6 @@ namespace quib {
 
 struct Map;
 
-// The scripting records a finding can be about.
-enum class FindingRecord { None, Trigger, Teamtype, Scripttype, Taskforce };
-
 struct Finding {
     std::string section;
     std::string key;
@@ -38,7 +36,7 @@ struct Finding {
     // Where the editor can show the thing at fault: the cell of an object,
     // cell tag or base node, and the scripting record (its table index).
     std::optional<Coordinate> cell;
-    FindingRecord record = FindingRecord::None;
+    std::optional<RecordKind> record; // Trigger, Teamtype, Scripttype or Taskforce
     int index = -1;
 };
 
@@ -58,6 +56,11 @@ bool mapCheck_insideMap(Coordinate c, const MapRect& r);
 
 // Every finding, in the order of the sections in a saved file.
 std::vector<Finding> mapCheck_findings(const Map& map);
+
+// How many script lines name waypoint `waypoint`: trigger actions that use
+// it and team types that start from it (the lines whose waypoint finding
+// the check gives once the waypoint is gone).
+int mapCheck_waypointReferences(const Map& map, int waypoint);
 
 // "[Section] key: message".
 std::string mapCheck_formatFinding(const Finding& f);

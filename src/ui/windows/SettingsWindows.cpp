@@ -1,9 +1,12 @@
 #include "ui/windows/SettingsWindows.h"
 
 #include "ui/Commands.h"
+#include "ui/windows/HousesWindow.h"
 #include "ui/windows/MapSettingsWindows.h"
 #include "ui/windows/NewMapWindow.h"
 #include "ui/windows/PropertyWindows.h"
+#include "ui/windows/ScriptingWindows.h"
+#include "ui/windows/TriggerWindow.h"
 
 namespace quib {
 
@@ -20,6 +23,13 @@ struct MenuWindow {
 constexpr MenuWindow kMenuWindows[] = {
     {cmdGeneralSettings, makeGeneralSettingsWindow},
     {cmdLighting, makeLightingWindow},
+    {cmdHouses, makeHousesWindow},
+    {cmdTriggers, makeTriggerWindow},
+    {cmdTeams, makeTeamtypesWindow},
+    {cmdScripts, makeScriptsWindow},
+    {cmdTaskforces, makeTaskforcesWindow},
+    {cmdAITriggers, makeAITriggersWindow},
+    {cmdVariableNames, makeVariableNamesWindow},
 };
 
 } // namespace
@@ -54,6 +64,14 @@ RecordWindow* SettingsWindows::propertyWindow(RecordKind kind) const
     for (RecordWindow* w : properties_)
         if (w->kind() == kind)
             return w;
+    return nullptr;
+}
+
+RecordWindow* SettingsWindows::recordWindow(RecordKind kind) const
+{
+    for (SettingsWindow* w : all())
+        if (auto* r = qobject_cast<RecordWindow*>(w); r && r->kind() == kind)
+            return r;
     return nullptr;
 }
 
