@@ -109,8 +109,14 @@ void put(Document& doc, Coordinate c, int overlay, int data)
     setOverlay(doc, c, static_cast<std::uint8_t>(overlay), static_cast<std::uint8_t>(data));
 }
 
-// A draw of the map's generator reduced modulo n.
-int draw(Document& doc, int n) { return random_next(doc.map().random) % n; }
+// A draw of the map's generator reduced modulo n, as a step of the stroke
+// (it holds the generator, so that undo draws the same numbers again).
+int draw(Document& doc, int n)
+{
+    int drawn = 0;
+    apply(doc, "Paint overlay", {}, [&](Map& m) { drawn = random_next(m.random) % n; });
+    return drawn;
+}
 
 void writeRing(Document& doc, Coordinate c)
 {
