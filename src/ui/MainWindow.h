@@ -117,10 +117,9 @@ private:
     void objectAtCursor(int command);
     void tubeAtCursor(int command);
     void renumberAtCursor(int number);
-    // The property window of an object: opens it on the object; before the
-    // object is deleted, stores and closes the window showing it.
+    // The property window of an object: opens it on the object (a window
+    // on a deleted object closes unstored when it hears the delete).
     void openPropertyWindow(edit::ObjectKind kind, int slot);
-    void closePropertyWindowOf(edit::ObjectKind kind, int slot);
 
     QtShell& shell_;
     const TypeDatabase& types_;

@@ -238,7 +238,7 @@ void MainWindow::objectAtCursor(int command)
             openPropertyWindow(kind, pick.index);
         return;
     }
-    closePropertyWindowOf(kind, pick.index);
+    // A window showing the object hears the delete and closes unstored.
     edit::deleteObject(doc_, kind, pick.index);
 }
 
@@ -272,14 +272,6 @@ void MainWindow::openPropertyWindow(edit::ObjectKind kind, int slot)
     const auto record = recordKind_ofObject(kind);
     if (RecordWindow* w = record ? windows_->propertyWindow(*record) : nullptr)
         w->openFor(slot); // an object shown before is stored first
-}
-
-void MainWindow::closePropertyWindowOf(edit::ObjectKind kind, int slot)
-{
-    // The object's window stores what it shows before the object goes.
-    const auto record = recordKind_ofObject(kind);
-    if (RecordWindow* w = record ? windows_->propertyWindow(*record) : nullptr; w && w->isOpen() && w->slot() == slot)
-        w->closeAndStore();
 }
 
 } // namespace quib
