@@ -3,7 +3,7 @@
 // the window shown and hidden again), each beside showing and hiding an
 // empty tool window of the same size in the same run: the floor a window
 // cannot go below. Offscreen, in the run folder.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/Map.h"
 #include "platform/QtShell.h"
 #include "typedb/INF.h"

@@ -4,8 +4,8 @@
 // before unsaved work would go.
 #include "ui/MainWindow.h"
 
-#include "app/OverlayMenu.h"
-#include "app/Resources.h"
+#include "ui/OverlayMenu.h"
+#include "ui/Resources.h"
 #include "document/Aircraft.h"
 #include "document/Celltags.h"
 #include "document/Infantry.h"
@@ -195,7 +195,7 @@ bool MainWindow::runEditCommand(int command)
     default:
         break;
     }
-    return edit::overlayTool_command(view_->overlayTool(), command);
+    return overlayMenu_choose(view_->overlayTool(), command);
 }
 
 void MainWindow::create(int command)

@@ -6,7 +6,7 @@
 // stores the first, a delete or an undone create closes the window
 // unstored, a free slot is never put into use, values the type database
 // lacks stay as read; "New map" makes a map of the size it is given.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/Aircraft.h"
 #include "document/Celltags.h"
 #include "document/Infantry.h"

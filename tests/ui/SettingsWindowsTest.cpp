@@ -3,7 +3,7 @@
 // map, store on their close box as one step named after the window, keep
 // what nobody changed exactly as read, refuse texts that are no value of
 // their field, follow undo while open, and hide unstored on a load.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/Basic.h"
 #include "document/Lighting.h"
 #include "document/Map.h"
