@@ -60,6 +60,13 @@ void Document::redo()
     notifyModifiedIfChanged(was);
 }
 
+void Document::dropRedo()
+{
+    const bool was = isModified();
+    undo_.dropRedo();
+    notifyModifiedIfChanged(was);
+}
+
 void Document::beginGroup(std::string text) { undo_.beginGroup(std::move(text)); }
 
 void Document::endGroup()
