@@ -6,16 +6,16 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
 
 namespace quib {
 
 SettingsWindow::SettingsWindow(WindowServices& services, const QString& title, QSize minimum, QWidget* owner)
     : QWidget(owner, Qt::Tool), services_(services),
-      subscription_(services.doc, [this](const Change& change) { changed(change); })
+      subscription_(services.doc, [this](const Change& change) { changed(change); }), minimum_(minimum)
 {
     setWindowTitle(title);
-    setMinimumSize(minimum);
     setAttribute(Qt::WA_DeleteOnClose, false);
     hide();
 }
@@ -25,12 +25,26 @@ SettingsWindow::~SettingsWindow() = default;
 void SettingsWindow::open()
 {
     load();
-    adjustSize();
+    fit();
     show();
     raise();
     activateWindow();
     Q_EMIT openChanged(true);
 }
+
+void settingsWindow_fit(QWidget* window, QSize minimum)
+{
+    QSize need = minimum, wanted = minimum;
+    if (QLayout* layout = window->layout()) {
+        layout->activate();
+        need = need.expandedTo(layout->totalMinimumSize());
+        wanted = need.expandedTo(layout->totalSizeHint());
+    }
+    window->setMinimumSize(need);
+    window->resize(wanted);
+}
+
+void SettingsWindow::fit() { settingsWindow_fit(this, minimum_); }
 
 void SettingsWindow::storeAsStep()
 {
