@@ -54,7 +54,10 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace, const std::string&
             window->setGeometry(screen->availableGeometry());
         window->showMaximized();
         step("main window shown");
-        if (!openPath.empty())
+        // Work a run that ended abnormally left behind is offered first; a
+        // recovered document stays in place of FILE.
+        const bool recovered = window->offerRecovery();
+        if (!openPath.empty() && !recovered)
             window->openFile(openPath);
 
         // 9: the message loop, until Exit or the close box.

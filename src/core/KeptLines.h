@@ -10,6 +10,7 @@ namespace quib {
 
 struct KeptLines {
     std::vector<std::string> lines;
+    friend bool operator==(const KeptLines&, const KeptLines&) = default;
 };
 
 inline void keptLines_add(KeptLines& k, std::string_view line) { k.lines.emplace_back(line); }

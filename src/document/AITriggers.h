@@ -48,6 +48,7 @@ struct AITrigger {
     // own default.
     bool fromDatabase = false;
     bool enableSet = false;
+    friend bool operator==(const AITrigger&, const AITrigger&) = default;
 };
 
 struct AITriggers {
@@ -68,6 +69,7 @@ struct AITriggers {
     mutable bool byTagValid = false;
     // Every index below this one is in use.
     mutable int freeHint = 0;
+    friend bool operator==(const AITriggers&, const AITriggers&) = default;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough

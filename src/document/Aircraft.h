@@ -31,6 +31,7 @@ struct Aircraft : MobileObject {
     std::int16_t unknown2 = -1;
     std::int16_t unknown3 = 1;
     std::int16_t unknown4 = 1;
+    friend bool operator==(const Aircraft&, const Aircraft&) = default;
 };
 
 struct Aircrafts : ObjectRecords<Aircraft> {};

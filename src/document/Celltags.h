@@ -42,6 +42,7 @@ struct Celltag {
     // at keptKeyPos.
     std::optional<std::string> keptKey;
     Coordinate keptKeyPos;
+    friend bool operator==(const Celltag&, const Celltag&) = default;
 };
 
 // Kept lines: those beyond the table's capacity or without a numeric cell

@@ -7,7 +7,13 @@
 
 namespace quib {
 
-Document::Document(const TypeDatabase& types) : map_(map_create(types)) {}
+Document::Document(const TypeDatabase& types) : types_(&types) {}
+
+Map& Document::emptyMap() const
+{
+    map_ = map_create(*types_);
+    return *map_;
+}
 
 Document::~Document() = default;
 
@@ -34,6 +40,13 @@ void Document::markSaved()
     notifyModifiedIfChanged(was);
 }
 
+void Document::markUnsaved()
+{
+    const bool was = isModified();
+    undo_.setCleanUnreachable();
+    notifyModifiedIfChanged(was);
+}
+
 void Document::push(CommandPtr command, const std::vector<Change>& changes)
 {
     const bool was = isModified();
@@ -46,7 +59,7 @@ void Document::undo()
 {
     const bool was = isModified();
     std::vector<Change> changes;
-    undo_.undo(*map_, changes);
+    undo_.undo(map(), changes);
     notify(changes);
     notifyModifiedIfChanged(was);
 }
@@ -55,7 +68,7 @@ void Document::redo()
 {
     const bool was = isModified();
     std::vector<Change> changes;
-    undo_.redo(*map_, changes);
+    undo_.redo(map(), changes);
     notify(changes);
     notifyModifiedIfChanged(was);
 }
@@ -80,7 +93,7 @@ void Document::abortGroup()
 {
     const bool was = isModified();
     std::vector<Change> changes;
-    undo_.abortGroup(*map_, changes);
+    undo_.abortGroup(map(), changes);
     notify(changes);
     notifyModifiedIfChanged(was);
 }

@@ -28,8 +28,11 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    Map& map() { return *map_; }
-    const Map& map() const { return *map_; }
+    // The empty map of a new document is made on first use: a load that
+    // comes first makes the only map.
+    Map& map() { return map_ ? *map_ : emptyMap(); }
+    const Map& map() const { return map_ ? *map_ : emptyMap(); }
+    const TypeDatabase& types() const { return *types_; }
 
     // The file: full path ("" while untitled) and the bare name shown in
     // the title ("Untitled" for a new document).
@@ -44,6 +47,9 @@ public:
     bool isModified() const { return !undo_.isClean(); }
     // The current state is what the file holds (after a load or a save).
     void markSaved();
+    // The current state is not what the file holds, and no undo or redo
+    // leads there (a document recovered from an autosave).
+    void markUnsaved();
 
     UndoStack& undoStack() { return undo_; }
     const UndoStack& undoStack() const { return undo_; }
@@ -72,8 +78,10 @@ public:
 
 private:
     void notifyModifiedIfChanged(bool wasModified);
+    Map& emptyMap() const;
 
-    std::unique_ptr<Map> map_;
+    const TypeDatabase* types_;
+    mutable std::unique_ptr<Map> map_;
     std::string pathName_;
     std::string fileName_ = "Untitled";
     bool untitled_ = true;

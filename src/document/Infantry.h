@@ -34,6 +34,7 @@ struct InfantryRecord : MobileObject {
     std::int16_t unknown4 = 0;
     std::int16_t unknown5 = 1;
     std::int16_t unknown6 = 1;
+    friend bool operator==(const InfantryRecord&, const InfantryRecord&) = default;
 };
 
 struct Infantry : ObjectRecords<InfantryRecord> {};

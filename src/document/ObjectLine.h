@@ -52,6 +52,7 @@ struct ObjectKeptLine {
     int before = 0;
     // The line names an object the editor could not read (not a full table).
     bool notUnderstood = false;
+    friend bool operator==(const ObjectKeptLine&, const ObjectKeptLine&) = default;
 };
 
 // Texts of number fields that their number would not write back as read (a
@@ -60,6 +61,7 @@ struct ObjectKeptLine {
 // number until a setter changes that field.
 struct ObjectKeptNumbers {
     std::vector<std::pair<int, std::string>> texts;
+    friend bool operator==(const ObjectKeptNumbers&, const ObjectKeptNumbers&) = default;
 };
 const std::string* objectKeptNumbers_find(const ObjectKeptNumbers& k, int position);
 void objectKeptNumbers_set(ObjectKeptNumbers& k, int position, std::string text);
@@ -74,6 +76,7 @@ struct ObjectRecords {
     mutable int freeHint = 0;
     // Lines kept in the order read, written after the records.
     std::vector<ObjectKeptLine> kept;
+    friend bool operator==(const ObjectRecords&, const ObjectRecords&) = default;
 };
 
 // Walks a line the way a formatted-input pattern does; once a piece does not

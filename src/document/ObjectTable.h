@@ -62,12 +62,14 @@ struct ObjectHead {
     ObjectKeptNumbers keptNumbers;
     // Whatever followed the last field of a fully matched line.
     std::string tail;
+    friend bool operator==(const ObjectHead&, const ObjectHead&) = default;
 };
 
 // A unit, an infantry or an aircraft record: the head and a mission.
 struct MobileObject : ObjectHead {
     std::int16_t action = 0;
     std::optional<std::string> keptAction;
+    friend bool operator==(const MobileObject&, const MobileObject&) = default;
 };
 
 } // namespace quib

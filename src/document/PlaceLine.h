@@ -24,6 +24,7 @@ struct PlaceRecords {
     KeptLines kept;
     // Every slot below it is in use (a cache of the table's getFree).
     mutable int freeHint = 0;
+    friend bool operator==(const PlaceRecords&, const PlaceRecords&) = default;
 };
 
 // Every slot free at its reset values, no kept lines.

@@ -35,6 +35,7 @@ struct ScriptLine {
     // Real files pack a kind into the upper half (131089 = 0x20011), so
     // the parameter holds all 32 bits.
     std::int32_t parameter = 0;
+    friend bool operator==(const ScriptLine&, const ScriptLine&) = default;
 };
 
 // How a line stood in the file: its key ("8" where line 7 was left out) and
@@ -48,6 +49,7 @@ struct ScriptLineText {
     // "," and "1=21" keeps ""); written until that field changes.
     std::optional<std::string> command;
     std::optional<std::string> parameter;
+    friend bool operator==(const ScriptLineText&, const ScriptLineText&) = default;
 };
 
 struct Scripttype {
@@ -73,6 +75,7 @@ struct Scripttype {
     bool fromFile = false;
     // The file had a section of the record's ID for it (even an empty one).
     bool sectionRead = false;
+    friend bool operator==(const Scripttype&, const Scripttype&) = default;
 };
 
 struct Scripttypes : IdRecords<Scripttype, kScripttypeCapacity> {};

@@ -72,6 +72,7 @@ struct Structure : ObjectHead {
     // Position of each upgrade slot's node, kNodeAfterBuilding or kNoNode.
     std::array<std::int32_t, kUpgradeSlots> upgradeNodeOrder{kNodeAfterBuilding, kNodeAfterBuilding,
                                                              kNodeAfterBuilding};
+    friend bool operator==(const Structure&, const Structure&) = default;
 };
 
 // A node line of a house section that no building took (a name neither the
@@ -84,12 +85,14 @@ struct KeptBaseNode {
     // Below the house's NodeCount (part of the list) or beyond it.
     bool counted = true;
     std::string value;
+    friend bool operator==(const KeptBaseNode&, const KeptBaseNode&) = default;
 };
 
 // Node lines of one house section, collected until the file is read.
 struct PendingBaseNodes {
     std::int16_t count = 0;
     std::vector<std::optional<std::string>> nodes; // by node number
+    friend bool operator==(const PendingBaseNodes&, const PendingBaseNodes&) = default;
 };
 
 struct Structures : ObjectRecords<Structure> {
@@ -98,6 +101,7 @@ struct Structures : ObjectRecords<Structure> {
     // lists (above every node number a file can carry).
     std::int32_t nextNodeOrder = kBaseNodeNumbers;
     std::array<PendingBaseNodes, kBaseNodeHouses> pending;
+    friend bool operator==(const Structures&, const Structures&) = default;
 };
 
 // The operations every object table has (document/ObjectTable.h):

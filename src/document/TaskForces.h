@@ -44,6 +44,7 @@ struct TaskforceLine {
     // The line's key as read ("8" where line 7 was left out); empty when
     // the lines are numbered by position, as after any change of the list.
     std::string key;
+    friend bool operator==(const TaskforceLine&, const TaskforceLine&) = default;
 };
 
 struct Taskforce {
@@ -78,6 +79,7 @@ struct Taskforce {
     bool fromFile = false;
     // The file had a section of the record's ID for it (even an empty one).
     bool sectionRead = false;
+    friend bool operator==(const Taskforce&, const Taskforce&) = default;
 };
 
 struct Taskforces : IdRecords<Taskforce, kTaskforceCapacity> {};

@@ -101,6 +101,7 @@ struct Teamtype {
     bool fromFile = false;
     // The file had a section of the record's ID for it (even an empty one).
     bool sectionRead = false;
+    friend bool operator==(const Teamtype&, const Teamtype&) = default;
 };
 
 // Lines of a list section ([TeamTypes], [ScriptTypes], [TaskForces]) that
@@ -110,6 +111,7 @@ struct Teamtype {
 struct KeptListLines {
     KeptLines lines;
     std::vector<int> before; // records declared before each line
+    friend bool operator==(const KeptListLines&, const KeptListLines&) = default;
 };
 
 // One ID section's lines held back while a file is read because a team
@@ -118,6 +120,7 @@ struct KeptListLines {
 struct TeamtypeSharedSection {
     std::uint32_t id = 0;
     std::vector<std::string> lines;
+    friend bool operator==(const TeamtypeSharedSection&, const TeamtypeSharedSection&) = default;
 };
 
 // The tables of team types, script types and task forces
@@ -135,6 +138,7 @@ struct IdRecords {
     mutable bool byIDValid = false;
     // Every index below this one is in use.
     mutable int freeHint = 0;
+    friend bool operator==(const IdRecords&, const IdRecords&) = default;
 };
 
 struct Teamtypes : IdRecords<Teamtype, kTeamtypeCapacity> {
@@ -143,6 +147,7 @@ struct Teamtypes : IdRecords<Teamtype, kTeamtypeCapacity> {
     // The next held-back line continues the last shared section (false
     // once a new section header is read).
     bool sharedOpen = false;
+    friend bool operator==(const Teamtypes&, const Teamtypes&) = default;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough

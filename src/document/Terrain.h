@@ -33,6 +33,7 @@ struct TerrainObject {
     // keptKeyPos.
     std::optional<std::string> keptKey;
     Coordinate keptKeyPos;
+    friend bool operator==(const TerrainObject&, const TerrainObject&) = default;
 };
 
 // Kept lines: those beyond the table's capacity or without a numeric cell

@@ -60,6 +60,7 @@ TriggerRef trigger_actionParam2Ref(std::int32_t actionType);
 struct TriggerText {
     std::uint8_t field = 0;
     std::string text;
+    friend bool operator==(const TriggerText&, const TriggerText&) = default;
 };
 
 // Kept-text fields of a trigger record.
@@ -83,6 +84,7 @@ struct TriggerEvent {
     std::int32_t param1 = 0;
     std::int32_t param2 = 0;
     std::vector<TriggerText> kept; // fields 0 type, 1 param1, 2 param2
+    friend bool operator==(const TriggerEvent&, const TriggerEvent&) = default;
 };
 
 struct TriggerAction {
@@ -91,6 +93,7 @@ struct TriggerAction {
     // Waypoint number; -1 for none (the empty code).
     std::int32_t waypoint = 0;
     std::vector<TriggerText> kept; // fields 0 type, 1..6 params, 7 waypoint
+    friend bool operator==(const TriggerAction&, const TriggerAction&) = default;
 };
 
 // Lines of the file a record is written to (bits of Trigger::lines).
@@ -125,6 +128,7 @@ struct Trigger {
     // (kTriggerSection...), -1 for none: records are written in the order
     // the file had them, those without a place after them in index order.
     std::array<std::int32_t, 4> readOrder = {-1, -1, -1, -1};
+    friend bool operator==(const Trigger&, const Trigger&) = default;
 };
 
 // Sections, as indices of Trigger::readOrder.
@@ -137,6 +141,7 @@ inline constexpr int kTriggerSectionTags = 3;
 struct TriggerPendingLine {
     std::string line;
     std::int32_t order = 0; // its place among the section's lines
+    friend bool operator==(const TriggerPendingLine&, const TriggerPendingLine&) = default;
 };
 
 struct Triggers {
@@ -166,6 +171,7 @@ struct Triggers {
     mutable bool lookupValid = false;
     // Every index below it is in use (a cache of trigger_getFree).
     mutable std::int32_t freeHint = 0;
+    friend bool operator==(const Triggers&, const Triggers&) = default;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough

@@ -46,6 +46,7 @@ struct Tube {
     // Text of the line after the last direction read (numbers beyond the
     // 100th, or what did not parse), with its leading comma; written back.
     std::string keptTail;
+    friend bool operator==(const Tube&, const Tube&) = default;
 };
 
 // Kept lines: those beyond the table's capacity or without a numeric key.

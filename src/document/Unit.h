@@ -33,6 +33,7 @@ struct Unit : MobileObject {
     std::int16_t unknown4 = -1;
     std::int16_t unknown5 = 1;
     std::int16_t unknown6 = 1;
+    friend bool operator==(const Unit&, const Unit&) = default;
 };
 
 struct Units : ObjectRecords<Unit> {};

@@ -28,6 +28,7 @@ struct VariableName {
     // What followed the name in the file when it was not ",number" (no
     // comma, ",x", ",1,extra"), written back as read until the number is set.
     std::optional<std::string> valueTail;
+    friend bool operator==(const VariableName&, const VariableName&) = default;
 };
 
 struct VariableNames {
@@ -38,6 +39,7 @@ struct VariableNames {
     KeptLines kept;
     // Every index below this one is in use.
     mutable int freeHint = 0;
+    friend bool operator==(const VariableNames&, const VariableNames&) = default;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough

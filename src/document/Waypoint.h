@@ -44,6 +44,7 @@ struct Waypoint {
     // deleted.
     std::vector<std::string> replacedLines;
     int replacedNumber = 0;
+    friend bool operator==(const Waypoint&, const Waypoint&) = default;
 };
 
 // Kept lines: those that name no waypoint the table can hold, or that do

@@ -108,6 +108,8 @@ std::string clipText_write(const Clip& clip)
     return out;
 }
 
+bool clipText_isClip(std::string_view text) { return readSize(text).has_value(); }
+
 std::optional<Clip> clipText_read(const TypeDatabase& types, std::string_view text)
 {
     const auto size = readSize(text);

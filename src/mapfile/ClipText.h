@@ -22,6 +22,8 @@ namespace quib {
 class TypeDatabase;
 
 std::string clipText_write(const Clip& clip);
+// True when the text is a clip (looks only at its header section).
+bool clipText_isClip(std::string_view text);
 // The clip a text holds, read with `types`; nothing when the text is not a
 // clip (no [QuibClip] section with a Size of two positive numbers).
 std::optional<Clip> clipText_read(const TypeDatabase& types, std::string_view text);

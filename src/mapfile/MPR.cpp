@@ -764,7 +764,11 @@ std::string FileResult::warningText() const
     return message;
 }
 
-FileResult MPR_readMapFile(Map& map, const std::string& path, const Progress& progress)
+namespace {
+
+// Reads the file into `fresh`, a map just made, which the caller drops when
+// the result is no success.
+FileResult readFileInto(Map& fresh, const std::string& path, const Progress& progress)
 {
     const std::string name = bareName(path);
     FileResult result;
@@ -783,11 +787,7 @@ FileResult MPR_readMapFile(Map& map, const std::string& path, const Progress& pr
         return result;
     }
     try {
-        // Read into a new map, so that a read that fails midway leaves the
-        // given one as it was.
-        std::unique_ptr<Map> fresh = map_create(map_getTypes(map));
-        result.warnings = MPR_readMapText(*fresh, text, progress).warnings;
-        map = std::move(*fresh);
+        result.warnings = MPR_readMapText(fresh, text, progress).warnings;
     } catch (const std::bad_alloc&) {
         text.clear();
         text.shrink_to_fit();
@@ -798,18 +798,39 @@ FileResult MPR_readMapFile(Map& map, const std::string& path, const Progress& pr
     return result;
 }
 
+} // namespace
+
+FileResult MPR_readMapFile(Map& map, const std::string& path, const Progress& progress)
+{
+    // Read into a new map, so that a read that fails midway leaves the given
+    // one as it was.
+    std::unique_ptr<Map> fresh;
+    try {
+        fresh = map_create(map_getTypes(map));
+    } catch (const std::bad_alloc&) {
+        FileResult result;
+        result.error = text_format("Unable to load file \"%s\" (\"%s\"). %s.", bareName(path).c_str(), path.c_str(),
+                                   systemReason(ENOMEM).c_str());
+        return result;
+    }
+    FileResult result = readFileInto(*fresh, path, progress);
+    if (result.ok())
+        map = std::move(*fresh);
+    return result;
+}
+
 FileResult MPR_loadMapFrom(Document& doc, const std::string& path, const Progress& progress)
 {
     FileResult result;
     std::unique_ptr<Map> fresh;
     try {
-        fresh = map_create(map_getTypes(doc.map()));
+        fresh = map_create(doc.types());
     } catch (const std::bad_alloc&) {
         result.error = text_format("Unable to load file \"%s\" (\"%s\"). %s.", bareName(path).c_str(), path.c_str(),
                                    systemReason(ENOMEM).c_str());
         return result;
     }
-    result = MPR_readMapFile(*fresh, path, progress);
+    result = readFileInto(*fresh, path, progress);
     if (!result.ok())
         return result;
     // The file first, so that the title shows the new name only, even when

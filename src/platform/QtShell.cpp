@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdlib>
 
@@ -83,6 +84,24 @@ SaveAnswer QtShell::askSaveChanges(std::string_view name)
     case QMessageBox::Discard: return SaveAnswer::Discard;
     default: return SaveAnswer::Cancel;
     }
+}
+
+RecoverAnswer QtShell::askRecover(std::string_view name, std::string_view time)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quib"),
+                    QStringLiteral("Recover unsaved changes to %1 from %2?").arg(qs(name), qs(time)),
+                    QMessageBox::NoButton, mainWindow_);
+    QPushButton* recover = box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+    box.setDefaultButton(recover);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == recover)
+        return RecoverAnswer::Recover;
+    if (box.clickedButton() == discard)
+        return RecoverAnswer::Discard;
+    return RecoverAnswer::Later;
 }
 
 } // namespace quib

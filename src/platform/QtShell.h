@@ -11,6 +11,9 @@ class QWidget;
 
 namespace quib {
 
+// The answers to "Recover unsaved changes to NAME from TIME?".
+enum class RecoverAnswer { Recover, Discard, Later };
+
 class QtShell : public Shell {
 public:
     [[noreturn]] void crash(std::string_view text) override;
@@ -19,6 +22,8 @@ public:
     std::optional<std::string> askSavePath(const FileQuestion& q) override;
     // A box with Save, Discard and Cancel; closing it cancels.
     SaveAnswer askSaveChanges(std::string_view name) override;
+    // A box with Recover, Discard and Later; closing it is Later.
+    virtual RecoverAnswer askRecover(std::string_view name, std::string_view time);
 
     // The window that owns the boxes and dialogs (null before the main
     // window exists: boxes then have no owner).

@@ -67,7 +67,7 @@ constexpr const char* kUsage =
     "       quib-tool check FILE [--inf PATH]\n"
     "       quib-tool roundtrip IN OUT [--inf PATH]\n"
     "       quib-tool render FILE OUT.png [--inf PATH] [--size WxH] [--scroll SX,SY] [--hide KINDS]\n"
-    "                [--no-terrain] [--zoom PERCENT] [--lighting normal|storm]\n"
+    "                [--no-terrain] [--zoom PERCENT] [--lighting normal|storm] [--png-level 0-9]\n"
     "       quib-tool preview FILE OUT.png [--inf PATH]\n"
     "       quib-tool diff OLD NEW [--stat] [--inf PATH]\n"
     "       quib-tool diff --textconv FILE [--inf PATH]\n"
@@ -75,7 +75,8 @@ constexpr const char* kUsage =
     "KINDS is a comma list of buildings, units, infantry, aircraft, terrain, waypoints, tunnels,\n"
     "celltags, overlay, transparency. --no-terrain leaves out the terrain heights (a white\n"
     "ground); --zoom is 25 to 400 (default 100); --lighting tints the picture with the map's\n"
-    "normal or ion storm light. preview writes the map's own preview picture.\n"
+    "normal or ion storm light; --png-level is the PNG compression, 0 (none) to 9 (smallest\n"
+    "file, slowest), default 1. preview writes the map's own preview picture.\n"
     "diff prints what changed between two maps (status 0: the same map, 1: changes, 2: an error);\n"
     "--stat counts the changes per kind, --textconv prints one map as text for git. merge\n"
     "writes OUT with both sides' changes to BASE; conflicts are settled as OURS has them (as\n"
@@ -113,6 +114,7 @@ struct Args {
     bool noTerrain = false;
     std::string zoom = "100";
     std::string lighting;
+    std::string pngLevel = "1";
     bool stat = false;
     bool textconv = false;
     bool theirs = false;
@@ -145,6 +147,10 @@ bool parseArgs(int argc, char** argv, Args& args)
             args.theirs = true;
         } else if (std::strcmp(argv[i], "--no-terrain") == 0) {
             args.noTerrain = true;
+        } else if (std::strcmp(argv[i], "--png-level") == 0) {
+            if (i + 1 >= argc)
+                return false;
+            args.pngLevel = argv[++i];
         } else if (std::strcmp(argv[i], "--zoom") == 0 || std::strcmp(argv[i], "--lighting") == 0) {
             if (i + 1 >= argc)
                 return false;
@@ -213,12 +219,15 @@ int types(const TypeDatabase& db)
     return 0;
 }
 
+// Records in use among the slots a table holds (every slot beyond its
+// vector is free).
 template <class Table>
-int countActive(const Table& t, int capacity, std::int16_t (*isActive)(const Table&, int))
+int countActive(const Table& t, int capacity)
 {
+    const std::size_t end = std::min(t.records.size(), static_cast<std::size_t>(capacity));
     int n = 0;
-    for (int i = 0; i < capacity; ++i)
-        n += isActive(t, i) ? 1 : 0;
+    for (std::size_t i = 0; i < end; ++i)
+        n += t.records[i].active ? 1 : 0;
     return n;
 }
 
@@ -240,23 +249,21 @@ int info(Map& map, const std::string& path)
         houses += (houses.empty() ? "" : ", ") + house_getExtraName(h, k);
     std::printf("houses        %s\n", houses.empty() ? "(none)" : houses.c_str());
     const std::pair<const char*, int> counts[] = {
-        {"structures", countActive(map_getStructures(map), kStructureCapacity, structure_isActive)},
-        {"units", countActive(map_getUnits(map), kUnitCapacity, unit_isActive)},
-        {"infantry", countActive(map_getInfantry(map), kInfantryCapacity, infantry_isActive)},
-        {"aircraft", countActive(map_getAircrafts(map), kAircraftCapacity, aircraft_isActive)},
-        {"terrain", countActive(map_getTerrain(map), kTerrainCapacity, terrain_isActive)},
-        {"waypoints", countActive(map_getWaypoints(map), kWaypointCapacity, waypoint_isActive)},
-        {"cell tags", countActive(map_getCelltags(map), kCelltagCapacity, celltag_isActive)},
-        {"tunnels", countActive(map_getTubes(map), kTubeCapacity, tube_isActive)},
-        {"team types", countActive(map_getTeamtypes(map), kTeamtypeCapacity, teamtype_isActive)},
-        {"script types", countActive(map_getScripttypes(map), kScripttypeCapacity, scripttype_isActive)},
-        {"task forces", countActive(map_getTaskforces(map), kTaskforceCapacity, taskforce_isActive)},
-        {"AI triggers", countActive(map_getAITriggers(map), kAITriggerCapacity, aiTrigger_isActive)},
-        {"variables", countActive(map_getVariableNames(map), kVariableNameCapacity, variablename_isActive)},
+        {"structures", countActive(map_getStructures(map), kStructureCapacity)},
+        {"units", countActive(map_getUnits(map), kUnitCapacity)},
+        {"infantry", countActive(map_getInfantry(map), kInfantryCapacity)},
+        {"aircraft", countActive(map_getAircrafts(map), kAircraftCapacity)},
+        {"terrain", countActive(map_getTerrain(map), kTerrainCapacity)},
+        {"waypoints", countActive(map_getWaypoints(map), kWaypointCapacity)},
+        {"cell tags", countActive(map_getCelltags(map), kCelltagCapacity)},
+        {"tunnels", countActive(map_getTubes(map), kTubeCapacity)},
+        {"team types", countActive(map_getTeamtypes(map), kTeamtypeCapacity)},
+        {"script types", countActive(map_getScripttypes(map), kScripttypeCapacity)},
+        {"task forces", countActive(map_getTaskforces(map), kTaskforceCapacity)},
+        {"AI triggers", countActive(map_getAITriggers(map), kAITriggerCapacity)},
+        {"variables", countActive(map_getVariableNames(map), kVariableNameCapacity)},
     };
-    int triggers = 0;
-    for (int i = 0; i < kTriggerCapacity; ++i)
-        triggers += trigger_isActive(map_getTriggers(map), i) ? 1 : 0;
+    const int triggers = countActive(map_getTriggers(map), kTriggerCapacity);
     for (const auto& [name, n] : counts)
         std::printf("%-13s %d\n", name, n);
     std::printf("%-13s %d\n", "triggers", triggers);
@@ -409,6 +416,15 @@ int renderCommand(int argc, char** argv, const Document& doc, const TypeDatabase
         printError("bad lighting \"" + args.lighting + "\" (normal or storm)");
         return 2;
     }
+    int pngLevel = 0;
+    {
+        const std::string& l = args.pngLevel;
+        const auto [end, ec] = std::from_chars(l.data(), l.data() + l.size(), pngLevel);
+        if (ec != std::errc() || end != l.data() + l.size() || pngLevel < 0 || pngLevel > 9) {
+            printError("bad PNG level \"" + l + "\" (0 to 9)");
+            return 2;
+        }
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -422,7 +438,10 @@ int renderCommand(int argc, char** argv, const Document& doc, const TypeDatabase
     view_setScroll(view, sx, sy);
     const QImage image = renderer.render(doc.map(), view, shown, Coordinate{});
     const std::string& out = args.positional[1];
-    if (!image.save(QString::fromStdString(out), "PNG")) {
+    // The PNG writer takes the level as a quality: 100 is level 0, and each
+    // level below takes 91 / 9 from it.
+    const int quality = 100 - (pngLevel * 91 + 8) / 9;
+    if (!image.save(QString::fromStdString(out), "PNG", quality)) {
         printError("cannot write \"" + out + "\"");
         return 1;
     }

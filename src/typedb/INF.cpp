@@ -413,7 +413,16 @@ bool INF_loadInformationFrom(TypeDatabase& db, const std::string& path)
     const auto size = std::filesystem::file_size(path, ec);
     std::string text;
     try {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // In one read of the size the file has, then whatever it grew by.
+        if (!ec)
+            text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        char more[1 << 12];
+        while (in && !in.eof()) {
+            in.read(more, sizeof more);
+            text.append(more, static_cast<std::size_t>(in.gcount()));
+        }
     } catch (const std::bad_alloc&) {
         crash(text_format("Unable to load required file \"%s\".\nExiting.", name));
     } catch (const std::exception&) {

@@ -12,6 +12,7 @@ enum MenuCommand : int {
     cmdRedo = 205,
     cmdGeneralSettings = 300, cmdLighting = 301, cmdHouses = 302, cmdTriggers = 303, cmdTeams = 304,
     cmdScripts = 305, cmdTaskforces = 306, cmdAITriggers = 307, cmdVariableNames = 308,
+    cmdCheckMap = 309,
     // The view toggles, in menu order.
     cmdToggleBuildings = 400, cmdToggleUnits = 401, cmdToggleInfantry = 402, cmdToggleAircraft = 403,
     cmdToggleTerrain = 404, cmdToggleWaypoints = 405, cmdToggleTubes = 406, cmdToggleCelltags = 407,
@@ -23,6 +24,7 @@ enum MenuCommand : int {
     cmdLightingOff = 430, cmdLightingNormal = 431, cmdLightingStorm = 432,
     cmdPaletteFirst = 500, cmdPaletteLast = 512,
     cmdMinimap = 513,
+    cmdCheckDock = 514,
     cmdAbout = 600,
 
     // The popup menus of the map.

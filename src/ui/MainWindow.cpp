@@ -4,6 +4,7 @@
 #include "core/Version.h"
 #include "mapfile/MPR.h"
 #include "platform/QtShell.h"
+#include "ui/Autosave.h"
 #include "ui/Commands.h"
 #include "ui/MapView.h"
 #include "ui/Minimap.h"
@@ -143,6 +144,7 @@ MainWindow::~MainWindow()
     delete palettes_;
     palettes_ = nullptr;
     doc_.removeObserver(observer_);
+    doc_.removeObserver(checkObserver_);
     windows_.reset();
 }
 
@@ -163,6 +165,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    autosave_->discard(); // a clean exit leaves no recovery file
     QCoreApplication::quit();
 }
 
@@ -199,11 +202,15 @@ void MainWindow::open()
 void MainWindow::openFile(const std::string& path)
 {
     const std::string name = std::filesystem::path(path).filename().string();
+    // Unsaved work is written once more before another file comes in.
+    autosave_->saveNow();
     const FileResult result = MPR_loadMapFrom(doc_, path, [this, &name](int percent) {
         showTitle(name + "(" + std::to_string(percent) + "%)");
     });
     if (!result.ok())
         showName(); // a read that failed midway showed its progress
+    else
+        autosave_->discard();
     report(result);
 }
 
@@ -214,6 +221,10 @@ void MainWindow::saveTo(const std::string& path)
     });
     showName();
     report(result);
+    if (result.ok()) {
+        autosave_->discard();
+        checkAfterSave();
+    }
 }
 
 void MainWindow::save()

@@ -17,7 +17,9 @@
 
 class QAction;
 class QDockWidget;
+class QLabel;
 class QMenu;
+class QTimer;
 
 namespace quib {
 
@@ -26,6 +28,11 @@ class QtShell;
 class SettingsWindows;
 class TypeDatabase;
 struct FileResult;
+struct Finding;
+struct RecoveryEntry;
+class Autosave;
+enum class FindingRecord;
+class CheckDock;
 
 // The view toggles of the "View settings" menu, in menu order.
 struct ViewToggles {
@@ -74,6 +81,21 @@ public:
 
     // Carries out a menu command.
     void doCommand(int command);
+    // The map check's dock (hidden until Map settings / Check map).
+    CheckDock* checkDock() const { return checkDock_; }
+    // Opens the window of a trigger, team type, script type or task force
+    // (by table index), as a double click on a finding about it does.
+    void openRecordWindow(FindingRecord record, int index);
+
+    // The autosave of the document.
+    Autosave& autosave() { return *autosave_; }
+    // At start: asks about each recovery file a run that ended abnormally
+    // left ("Recover unsaved changes to NAME from TIME?"); Recover opens it
+    // as an unsaved document under its original name, Discard removes it,
+    // Later keeps it for the next start. True when a document was
+    // recovered.
+    bool offerRecovery();
+
     // Opens the file at `path` as File / Open would (a file that cannot be
     // read: the error box, then the untitled map).
     void openFile(const std::string& path);
@@ -121,6 +143,21 @@ private:
     // on a deleted object closes unstored when it hears the delete).
     void openPropertyWindow(edit::ObjectKind kind, int slot);
 
+    // Selection and clipboard (MainWindowClipboard.cpp).
+    void setUpClipboard();
+    // Cut, Copy, Paste and Clear; false for any other command.
+    bool runClipboardCommand(int command);
+    // The view's selection, or the object under the cursor when there is
+    // none.
+    struct Selection effectiveSelection() const;
+    // What the selection holds, in the status bar.
+    void showSelection();
+    // Paste is gray while the system clipboard holds no clip.
+    void updateClipboardItems();
+    bool copySelection();
+    void clearSelection(const char* text);
+    void pasteClip();
+
     QtShell& shell_;
     const TypeDatabase& types_;
     Document doc_;
@@ -135,6 +172,26 @@ private:
     Palettes* palettes_ = nullptr;
     std::array<QMenu*, 5> popups_{};
     int houseDisplayed_ = 0;
+    QLabel* selectionLabel_ = nullptr;
+
+    // The map check (MainWindowCheck.cpp).
+    void setUpCheck();
+    bool runCheckCommand(int command);
+    void refreshCheck();
+    // After a save: the list anew, and the problems counted in the status
+    // bar.
+    void checkAfterSave();
+    void goToFinding(const Finding& finding);
+    CheckDock* checkDock_ = nullptr;
+
+    // Autosave and recovery (MainWindowRecovery.cpp).
+    void setUpAutosave();
+    bool recover(const RecoveryEntry& entry);
+    // Declared after the document, so that it ends before the document
+    // does (it observes it).
+    std::unique_ptr<Autosave> autosave_;
+    QTimer* checkTimer_ = nullptr;
+    int checkObserver_ = 0;
     // Declared after the document: the windows go first.
     std::unique_ptr<SettingsWindows> windows_;
 };

@@ -17,6 +17,7 @@
 #include "document/Waypoint.h"
 #include "document/edit/OverlayPaint.h"
 #include "platform/QtShell.h"
+#include "ui/Autosave.h"
 #include "ui/Commands.h"
 #include "ui/MapView.h"
 #include "ui/windows/NewMapWindow.h"
@@ -96,9 +97,9 @@ void MainWindow::setUpEditing()
                 view_->menuOpened();
                 updateEditItems();
             });
-    for (int c : {cmdCut, cmdCopy, cmdPaste, cmdClear})
-        if (QAction* a = action(c))
-            a->setEnabled(false);
+    setUpClipboard();
+    setUpCheck();
+    setUpAutosave();
     updateEditItems();
 }
 
@@ -155,10 +156,13 @@ void MainWindow::newMap(const edit::NewMapSize& size)
     // with it. The load notice hides the settings windows.
     windows_->newMapWindow()->dismiss();
     edit::newDocument(doc_, size);
+    autosave_->discard();
 }
 
 bool MainWindow::runEditCommand(int command)
 {
+    if (runClipboardCommand(command) || runCheckCommand(command))
+        return true;
     if (command >= cmdPaletteFirst && command <= cmdPaletteLast) {
         palettes_->show(command);
         return true;

@@ -122,6 +122,7 @@ void MapView::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     if (!frame_.isNull())
         painter.drawImage(0, 0, frame_);
+    drawSelection(painter);
     paintMark(painter);
 }
 
@@ -154,6 +155,8 @@ void MapView::documentChanged(const Change& change)
         return;
     if (change.part == DocPart::All || change.part == DocPart::MapPack)
         updateRanges();
+    if (change.part == DocPart::All)
+        setSelection(Selection{}); // another map
     switch (change.part) {
     case DocPart::All: case DocPart::Units: case DocPart::Infantry: case DocPart::Structures: case DocPart::Aircraft:
     case DocPart::Terrain: case DocPart::Waypoints: case DocPart::Celltags: case DocPart::Tubes:

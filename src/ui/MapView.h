@@ -8,6 +8,7 @@
 // right button opens the popup menu that fits the cell. Commands go out as
 // `command` signals to the main window's one dispatch.
 #include "document/Coordinate.h"
+#include "document/edit/Clipboard.h"
 #include "document/edit/OverlayPaint.h"
 #include "document/view/Picking.h"
 #include "document/view/ViewGeometry.h"
@@ -103,6 +104,15 @@ public:
     // new document must not arrive inside one).
     void endGesture();
 
+    // --- The selection: Shift+left drag selects a rectangle of cells, a
+    // plain click an object, Escape (or a click on empty ground) clears it.
+    const Selection& selection() const { return picked_; }
+    void setSelection(const Selection& selection);
+    bool isSelecting() const { return selecting_; }
+    // Scrolls the cell into the middle of the window and puts the cursor
+    // on it.
+    void showCell(Coordinate cell);
+
 Q_SIGNALS:
     void statusChanged(const QString& text);
     // A command for the main window's dispatch (palette placement).
@@ -111,6 +121,7 @@ Q_SIGNALS:
     void gestureEnded();
     // The scroll position, the zoom or the window size changed.
     void viewMoved();
+    void selectionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -122,6 +133,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void updateRanges();
@@ -136,6 +148,8 @@ private:
     void rightPress(Coordinate cell, QPoint globalPos);
     void mouseToCell(Coordinate cell, QPoint at);
     void leftRelease();
+    // The dashed outline of the selection over the frame.
+    void drawSelection(QPainter& painter) const;
 
     Document& doc_;
     const ViewToggles& toggles_;
@@ -163,6 +177,11 @@ private:
     int moveNum_ = 0;
     bool moveAllowed_ = false; // a tunnel grabbed off its start cell stays
     std::unique_ptr<edit::Transaction> gesture_;
+    Qt::KeyboardModifiers pressModifiers_;
+    bool gestureMoved_ = false; // the mouse left the pressed cell
+    Selection picked_;
+    bool selecting_ = false;
+    Coordinate selectFrom_{};
 };
 
 } // namespace quib

@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace quib {
 
@@ -56,6 +58,7 @@ void MapView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     const Coordinate cell = view_cellAt(view_, doc_.map(), at.x(), at.y());
+    pressModifiers_ = event->modifiers();
     if (event->button() == Qt::LeftButton)
         leftPress(cell);
     else if (event->button() == Qt::RightButton)
@@ -101,6 +104,13 @@ void MapView::leftPress(Coordinate cell)
         return;
     }
     endGesture(); // a press whose release never came
+    gestureMoved_ = false;
+    if ((pressModifiers_ & Qt::ShiftModifier) && !overlayMode_) {
+        selecting_ = true;
+        selectFrom_ = curTile_;
+        setSelection(Selection{cellRect_between(curTile_, curTile_), std::nullopt});
+        return;
+    }
     if (overlayMode_) {
         painting_ = true;
         gesture_ = std::make_unique<edit::Transaction>(doc_, "Paint overlay");
@@ -132,6 +142,12 @@ void MapView::mouseToCell(Coordinate cell, QPoint at)
 {
     if (cell == curTile_)
         return;
+    gestureMoved_ = true;
+    if (selecting_) {
+        setCurTile(cell);
+        setSelection(Selection{cellRect_between(selectFrom_, cell), std::nullopt});
+        return;
+    }
     if (moving_) {
         // The object follows the mouse cell by cell: position + (c - curTile).
         const auto kind = static_cast<edit::ObjectKind>(moveType_);
@@ -158,8 +174,77 @@ void MapView::mouseToCell(Coordinate cell, QPoint at)
 
 void MapView::leftRelease()
 {
+    if (selecting_) {
+        selecting_ = false;
+        return;
+    }
+    // A click that did not move: on an object it selects the object, on
+    // empty ground it clears the selection.
+    const bool click = (moving_ || sliding_) && !gestureMoved_;
+    const Pick clicked{moveType_, moveNum_};
+    const bool onObject = moving_;
     if (moving_ || sliding_ || painting_)
         endGesture();
+    if (click)
+        setSelection(onObject ? Selection{std::nullopt, clicked} : Selection{});
+}
+
+void MapView::setSelection(const Selection& selection)
+{
+    if (selection == picked_)
+        return;
+    picked_ = selection;
+    viewport()->update();
+    Q_EMIT selectionChanged();
+}
+
+void MapView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && !picked_.empty()) {
+        selecting_ = false;
+        setSelection(Selection{});
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void MapView::showCell(Coordinate cell)
+{
+    centreOn(cell);
+    setCurTile(cell);
+}
+
+void MapView::drawSelection(QPainter& painter) const
+{
+    std::optional<CellRect> area = picked_.cells;
+    if (!area && picked_.object) {
+        const auto kind = static_cast<edit::ObjectKind>(picked_.object->kind);
+        if (const auto pos = edit::objectPosition(doc_.map(), kind, picked_.object->index))
+            area = CellRect{*pos, *pos};
+    }
+    if (!area)
+        return;
+    // The outer corners of the cells: the top of the first corner cell, the
+    // right corner of (last u, first v), the bottom of the last corner
+    // cell, the left corner of (first u, last v).
+    const int halfW = view_toWindow(view_, 24), halfH = view_toWindow(view_, 12);
+    auto centre = [&](Coordinate c) {
+        const ViewPoint p = view_cellCentre(view_, doc_.map(), c);
+        return QPoint(p.x, p.y);
+    };
+    const QPolygon outline({centre(area->first) + QPoint(0, -halfH),
+                            centre(Coordinate{area->last.u, area->first.v}) + QPoint(halfW, 0),
+                            centre(area->last) + QPoint(0, halfH),
+                            centre(Coordinate{area->first.u, area->last.v}) + QPoint(-halfW, 0)});
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    // White under black dashes: the outline shows on any ground.
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawPolygon(outline);
+    QPen dashes(Qt::black, 2, Qt::DashLine);
+    painter.setPen(dashes);
+    painter.drawPolygon(outline);
 }
 
 void MapView::rightPress(Coordinate cell, QPoint globalPos)

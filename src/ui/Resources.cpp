@@ -37,7 +37,7 @@ const std::vector<MenuDef>& resources_menuBar()
          {item(cmdGeneralSettings, "&General settings"), item(cmdLighting, "&Lighting"), item(cmdHouses, "&Houses"),
           item(cmdTriggers, "&Triggers"), item(cmdTeams, "T&eams"), item(cmdScripts, "&Scripts"),
           item(cmdTaskforces, "Task&forces"), item(cmdAITriggers, "AI Triggers"),
-          item(cmdVariableNames, "Variable names")}},
+          item(cmdVariableNames, "Variable names"), menuSeparator(), item(cmdCheckMap, "&Check map", "F7")}},
         {QStringLiteral("&View settings"),
          {check(cmdToggleBuildings, "Toggle &buildings"), check(cmdToggleUnits, "Toggle &units"),
           check(cmdToggleInfantry, "Toggle &infantry"), check(cmdToggleAircraft, "Toggle &aircraft"),
@@ -53,7 +53,7 @@ const std::vector<MenuDef>& resources_menuBar()
           item(cmdPaletteFirst + 6, "GDI infantry"), item(cmdPaletteFirst + 7, "Nod infantry"),
           item(cmdPaletteFirst + 8, "Civilian infantry"), item(cmdPaletteFirst + 9, "GDI aircraft"),
           item(cmdPaletteFirst + 10, "Nod aircraft"), item(cmdPaletteFirst + 11, "Civilian aircraft"),
-          item(cmdPaletteFirst + 12, "Terrain objects"), menuSeparator(), item(cmdMinimap, "Minimap")}},
+          item(cmdPaletteFirst + 12, "Terrain objects"), menuSeparator(), item(cmdMinimap, "Minimap"), item(cmdCheckDock, "Map check")}},
         {QStringLiteral("&Help"), {item(cmdAbout, "&About", "Ctrl+A")}},
     };
     return bar;

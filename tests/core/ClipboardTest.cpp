@@ -233,6 +233,7 @@ TEST_F(ClipboardTest, OverlayCellsAreCopiedClearedAndPasted)
     EXPECT_EQ(selection_counts(doc->map(), s, shown).overlay, 0);
     const edit::PasteResult r = edit::paste(*doc, clip, Coordinate{25, 22});
     EXPECT_EQ(r.placed, 3);
+    EXPECT_EQ(r.overlayCells, 3);
     const Map& m = doc->map();
     EXPECT_EQ(overlayPack_getPos(map_getOverlayPack(m), {25, 22}), 0x1B);
     EXPECT_EQ(overlayDataPack_getPos(map_getOverlayDataPack(m), {26, 22}), 4);

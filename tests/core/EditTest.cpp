@@ -7,6 +7,7 @@
 #include "document/Map.h"
 #include "document/OverlayPack.h"
 #include "document/Basic.h"
+#include "document/Infantry.h"
 #include "document/Unit.h"
 #include "document/TeamTypes.h"
 #include "document/Triggers.h"
@@ -320,6 +321,110 @@ TEST_F(EditTest, UndoingAPaintBringsBackThePackAsRead)
     EXPECT_EQ(saved(), before);
     doc->redo();
     EXPECT_EQ(saved(), after);
+}
+
+namespace {
+
+// Changes made to the map behind the edit layer's back, to records a step
+// of a trigger create or delete must not hold: a trigger found by its ID
+// (wherever the delete moved it) and an infantry record that names no
+// trigger. A step holding more than its records would take them back on
+// undo or redo.
+void changeOutsideTheStep(Map& m, std::uint32_t triggerID)
+{
+    Triggers& t = map_getTriggers(m);
+    const int index = trigger_getIDd(t, triggerID);
+    ASSERT_NE(index, kTriggerNone);
+    trigger_setName(t, index, "Renamed outside");
+    infantry_setHealth(map_getInfantry(m), 0, 100);
+}
+
+} // namespace
+
+// The fixture's trigger 0 links trigger 1 and is named by unit 0; trigger
+// 1 is named by the cell tag and names trigger 0 in an action. Three more
+// triggers follow. Each step, undone and redone with the map changed
+// outside it, must leave exactly that outside change in the saved bytes:
+// the step holds the trigger it makes or takes out and the references it
+// re-aims, and nothing else.
+TEST_F(EditTest, TriggerStepsHoldTheirTriggerAndTheReferencesTheyReaim)
+{
+    struct Case {
+        const char* name;
+        int creates;    // triggers created before the step (and in the reference)
+        bool create;    // the step: one more trigger made
+        int deleteAt;   // or the trigger taken out
+        int renamed;    // trigger changed outside the step, by its index before it
+    };
+    const Case cases[] = {
+        {"create after two", 0, true, -1, 0},
+        {"create after five", 3, true, -1, 1},
+        {"delete one others name, later ones move down", 3, false, 1, 3},
+        {"delete the first, every reference moves", 3, false, 0, 4},
+        {"delete the last", 3, false, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto prepared = [&](Document& d) {
+            load(d);
+            for (int i = 0; i < c.creates; ++i)
+                ASSERT_TRUE(edit::createTrigger(d).has_value());
+        };
+        auto step = [&](Document& d) {
+            if (c.create)
+                ASSERT_TRUE(edit::createTrigger(d).has_value());
+            else
+                ASSERT_TRUE(edit::deleteTrigger(d, c.deleteAt));
+        };
+        prepared(*doc);
+        const std::uint32_t id = trigger_getID(map_getTriggers(doc->map()), c.renamed);
+        ASSERT_NE(id, 0u);
+
+        Document untouched{types}; // the outside change without the step
+        prepared(untouched);
+        changeOutsideTheStep(untouched.map(), id);
+        Document stepped{types}; // the step, then the outside change
+        prepared(stepped);
+        step(stepped);
+        changeOutsideTheStep(stepped.map(), id);
+
+        step(*doc);
+        ASSERT_NE(saved(), MPR_writeMapText(untouched.map()));
+        changeOutsideTheStep(doc->map(), id);
+        doc->undo();
+        EXPECT_EQ(saved(), MPR_writeMapText(untouched.map()));
+        doc->redo();
+        EXPECT_EQ(saved(), MPR_writeMapText(stepped.map()));
+        // The ID look-ups answer for the records where they are now.
+        for (int i = 0; i < 5; ++i) {
+            const Triggers& t = map_getTriggers(doc->map());
+            if (trigger_isActive(t, i)) {
+                EXPECT_EQ(trigger_getIDd(t, trigger_getID(t, i)), i);
+            }
+        }
+        doc->undo();
+        EXPECT_EQ(saved(), MPR_writeMapText(untouched.map()));
+    }
+}
+
+// Edits of one field fold into one step only while the later edit changes
+// no record the first did not: a store that names a whole table and changes
+// another record is a step of its own, and undo gives back both records.
+TEST_F(EditTest, EditsOfAWholeTableFoldOnlyOverTheSameRecords)
+{
+    const std::string before = saved();
+    auto rename = [&](int index, const char* name) {
+        edit::editRecord(*doc, {DocPart::Triggers, -1}, "Trigger name",
+                         [=](Map& m) { trigger_setName(map_getTriggers(m), index, name); }, 3);
+    };
+    rename(0, "A");
+    rename(0, "AB");
+    EXPECT_EQ(doc->undoStack().count(), 1);
+    rename(1, "B");
+    EXPECT_EQ(doc->undoStack().count(), 2);
+    doc->undo();
+    doc->undo();
+    EXPECT_EQ(saved(), before);
 }
 
 // Full lists: "New trigger" on a full table, a new event or action on a

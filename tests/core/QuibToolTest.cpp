@@ -206,8 +206,10 @@ TEST(QuibTool, RenderWritesAPictureOfTheMap)
     quib::test::TempDir dir;
     const std::string map = "'" QUIB_CORPUS_DIR "/fs_cityscap.map'";
     const std::string inf = " --inf '" QUIB_RUN_DIR "/Quib.inf'";
-    // The terrain left out: the objects make the difference below.
-    ToolRun r = runTool("render " + map + " full.png --size 800x600 --scroll 40,50 --no-terrain" + inf, dir.path());
+    // The terrain left out: the objects make the difference below, which
+    // the sizes of the files show at the strongest compression.
+    ToolRun r = runTool("render " + map + " full.png --size 800x600 --scroll 40,50 --no-terrain --png-level 9" + inf,
+                        dir.path());
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string full = quib::test::readFile(dir.file("full.png"));
     ASSERT_GT(full.size(), 24u);
@@ -216,7 +218,7 @@ TEST(QuibTool, RenderWritesAPictureOfTheMap)
     EXPECT_EQ(bigEndian32(full, 20), 600u);
     // With every kind hidden only the ground, the area and the cursor are
     // left: a far smaller picture.
-    r = runTool("render " + map + " bare.png --size 800x600 --scroll 40,50 --no-terrain --hide "
+    r = runTool("render " + map + " bare.png --size 800x600 --scroll 40,50 --no-terrain --png-level 9 --hide "
                 "buildings,units,infantry,aircraft,terrain,waypoints,tunnels,celltags,overlay,transparency" + inf,
                 dir.path());
     ASSERT_EQ(r.status, 0) << r.out;
@@ -282,6 +284,8 @@ TEST(QuibTool, RenderRefusesBadArguments)
         {"render " + map + " o.png --zoom 401", 2, "bad zoom"},
         {"render " + map + " o.png --zoom 1.5", 2, "bad zoom"},
         {"render " + map + " o.png --lighting dusk", 2, "bad lighting \"dusk\""},
+        {"render " + map + " o.png --png-level 10", 2, "bad PNG level \"10\""},
+        {"render " + map + " o.png --png-level -1", 2, "bad PNG level"},
         {"render " + map + " o.png --zoom", 2, "usage"},
         {"preview " + map, 2, "usage"},
         {"preview '" QUIB_CORPUS_DIR "/mis_tsdemo1.map' p.png", 1, "has no preview picture"},

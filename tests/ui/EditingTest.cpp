@@ -552,8 +552,11 @@ private Q_SLOTS:
         QVERIFY(!w().action(cmdUndo)->isEnabled());
         QCOMPARE(w().action(cmdUndo)->text(), QStringLiteral("&Undo\tCtrl+Z"));
         QVERIFY(!w().action(cmdRedo)->isEnabled());
-        for (int c : {cmdCut, cmdCopy, cmdPaste, cmdClear})
-            QVERIFY(!w().action(c)->isEnabled());
+        // Paste is gray while the clipboard holds no clip; Cut, Copy and
+        // Clear act on the selection or the object under the cursor.
+        QVERIFY(!w().action(cmdPaste)->isEnabled());
+        for (int c : {cmdCut, cmdCopy, cmdClear})
+            QVERIFY(w().action(c)->isEnabled());
 
         const Coordinate a = emptyCell(4);
         // Around a cell a, on the sides a building there does not cover.

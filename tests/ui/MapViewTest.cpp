@@ -142,15 +142,21 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("frame.png"));
         const QString size = QStringLiteral("%1x%2").arg(painted.width()).arg(painted.height());
-        QProcess tool;
-        tool.setWorkingDirectory(QStringLiteral(QUIB_RUN_DIR));
-        tool.start(QStringLiteral(QUIB_TOOL), {QStringLiteral("render"), corpusMap, out, QStringLiteral("--size"), size,
-                                               QStringLiteral("--scroll"), QStringLiteral("40,50")});
-        QVERIFY(tool.waitForFinished(60000));
-        QCOMPARE(tool.exitCode(), 0);
-        QImage drawn(out);
-        QVERIFY(!drawn.isNull());
-        QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32), painted.convertToFormat(QImage::Format_RGB32));
+        // The PNG level changes the file, never a pixel.
+        for (const QStringList& level : {QStringList{}, QStringList{QStringLiteral("--png-level"), QStringLiteral("0")},
+                                         QStringList{QStringLiteral("--png-level"), QStringLiteral("9")}}) {
+            QProcess tool;
+            tool.setWorkingDirectory(QStringLiteral(QUIB_RUN_DIR));
+            tool.start(QStringLiteral(QUIB_TOOL), QStringList{QStringLiteral("render"), corpusMap, out,
+                                                              QStringLiteral("--size"), size, QStringLiteral("--scroll"),
+                                                              QStringLiteral("40,50")} +
+                                                      level);
+            QVERIFY(tool.waitForFinished(60000));
+            QCOMPARE(tool.exitCode(), 0);
+            QImage drawn(out);
+            QVERIFY2(!drawn.isNull(), qPrintable(level.join(u' ')));
+            QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32), painted.convertToFormat(QImage::Format_RGB32));
+        }
     }
 };
 

@@ -87,7 +87,7 @@ public:
     explicit Report(std::vector<Finding>& out) : out_(out) {}
     void add(std::string section, std::string key, std::string message)
     {
-        out_.push_back(Finding{std::move(section), std::move(key), std::move(message)});
+        out_.push_back(Finding{std::move(section), std::move(key), std::move(message), std::nullopt, FindingRecord::None, -1});
     }
     // A finding about the thing at a cell.
     void add(std::string section, std::string key, std::string message, Coordinate cell)

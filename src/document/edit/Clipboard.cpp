@@ -437,6 +437,7 @@ PasteResult paste(Document& doc, const Clip& clip, Coordinate at)
             targets.push_back(Target{DocPart::OverlayDataPack, overlaySlot(cell)});
         }
     result.placed = static_cast<int>(placements.size() + overlayCells.size());
+    result.overlayCells = static_cast<int>(overlayCells.size());
     if (result.placed == 0)
         return result;
     if (newHouse)

@@ -79,8 +79,9 @@ ClipCounts clip_counts(const Clip& clip);
 namespace edit {
 
 struct PasteResult {
-    int placed = 0;  // objects and overlay cells
-    int leftOut = 0; // their tables were full, or the cell lies outside the map
+    int placed = 0;       // objects and overlay cells
+    int overlayCells = 0; // of them overlay cells
+    int leftOut = 0;      // their tables were full, or the cell lies outside the map
 };
 
 // Places the clip with its first corner at `at`, as one step "Paste": each

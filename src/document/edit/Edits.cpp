@@ -45,8 +45,9 @@ public:
         if (!other)
             return false;
         return std::all_of(other->held_.begin(), other->held_.end(), [this](const auto& h) {
-            return std::any_of(held_.begin(), held_.end(),
-                               [&](const auto& mine) { return mine->target() == h->target(); });
+            return std::any_of(held_.begin(), held_.end(), [&](const auto& mine) {
+                return mine->target() == h->target() && mine->covers(*h);
+            });
         });
     }
 
@@ -62,6 +63,34 @@ private:
 
     std::vector<std::unique_ptr<Held>> held_;
     Random random_;
+};
+
+// A step that takes one record out of a table (later records moving down,
+// references following): redo makes the removal again, undo puts the record
+// back through what each part holds.
+class RemovalCommand : public Command {
+public:
+    RemovalCommand(std::string text, std::function<void(Map&)> remove, std::vector<std::unique_ptr<HeldRemoval>> held)
+        : Command(std::move(text)), remove_(std::move(remove)), held_(std::move(held))
+    {
+    }
+    void redo(Map& map, std::vector<Change>& changes) override
+    {
+        remove_(map);
+        for (const auto& h : held_)
+            changes.push_back(h->target());
+    }
+    void undo(Map& map, std::vector<Change>& changes) override
+    {
+        for (auto& h : held_) {
+            h->restore(map);
+            changes.push_back(h->target());
+        }
+    }
+
+private:
+    std::function<void(Map&)> remove_;
+    std::vector<std::unique_ptr<HeldRemoval>> held_;
 };
 
 // How the edits reach each kind of placed object.
@@ -231,6 +260,23 @@ std::vector<Target> scriptingTargets()
             {DocPart::AITriggers, -1}};
 }
 
+// Takes record `index` out of the table `from` through `remove`, as one
+// step that holds only what putting it back needs.
+void removeRecord(Document& doc, std::string text, DocPart from, int index, void (*remove)(Map&, int))
+{
+    const std::vector<Target> targets = scriptingTargets();
+    std::vector<std::unique_ptr<HeldRemoval>> held;
+    held.reserve(targets.size());
+    for (const Target& t : targets)
+        held.push_back(held_captureRemoval(doc.map(), t, from, index));
+    remove(doc.map(), index);
+    for (auto& h : held)
+        h->settle(doc.map());
+    doc.push(std::make_unique<RemovalCommand>(std::move(text), [remove, index](Map& m) { remove(m, index); },
+                                              std::move(held)),
+             targets);
+}
+
 std::optional<int> indexOrNone(int index, int none)
 {
     return index == none ? std::nullopt : std::optional<int>(index);
@@ -264,6 +310,8 @@ void apply(Document& doc, std::string text, std::vector<Target> targets, const s
         held.push_back(held_capture(doc.map(), t));
     const Random random = doc.map().random;
     change(doc.map());
+    for (auto& h : held)
+        h->settle(doc.map());
     auto command = std::make_unique<SwapCommand>(std::move(text), std::move(held), random);
     command->setMergeKey(key);
     doc.push(std::move(command), targets);
@@ -420,7 +468,7 @@ bool deleteTrigger(Document& doc, int index)
 {
     if (!trigger_isActive(map_getTriggers(doc.map()), index))
         return false;
-    apply(doc, "Delete trigger", scriptingTargets(), [&](Map& m) { trigger_delete(m, index); });
+    removeRecord(doc, "Delete trigger", DocPart::Triggers, index, [](Map& m, int i) { trigger_delete(m, i); });
     return true;
 }
 
@@ -489,7 +537,7 @@ bool deleteTeamtype(Document& doc, int index)
 {
     if (!teamtype_isActive(map_getTeamtypes(doc.map()), index))
         return false;
-    apply(doc, "Delete teamtype", scriptingTargets(), [&](Map& m) { trigger_deleteTeamtype(m, index); });
+    removeRecord(doc, "Delete teamtype", DocPart::Teamtypes, index, [](Map& m, int i) { trigger_deleteTeamtype(m, i); });
     return true;
 }
 
@@ -507,7 +555,7 @@ bool deleteScripttype(Document& doc, int index)
 {
     if (!scripttype_isActive(map_getScripttypes(doc.map()), index))
         return false;
-    apply(doc, "Delete script", scriptingTargets(), [&](Map& m) { scripttype_delete(m, index); });
+    removeRecord(doc, "Delete script", DocPart::Scripttypes, index, [](Map& m, int i) { scripttype_delete(m, i); });
     return true;
 }
 
@@ -525,7 +573,7 @@ bool deleteTaskforce(Document& doc, int index)
 {
     if (!taskforce_isActive(map_getTaskforces(doc.map()), index))
         return false;
-    apply(doc, "Delete taskforce", scriptingTargets(), [&](Map& m) { taskforce_delete(m, index); });
+    removeRecord(doc, "Delete taskforce", DocPart::Taskforces, index, [](Map& m, int i) { taskforce_delete(m, i); });
     return true;
 }
 

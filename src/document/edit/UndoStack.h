@@ -32,6 +32,8 @@ public:
     int count() const { return static_cast<int>(commands_.size()); }
     // The current index becomes the clean point.
     void setClean() { clean_ = index_; }
+    // No state of the history is clean.
+    void setCleanUnreachable() { clean_ = -1; }
     bool isClean() const { return openGroups_ == 0 && clean_ == index_; }
     // No commands, the clean point at 0.
     void clear();

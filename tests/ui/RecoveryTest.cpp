@@ -1,0 +1,192 @@
+// Autosave and recovery with the real main window: changes and no clean
+// exit leave a recovery file that the next start offers; Recover gives the
+// same document (saved bytes equal) under its original name, and File /
+// Save writes it to the original place; Discard removes the file, Later
+// keeps it; a clean exit leaves nothing; an autosave without changes since
+// the last one writes nothing; an unwritable recovery folder is told once
+// in the status bar and editing goes on.
+#include "ui/Resources.h"
+#include "document/Map.h"
+#include "document/edit/Edits.h"
+#include "mapfile/MPR.h"
+#include "mapfile/Recovery.h"
+#include "support/QueuedShell.h"
+#include "typedb/INF.h"
+#include "typedb/ObjectInfo.h"
+#include "ui/Autosave.h"
+#include "ui/Commands.h"
+#include "ui/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+using namespace quib;
+
+namespace {
+
+class RecoveryShell : public test::QueuedShell {
+public:
+    std::deque<RecoverAnswer> recoverAnswers;
+    QStringList recoverQuestions;
+    RecoverAnswer askRecover(std::string_view name, std::string_view time) override
+    {
+        recoverQuestions << QString::fromStdString(std::string(name)) + "|" + QString::fromStdString(std::string(time));
+        return test::takeAnswer(recoverAnswers, RecoverAnswer::Later);
+    }
+};
+
+} // namespace
+
+class RecoveryTest : public QObject {
+    Q_OBJECT
+private:
+    RecoveryShell shell;
+    TypeDatabase types;
+    std::unique_ptr<QTemporaryDir> data;
+    QString mapPath;
+    std::filesystem::path folder;
+
+    std::unique_ptr<MainWindow> start()
+    {
+        auto w = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+        w->resize(800, 600);
+        return w;
+    }
+    // A window with the map open and edited, autosaved, then gone without
+    // a clean exit (as after a crash); answers the map's text as edited.
+    std::string editAndLeave()
+    {
+        auto w = start();
+        w->openFile(mapPath.toStdString());
+        edit::placeObject(w->document(), edit::ObjectKind::Unit, Coordinate{60, 60}, 0, 0);
+        edit::placeObject(w->document(), edit::ObjectKind::Waypoint, Coordinate{61, 60});
+        const std::string edited = MPR_writeMapText(w->document().map());
+        if (!w->autosave().saveNow())
+            return {};
+        return edited;
+    }
+    std::size_t filesLeft() { return recovery_list(folder).size(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
+        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
+    }
+
+    void init()
+    {
+        data = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", data->path().toLocal8Bit());
+        folder = std::filesystem::path(data->path().toStdString()) / "Quib" / "recovery";
+        mapPath = data->filePath(QStringLiteral("recover.map"));
+        QVERIFY(QFile::copy(QStringLiteral(QUIB_CORPUS_DIR "/mis_tsdemo1.map"), mapPath));
+        QFile::setPermissions(mapPath, QFile::ReadOwner | QFile::WriteOwner);
+        shell.recoverAnswers.clear();
+        shell.recoverQuestions.clear();
+        shell.saveAnswers.clear();
+    }
+
+    void recoverGivesTheSameDocumentUnderItsName()
+    {
+        const std::string edited = editAndLeave();
+        QVERIFY(!edited.empty());
+        QCOMPARE(filesLeft(), std::size_t{1});
+        const QByteArray original = [&] {
+            QFile f(mapPath);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+
+        shell.recoverAnswers = {RecoverAnswer::Recover};
+        auto w = start();
+        QVERIFY(w->offerRecovery());
+        QCOMPARE(shell.recoverQuestions.size(), 1);
+        QVERIFY(shell.recoverQuestions[0].startsWith(QStringLiteral("recover.map|")));
+        Document& doc = w->document();
+        QCOMPARE(doc.pathName(), mapPath.toStdString());
+        QCOMPARE(doc.fileName(), std::string("recover.map"));
+        QVERIFY(doc.isModified());
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral("recover.map*")));
+        QCOMPARE(MPR_writeMapText(doc.map()), edited);
+        // The original file is untouched until File / Save.
+        QFile f(mapPath);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), original);
+        f.close();
+        // The recovery file goes on under this run while the work is unsaved.
+        QCOMPARE(filesLeft(), std::size_t{1});
+
+        w->doCommand(cmdSave);
+        QVERIFY(!doc.isModified());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().toStdString(), edited);
+        QCOMPARE(filesLeft(), std::size_t{0}); // a save removes it
+    }
+
+    void discardRemovesLaterKeeps()
+    {
+        QVERIFY(!editAndLeave().empty());
+        shell.recoverAnswers = {RecoverAnswer::Later};
+        QVERIFY(!start()->offerRecovery());
+        QCOMPARE(filesLeft(), std::size_t{1});
+
+        shell.recoverAnswers = {RecoverAnswer::Discard};
+        QVERIFY(!start()->offerRecovery());
+        QCOMPARE(shell.recoverQuestions.size(), 2);
+        QCOMPARE(filesLeft(), std::size_t{0});
+        QVERIFY(!start()->offerRecovery());
+        QCOMPARE(shell.recoverQuestions.size(), 2); // nothing left to ask about
+    }
+
+    // A run that still runs keeps its file to itself; a clean exit removes
+    // it; an autosave with nothing new writes nothing.
+    void cleanExitLeavesNothing()
+    {
+        auto w = start();
+        w->openFile(mapPath.toStdString());
+        edit::placeObject(w->document(), edit::ObjectKind::Unit, Coordinate{60, 60}, 0, 0);
+        QVERIFY(w->autosave().saveNow());
+        QVERIFY(!w->autosave().saveNow()); // nothing changed since
+        QCOMPARE(filesLeft(), std::size_t{1});
+        QVERIFY(!start()->offerRecovery()); // the first window still runs
+        QVERIFY(shell.recoverQuestions.isEmpty());
+
+        shell.saveAnswers = {SaveAnswer::Discard};
+        QVERIFY(w->close());
+        QCOMPARE(filesLeft(), std::size_t{0});
+        w.reset();
+        QVERIFY(!start()->offerRecovery());
+    }
+
+    void unwritableFolderIsToldOnce()
+    {
+        // XDG_DATA_HOME names a file: no folder can be made under it.
+        const QString blocker = data->filePath(QStringLiteral("blocker"));
+        QFile b(blocker);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.close();
+        qputenv("XDG_DATA_HOME", blocker.toLocal8Bit());
+        auto w = start();
+        w->openFile(mapPath.toStdString());
+        QSignalSpy failures(&w->autosave(), &Autosave::failed);
+        edit::placeObject(w->document(), edit::ObjectKind::Unit, Coordinate{60, 60}, 0, 0);
+        QVERIFY(!w->autosave().saveNow());
+        QCOMPARE(failures.count(), 1);
+        QVERIFY(w->statusBar()->currentMessage().startsWith(QStringLiteral("Autosave failed: ")));
+        // Editing goes on, and the next failure is not told again.
+        QVERIFY(edit::placeObject(w->document(), edit::ObjectKind::Unit, Coordinate{62, 60}, 0, 0));
+        QVERIFY(!w->autosave().saveNow());
+        QCOMPARE(failures.count(), 1);
+        w->document().markSaved();
+    }
+};
+
+QTEST_MAIN(RecoveryTest)
+#include "RecoveryTest.moc"
