@@ -308,6 +308,19 @@ private Q_SLOTS:
         w->close();
         QCOMPARE(doc().undoStack().count(), 0);
         QCOMPARE(savedBytes(map(), tmp.filePath("after.map")), before);
+
+        // The next unit, of a listed type, shows the list without that entry;
+        // a trigger made meanwhile is in the trigger list.
+        const int triggers = list(w, int(UnitField::Trigger))->count();
+        QVERIFY(edit::createTrigger(doc()));
+        int next = 1;
+        while (!fields_exists(map(), RecordKind::Unit, next))
+            ++next;
+        edit::setField(doc(), RecordKind::Unit, next, int(UnitField::Type), std::int64_t{0});
+        w = openOn(RecordKind::Unit, next);
+        QCOMPARE(kind->count(), int(objectInfo_numUnits(types)));
+        QVERIFY(!kind->currentText().contains(QStringLiteral("not in")));
+        QCOMPARE(list(w, int(UnitField::Trigger))->count(), triggers + 1);
     }
 
     // "Properties" from the popup opens the window on the object under the

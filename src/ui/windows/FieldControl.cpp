@@ -167,12 +167,23 @@ void FieldControl::fillList(const Document& doc, const TypeDatabase& db, int slo
                             std::int64_t value)
 {
     QComboBox* box = list();
-    box->clear();
+    std::vector<Choice> choices = fields_choices(doc.map(), db, kind_, field_, context);
     int selected = -1;
-    for (const Choice& c : fields_choices(doc.map(), db, kind_, field_, context)) {
-        if (c.value == value && selected < 0)
-            selected = box->count();
-        box->addItem(QString::fromStdString(c.label), QVariant::fromValue<qlonglong>(c.value));
+    for (std::size_t i = 0; i < choices.size() && selected < 0; ++i)
+        if (choices[i].value == value)
+            selected = static_cast<int>(i);
+    // The entries are made again only when they differ from those shown
+    // (the type database's lists never do): refilling a long list is most
+    // of the cost of opening a window.
+    const int n = static_cast<int>(choices.size());
+    const bool same = choices == filled_ && (box->count() == n || box->count() == n + 1);
+    if (same && box->count() == n + 1)
+        box->removeItem(n); // the entry of a value the list lacked
+    if (!same) {
+        box->clear();
+        for (const Choice& c : choices)
+            box->addItem(QString::fromStdString(c.label), QVariant::fromValue<qlonglong>(c.value));
+        filled_ = std::move(choices);
     }
     if (selected < 0) {
         // A value the list lacks is shown as it is and stays while unchanged.

@@ -100,6 +100,8 @@ private:
     std::vector<QRadioButton*> radios_;
     // What the control showed when filled (as shownState() spells it).
     QString shown_;
+    // The entries a list holds (without an entry of a value it lacks).
+    std::vector<Choice> filled_;
 };
 
 // The text a field's value is shown with: whole numbers "%d", numbers
