@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,9 +40,10 @@ struct ViewToggles {
     bool showBuildings = true, showUnits = true, showInfantry = true, showAircraft = true, showTerrain = true,
          showWaypoints = true, showTubes = true, showCelltags = true, showOverlay = true, showTransparent = true;
     bool showGround = true; // "Toggle terrain": the terrain heights
+    bool previewColours = true; // "Ground colours from preview"
 
-    // The toggle of a command (cmdToggleFirst .. cmdToggleLast and
-    // cmdToggleGround), or null.
+    // The toggle of a command (cmdToggleFirst .. cmdToggleLast,
+    // cmdToggleGround and cmdTogglePreviewColours), or null.
     bool* flag(int command);
 };
 
@@ -53,8 +55,10 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // A window on a new, untitled document; the type database must be
-    // loaded. Boxes and file questions go through `shell`.
-    MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types);
+    // loaded. Boxes and file questions go through `shell`; the pictures are
+    // read from gfx/ under `root` (the type database's folder).
+    MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types,
+               const std::filesystem::path& root = ".");
     ~MainWindow() override;
 
     MapView* mapView() const { return view_; }
@@ -62,6 +66,8 @@ public:
     // minimap in it.
     QDockWidget* minimapDock() const { return minimapDock_; }
     class Minimap* minimap() const { return minimap_; }
+    // The zoom shown in the status bar ("25 %").
+    QString zoomShown() const;
     // The menu action of a command number, or null.
     QAction* action(int command) const;
 
@@ -123,7 +129,7 @@ private:
     bool runViewCommand(int command);
 
     // Editing commands.
-    void setUpEditing();
+    void setUpEditing(const std::filesystem::path& root);
     // The commands of the map, the palettes and Undo/Redo; false for a
     // command that is not one of them.
     bool runEditCommand(int command);
@@ -163,6 +169,7 @@ private:
     Document doc_;
     ViewToggles toggles_;
     MapView* view_;
+    QLabel* zoomLabel_ = nullptr;
     QWidget* aboutWindow_ = nullptr;
     QDockWidget* minimapDock_ = nullptr;
     class Minimap* minimap_ = nullptr;

@@ -109,6 +109,19 @@ const FixtureCase kFixtures[] = {
          "[Waypoints]",
          "[Actions] 01000001: action 4 (type 99) uses waypoint E (4), which is not in [Waypoints]",
      }},
+    // Lines kept as read because they say less than the editor would write:
+    // a waypoint number given three times, task force lines without a unit
+    // type, a short trigger line, tag fields not spelled as IDs.
+    {"kept.map",
+     {
+         "[Waypoints] 1: given 3 times; the earlier lines are kept as read, the last one places the waypoint",
+         "[Units] 0: tag 0a000011 does not exist",
+         "[02000002] 0: names no unit type; kept as read",
+         "[02000002] 1: names no unit type; kept as read",
+         "[Triggers] 01000001: 1 of the 8 fields; the others read as their defaults, the line is kept as short",
+         "[Tags] 01000021: trigger \"0100000b\" is not spelled as an ID (eight digits 0-9, A-F); kept as read",
+         "[Tags] 01000023: trigger \"abc\" is not spelled as an ID (eight digits 0-9, A-F); kept as read",
+     }},
     {"duplicates.map",
      {
          "[ScriptTypes] 1: ID 02000001 listed again (first at 0); its section fills only the first",
@@ -252,6 +265,9 @@ TEST_F(MapCheckTest, WithoutAUsableSizeNothingIsCheckedAgainstIt)
               (Lines{"[Map] Size: missing; objects are not checked against the map's size"}));
     EXPECT_EQ(check("[Map]\nSize=0,0,wide\n" + unit),
               (Lines{"[Map] Size: not four numbers; objects are not checked against the map's size"}));
+    EXPECT_EQ(check("[Map]\nSize=-5,-5,100000,100000\n" + unit),
+              (Lines{"[Map] Size: numbers out of range (-5,-5,100000,100000; each must lie in -32768 to 32767); "
+                     "objects are not checked against the map's size"}));
     // A Size line the record does not reproduce exactly still gives its
     // rectangle.
     EXPECT_EQ(check("[Map]\nSize=0, 0, 40, 30\n" + unit),

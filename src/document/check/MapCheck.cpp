@@ -137,8 +137,13 @@ std::optional<MapRect> sizeRect(const Map& map, std::string* problem)
         if (!text_splitKeyValue(line, key, value))
             value = line;
         const auto rect = mapPack_parseRect(value);
-        if (!rect)
+        if (!rect) {
+            if (const auto numbers = mapPack_parseRectNumbers(value))
+                return fail(text_format("numbers out of range (%lld,%lld,%lld,%lld; each must lie in -32768 to "
+                                        "32767); objects are not checked against the map's size",
+                                        (*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]));
             return fail("not four numbers; objects are not checked against the map's size");
+        }
         r = MapRect{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]};
     }
     if (r.width <= 0 || r.height <= 0)
@@ -273,6 +278,14 @@ void checkHouses(const Map& map, Report& report)
 void checkWaypoints(const Map& map, Report& report)
 {
     const Waypoints& w = map_getWaypoints(map);
+    for (int i = waypoint_nextActive(w, -1); i != kWaypointNone; i = waypoint_nextActive(w, i)) {
+        const Waypoint& r = w.records[static_cast<std::size_t>(i)];
+        if (r.replacedNumber == i && !r.replacedLines.empty())
+            report.add("Waypoints", std::to_string(i),
+                       text_format("given %zu times; the earlier lines are kept as read, the last one places "
+                                   "the waypoint",
+                                   r.replacedLines.size() + 1));
+    }
     for (const std::string& line : w.kept.lines)
         if (const auto n = lineNumber(line); n && (*n < 0 || *n >= kWaypointCapacity))
             report.add("Waypoints", std::string(lineKey(line)),
@@ -511,9 +524,18 @@ void checkTeams(const Map& map, Report& report)
         checkLineOverflow(report, e.id, scripttype_getNumLines(scripts, e.index), kScriptLineCapacity,
                           scripts.records[static_cast<std::size_t>(e.index)].kept, FindingRecord::Scripttype, e.index);
     checkList(f, {&s}, report);
-    for (const ListEntry& e : f.entries)
-        checkLineOverflow(report, e.id, taskforce_getNumLines(forces, e.index), kTaskforceLineCapacity,
-                          forces.records[static_cast<std::size_t>(e.index)].kept, FindingRecord::Taskforce, e.index);
+    for (const ListEntry& e : f.entries) {
+        const Taskforce& r = forces.records[static_cast<std::size_t>(e.index)];
+        // A line without a unit type builds nothing the map maker chose.
+        for (int i = 0; i < taskforce_getNumLines(forces, e.index) && static_cast<std::size_t>(i) < r.lines.size(); ++i) {
+            const TaskforceLine& l = r.lines[static_cast<std::size_t>(i)];
+            if (l.valueText || (l.typeName && l.typeName->empty()))
+                report.add(idText(e.id), l.key.empty() ? std::to_string(i) : l.key, "names no unit type; kept as read",
+                           FindingRecord::Taskforce, e.index);
+        }
+        checkLineOverflow(report, e.id, taskforce_getNumLines(forces, e.index), kTaskforceLineCapacity, r.kept,
+                          FindingRecord::Taskforce, e.index);
+    }
     checkList(t, {&s, &f}, report);
 
     std::unordered_map<int, TeamtypeUnresolvedRef> unresolved;
@@ -607,6 +629,15 @@ void checkTriggers(const Map& map, Report& report)
     for (const TriggerUnresolvedLink& l : trigger_getUnresolvedLinks(t))
         report.add("Triggers", idText(trigger_getID(t, l.trigger)), "linked trigger " + l.text + " does not exist",
                    FindingRecord::Trigger, l.trigger);
+    for (std::int32_t i = 0; i < kTriggerCapacity && static_cast<std::size_t>(i) < t.records.size(); ++i) {
+        const Trigger& r = t.records[static_cast<std::size_t>(i)];
+        if (r.active && (r.lines & kTriggerLineTriggers) && r.triggersFields < kTriggerLineFields)
+            report.add("Triggers", idText(r.id),
+                       text_format("%d of the %d fields; the others read as their defaults, the line is kept as "
+                                   "short",
+                                   r.triggersFields, kTriggerLineFields),
+                       FindingRecord::Trigger, i);
+    }
     std::size_t beyond = 0;
     std::string firstBeyond;
     for (const std::string& line : t.keptTriggers.lines) {
@@ -688,6 +719,13 @@ void checkTriggers(const Map& map, Report& report)
         std::string_view key, value;
         text_splitKeyValue(line, key, value);
         const auto fields = text_splitCommas(value);
+        if (fields.size() < 3 || !text_parseID(fields[2])) {
+            report.add("Tags", idText(*id),
+                       fields.size() < 3 ? std::string("names no trigger; kept as read")
+                                         : "trigger \"" + std::string(fields[2]) +
+                                               "\" is not spelled as an ID (eight digits 0-9, A-F); kept as read");
+            continue;
+        }
         const auto triggerID = fields.size() >= 3 ? parseID(fields[2]) : std::nullopt;
         if (full && triggerID && trigger_getIDd(t, *triggerID) == kTriggerNone && beyond++ == 0)
             firstBeyond = idText(*id);
