@@ -4,6 +4,7 @@
 // accelerator arrives as a command number. The title follows the document
 // (its name) and shows the progress of reading and packing.
 #include "document/Document.h"
+#include "document/RecordKind.h"
 #include "document/edit/Edits.h"
 #include "platform/Menus.h"
 #include "ui/Palettes.h"
@@ -32,7 +33,6 @@ struct FileResult;
 struct Finding;
 struct RecoveryEntry;
 class Autosave;
-enum class FindingRecord;
 class CheckDock;
 
 // The view toggles of the "View settings" menu, in menu order.
@@ -89,9 +89,11 @@ public:
     void doCommand(int command);
     // The map check's dock (hidden until Map settings / Check map).
     CheckDock* checkDock() const { return checkDock_; }
-    // Opens the window of a trigger, team type, script type or task force
-    // (by table index), as a double click on a finding about it does.
-    void openRecordWindow(FindingRecord record, int index);
+    // Opens the window on record `slot` of a kind (a building, a trigger,
+    // a team type …), where the program has a window for that kind; false
+    // where it has none. The one way the editor opens a record's window:
+    // a double click on an object or on a finding about a record.
+    bool openRecordWindow(RecordKind kind, int slot);
 
     // The autosave of the document.
     Autosave& autosave() { return *autosave_; }

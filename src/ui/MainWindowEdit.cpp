@@ -276,9 +276,17 @@ void MainWindow::renumberAtCursor(int number)
 
 void MainWindow::openPropertyWindow(edit::ObjectKind kind, int slot)
 {
-    const auto record = recordKind_ofObject(kind);
-    if (RecordWindow* w = record ? windows_->propertyWindow(*record) : nullptr)
-        w->openFor(slot); // an object shown before is stored first
+    if (const auto record = recordKind_ofObject(kind))
+        openRecordWindow(*record, slot);
+}
+
+bool MainWindow::openRecordWindow(RecordKind kind, int slot)
+{
+    RecordWindow* w = windows_->recordWindow(kind);
+    if (!w)
+        return false;
+    w->openFor(slot); // a record shown before is stored first
+    return true;
 }
 
 } // namespace quib

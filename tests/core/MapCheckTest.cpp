@@ -151,23 +151,23 @@ TEST_F(MapCheckTest, FindingsNameTheirCellOrRecord)
     struct Where {
         std::string finding;
         std::optional<Coordinate> cell;
-        FindingRecord record;
+        std::optional<RecordKind> record;
         std::string recordID; // the record's ID, to check the index
     };
     const std::pair<const char*, std::vector<Where>> kFiles[] = {
         {"outside.map",
-         {{"[Alpha] 001", Coordinate{90, 10}, FindingRecord::None, ""},
-          {"[CellTags] 5005", Coordinate{5, 5}, FindingRecord::None, ""},
-          {"[Terrain] 100020", Coordinate{20, 100}, FindingRecord::None, ""},
-          {"[Units] 1", Coordinate{130, 7}, FindingRecord::None, ""},
-          {"[Aircraft] 0", Coordinate{45, 70}, FindingRecord::None, ""}}},
+         {{"[Alpha] 001", Coordinate{90, 10}, std::nullopt, ""},
+          {"[CellTags] 5005", Coordinate{5, 5}, std::nullopt, ""},
+          {"[Terrain] 100020", Coordinate{20, 100}, std::nullopt, ""},
+          {"[Units] 1", Coordinate{130, 7}, std::nullopt, ""},
+          {"[Aircraft] 0", Coordinate{45, 70}, std::nullopt, ""}}},
         {"refs.map",
-         {{"[CellTags] 30032", Coordinate{32, 30}, FindingRecord::None, ""},
-          {"[Units] 0", Coordinate{}, FindingRecord::None, ""},
-          {"[02000003] Script", std::nullopt, FindingRecord::Teamtype, "02000003"},
-          {"[Triggers] 01000001", std::nullopt, FindingRecord::Trigger, "01000001"},
-          {"[Actions] 01000001", std::nullopt, FindingRecord::Trigger, "01000001"},
-          {"[Events] 01006666", std::nullopt, FindingRecord::None, ""}}},
+         {{"[CellTags] 30032", Coordinate{32, 30}, std::nullopt, ""},
+          {"[Units] 0", Coordinate{}, std::nullopt, ""},
+          {"[02000003] Script", std::nullopt, RecordKind::Teamtype, "02000003"},
+          {"[Triggers] 01000001", std::nullopt, RecordKind::Trigger, "01000001"},
+          {"[Actions] 01000001", std::nullopt, RecordKind::Trigger, "01000001"},
+          {"[Events] 01006666", std::nullopt, std::nullopt, ""}}},
     };
     for (const auto& [file, wheres] : kFiles) {
         SCOPED_TRACE(file);
@@ -186,9 +186,9 @@ TEST_F(MapCheckTest, FindingsNameTheirCellOrRecord)
             }
             EXPECT_EQ(f->cell, w.cell);
             EXPECT_EQ(f->record, w.record);
-            if (w.record == FindingRecord::Trigger)
+            if (w.record == RecordKind::Trigger)
                 EXPECT_EQ(trigger_getID(map_getTriggers(*map), f->index), *text_parseID(w.recordID));
-            else if (w.record == FindingRecord::Teamtype)
+            else if (w.record == RecordKind::Teamtype)
                 EXPECT_EQ(teamtype_getID(map_getTeamtypes(*map), f->index), *text_parseID(w.recordID));
             else
                 EXPECT_EQ(f->index, -1);
