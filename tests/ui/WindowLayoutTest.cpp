@@ -63,7 +63,8 @@ class WindowLayoutTest : public QObject {
         QApplication::processEvents();
         std::vector<std::pair<QWidget*, QRect>> controls;
         for (QWidget* c : w->findChildren<QWidget*>()) {
-            if (!isControl(c) || !c->isVisibleTo(w) || qobject_cast<QLineEdit*>(c->parentWidget()))
+            // (The edit field inside an editable drop-down list belongs to the list.)
+            if (!isControl(c) || !c->isVisibleTo(w) || qobject_cast<QComboBox*>(c->parentWidget()))
                 continue;
             if (qobject_cast<QLabel*>(c) && static_cast<QLabel*>(c)->text().isEmpty())
                 continue;

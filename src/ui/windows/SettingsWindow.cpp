@@ -93,6 +93,7 @@ void SettingsWindow::closeEvent(QCloseEvent* event)
 
 void SettingsWindow::changed(const Change& change)
 {
+    noticed(change);
     if (!isVisible() || storing_)
         return;
     if (change.part == DocPart::All) {
@@ -129,6 +130,16 @@ void RecordWindow::openFor(int slot)
         storeAsStep();
     slot_ = slot;
     open();
+}
+
+void RecordWindow::showSlot(int slot)
+{
+    const bool open = isVisible();
+    if (open && recordExists())
+        storeAsStep();
+    slot_ = slot;
+    if (open)
+        load();
 }
 
 bool RecordWindow::concerns(const Change& change) const
