@@ -222,6 +222,45 @@ BENCHMARK(Frame_PassLargestCorpusMap)
     ->Args({100, 0, 1})->Args({100, 0, 2})->Args({25, 0, 2})
     ->Unit(benchmark::kMillisecond);
 
+// The largest corpus map made crowded: its structure list repeated eleven
+// times and its terrain object list sixteen times (about 1,700 buildings
+// and 2,900 terrain objects), each copy moved a few cells so that the
+// copies spread over the map; the whole frame at the zoom of the argument
+// (percent) with the view kept, as a repaint for the cursor draws it.
+void Frame_CrowdedLargestCorpusMap(benchmark::State& state)
+{
+    LargestMapFrame f(state);
+    if (!f.map)
+        return;
+    Map& map = *f.map;
+    const auto spread = [](Coordinate c, int k) { return Coordinate{c.u + (k * 7) % 23 - 11, c.v + (k * 5) % 19 - 9}; };
+    const auto structures = map.structures->records;
+    for (int k = 1; k < 11; ++k)
+        for (Structure s : structures)
+            if (s.active) {
+                s.pos = spread(s.pos, k);
+                map.structures->records.push_back(s);
+            }
+    const auto terrain = map.terrain->records;
+    for (int k = 1; k < 16; ++k)
+        for (TerrainObject t : terrain)
+            if (t.active) {
+                t.pos = spread(t.pos, k);
+                map.terrain->records.push_back(t);
+            }
+    QImage frame(1920, 1080, QImage::Format_RGB32), screen(1920, 1080, QImage::Format_RGB32);
+    f.renderer.draw(frame, map, f.view, {}, {}); // decodes the layer, loads the pictures
+    for (auto _ : state) {
+        f.renderer.draw(frame, map, f.view, {}, {});
+        QPainter p(&screen);
+        p.drawImage(0, 0, frame);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+    state.counters["buildings"] = static_cast<double>(map.structures->records.size());
+    state.counters["terrain"] = static_cast<double>(map.terrain->records.size());
+}
+BENCHMARK(Frame_CrowdedLargestCorpusMap)->Arg(100)->Arg(25)->Unit(benchmark::kMillisecond);
+
 void Pick_FullTables(benchmark::State& state)
 {
     Crowd crowd(true);

@@ -10,11 +10,35 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <filesystem>
 #include <memory>
 
 namespace quib {
 
-int quib_run(QtShell& shell, std::vector<std::string>* trace, const std::string& openPath)
+bool quib_parseArgs(const std::vector<std::string>& args, QuibArgs& out)
+{
+    out = QuibArgs{};
+    bool fileGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--inf") {
+            if (i + 1 >= args.size()) {
+                out.error = "--inf needs the path of a type database";
+                return false;
+            }
+            out.typesPath = args[++i];
+        } else if (!fileGiven) {
+            out.openPath = args[i];
+            fileGiven = true;
+        } else {
+            out.error = "only one file can be opened: \"" + args[i] + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+int quib_run(QtShell& shell, std::vector<std::string>* trace, const std::string& openPath,
+             const std::string& typesPath)
 {
     auto step = [trace](const char* name) {
         if (trace)
@@ -26,8 +50,10 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace, const std::string&
     std::unique_ptr<Splash> splash;
     try {
         // 1-2: the splash shows until the main window is ready.
+        const std::filesystem::path folder = std::filesystem::path(typesPath).parent_path();
+        const std::filesystem::path root = folder.empty() ? std::filesystem::path(".") : folder;
         QImage picture;
-        picture.load(QStringLiteral("gfx/splash.bmp"));
+        picture.load(QString::fromStdString((root / "gfx" / "splash.bmp").string()));
         splash = std::make_unique<Splash>(std::move(picture));
         splash->show();
         splash->repaint();
@@ -37,11 +63,24 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace, const std::string&
         // 3-4: the type database (the pictures it names load when first
         // drawn).
         step("objectInfo_initialize");
-        INF_loadInformation(types);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(typesPath, ec)) {
+            // Told with the folder looked in, and not over the splash: the
+            // box stands alone where the main window would have come.
+            splash.reset();
+            QApplication::processEvents();
+            const std::filesystem::path lookedIn =
+                std::filesystem::absolute(std::filesystem::path(typesPath), ec).parent_path();
+            shell.crash(INF_notFoundText(typesPath) + "\n\nQuib looked for it in the folder " +
+                        lookedIn.lexically_normal().string() +
+                        ". Start Quib in the folder that holds it, or name the type database with "
+                        "quib --inf PATH.");
+        }
+        INF_loadInformationFrom(types, typesPath);
         step("INF_loadInformation");
 
         // 5-6: the main window with its untitled document.
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types, root);
         shell.setMainWindow(window.get());
         step("main window created");
 

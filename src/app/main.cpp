@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -14,8 +17,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the main window's close box quits
     quib::QtShell shell;
-    // `quib FILE` opens FILE after start-up.
-    const QStringList args = QCoreApplication::arguments();
-    const std::string openPath = args.size() > 1 ? args.at(1).toLocal8Bit().toStdString() : std::string();
-    return quib::quib_run(shell, nullptr, openPath);
+    // `quib [--inf PATH] [FILE]`: another type database, and FILE opened
+    // after start-up.
+    std::vector<std::string> args;
+    for (const QString& a : QCoreApplication::arguments().mid(1))
+        args.push_back(a.toLocal8Bit().toStdString());
+    quib::QuibArgs parsed;
+    if (!quib::quib_parseArgs(args, parsed)) {
+        std::fprintf(stderr, "quib: %s\nusage: quib [--inf PATH] [FILE]\n", parsed.error.c_str());
+        return 2;
+    }
+    return quib::quib_run(shell, nullptr, parsed.openPath, parsed.typesPath);
 }

@@ -35,69 +35,65 @@ void Document::clearFile()
 
 void Document::markSaved()
 {
-    const bool was = isModified();
     undo_.setClean();
-    notifyModifiedIfChanged(was);
+    notifyModifiedIfChanged();
 }
 
 void Document::markUnsaved()
 {
-    const bool was = isModified();
     undo_.setCleanUnreachable();
-    notifyModifiedIfChanged(was);
+    notifyModifiedIfChanged();
 }
 
 void Document::push(CommandPtr command, const std::vector<Change>& changes)
 {
-    const bool was = isModified();
     undo_.push(std::move(command));
     notify(changes);
-    notifyModifiedIfChanged(was);
+    notifyModifiedIfChanged();
 }
 
 void Document::undo()
 {
-    const bool was = isModified();
     std::vector<Change> changes;
     undo_.undo(map(), changes);
     notify(changes);
-    notifyModifiedIfChanged(was);
+    notifyModifiedIfChanged();
 }
 
 void Document::redo()
 {
-    const bool was = isModified();
     std::vector<Change> changes;
     undo_.redo(map(), changes);
     notify(changes);
-    notifyModifiedIfChanged(was);
+    notifyModifiedIfChanged();
 }
 
-void Document::beginGroup(std::string text) { undo_.beginGroup(std::move(text)); }
+void Document::beginGroup(std::string text)
+{
+    undo_.beginGroup(std::move(text));
+    notifyModifiedIfChanged();
+}
 
 void Document::endGroup()
 {
-    const bool was = isModified();
     undo_.endGroup();
-    notifyModifiedIfChanged(was);
+    notifyModifiedIfChanged();
 }
 
 void Document::abortGroup()
 {
-    const bool was = isModified();
     std::vector<Change> changes;
     undo_.abortGroup(map(), changes);
     notify(changes);
-    notifyModifiedIfChanged(was);
+    notifyModifiedIfChanged();
 }
 
 void Document::replaceMap(std::unique_ptr<Map> map)
 {
-    const bool was = isModified();
     map_ = std::move(map);
     undo_.clear();
     notify(Change{DocPart::All, -1});
-    notifyModifiedIfChanged(was);
+    notifyModifiedIfChanged();
 }
 
 int Document::addObserver(Observer observer) const
@@ -126,10 +122,12 @@ void Document::notify(const std::vector<Change>& changes)
         notify(c);
 }
 
-void Document::notifyModifiedIfChanged(bool wasModified)
+void Document::notifyModifiedIfChanged()
 {
-    if (wasModified != isModified())
-        notify(Change{DocPart::File, -1});
+    if (toldModified_ == isModified())
+        return;
+    toldModified_ = isModified();
+    notify(Change{DocPart::File, -1});
 }
 
 } // namespace quib

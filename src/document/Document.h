@@ -75,7 +75,9 @@ public:
     void notify(const std::vector<Change>& changes);
 
 private:
-    void notifyModifiedIfChanged(bool wasModified);
+    // Sends the file notice when "modified" differs from what the last
+    // notice told.
+    void notifyModifiedIfChanged();
     Map& emptyMap() const;
 
     const TypeDatabase* types_;
@@ -84,6 +86,7 @@ private:
     std::string fileName_ = "Untitled";
     bool untitled_ = true;
     UndoStack undo_;
+    bool toldModified_ = false;
     mutable std::vector<std::pair<int, Observer>> observers_;
     mutable int nextObserver_ = 1;
 };

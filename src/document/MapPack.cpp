@@ -147,23 +147,38 @@ void mapPack_setIsoMapPack5(MapPack& r, std::string text) { r.isoMapPack5 = std:
 
 const std::string* mapPack_getIsoMapPack5(const MapPack& r) { return r.isoMapPack5 ? &*r.isoMapPack5 : nullptr; }
 
-std::optional<std::array<std::int16_t, 4>> mapPack_parseRect(std::string_view value)
+std::optional<std::array<long long, 4>> mapPack_parseRectNumbers(std::string_view value)
 {
-    std::array<std::int16_t, 4> rect{};
+    std::array<long long, 4> rect{};
     for (std::size_t i = 0; i < rect.size(); ++i) {
         const std::size_t n = numberLength(value);
         if (n == 0)
             return std::nullopt;
-        const long long v = *text_toLong(value.substr(0, n));
-        if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
+        const auto v = text_toLong(value.substr(0, n));
+        if (!v)
             return std::nullopt;
-        rect[i] = static_cast<std::int16_t>(v);
+        rect[i] = *v;
         value.remove_prefix(n);
         if (i + 1 < rect.size()) {
             if (value.empty() || value.front() != ',')
                 return std::nullopt;
             value.remove_prefix(1);
         }
+    }
+    return rect;
+}
+
+std::optional<std::array<std::int16_t, 4>> mapPack_parseRect(std::string_view value)
+{
+    const auto numbers = mapPack_parseRectNumbers(value);
+    if (!numbers)
+        return std::nullopt;
+    std::array<std::int16_t, 4> rect{};
+    for (std::size_t i = 0; i < rect.size(); ++i) {
+        const long long v = (*numbers)[i];
+        if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
+            return std::nullopt;
+        rect[i] = static_cast<std::int16_t>(v);
     }
     return rect;
 }

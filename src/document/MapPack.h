@@ -97,5 +97,8 @@ void mapPack_afterReading(Map& map);
 // value of a Size line; nullopt when the value does not hold four numbers
 // or one of them does not fit in 16 bits. Shared with [Preview].
 std::optional<std::array<std::int16_t, 4>> mapPack_parseRect(std::string_view value);
+// The four numbers as read, whatever their size (nullopt when the value
+// does not hold four numbers that fit in a long long).
+std::optional<std::array<long long, 4>> mapPack_parseRectNumbers(std::string_view value);
 
 } // namespace quib

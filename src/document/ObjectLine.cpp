@@ -205,10 +205,12 @@ void objectLine_resolveTag(const Map& map, std::int32_t& trigger, std::optional<
 {
     if (!kept)
         return;
-    const auto hex = text_toHex(*kept);
-    if (!hex)
+    // Only a tag spelled as the writer spells IDs names a tag: "0d61b3f0"
+    // or "abc" would come back as another tag's ID; they stay as read.
+    const auto parsed = text_parseID(*kept);
+    if (!parsed)
         return;
-    const auto id = static_cast<std::uint32_t>(*hex);
+    const std::uint32_t id = *parsed;
     // Tag ID 0 is what a trigger without a tag carries; it names nothing.
     if (id == 0)
         return;

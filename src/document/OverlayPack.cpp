@@ -126,7 +126,9 @@ std::string overlayPack_decodeLayer(OverlayLayer& cells, std::string_view packTe
 {
     // The empty layer's text (the one every save of a map without overlay
     // writes) decodes to the empty layer.
-    if (packText == emptyLayerText()) {
+    // (Made once: a file may hold thousands of overlay sections.)
+    static const std::string empty = emptyLayerText();
+    if (packText == empty) {
         cells.fill(kNoOverlay);
         return {};
     }

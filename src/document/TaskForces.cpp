@@ -71,6 +71,11 @@ void taskforce_setCount(Taskforces& t, int index, int position, std::int16_t v)
         TaskforceLine& l = lineAt(*r, position);
         if (l.count != v)
             l.countText.reset();
+        // A line read without a unit type stays without one.
+        if (l.valueText && l.count != v) {
+            l.valueText.reset();
+            l.typeName = std::string();
+        }
         l.count = v;
         idTable_markActive(t, *r);
     }
@@ -92,6 +97,7 @@ void taskforce_setKind(Taskforces& t, int index, int position, std::int16_t v)
         TaskforceLine& l = lineAt(*r, position);
         l.kind = v;
         l.typeName.reset();
+        l.valueText.reset();
         idTable_markActive(t, *r);
     }
 }
@@ -203,8 +209,10 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
     l.count = count ? text_to16(*count) : 0;
     if (const std::string_view countText = value.substr(0, comma); !text_spellsInt(countText, l.count))
         l.countText = std::string(countText);
-    if (comma == std::string_view::npos)
+    if (comma == std::string_view::npos) {
+        l.valueText = std::string(value);
         return;
+    }
     const std::string_view name = value.substr(comma + 1);
     const int kind = taskforce_kindOfShortName(map_getTypes(map), name);
     l.kind = kind < 0 ? 0 : text_to16(kind);
@@ -260,6 +268,11 @@ void taskforce_writeSections(const Map& map, std::string& out)
             if (i == r.numLines)
                 break;
             const TaskforceLine* l = lineAt(r, i);
+            if (l && l->valueText) {
+                out += (l->key.empty() ? std::to_string(i) : l->key) + "=";
+                text_appendLine(out, *l->valueText);
+                continue;
+            }
             const bool kept = l && l->typeName;
             const std::string name = kept ? *l->typeName : taskforce_kindShortName(map_getTypes(map), l ? l->kind : 0);
             // A kind beyond every type table names nothing: no line.

@@ -41,6 +41,9 @@ struct TaskforceLine {
     // The count's text as read when its number would not write it back so
     // (a word, an empty count, "+2"); written until the count is changed.
     std::optional<std::string> countText;
+    // The whole value of a line without a unit type ("3", "None"), kept as
+    // read until the count or the kind is set: no type is made up for it.
+    std::optional<std::string> valueText;
     // The line's key as read ("8" where line 7 was left out); empty when
     // the lines are numbered by position, as after any change of the list.
     std::string key;

@@ -77,15 +77,12 @@ std::optional<std::vector<std::uint8_t>> unpackChunks(std::string_view body, std
 }
 
 constexpr std::size_t kRecordSize = 11;
-// Neither side of a map may reach past this many cells from cell (0, 0):
-// the layer's index stays within a few megabytes whatever a file claims.
-constexpr std::int32_t kMaxExtent = 1024;
 
 } // namespace
 
 std::optional<TileLayer> tilePack_decode(std::string_view body, std::int32_t width, std::int32_t height)
 {
-    if (width <= 0 || height <= 0 || width + height + 1 > kMaxExtent)
+    if (!tilePack_decodesSize(width, height))
         return std::nullopt;
     // A map of width W and height H has 2W - 1 cells in each of its H
     // double rows. A pack holds at most that many records (real packs may

@@ -43,9 +43,19 @@ struct PreviewPicture {
     std::vector<std::uint8_t> rgb;
 };
 
+// Whether a tile pack of a map of `width` x `height` is decoded at all:
+// both positive and width + height at most kTilePackMostWidthAndHeight, so
+// that the layer's index stays within a few megabytes whatever a file
+// claims.
+inline constexpr std::int32_t kTilePackMostWidthAndHeight = 1023;
+inline bool tilePack_decodesSize(std::int32_t width, std::int32_t height)
+{
+    return width > 0 && height > 0 && width + height <= kTilePackMostWidthAndHeight;
+}
+
 // Decodes the body of [IsoMapPack5] (its numbered lines) for a map of
-// `width` x `height` ([Map] Size); nothing when it does not decode cleanly
-// or disagrees with the size.
+// `width` x `height` ([Map] Size); nothing when it does not decode cleanly,
+// disagrees with the size or the size is not decoded (tilePack_decodesSize).
 std::optional<TileLayer> tilePack_decode(std::string_view body, std::int32_t width, std::int32_t height);
 // Decodes the body of [PreviewPack] for a picture of `width` x `height`
 // ([Preview] Size); nothing when the pixels disagree with the size.

@@ -1012,6 +1012,7 @@ void trigger_readTriggersLine(Map& map, std::string_view line)
                                                     static_cast<std::uint8_t>(kTriggerFieldUnknown1 + n));
     if (f.size() > 8)
         setKept(r.kept, kTriggerFieldTriggersTail, value.substr(offsetIn(value, f[8]) - 1));
+    r.triggersFields = static_cast<std::uint8_t>(std::min<std::size_t>(f.size(), kTriggerLineFields));
     r.lines |= kTriggerLineTriggers;
 }
 
@@ -1043,7 +1044,9 @@ void trigger_readTagsLine(Map& map, std::string_view line)
     std::string_view value;
     const auto tagID = lineID(line, value);
     const auto f = text_splitCommas(value);
-    const auto id = tagID && f.size() >= 3 ? text_parseHex32(f[2]) : std::nullopt;
+    // Only a trigger field spelled as the writer spells IDs names a trigger:
+    // "0d61b3f0" or "abc" would come back as another trigger's ID.
+    const auto id = tagID && f.size() >= 3 ? text_parseID(f[2]) : std::nullopt;
     // Without both IDs, for a tag ID already taken (a repeated line) and for
     // a trigger that has a tag already, the line is kept whole.
     if (!id || *tagID == 0 || trigger_getTagIDd(t, *tagID) != kTriggerNone) {
@@ -1124,17 +1127,36 @@ void trigger_resolveLinks(Map& map)
 void trigger_writeTriggers(const Map& map, std::string& out)
 {
     const Triggers& t = map_getTriggers(map);
+    const Trigger reset;
     for (const std::int32_t i : writingOrder(t, kTriggerSectionTriggers,
                                              [](const Trigger& r) { return (r.lines & kTriggerLineTriggers) != 0; })) {
         const Trigger& r = slot(t, i);
+        const std::string link = linkText(t, r);
+        // A line read short is written as short as the fields that differ
+        // from their reset values allow.
+        std::size_t fields = r.triggersFields;
+        auto need = [&fields](std::size_t n, bool differs) {
+            if (differs)
+                fields = std::max(fields, n + 1);
+        };
+        need(1, link != "<none>");
+        need(2, !r.name.empty());
+        for (std::size_t n = 0; n < 5; ++n) {
+            const auto field = static_cast<std::uint8_t>(kTriggerFieldUnknown1 + n);
+            need(3 + n, r.unknown[n] != reset.unknown[n] || findKept(r.kept, field));
+        }
         out += idText(r.id);
         out += '=';
         out += trigger_getHouseName(map, i);
-        out += ',';
-        out += linkText(t, r);
-        out += ',';
-        out += r.name;
-        for (std::size_t n = 0; n < 5; ++n) {
+        if (fields > 1) {
+            out += ',';
+            out += link;
+        }
+        if (fields > 2) {
+            out += ',';
+            out += r.name;
+        }
+        for (std::size_t n = 0; n + 3 < fields; ++n) {
             out += ',';
             appendNumber(out, r.unknown[n], r.kept, static_cast<std::uint8_t>(kTriggerFieldUnknown1 + n));
         }

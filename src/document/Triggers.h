@@ -102,6 +102,9 @@ inline constexpr std::uint8_t kTriggerLineEvents = 2;
 inline constexpr std::uint8_t kTriggerLineActions = 4;
 inline constexpr std::uint8_t kTriggerLineTags = 8;
 
+// The fields of a [Triggers] line: house, link, name and five numbers.
+inline constexpr std::uint8_t kTriggerLineFields = 8;
+
 struct Trigger {
     std::string name;
     std::int16_t active = 0;
@@ -128,6 +131,10 @@ struct Trigger {
     // (kTriggerSection...), -1 for none: records are written in the order
     // the file had them, those without a place after them in index order.
     std::array<std::int32_t, 4> readOrder = {-1, -1, -1, -1};
+    // Fields of the [Triggers] line as read, when it had fewer than the
+    // eight the writer writes: the line keeps that length while the fields
+    // it lacked hold their reset values.
+    std::uint8_t triggersFields = kTriggerLineFields;
     friend bool operator==(const Trigger&, const Trigger&) = default;
 };
 

@@ -84,11 +84,6 @@ std::string writtenLine(int i, const Waypoint& w)
     return line;
 }
 
-std::string_view writtenKey(int i, const Waypoint& w, const std::string& number)
-{
-    return w.keptKey && w.keptNumber == i ? std::string_view(*w.keptKey) : std::string_view(number);
-}
-
 } // namespace
 
 void waypoint_readLine(Map& map, std::string_view line)
@@ -106,16 +101,14 @@ void waypoint_readLine(Map& map, std::string_view line)
     const int i = static_cast<int>(*number);
     const Coordinate pos = cell ? coordinate_fromCellNumber(static_cast<long>(*cell)) : Coordinate{};
     const std::string spelled = std::to_string(i);
-    // A number read before under another spelling: that line is kept to be
-    // written before this one (under the same spelling it is replaced).
+    // A number read before, under any spelling: that line is kept to be
+    // written before this one, which places the waypoint.
     if (waypoint_isActive(r, i)) {
         Waypoint& earlier = recordTable_use(r, i);
-        if (writtenKey(i, earlier, spelled) != key) {
-            if (earlier.replacedLines.empty() || earlier.replacedNumber != i)
-                earlier.replacedLines.clear();
-            earlier.replacedLines.push_back(writtenLine(i, earlier));
-            earlier.replacedNumber = i;
-        }
+        if (earlier.replacedLines.empty() || earlier.replacedNumber != i)
+            earlier.replacedLines.clear();
+        earlier.replacedLines.push_back(writtenLine(i, earlier));
+        earlier.replacedNumber = i;
     }
     waypoint_setPos(r, i, pos);
     Waypoint& w = recordTable_use(r, i);

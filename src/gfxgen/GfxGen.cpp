@@ -3,8 +3,9 @@
 // Loads a type database with the editor's own loader and writes every bitmap
 // it names, under the same paths the loader reads them from: per building,
 // unit, infantry, aircraft and terrain type its picture, mask and palette
-// icon, per overlay picture number its picture and mask, plus splash.bmp and
-// toolback.bmp. All files are 24-bit BMPs. The output depends only on the
+// icon, per overlay picture number its picture and mask, the generic picture
+// of each kind (for types without a picture of their own), plus splash.bmp
+// and toolback.bmp. All files are 24-bit BMPs. The output depends only on the
 // database, so the run folder can be rebuilt at any time.
 #include "core/Fatal.h"
 #include "core/Shell.h"
@@ -140,6 +141,12 @@ int main(int argc, char** argv)
     writeObjects(db, out, ObjectTable::Aircraft, ObjectKind::Aircraft);
     writeObjects(db, out, ObjectTable::Terrain, ObjectKind::Terrain);
     writeOverlay(db, out);
+    for (int g = 0; g < kGenericPictures; ++g) {
+        const auto which = static_cast<GenericPicture>(g);
+        const Sprite sprite = sprite_generic(which);
+        out.save(sprite.picture, objectInfo_genericBitmapPath(which, BitmapRole::Picture));
+        out.save(sprite.mask, objectInfo_genericBitmapPath(which, BitmapRole::Mask));
+    }
     out.save(sprite_splash(), "gfx/splash.bmp");
     out.save(sprite_toolBack(), "gfx/toolback.bmp");
 

@@ -353,8 +353,7 @@ void terrainArt(QPainter& p, const ObjectLook& s, QImage& art, bool label)
         treeStyle = 3;
     else if (nameHas(s.name, {"tree", "oak", "palm", "bush", "clump", "wood"}) && !nameHas(s.name, {"stump"}))
         treeStyle = 0;
-    else if (!nameHas(s.name, {"rock", "boulder", "pebble", "cliff", "stone", "ridge", "outcrop", "stump", "monolith",
-                               "obelisk"}) && rise > 40)
+    else if (!objectInfo_namesStone(s.name.toStdString()) && !nameHas(s.name, {"stump"}) && rise > 40)
         treeStyle = 0;
 
     if (treeStyle >= 0) {
@@ -449,6 +448,35 @@ Sprite sprite_object(const ObjectLook& look)
     Sprite out = sprite_finish(drawArt(true));
     out.art = drawArt(false);
     return out;
+}
+
+Sprite sprite_generic(GenericPicture picture)
+{
+    ObjectLook look;
+    look.bitmapWidth = kGenericWidth;
+    look.bitmapHeight = kGenericHeight;
+    look.hotX = kGenericHotX;
+    look.hotY = kGenericHotY;
+    switch (picture) {
+    case GenericPicture::Building: look.kind = ObjectKind::Building; break;
+    case GenericPicture::Unit: look.kind = ObjectKind::Unit; break;
+    case GenericPicture::Infantry: look.kind = ObjectKind::Infantry; break;
+    case GenericPicture::Aircraft: look.kind = ObjectKind::Aircraft; break;
+    case GenericPicture::Tree: look.kind = ObjectKind::Terrain; look.name = QStringLiteral("tree"); break;
+    case GenericPicture::Rock: look.kind = ObjectKind::Terrain; look.name = QStringLiteral("rock"); break;
+    }
+    QImage art = draw_canvas(look.bitmapWidth, look.bitmapHeight);
+    QPainter p;
+    draw_begin(p, art);
+    switch (look.kind) {
+    case ObjectKind::Building: buildingArt(p, look, art, false); break;
+    case ObjectKind::Unit: vehicleArt(p, look, art, false); break;
+    case ObjectKind::Infantry: infantryArt(p, look, art, false); break;
+    case ObjectKind::Aircraft: aircraftArt(p, look, art, false); break;
+    case ObjectKind::Terrain: terrainArt(p, look, art, false); break;
+    }
+    p.end();
+    return sprite_finish(art);
 }
 
 } // namespace quib

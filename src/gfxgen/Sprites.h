@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+#include "typedb/ObjectInfo.h"
+
 namespace quib {
 
 enum class ObjectKind { Building, Unit, Infantry, Aircraft, Terrain };
@@ -42,6 +44,10 @@ struct Sprite {
 // row; every other kind has its hot spot on the centre of its (top) cell.
 // Null images when the bitmap size is not positive.
 Sprite sprite_object(const ObjectLook& look);
+
+// The generic picture of a kind (see objectInfo_genericBitmapPath): the
+// kind's drawing on one cell, in neutral grey, without a name plate.
+Sprite sprite_generic(GenericPicture picture);
 
 // The 64 x 48 palette icon: the picture scaled onto a tinted plate with the
 // short name underneath.

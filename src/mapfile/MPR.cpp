@@ -6,6 +6,7 @@
 #include "document/OverlayDataPack.h"
 #include "document/OverlayPack.h"
 #include "document/MapPack.h"
+#include "document/TilePacks.h"
 #include "document/Basic.h"
 #include "document/ScenarioFlags.h"
 #include "document/Lighting.h"
@@ -56,6 +57,9 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// A scenario text holds at most one control byte in this many.
+constexpr std::size_t kMostControlShare = 100;
+
 std::string bareName(const std::string& path)
 {
     return std::filesystem::path(path).filename().string();
@@ -81,10 +85,12 @@ std::size_t lineEnd(std::string_view text, std::size_t pos)
     return pos;
 }
 
-// The start of the next line, from the end of this one (as MPR_nextLine).
+// The start of the next line, from the end of this one (as MPR_nextLine):
+// a run of CRs, with or without an LF after it, is one line end, so that a
+// file converted to CR LF twice (CR CR LF) reads as CR LF.
 std::size_t afterLineEnd(std::string_view text, std::size_t end)
 {
-    if (end < text.size() && text[end] == '\r')
+    while (end < text.size() && text[end] == '\r')
         ++end;
     if (end < text.size() && text[end] == '\n')
         ++end;
@@ -100,23 +106,46 @@ std::size_t headerAt(std::string_view text, std::size_t pos)
     return pos < text.size() && text[pos] == '[' ? pos : std::string_view::npos;
 }
 
-// Calls `take` for every body line from `pos` up to the first empty line,
-// the next section header or the end of the text; answers the position
-// after the body.
+// Where a section body ends. The body runs up to the next section header or
+// the end of the text: an empty line does not end it (the game reads the
+// lines after one as lines of the same section), but empty lines after the
+// last body line are no part of it.
+struct BodyEnd {
+    std::size_t content; // after the line end of the last non-empty body line
+    std::size_t next;    // the next header's line, or the end of the text
+    bool crLf;           // every line end up to `content` is CR LF
+};
+
+// Calls `take` for every non-empty body line from `pos` up to the next
+// section header or the end of the text.
+template <class Take>
+BodyEnd walkBody(std::string_view text, std::size_t pos, const Take& take)
+{
+    BodyEnd body{pos, pos, true};
+    while (pos < text.size() && headerAt(text, pos) == std::string_view::npos) {
+        const std::size_t end = lineEnd(text, pos);
+        const std::size_t after = afterLineEnd(text, end);
+        body.crLf = body.crLf && (after == end || (after - end == 2 && text[end] == '\r'));
+        if (end > pos) {
+            take(text.substr(pos, end - pos));
+            body.content = after;
+        }
+        pos = after;
+    }
+    body.next = pos;
+    return body;
+}
+
+// The same, answering the position after the body.
 template <class Take>
 std::size_t eachBodyLine(std::string_view text, std::size_t pos, const Take& take)
 {
-    while (pos < text.size() && !isLineEnd(text[pos]) && headerAt(text, pos) == std::string_view::npos) {
-        const std::size_t end = lineEnd(text, pos);
-        take(text.substr(pos, end - pos));
-        pos = afterLineEnd(text, end);
-    }
-    return pos;
+    return walkBody(text, pos, take).next;
 }
 
-std::size_t skipBody(std::string_view text, std::size_t pos)
+BodyEnd bodyEnd(std::string_view text, std::size_t pos)
 {
-    return eachBodyLine(text, pos, [](std::string_view) {});
+    return walkBody(text, pos, [](std::string_view) {});
 }
 
 // `text` with every line end (CR LF, CR or LF) made CR LF, as the writer
@@ -134,18 +163,17 @@ std::string withCrLf(std::string_view text)
     return out;
 }
 
-// The body of a section as raw text: from its first line up to the start of
-// the empty line or header that ends it, every line ended by CR LF.
+// The body of a section as raw text: from its first line up to the end of
+// its last non-empty line (empty lines between its lines included), every
+// line ended by CR LF; `end` is set to the position after the body.
 std::string rawBody(std::string_view text, std::size_t pos, std::size_t& end)
 {
     // A body whose lines all end with CR LF already (as the packs of most
     // files do) is taken in one copy.
-    bool crLf = true;
-    end = eachBodyLine(text, pos, [&](std::string_view line) {
-        const std::size_t after = static_cast<std::size_t>(line.data() - text.data()) + line.size();
-        crLf = crLf && text.substr(after, 2) == "\r\n";
-    });
-    return crLf ? std::string(text.substr(pos, end - pos)) : withCrLf(text.substr(pos, end - pos));
+    const BodyEnd body = bodyEnd(text, pos);
+    end = body.next;
+    const std::string_view lines = text.substr(pos, body.content - pos);
+    return body.crLf && (lines.empty() || lines.back() == '\n') ? std::string(lines) : withCrLf(lines);
 }
 
 // An ID-named section ("[0ABC1234]"): the team type, script type or task
@@ -198,29 +226,24 @@ bool readHouseSection(Map& map, std::string_view name, std::string_view text, st
     return true;
 }
 
-// The position after an unrecognised section whose body starts at `bodyPos`:
-// after the empty line that ends it, or at the header or the end of the
-// text that ends it.
-std::size_t unknownEnd(std::string_view text, std::size_t bodyPos)
-{
-    const std::size_t end = skipBody(text, bodyPos);
-    return end < text.size() && isLineEnd(text[end]) ? MPR_nextLine(text, end) : end;
-}
+// The position after an unrecognised section whose body starts at
+// `bodyPos`: the next header or the end of the text.
+std::size_t unknownEnd(std::string_view text, std::size_t bodyPos) { return bodyEnd(text, bodyPos).next; }
 
 // Keeps an unrecognised section whole, from the start of its header line
-// (blanks before the "[" included) up to the empty line, header or end of
-// text that ends it, every line ended by CR LF and one empty line after it
-// (the one read, or one added where the section ended without one).
+// (blanks before the "[" included) up to its last non-empty line, every
+// line ended by CR LF and one empty line after it.
 std::size_t keepUnknown(Map& map, std::string_view text, std::size_t headerPos, std::size_t bodyPos)
 {
-    const std::size_t end = skipBody(text, bodyPos);
+    const BodyEnd body = bodyEnd(text, bodyPos);
     std::size_t start = headerPos;
     while (start > 0 && isBlank(text[start - 1]))
         --start;
+    const std::size_t end = std::max(body.content, bodyPos);
     std::string piece = withCrLf(text.substr(start, end - start));
     piece += "\r\n";
     unknown_addData(map_getUnknown(map), piece);
-    return unknownEnd(text, bodyPos);
+    return body.next;
 }
 
 // The name of the section whose "[" is at `pos`.
@@ -270,8 +293,10 @@ void rawText(std::string& out, const std::string& text)
 using LineReader = void (*)(Map&, std::string_view);
 using RawReader = void (*)(Map&, std::string);
 // Takes an overlay section: the name, its values joined and its raw body.
-using JoinedReader = void (*)(Map&, std::string_view name, const std::string& joined, std::string raw,
-                              std::vector<std::string>& warnings);
+// Decodes an overlay section into its layer: the name and its values
+// joined; answers why it did not decode cleanly ("" when it did).
+using JoinedReader = std::string (*)(Map&, std::string_view name, const std::string& joined,
+                                     std::vector<std::string>& warnings);
 // Writes the section, header included, or nothing when it is left out.
 using SectionWriter = void (*)(const Map&, std::string& out, std::string_view name, const Progress& progress);
 
@@ -364,51 +389,33 @@ void listAndSections(const Map& map, std::string& out)
 }
 
 // The pack's text is kept as read and written back while its layer is not
-// edited; a pack that does not decode cleanly is reported.
-void readOverlay(Map& map, std::string_view name, const std::string& joined, std::string raw,
-                 std::vector<std::string>& warnings)
+// edited (see keepOverlay); a pack that does not decode cleanly is
+// reported. A second section of the pack decodes over what the first one
+// left in the layer.
+std::string readOverlay(Map& map, std::string_view name, const std::string& joined, std::vector<std::string>& warnings)
 {
-    const bool types = name == "OverlayPack";
-    std::optional<KeptPackText> earlier;
-    if (const KeptPackText* k = types ? overlayPack_getKeptText(map_getOverlayPack(map))
-                                      : overlayDataPack_getKeptText(map_getOverlayDataPack(map)))
-        earlier = *k;
-    std::string problem = types ? overlayPack_setOverlayPack(map_getOverlayPack(map), joined)
-                                : overlayDataPack_setOverlayDataPack(map_getOverlayDataPack(map), joined);
+    std::string problem = name == "OverlayPack"
+                              ? overlayPack_setOverlayPack(map_getOverlayPack(map), joined)
+                              : overlayDataPack_setOverlayDataPack(map_getOverlayDataPack(map), joined);
     if (!problem.empty())
         warnings.push_back(MPR_packKeptMessage(name, problem));
-    KeptPackText kept{std::move(raw), std::move(problem)};
-    // A second section of the pack: both bodies are kept, one after the
-    // other, as the layer holds what both decoded to.
-    if (earlier) {
-        kept.body = earlier->body + kept.body;
-        if (!earlier->problem.empty())
-            kept.problem = earlier->problem;
-    }
-    if (types)
+    return problem;
+}
+
+// The bodies of every section of the pack, one after the other, are what
+// the layer holds; the first problem is the one told.
+void keepOverlay(Map& map, std::string_view name, KeptPackText kept)
+{
+    if (name == "OverlayPack")
         overlayPack_keepText(map_getOverlayPack(map), std::move(kept));
     else
         overlayDataPack_keepText(map_getOverlayDataPack(map), std::move(kept));
 }
 
-// A second section of a raw pack: both bodies are kept, one after the
-// other, in the one section the writer writes.
-void readPreviewPack(Map& map, std::string body)
-{
-    PreviewPack& p = map_getPreviewPack(map);
-    // (Before the first section the record holds the new map's preview,
-    // which is no earlier body.)
-    if (p.packRead)
-        body = p.packText + body;
-    previewPack_setPreviewPack(p, std::move(body));
-}
-void readIsoMapPack5(Map& map, std::string body)
-{
-    MapPack& p = map_getMapPack(map);
-    if (const std::string* earlier = mapPack_getIsoMapPack5(p))
-        body = *earlier + body;
-    mapPack_setIsoMapPack5(p, std::move(body));
-}
+// The raw packs get the bodies of all their sections, one after the other,
+// in the one section the writer writes.
+void readPreviewPack(Map& map, std::string body) { previewPack_setPreviewPack(map_getPreviewPack(map), std::move(body)); }
+void readIsoMapPack5(Map& map, std::string body) { mapPack_setIsoMapPack5(map_getMapPack(map), std::move(body)); }
 
 // Every recognised section, in the order it is written. The names differ,
 // so the reader finds a header's row by name alone; sections named by an ID
@@ -464,12 +471,53 @@ const Section* findSection(std::string_view name)
     return nullptr;
 }
 
+// The bodies of the pack sections, gathered while the text is walked and
+// handed to their records once after the walk: each body is appended in
+// place, so that a file repeating a pack section thousands of times costs
+// the sum of its sections, not a copy of all read so far per repeat.
+struct PackBodies {
+    struct Pack {
+        const Section* section;
+        std::string body;
+        std::string problem; // an overlay pack's first problem
+    };
+    std::vector<Pack> packs; // at most one per pack section name
+
+    Pack& of(const Section* section)
+    {
+        for (Pack& p : packs)
+            if (p.section == section)
+                return p;
+        return packs.emplace_back(Pack{section, {}, {}});
+    }
+    void add(const Section* section, std::string body, std::string problem = {})
+    {
+        Pack& p = of(section);
+        if (p.problem.empty())
+            p.problem = std::move(problem);
+        if (p.body.empty())
+            p.body = std::move(body);
+        else
+            p.body += body;
+    }
+    void handOver(Map& map)
+    {
+        for (Pack& p : packs) {
+            if (p.section->readAs == ReadAs::Raw)
+                p.section->raw(map, std::move(p.body));
+            else
+                keepOverlay(map, p.section->name, KeptPackText{std::move(p.body), std::move(p.problem)});
+        }
+        packs.clear();
+    }
+};
+
 // One section starting at the "[" at `pos`; answers the position after it.
 // A section that nothing takes is noted in `later` (by the position of its
 // "[") and skipped: it may be the section of a house that only a line
 // further on names.
 std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::vector<std::size_t>& later,
-                        std::vector<std::string>& warnings)
+                        PackBodies& packs, std::vector<std::string>& warnings)
 {
     const std::string_view name = sectionName(text, pos);
     const std::size_t body = MPR_nextLine(text, pos);
@@ -487,18 +535,17 @@ std::size_t readSection(Map& map, std::string_view text, std::size_t pos, std::v
         case ReadAs::Lines:
             return eachBodyLine(text, body, [&](std::string_view line) { section->line(map, line); });
         case ReadAs::List:
-            return skipBody(text, body); // read before the walk
+            return bodyEnd(text, body).next; // read before the walk
         case ReadAs::Raw: {
             std::size_t after;
-            std::string raw = rawBody(text, body, after);
-            section->raw(map, std::move(raw));
+            packs.add(section, rawBody(text, body, after));
             return after;
         }
         case ReadAs::Joined: {
             const std::string joined = MPR_joinValues(text, body);
             std::size_t after = body;
             std::string raw = rawBody(text, body, after);
-            section->joined(map, name, joined, std::move(raw), warnings);
+            packs.add(section, std::move(raw), section->joined(map, name, joined, warnings));
             return after;
         }
         case ReadAs::Dropped:
@@ -567,15 +614,7 @@ FileReadResult readWholeFile(const std::string& path, std::string& text)
 
 } // namespace
 
-std::size_t MPR_nextLine(std::string_view text, std::size_t pos)
-{
-    pos = lineEnd(text, pos);
-    if (pos < text.size() && text[pos] == '\r')
-        ++pos;
-    if (pos < text.size() && text[pos] == '\n')
-        ++pos;
-    return pos;
-}
+std::size_t MPR_nextLine(std::string_view text, std::size_t pos) { return afterLineEnd(text, lineEnd(text, pos)); }
 
 std::string MPR_joinValues(std::string_view text, std::size_t pos)
 {
@@ -644,6 +683,7 @@ std::optional<SlotPlan> readText(Map& map, std::string_view text, const Progress
     if (plan)
         house_reserveSlots(map, plan->bySections);
     std::vector<std::size_t> later;
+    PackBodies packs;
     int lastShown = -1;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -655,8 +695,9 @@ std::optional<SlotPlan> readText(Map& map, std::string_view text, const Progress
         if (const std::size_t header = headerAt(text, pos); header == std::string_view::npos)
             pos = MPR_nextLine(text, pos);
         else
-            pos = readSection(map, text, header, later, warnings);
+            pos = readSection(map, text, header, later, packs, warnings);
     }
+    packs.handOver(map);
     // Every line has been read: a section that nothing took is the section
     // of a house that a line after it named, or else is kept whole; in file
     // order either way.
@@ -697,6 +738,14 @@ MapReadResult readMapText(Map& map, std::string_view text, const Progress& progr
     // houses slotted.
     if (const auto plan = readText(map, text, progress, nullptr, result.warnings, fresh))
         readText(map, text, progress, &*plan, result.warnings);
+    // A size beyond what the tile pack is read for is told once.
+    const MapPack& p = map_getMapPack(map);
+    const int w = mapPack_getSizeWidth(p), h = mapPack_getSizeHeight(p);
+    if (p.sizeRead && w > 0 && h > 0 && !tilePack_decodesSize(w, h))
+        result.warnings.push_back(text_format(
+            "[Map] Size is %d,%d,%d,%d: the tiles of a map whose width and height add up to more than %d are not "
+            "read, so its terrain is not drawn, and the minimap is drawn at a reduced scale.",
+            mapPack_getSizeX(p), mapPack_getSizeY(p), w, h, kTilePackMostWidthAndHeight));
     return result;
 }
 
@@ -719,6 +768,17 @@ bool MPR_isScenarioText(std::string_view text)
 {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
+    // Binary data holds a "[...]" line by chance: a text in which NUL bytes
+    // and control characters other than tab, CR and LF are more than one
+    // byte in a hundred is none. Bytes of 128 and above are text (names in
+    // 8-bit code pages).
+    std::size_t control = 0;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        control += (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F ? 1 : 0;
+    }
+    if (control * kMostControlShare > text.size())
+        return false;
     for (std::size_t pos = 0; pos < text.size(); pos = MPR_nextLine(text, pos)) {
         const std::size_t header = headerAt(text, pos);
         if (header == std::string_view::npos)
@@ -889,6 +949,31 @@ int saveSync(int fd)
 
 bool savePermissionError(int err) { return err == EACCES || err == EPERM; }
 
+// Reads up to `size` bytes of `fd` into `out`; false on a read error or
+// when memory runs out.
+bool readAtMost(int fd, std::size_t size, std::string& out)
+{
+    try {
+        out.assign(size, '\0');
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::read(fd, out.data() + done, size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        out.resize(done);
+        return true;
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
+    }
+}
+
 struct InPlaceResult {
     int err = 0;          // 0 when the file holds the new text
     bool damaged = false; // the old content could not be put back either
@@ -903,12 +988,13 @@ InPlaceResult saveInPlace(const std::filesystem::path& target, std::string_view 
     InPlaceResult result;
     std::string old;
     bool haveOld = false;
-    {
-        std::ifstream in(target, std::ios::binary);
-        if (in) {
-            old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            haveOld = !in.bad();
-        }
+    // The old content of a regular file only, and no more than its size.
+    if (const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); in >= 0) {
+        struct stat st {};
+        if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<std::uint64_t>(st.st_size) <= kMaxScenarioFileSize)
+            haveOld = readAtMost(in, static_cast<std::size_t>(st.st_size), old);
+        ::close(in);
     }
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -949,6 +1035,46 @@ bool saveKeepOwnership(int fd, const struct stat& old)
     return now.st_uid == old.st_uid && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
 }
 
+// The path a chain of symbolic links leads to (the path itself when it is
+// no link), also when the last link leads to a file not made yet.
+std::filesystem::path saveFollowLinks(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    fs::path at(path);
+    // As the system does, at most 40 links.
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec)
+            break;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec)
+            break;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return at;
+}
+
+// Writes the text into a device, pipe or socket that `path` names: opened
+// without waiting for a reader, written, and nothing else (no temporary
+// file, no rename, no reading back, no cutting to length). Answers "" or
+// why it failed.
+std::string saveStraightThrough(const std::string& path, const struct stat& named, std::string_view text)
+{
+    if (S_ISSOCK(named.st_mode))
+        return "it is a socket, which cannot be written as a file";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENXIO && S_ISFIFO(named.st_mode) ? "it is a pipe that nothing reads from"
+                                                         : systemReason(errno);
+    // Opened: from now on the writes wait for a slow reader.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    int err = saveWriteAll(fd, text);
+    if (::close(fd) != 0 && !err && errno != EINTR)
+        err = errno;
+    return err ? systemReason(err) : std::string();
+}
+
 std::string saveFailure(const std::string& path, const std::string& reason)
 {
     return text_format("%.*s\n\n\"%s\": %s.", static_cast<int>(kSaveFailed.size()), kSaveFailed.data(), path.c_str(),
@@ -966,19 +1092,26 @@ bool saveMap(const Map& map, const std::string& path, const Progress& progress, 
         return false;
     };
 
-    std::error_code ec;
-    fs::path target(path);
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::canonical(target, ec);
-        if (!ec)
-            target = resolved;
+    // What the path names, symbolic links followed.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0) {
+        if (S_ISDIR(named.st_mode))
+            return fail(systemReason(EISDIR));
+        // A device, a pipe or a socket is no file that a new one could
+        // replace: it is written straight through.
+        if (!S_ISREG(named.st_mode)) {
+            const std::string problem = saveStraightThrough(path, named, text);
+            return problem.empty() ? true : fail(problem);
+        }
     }
-    if (fs::is_directory(target, ec))
-        return fail(systemReason(EISDIR));
+    // A symbolic link stays a link: the file it leads to is replaced.
+    const fs::path target = saveFollowLinks(path);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return fail(systemReason(EISDIR));
     // A file the user may not write is not replaced behind its back: the
     // folder's permission would let a new file take its place. The check is
     // for the real user, so root, who may write any file, still can.
@@ -1055,6 +1188,15 @@ bool saveMap(const Map& map, const std::string& path, const Progress& progress, 
 }
 
 } // namespace
+
+std::string MPR_saveAsRefusal(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return {};
+    const char* kind = S_ISFIFO(st.st_mode) ? "a pipe" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+    return text_format("\"%s\" is %s, not a file: a map is saved only into a file.", path.c_str(), kind);
+}
 
 FileResult MPR_saveMapTo(const Map& map, const std::string& path, const Progress& progress)
 {

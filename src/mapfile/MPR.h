@@ -52,7 +52,8 @@ struct MapReadResult {
 MapReadResult MPR_readMapText(Map& map, std::string_view text, const Progress& progress = {});
 
 // True when some line of `text` is a section header: "[" (after blanks)
-// with a "]" later on the line.
+// with a "]" later on the line, and NUL bytes and control characters other
+// than tab, CR and LF are at most one byte in a hundred.
 bool MPR_isScenarioText(std::string_view text);
 
 // The warning for an [OverlayPack] or [OverlayDataPack] kept as read.
@@ -73,12 +74,19 @@ FileReadResult MPR_readDescriptor(int fd, std::uint64_t expectedSize, std::strin
 
 // Writes the map to `path` through a temporary file in the same folder
 // that then replaces the target (keeping its owner and permission bits), so
-// a failed save never harms the old file. A file the user may not write is
-// refused; an existing file that cannot be replaced (a folder the user may
-// not write into, an owner that cannot be kept) is written in place. A
-// failure's message names the file and the reason. `progress` gets the
-// percentages of packing the overlay layers.
+// a failed save never harms the old file. A symbolic link is followed: the
+// file it leads to is replaced, the link stays. A file the user may not
+// write is refused; an existing file that cannot be replaced (a folder the
+// user may not write into, an owner that cannot be kept) is written in
+// place. A device, a pipe or a socket is written straight through, without
+// a temporary file, a rename or reading its content (a pipe that nothing
+// reads from, or a socket, is refused). A failure's message names the file
+// and the reason. `progress` gets the percentages of packing the overlay
+// layers.
 FileResult MPR_saveMapTo(const Map& map, const std::string& path, const Progress& progress = {});
+// Why File / Save As does not save to `path`: it names a device, a pipe
+// or a socket (links followed); "" for a file, a folder or nothing yet.
+std::string MPR_saveAsRefusal(const std::string& path);
 // Writes the document's map to `path`; on success the document adopts the
 // path as its file and is clean. A failure leaves the file state and the
 // modified state as they were.

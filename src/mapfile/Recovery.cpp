@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kMapSuffix = ".mpr";
 constexpr const char* kInfoSuffix = ".info";
 
+constexpr fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+
 fs::path mapFile(const fs::path& folder, const std::string& run) { return folder / (run + kMapSuffix); }
 fs::path infoFile(const fs::path& folder, const std::string& run) { return folder / (run + kInfoSuffix); }
 
@@ -36,6 +38,7 @@ std::string writeWhole(const fs::path& path, const std::string& text)
             return "Cannot write " + temp.string() + ": " + std::strerror(errno);
     }
     std::error_code ec;
+    fs::permissions(temp, kPrivate, fs::perm_options::replace, ec);
     fs::rename(temp, path, ec);
     if (ec) {
         fs::remove(temp, ec);
@@ -99,11 +102,20 @@ FileResult recovery_write(const fs::path& folder, const std::string& run, const 
                        (ec ? ec.message() : std::string("not a folder"));
         return result;
     }
-    result = MPR_saveMapTo(map, mapFile(folder, run).string());
+    // The user's unsaved work: for the user's eyes only.
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    const fs::path scenario = mapFile(folder, run);
+    result = MPR_saveMapTo(map, scenario.string());
     if (!result.ok())
         return result;
-    std::string info = "path=" + originalPath + "\n";
-    info += "name=" + name + "\n";
+    fs::permissions(scenario, kPrivate, fs::perm_options::replace, ec);
+    // One line a value: a path with a line break in it is not kept (the
+    // work is recovered untitled), a name shows its breaks as spaces.
+    const bool onOneLine = originalPath.find_first_of("\r\n") == std::string::npos;
+    std::string shownName = name;
+    std::replace_if(shownName.begin(), shownName.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::string info = "path=" + (onOneLine ? originalPath : std::string()) + "\n";
+    info += "name=" + shownName + "\n";
     info += "time=" + std::to_string(time) + "\n";
     result.error = writeWhole(infoFile(folder, run), info);
     return result;

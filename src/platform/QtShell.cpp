@@ -45,6 +45,13 @@ QString QtShell::fileFilters()
                           "Singleplayer map file(*.map);;All files (*)");
 }
 
+QString QtShell::saveSuffix(const FileQuestion& q)
+{
+    const QString name = qs(q.currentPath.empty() ? q.currentName : q.currentPath);
+    const QString suffix = QFileInfo(name).suffix();
+    return suffix.isEmpty() ? QString::fromLatin1(kDefaultSuffix) : suffix;
+}
+
 std::optional<std::string> QtShell::askOpenPath(const FileQuestion& q)
 {
     const QString path = QFileDialog::getOpenFileName(mainWindow_, QString(), qs(q.currentPath), fileFilters(),
@@ -62,7 +69,7 @@ std::optional<std::string> QtShell::askSavePath(const FileQuestion& q)
     dialog.setNameFilters(fileFilters().split(QStringLiteral(";;")));
     if (!selectedFilter_.isEmpty())
         dialog.selectNameFilter(selectedFilter_);
-    dialog.setDefaultSuffix(QString::fromLatin1(kDefaultSuffix));
+    dialog.setDefaultSuffix(saveSuffix(q));
     if (!q.currentPath.empty())
         dialog.selectFile(qs(q.currentPath));
     // Qt asks before overwriting an existing file unless told not to.

@@ -33,6 +33,9 @@ public:
     // The dialog filters and default extension of the file dialogs.
     static QString fileFilters();
     static constexpr const char* kDefaultSuffix = "mpr";
+    // The extension Save As adds to a name typed without one: the
+    // document's own (".map" stays ".map"), "mpr" for a new document.
+    static QString saveSuffix(const FileQuestion& q);
 
 protected:
     // Shows a message box with a warning icon and an OK button; tests

@@ -14,6 +14,7 @@
 #include "document/Waypoint.h"
 #include "document/Lighting.h"
 #include "document/TilePacks.h"
+#include "document/PreviewPack.h"
 
 #include "document/Map.h"
 #include "render/SpriteCache.h"
@@ -52,6 +53,8 @@ struct MapRenderer::Frame {
     // Kept text layouts are laid out left to right; a painter that lays
     // text out the other way draws every text itself.
     bool keptTexts = true;
+    // Names of objects are drawn from 100 % zoom on.
+    bool names = true;
 };
 
 MapRenderer::MapRenderer(const TypeDatabase& types, SpriteCache& sprites) : types_(&types), sprites_(&sprites)
@@ -64,6 +67,8 @@ MapRenderer::MapRenderer(const TypeDatabase& types, SpriteCache& sprites) : type
     for (std::size_t t = 0; t < names_.size(); ++t)
         for (const ObjectType& type : objectInfo_types(types, static_cast<ObjectTable>(t)))
             names_[t].push_back(QString::fromStdString(type.name));
+    for (const ObjectType& type : objectInfo_types(types, ObjectTable::Terrain))
+        terrainGeneric_.push_back(objectInfo_genericPictureOf(ObjectTable::Terrain, type.name));
     for (std::size_t i = 0; i < waypointNumbers_.size(); ++i)
         waypointNumbers_[i] = QString::number(i);
     overlayIndex_.fill(-1);
@@ -87,6 +92,7 @@ QImage MapRenderer::render(const Map& map, const ViewState& view, const ShownKin
 struct MapRenderer::Layout {
     QTextLayout layout;
     qreal top = 0; // from the top-left corner to the line's top
+    int width = 0, height = 0; // of the text as drawn
 };
 
 std::size_t MapRenderer::TextHash::operator()(const QString& s) const { return qHash(s); }
@@ -129,6 +135,8 @@ const MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPai
     if (!line.isValid())
         return nullptr;
     made->top = ascent_ - line.ascent();
+    made->width = static_cast<int>(std::ceil(line.naturalTextWidth()));
+    made->height = static_cast<int>(std::ceil(line.height()));
     return layouts_.emplace(text, std::move(made)).first->second.get();
 }
 
@@ -156,7 +164,7 @@ const QString& MapRenderer::keptOr(const std::optional<std::string>& kept, Objec
     return none_;
 }
 
-void MapRenderer::drawFootprint(Frame& f, int x, int y, int w, int h, const QString& name)
+bool MapRenderer::drawFootprint(Frame& f, int x, int y, int w, int h)
 {
     const int s = f.scale;
     const QPoint t(x, y - 12 * s);
@@ -164,12 +172,64 @@ void MapRenderer::drawFootprint(Frame& f, int x, int y, int w, int h, const QStr
     const QPoint b(x - 24 * s * w + 24 * s * h, y - 12 * s + 12 * s * w + 12 * s * h);
     const QPoint r(x + 24 * s * h, y - 12 * s + 12 * s * h);
     if (!(l.x() < f.width && r.x() > 0 && t.y() < f.height && b.y() > 0))
-        return;
+        return false;
     const QPoint line[] = {t, l, b, r, t};
     f.p.drawPolyline(line, 5);
-    const QPen pen = f.p.pen();
-    drawText(f, x + 24 * s, y - 12 * s, name);
-    f.p.setPen(pen);
+    return true;
+}
+
+bool MapRenderer::drawGeneric(Frame& f, GenericPicture which, int x, int y)
+{
+    const QImage* image = sprites_->generic(which, f.shown.transparency);
+    if (!image)
+        return false;
+    const int s = f.scale;
+    const int left = x - kGenericHotX * s, top = y - kGenericHotY * s;
+    if (left + image->width() > 0 && top + image->height() > 0 && left < f.width && top < f.height)
+        f.p.drawImage(QPoint(left, top), *image);
+    return true;
+}
+
+void MapRenderer::drawName(Frame& f, int x, int y, const QString& name)
+{
+    if (!f.names || name.isEmpty())
+        return;
+    int width = 0, height = 0;
+    if (const Layout* layout = f.keptTexts ? layoutOf(name, f.p.device()) : nullptr) {
+        width = layout->width;
+        height = layout->height;
+    } else {
+        const QFontMetrics metrics(font_);
+        width = metrics.horizontalAdvance(name);
+        height = metrics.height();
+    }
+    const QRect box(x, y, width, height);
+    if (box.right() < 0 || box.bottom() < 0 || box.left() >= f.width || box.top() >= f.height)
+        return;
+    // The buckets the name's box meets, within the frame.
+    const int c0 = std::clamp(box.left() / kNameBucketW, 0, nameColumns_ - 1);
+    const int c1 = std::clamp(box.right() / kNameBucketW, 0, nameColumns_ - 1);
+    const int r0 = std::clamp(box.top() / kNameBucketH, 0, nameRowCount_ - 1);
+    const int r1 = std::clamp(box.bottom() / kNameBucketH, 0, nameRowCount_ - 1);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            for (const int i : nameBuckets_[static_cast<std::size_t>(r * nameColumns_ + c)])
+                if (nameRects_[static_cast<std::size_t>(i)].intersects(box))
+                    return;
+    const int index = static_cast<int>(nameRects_.size());
+    nameRects_.push_back(box);
+    nameTexts_.push_back(name); // shares the text, no copy
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            nameBuckets_[static_cast<std::size_t>(r * nameColumns_ + c)].push_back(index);
+}
+
+void MapRenderer::drawNames(Frame& f)
+{
+    // Over every picture, so that no later object covers a name.
+    for (std::size_t i = 0; i < nameRects_.size(); ++i)
+        drawText(f, nameRects_[i].left(), nameRects_[i].top(), nameTexts_[i]);
+    nameTexts_.clear();
 }
 
 void MapRenderer::drawSprite(Frame& f, ObjectTable table, int type, int x, int y, int bw, int bh)
@@ -213,8 +273,10 @@ void MapRenderer::drawStructures(Frame& f, bool pavementPass)
             const int bw = type->bitmapWidth, bh = type->bitmapHeight;
             if (lx + bw > 0 && by > 0 && lx < f.width && by - bh < f.height)
                 drawSprite(f, ObjectTable::Buildings, b.type, lx, by - bh, bw, bh);
-        } else {
-            drawFootprint(f, c.x, c.y, w, h, keptOr(b.keptType, ObjectTable::Buildings, b.type));
+        } else if (drawFootprint(f, c.x, c.y, w, h)) {
+            // The generic block stands in the middle of the footprint.
+            drawGeneric(f, GenericPicture::Building, c.x + 12 * s * (h - w), c.y + 6 * s * (h + w - 2));
+            drawName(f, c.x + 24 * s, c.y - 12 * s, keptOr(b.keptType, ObjectTable::Buildings, b.type));
         }
     }
 }
@@ -223,6 +285,7 @@ template <class Records>
 void MapRenderer::drawHotSpotted(Frame& f, const Records& records, ObjectTable table)
 {
     const auto& types = objectInfo_types(*types_, table);
+    const int s = f.scale;
     for (const auto& o : records) {
         if (!o.active)
             continue;
@@ -233,11 +296,19 @@ void MapRenderer::drawHotSpotted(Frame& f, const Records& records, ObjectTable t
             if (x + type->bitmapWidth > 0 && y + type->bitmapHeight > 0 && x < f.width && y < f.height)
                 drawSprite(f, table, o.type, x, y, type->bitmapWidth, type->bitmapHeight);
         } else {
+            GenericPicture generic = objectInfo_genericPictureOf(table, {});
+            if (table == ObjectTable::Terrain)
+                generic = o.type >= 0 && o.type < static_cast<int>(terrainGeneric_.size())
+                              ? terrainGeneric_[static_cast<std::size_t>(o.type)]
+                              : GenericPicture::Tree;
             const int w = type ? type->width : 1, h = type ? type->height : 1;
+            // Without generic pictures, the outline of the footprint.
+            if (!drawGeneric(f, generic, c.x, c.y) && !drawFootprint(f, c.x, c.y, w, h))
+                continue;
             if constexpr (requires { o.keptName; })
-                drawFootprint(f, c.x, c.y, w, h, keptOr(o.keptName, table, o.type));
+                drawName(f, c.x + 24 * s, c.y - 12 * s, keptOr(o.keptName, table, o.type));
             else
-                drawFootprint(f, c.x, c.y, w, h, keptOr(o.keptType, table, o.type));
+                drawName(f, c.x + 24 * s, c.y - 12 * s, keptOr(o.keptType, table, o.type));
         }
     }
 }
@@ -352,7 +423,7 @@ void MapRenderer::drawCelltags(Frame& f)
 
 void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor)
 {
-    const bool ground = shown.ground && drawGround(target, map, view);
+    const bool ground = shown.ground && drawGround(target, map, view, shown.previewColours);
     QPainter p(&target);
     checkLayoutDevice(&target);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -369,7 +440,18 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     f.textPen = f.pen(Qt::black);
     f.overlayPen = f.pen(Qt::white);
     f.overlayBrush = QBrush(QColor::fromRgb(kOverlayBrush));
-    f.keptTexts = p.layoutDirection() == Qt::LeftToRight;
+    // A painter on an image reports no direction of its own (automatic):
+    // the kept texts are plain ASCII, which it lays out left to right too.
+    f.keptTexts = p.layoutDirection() != Qt::RightToLeft;
+    f.names = view_zoomPercent(view) >= 100;
+    // No names drawn yet in this frame.
+    nameRects_.clear();
+    nameTexts_.clear();
+    nameColumns_ = std::max(1, (zoomed.width + kNameBucketW - 1) / kNameBucketW);
+    nameRowCount_ = std::max(1, (zoomed.height + kNameBucketH - 1) / kNameBucketH);
+    nameBuckets_.resize(static_cast<std::size_t>(nameColumns_) * static_cast<std::size_t>(nameRowCount_));
+    for (auto& bucket : nameBuckets_)
+        bucket.clear();
     const int s = zoomed.scale;
 
     const ViewRect area = view_localSizeRect(zoomed, map);
@@ -406,6 +488,7 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
         drawTubes(f);
     if (shown.celltags)
         drawCelltags(f);
+    drawNames(f);
 
     const ViewPoint c = f.centre(cursor);
     p.setPen(f.pen(Qt::black));
@@ -515,6 +598,12 @@ struct MapRenderer::Ground {
     std::vector<QRgb> colour;
     std::vector<std::uint8_t> level;
     std::vector<std::int16_t> edgeLevel; // the level, and far below any for "no cell"
+    // The tint the colours were made with: none, or the preview picture
+    // (its text and size) stretched over the map.
+    bool tintKnown = false, tinted = false;
+    std::string previewText;
+    std::int32_t previewW = 0, previewH = 0;
+    Coordinate tintTopLeft;
     Columns columns; // of the last frame
     std::array<std::vector<std::int32_t>, 3> rows; // tile index + 1 under each pixel of three window rows
 
@@ -544,6 +633,57 @@ QRgb MapRenderer::groundColour(int level, std::int32_t tile)
     return qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
 }
 
+QRgb MapRenderer::tintedGroundColour(int level, QRgb preview)
+{
+    // Level 0 a little darker than the picture, level 15 a little lighter.
+    const int k = 80 + std::clamp(level, 0, 15) * 3; // percent
+    const auto shade = [k](int c) { return std::min(255, c * k / 100); };
+    return qRgb(shade(qRed(preview)), shade(qGreen(preview)), shade(qBlue(preview)));
+}
+
+void MapRenderer::tintGround(Ground& g, const Map& map, bool previewColours)
+{
+    const PreviewPack& preview = *map.previewPack;
+    const std::string* body = previewPack_getPreviewPack(preview);
+    // A new map's built-in preview is no picture of this map.
+    const bool wanted = previewColours && body && !body->empty() && (preview.packRead || preview.made);
+    const Coordinate topLeft = map_getTopLeft(map);
+    if (g.tintKnown && g.tinted == wanted &&
+        (!wanted || (g.previewW == preview.sizeWidth && g.previewH == preview.sizeHeight && g.tintTopLeft == topLeft &&
+                     g.previewText == *body)))
+        return;
+    g.tintKnown = true;
+    g.tinted = wanted;
+    g.imageValid = false;
+    g.previewText = wanted ? *body : std::string();
+    g.previewW = preview.sizeWidth;
+    g.previewH = preview.sizeHeight;
+    g.tintTopLeft = topLeft;
+    std::optional<PreviewPicture> picture;
+    if (wanted)
+        picture = previewPack_decode(*body, preview.sizeWidth, preview.sizeHeight);
+    const bool usable = picture && picture->width > 0 && picture->height > 0 &&
+                        picture->rgb.size() == static_cast<std::size_t>(picture->width) * picture->height * 3;
+    // The picture covers the map's Size: the map point of a cell's centre,
+    // 0 .. width * 48 by 0 .. height * 24, scaled to the picture.
+    const std::int64_t mapW = std::max(1, g.width) * 48LL, mapH = std::max(1, g.height) * 24LL;
+    for (std::size_t i = 0; i < g.layer->tiles.size(); ++i) {
+        const IsoTile& t = g.layer->tiles[i];
+        QRgb c = groundColour(t.level, t.tile);
+        if (usable) {
+            const Coordinate rel = coordinate_sub(t.cell, topLeft);
+            const std::int64_t x = coordinate_getX(rel), y = coordinate_getY(rel);
+            if (x >= 0 && y >= 0 && x < mapW && y < mapH) {
+                const auto px = static_cast<std::size_t>(x * picture->width / mapW);
+                const auto py = static_cast<std::size_t>(y * picture->height / mapH);
+                const std::uint8_t* rgb = picture->rgb.data() + (py * static_cast<std::size_t>(picture->width) + px) * 3;
+                c = tintedGroundColour(t.level, qRgb(rgb[0], rgb[1], rgb[2]));
+            }
+        }
+        g.colour[i + 1] = c;
+    }
+}
+
 MapRenderer::Ground* MapRenderer::groundOf(const Map& map)
 {
     const MapPack& pack = *map.mapPack;
@@ -561,6 +701,7 @@ MapRenderer::Ground* MapRenderer::groundOf(const Map& map)
         g.height = h;
         g.layer = tilePack_decode(text, w, h);
         g.imageValid = false;
+        g.tintKnown = false;
         g.colour.assign(1, 0xFFFFFFFF);
         g.level.assign(1, 0);
         g.edgeLevel.assign(1, -1000);
@@ -631,11 +772,12 @@ void MapRenderer::drawGroundRows(Ground& g, const Map& map, const ViewState& vie
     }
 }
 
-bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& view)
+bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& view, bool previewColours)
 {
     Ground* g = groundOf(map);
     if (!g || target.format() != QImage::Format_RGB32)
         return false;
+    tintGround(*g, map, previewColours);
     const int width = target.width(), height = target.height();
     const double zoom = zoomOf(view);
     const Coordinate topLeft = map_getTopLeft(map);

@@ -6,6 +6,13 @@
 // diamond. The editor's map view and `quib-tool render` share it. Only what
 // meets the frame is drawn, and a frame allocates nothing per object: type
 // names are made into texts once and sprites are looked up by index.
+//
+// An object whose type has no picture is drawn as the generic picture of its
+// kind (a block on the footprint for buildings), or as its outline where the
+// run folder has no generic pictures either. Names of such objects are drawn
+// only from 100 % zoom on, and only where a name does not overlap one drawn
+// before it in the frame. Where the map has a preview picture, the ground
+// takes its colours at each cell's place, under the height shading.
 #include "document/Coordinate.h"
 #include "document/view/Picking.h"
 #include "document/view/ViewGeometry.h"
@@ -54,6 +61,10 @@ public:
     // A new image of the view's size with the frame.
     QImage render(const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor);
 
+    // The boxes of the names the last frame drew, in frame pixels (at zoom 1
+    // over the frame the view's zoom magnifies), in drawing order.
+    const std::vector<QRect>& namesDrawn() const { return nameRects_; }
+
     // The lighting preview of the following frames; none by default.
     void setLighting(LightingMode mode) { lighting_ = mode; }
     LightingMode lighting() const { return lighting_; }
@@ -61,26 +72,44 @@ public:
     // The ground colour of a cell: its height level from dark to light, then
     // a gentle tint by tile number (plain ground, tile 0, none).
     static QRgb groundColour(int level, std::int32_t tile);
+    // The ground colour of a cell under a preview picture's colour there:
+    // that colour shaded by the cell's height level (darker low, lighter
+    // high).
+    static QRgb tintedGroundColour(int level, QRgb preview);
     // The edge drawn where two cells' levels differ by two or more.
     static constexpr QRgb kCliff = 0x282420;
 
 private:
     struct Frame;
     struct Ground;
+    // Takes the colours of the ground's cells anew when the tint or the
+    // preview picture changed.
+    void tintGround(Ground& g, const Map& map, bool previewColours);
     // The decoded tile pack of the map, decoded again only when its text
     // or size changes; null when the map has none or it does not decode.
     Ground* groundOf(const Map& map);
     // The ground pass: every map cell in view, drawn into a kept image
     // (again only where the view changed) and copied into the frame; false
     // (nothing drawn) when the map has no ground.
-    bool drawGround(QImage& target, const Map& map, const ViewState& view);
+    bool drawGround(QImage& target, const Map& map, const ViewState& view, bool previewColours);
     // Draws the ground of the window pixels x0 .. x1 by y0 .. y1 (past the
     // last) into the kept ground image, and into `also` when given.
     void drawGroundRows(Ground& g, const Map& map, const ViewState& view, int x0, int x1, int y0, int y1,
                         QImage* also = nullptr);
     // Tints the finished frame as the map's lighting would.
     void applyLighting(QImage& target, const Map& map, const ViewState& view);
-    void drawFootprint(Frame& f, int x, int y, int w, int h, const QString& name);
+    // The outline of a footprint of w x h cells whose top cell's centre is
+    // (x, y); false when it lies outside the frame.
+    bool drawFootprint(Frame& f, int x, int y, int w, int h);
+    // The generic picture with its hot spot at (x, y); false when the run
+    // folder has none.
+    bool drawGeneric(Frame& f, GenericPicture which, int x, int y);
+    // Takes an object's name with its top-left corner at (x, y): only from
+    // 100 % zoom on and where no name taken before in the frame is in the
+    // way. The names are drawn last, over every picture.
+    void drawName(Frame& f, int x, int y, const QString& name);
+    // The names taken in the frame, after every other pass.
+    void drawNames(Frame& f);
     void drawSprite(Frame& f, ObjectTable table, int type, int x, int y, int bw, int bh);
     template <class Records>
     void drawHotSpotted(Frame& f, const Records& records, ObjectTable table);
@@ -108,6 +137,15 @@ private:
     QFont font_;
     int ascent_ = 0;
     std::array<std::vector<QString>, 7> names_;
+    std::vector<GenericPicture> terrainGeneric_; // by terrain type
+    // The names drawn in this frame, found through a grid of buckets of
+    // kNameBucketW x kNameBucketH frame pixels (kept between frames to spare
+    // the allocations).
+    static constexpr int kNameBucketW = 128, kNameBucketH = 16;
+    std::vector<QRect> nameRects_;
+    std::vector<QString> nameTexts_;
+    std::vector<std::vector<int>> nameBuckets_;
+    int nameColumns_ = 0, nameRowCount_ = 0;
     std::array<QString, 702> waypointNumbers_;
     std::array<int, 256> overlayIndex_{}; // overlay value -> first table index, -1 none
     QString none_ = QStringLiteral("None");

@@ -36,6 +36,7 @@ void SpriteCache::clear()
 {
     for (auto& t : tables_)
         t.clear();
+    generic_ = {};
 }
 
 QImage SpriteCache::load(const std::string& relativePath)
@@ -66,6 +67,17 @@ QImage SpriteCache::fold(const QImage& picture, const QImage* mask)
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+void SpriteCache::loadInto(Entry& e, const std::string& picturePath, const std::string& maskPath)
+{
+    e.loaded = true;
+    e.picture = load(picturePath);
+    if (!e.picture.isNull()) {
+        e.picture = e.picture.convertToFormat(QImage::Format_RGB32);
+        const QImage mask = load(maskPath);
+        e.sprite = fold(e.picture, &mask);
+    }
+}
+
 SpriteCache::Entry* SpriteCache::entry(ObjectTable table, int index)
 {
     const ObjectType* type = typeAt(*types_, table, index);
@@ -75,16 +87,19 @@ SpriteCache::Entry* SpriteCache::entry(ObjectTable table, int index)
     if (entries.size() != objectInfo_types(*types_, table).size())
         entries.resize(objectInfo_types(*types_, table).size());
     Entry& e = entries[static_cast<std::size_t>(index)];
-    if (!e.loaded) {
-        e.loaded = true;
-        e.picture = load(pathOf(table, *type, BitmapRole::Picture));
-        if (!e.picture.isNull()) {
-            e.picture = e.picture.convertToFormat(QImage::Format_RGB32);
-            const QImage mask = load(pathOf(table, *type, BitmapRole::Mask));
-            e.sprite = fold(e.picture, &mask);
-        }
-    }
+    if (!e.loaded)
+        loadInto(e, pathOf(table, *type, BitmapRole::Picture), pathOf(table, *type, BitmapRole::Mask));
     return &e;
+}
+
+const QImage* SpriteCache::generic(GenericPicture which, bool masked)
+{
+    Entry& e = generic_[static_cast<std::size_t>(which)];
+    if (!e.loaded)
+        loadInto(e, objectInfo_genericBitmapPath(which, BitmapRole::Picture),
+                 objectInfo_genericBitmapPath(which, BitmapRole::Mask));
+    const QImage& image = masked ? e.sprite : e.picture;
+    return image.isNull() ? nullptr : &image;
 }
 
 const QImage* SpriteCache::sprite(ObjectTable table, int index)

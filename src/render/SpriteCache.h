@@ -30,6 +30,9 @@ public:
     const QImage* picture(ObjectTable table, int index);
     // The palette icon.
     const QImage* icon(ObjectTable table, int index);
+    // A generic picture of a kind (gfx/generic/), folded with its mask when
+    // `masked`; null when the run folder has none.
+    const QImage* generic(GenericPicture which, bool masked);
 
     // Folds a picture and its mask (see above); a mask of another size is
     // used where the two overlap, the rest stays opaque.
@@ -49,11 +52,13 @@ private:
         QImage icon;
     };
     Entry* entry(ObjectTable table, int index);
+    void loadInto(Entry& e, const std::string& picturePath, const std::string& maskPath);
     QImage load(const std::string& relativePath);
 
     const TypeDatabase* types_;
     std::filesystem::path root_;
     std::array<std::vector<Entry>, 7> tables_;
+    std::array<Entry, kGenericPictures> generic_;
     int filesRead_ = 0;
 };
 

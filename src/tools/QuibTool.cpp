@@ -67,21 +67,24 @@ constexpr const char* kUsage =
     "       quib-tool check FILE [--inf PATH]\n"
     "       quib-tool roundtrip IN OUT [--inf PATH]\n"
     "       quib-tool render FILE OUT.png [--inf PATH] [--size WxH] [--scroll SX,SY] [--hide KINDS]\n"
-    "                [--no-terrain] [--zoom PERCENT] [--lighting normal|storm] [--png-level 0-9]\n"
+    "                [--no-terrain] [--no-preview-colours] [--zoom PERCENT] [--lighting normal|storm]\n"
+    "                [--png-level 0-9]\n"
     "       quib-tool preview FILE OUT.png [--inf PATH]\n"
     "       quib-tool diff OLD NEW [--stat] [--inf PATH]\n"
     "       quib-tool diff --textconv FILE [--inf PATH]\n"
     "       quib-tool merge BASE OURS THEIRS -o OUT [--theirs] [--inf PATH]\n"
     "KINDS is a comma list of buildings, units, infantry, aircraft, terrain, waypoints, tunnels,\n"
     "celltags, overlay, transparency. --no-terrain leaves out the terrain heights (a white\n"
-    "ground); --zoom is 25 to 400 (default 100); --lighting tints the picture with the map's\n"
-    "normal or ion storm light; --png-level is the PNG compression, 0 (none) to 9 (smallest\n"
-    "file, slowest), default 1. preview writes the map's own preview picture.\n"
+    "ground); --no-preview-colours leaves the ground untinted by the map's preview picture;\n"
+    "--zoom is 25 to 400 (default 100); --lighting tints the picture with the map's normal or\n"
+    "ion storm light; --png-level is the PNG compression, 0 (none) to 9 (smallest file,\n"
+    "slowest), default 1. preview writes the map's own preview picture.\n"
     "diff prints what changed between two maps (status 0: the same map, 1: changes, 2: an error);\n"
     "--stat counts the changes per kind, --textconv prints one map as text for git. merge\n"
     "writes OUT with both sides' changes to BASE; conflicts are settled as OURS has them (as\n"
     "THEIRS with --theirs), listed in [QuibMergeConflicts] and printed, and give status 1.\n"
-    "The type database is \"Quib.inf\" in the working directory unless --inf names another.\n";
+    "The type database is \"Quib.inf\" in the working directory unless --inf names another; where\n"
+    "the working directory has none, the installed one (share/quib/Quib.inf) is used.\n";
 
 void printError(std::string_view text)
 {
@@ -112,6 +115,7 @@ struct Args {
     std::string scroll = "0,0";
     std::string hide;
     bool noTerrain = false;
+    bool noPreviewColours = false;
     std::string zoom = "100";
     std::string lighting;
     std::string pngLevel = "1";
@@ -147,6 +151,8 @@ bool parseArgs(int argc, char** argv, Args& args)
             args.theirs = true;
         } else if (std::strcmp(argv[i], "--no-terrain") == 0) {
             args.noTerrain = true;
+        } else if (std::strcmp(argv[i], "--no-preview-colours") == 0) {
+            args.noPreviewColours = true;
         } else if (std::strcmp(argv[i], "--png-level") == 0) {
             if (i + 1 >= argc)
                 return false;
@@ -163,10 +169,32 @@ bool parseArgs(int argc, char** argv, Args& args)
     return true;
 }
 
+// Without --inf and without "Quib.inf" in the working directory: the
+// database installed with the tool, share/quib/Quib.inf under its prefix
+// (quib-tool lies in bin/, quib-tool-render in lib/quib/), when there is one.
+void findInstalledTypes(Args& args)
+{
+    std::error_code ec;
+    if (args.infGiven || std::filesystem::is_regular_file(args.inf, ec))
+        return;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return;
+    for (const std::filesystem::path& prefix : {self.parent_path().parent_path(),
+                                                self.parent_path().parent_path().parent_path()}) {
+        const std::filesystem::path installed = prefix / "share" / "quib" / "Quib.inf";
+        if (std::filesystem::is_regular_file(installed, ec)) {
+            args.inf = installed.lexically_normal().string();
+            return;
+        }
+    }
+}
+
 // Loads the type database; false (the message already given) when it
 // holds no entries at all, which leaves nothing to work with.
-bool loadTypes(TypeDatabase& db, const Args& args)
+bool loadTypes(TypeDatabase& db, Args& args)
 {
+    findInstalledTypes(args);
     std::error_code ec;
     std::string hint;
     if (!args.infGiven && !std::filesystem::is_regular_file(args.inf, ec))
@@ -231,13 +259,19 @@ int countActive(const Table& t, int capacity)
     return n;
 }
 
-int info(Map& map, const std::string& path)
+int info(Map& map, const std::string& path, const std::string& typesPath)
 {
     const MapPack& pack = map_getMapPack(map);
     std::printf("file          %s\n", path.c_str());
+    std::printf("type database %s\n", typesPath.c_str());
     std::printf("theater       %s\n", mapPack_getTheater(pack).c_str());
-    std::printf("size          %d,%d,%d,%d\n", mapPack_getSizeX(pack), mapPack_getSizeY(pack),
-                mapPack_getSizeWidth(pack), mapPack_getSizeHeight(pack));
+    // Without a Size line the numbers are only the defaults of a new map:
+    // said as `check` says it.
+    if (pack.sizeRead)
+        std::printf("size          %d,%d,%d,%d\n", mapPack_getSizeX(pack), mapPack_getSizeY(pack),
+                    mapPack_getSizeWidth(pack), mapPack_getSizeHeight(pack));
+    else
+        std::printf("size          missing\n");
     std::printf("local size    %d,%d,%d,%d\n", mapPack_getLocalSizeX(pack), mapPack_getLocalSizeY(pack),
                 mapPack_getLocalSizeWidth(pack), mapPack_getLocalSizeHeight(pack));
     std::string houses;
@@ -399,6 +433,7 @@ int renderCommand(int argc, char** argv, const Document& doc, const TypeDatabase
     if (!parseHidden(args.hide, shown))
         return 2;
     shown.ground = !args.noTerrain;
+    shown.previewColours = !args.noPreviewColours;
     int zoom = 0;
     {
         const auto [end, ec] = std::from_chars(args.zoom.data(), args.zoom.data() + args.zoom.size(), zoom);
@@ -427,6 +462,15 @@ int renderCommand(int argc, char** argv, const Document& doc, const TypeDatabase
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a desktop session (cron, a container, ssh) Qt warns that the
+    // environment names no runtime folder while it looks for a platform
+    // file: noise for a command that uses no runtime folder. Every other
+    // message goes to stderr as Qt would write it.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+            return;
+        std::fputs(qPrintable(qFormatLogMessage(type, context, text) + QLatin1Char('\n')), stderr);
+    });
     QGuiApplication app(argc, argv);
     const std::filesystem::path root = std::filesystem::path(args.inf).parent_path();
     SpriteCache sprites(db, root.empty() ? std::filesystem::path(".") : root);
@@ -550,7 +594,7 @@ int run(int argc, char** argv, ToolShell& shell)
         return previewCommand(doc.map(), in, args.positional[1]);
 #endif
     if (command == "info")
-        status = info(doc.map(), in);
+        status = info(doc.map(), in, args.inf);
     else if (command == "check")
         status = check(doc.map());
     else if (!report(MPR_saveDocument(doc, args.positional[1])))

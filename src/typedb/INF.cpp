@@ -409,7 +409,7 @@ bool INF_loadInformationFrom(TypeDatabase& db, const std::string& path)
     if (!std::filesystem::is_directory(path, ec))
         in.open(path, std::ios::binary);
     if (!in.is_open() || !in)
-        crash(text_format("Unable to find required file \"%s\".\nExiting.", name));
+        crash(INF_notFoundText(path));
     const auto size = std::filesystem::file_size(path, ec);
     std::string text;
     try {
@@ -438,6 +438,11 @@ bool INF_loadInformationFrom(TypeDatabase& db, const std::string& path)
         return false;
     }
     return true;
+}
+
+std::string INF_notFoundText(const std::string& path)
+{
+    return text_format("Unable to find required file \"%s\".\nExiting.", path.c_str());
 }
 
 bool INF_loadInformation(TypeDatabase& db) { return INF_loadInformationFrom(db, "Quib.inf"); }

@@ -15,5 +15,7 @@ bool INF_loadInformation(TypeDatabase& db);
 // The same for a given path (the command-line tool's --inf); the messages
 // name that path.
 bool INF_loadInformationFrom(TypeDatabase& db, const std::string& path);
+// The message of a type database that cannot be found at `path`.
+std::string INF_notFoundText(const std::string& path);
 
 } // namespace quib

@@ -1,5 +1,7 @@
 #include "typedb/ObjectInfo.h"
 
+#include <cctype>
+
 #include "core/Fatal.h"
 #include "core/Shell.h"
 #include "core/Text.h"
@@ -240,6 +242,40 @@ std::string objectInfo_overlayBitmapPath(int picture, BitmapRole role)
 {
     return text_format("gfx/overlay/%.2X%s.bmp", static_cast<unsigned>(picture) & 0xFFFFu,
                        role == BitmapRole::Mask ? "MASK" : "");
+}
+
+std::string objectInfo_genericBitmapPath(GenericPicture picture, BitmapRole role)
+{
+    static constexpr const char* kNames[kGenericPictures] = {"BUILDING", "UNIT", "INFANTRY", "AIRCRAFT", "TREE", "ROCK"};
+    std::string path = "gfx/generic/";
+    path += kNames[static_cast<int>(picture)];
+    path += suffix(role);
+    path += ".bmp";
+    return path;
+}
+
+bool objectInfo_namesStone(std::string_view name)
+{
+    static constexpr std::string_view kWords[] = {"rock",  "boulder", "pebble",   "cliff",  "stone",
+                                                  "ridge", "outcrop", "monolith", "obelisk"};
+    std::string lower(name);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view w : kWords)
+        if (lower.find(w) != std::string::npos)
+            return true;
+    return false;
+}
+
+GenericPicture objectInfo_genericPictureOf(ObjectTable table, std::string_view name)
+{
+    switch (table) {
+    case ObjectTable::Units: return GenericPicture::Unit;
+    case ObjectTable::Infantry: return GenericPicture::Infantry;
+    case ObjectTable::Aircraft: return GenericPicture::Aircraft;
+    case ObjectTable::Terrain: return objectInfo_namesStone(name) ? GenericPicture::Rock : GenericPicture::Tree;
+    default: return GenericPicture::Building;
+    }
 }
 
 TypeDatabase::TypeDatabase() : tables_(std::make_unique<Tables>()) {}

@@ -76,6 +76,23 @@ std::string objectInfo_bitmapPath(ObjectTable table, std::string_view shortName,
 // Path of an overlay picture ("gfx/overlay/0A.bmp", "gfx/overlay/0AMASK.bmp").
 std::string objectInfo_overlayBitmapPath(int picture, BitmapRole role);
 
+// The generic pictures, one per kind, drawn for an object whose type has no
+// picture of its own (or that the database does not know): a block for
+// buildings (drawn on the footprint), a vehicle, a figure, a wing, and a tree
+// or a rock for terrain objects. Each is kGenericWidth x kGenericHeight with
+// the cell centre at (kGenericHotX, kGenericHotY).
+enum class GenericPicture { Building, Unit, Infantry, Aircraft, Tree, Rock };
+inline constexpr int kGenericPictures = 6;
+inline constexpr int kGenericWidth = 48, kGenericHeight = 48, kGenericHotX = 24, kGenericHotY = 36;
+// "gfx/generic/TREE.bmp", "gfx/generic/TREEMASK.bmp".
+std::string objectInfo_genericBitmapPath(GenericPicture picture, BitmapRole role);
+// The generic picture of an object of `table` whose type is named `name`:
+// for terrain a rock where the name says stone of some sort, else a tree.
+GenericPicture objectInfo_genericPictureOf(ObjectTable table, std::string_view name);
+// True when a terrain type's name names a rock, boulder, cliff, stone or
+// the like (the generator draws those as rocks rather than trees).
+bool objectInfo_namesStone(std::string_view name);
+
 // ---- Tables, creation and insertion -------------------------------------
 
 // The shell that takes the loader's messages for this database (not owned;

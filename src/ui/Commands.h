@@ -20,6 +20,8 @@ enum MenuCommand : int {
     cmdToggleFirst = cmdToggleBuildings, cmdToggleLast = cmdToggleTransparent,
     // The terrain heights under the map, the zoom and the lighting preview.
     cmdToggleGround = 410,
+    // The ground in the colours of the map's preview picture.
+    cmdTogglePreviewColours = 411,
     cmdZoomIn = 420, cmdZoomOut = 421, cmdActualSize = 422,
     cmdLightingOff = 430, cmdLightingNormal = 431, cmdLightingStorm = 432,
     cmdPaletteFirst = 500, cmdPaletteLast = 512,

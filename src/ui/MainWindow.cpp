@@ -78,6 +78,8 @@ bool* ViewToggles::flag(int command)
                      &showWaypoints, &showTubes,     &showCelltags, &showOverlay,  &showTransparent};
     if (command == cmdToggleGround)
         return &showGround;
+    if (command == cmdTogglePreviewColours)
+        return &previewColours;
     return command >= cmdToggleFirst && command <= cmdToggleLast ? flags[command - cmdToggleFirst] : nullptr;
 }
 
@@ -91,12 +93,19 @@ std::string mainWindow_title(std::string_view text)
     return title;
 }
 
-MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types)
-    : shell_(shell), types_(types), doc_(types), view_(new MapView(doc_, types, toggles_, this))
+MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types,
+                       const std::filesystem::path& root)
+    : shell_(shell), types_(types), doc_(types), view_(new MapView(doc_, types, toggles_, this, root))
 {
     setCentralWidget(view_);
     connect(view_, &MapView::statusChanged, this, [this](const QString& text) { statusBar()->showMessage(text); });
     statusBar()->showMessage(view_->statusText());
+    // The zoom, at the right of the status bar.
+    zoomLabel_ = new QLabel(this);
+    statusBar()->addPermanentWidget(zoomLabel_);
+    const auto showZoom = [this] { zoomLabel_->setText(QStringLiteral("%1 %").arg(view_->zoomPercent())); };
+    connect(view_, &MapView::viewMoved, this, showZoom);
+    showZoom();
     setWindowTitle(qs(kProgramTitle));
     setAttribute(Qt::WA_DeleteOnClose, false);
     actions_ = menus_build(menuBar(), menus, [this](int command) { doCommand(command); });
@@ -117,7 +126,7 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
         minimap_->documentChanged(change);
         updateEditItems();
     });
-    setUpEditing();
+    setUpEditing(root);
     windows_ = std::make_unique<SettingsWindows>(
         doc_, types_, [this](const QString& text) { statusBar()->showMessage(text); }, this);
     connect(windows_->newMapWindow(), &NewMapWindow::createRequested, this,
@@ -146,6 +155,8 @@ MainWindow::~MainWindow()
     doc_.removeObserver(checkObserver_);
     windows_.reset();
 }
+
+QString MainWindow::zoomShown() const { return zoomLabel_->text(); }
 
 QAction* MainWindow::action(int command) const
 {
@@ -206,10 +217,12 @@ void MainWindow::openFile(const std::string& path)
     const FileResult result = MPR_loadMapFrom(doc_, path, [this, &name](int percent) {
         showTitle(name + "(" + std::to_string(percent) + "%)");
     });
-    if (!result.ok())
-        showName(); // a read that failed midway showed its progress
-    else
+    if (result.ok()) {
+        view_->scrollHome(); // not where the last map was scrolled to
         autosave_->discard();
+    } else {
+        showName(); // a read that failed midway showed its progress
+    }
     report(result);
 }
 
@@ -240,6 +253,11 @@ void MainWindow::saveAs()
     const auto path = shell_.askSavePath(FileQuestion{doc_.pathName(), doc_.fileName()});
     if (!path)
         return;
+    // A device or a pipe would take the map and give nothing back to open.
+    if (const std::string refusal = MPR_saveAsRefusal(*path); !refusal.empty()) {
+        shell_.error(refusal);
+        return;
+    }
     saveTo(*path);
 }
 
@@ -300,8 +318,9 @@ void MainWindow::runCommand(int command)
 
 void MainWindow::setUpViewExtras()
 {
-    if (QAction* a = action(cmdToggleGround))
-        a->setChecked(toggles_.showGround);
+    for (int c : {int(cmdToggleGround), int(cmdTogglePreviewColours)})
+        if (QAction* a = action(c))
+            a->setChecked(*toggles_.flag(c));
     if (QAction* a = action(cmdZoomIn))
         a->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     if (QAction* a = action(cmdLightingOff))

@@ -4,12 +4,14 @@
 // accelerator arrives as a command number. The title follows the document
 // (its name) and shows the progress of reading and packing.
 #include "document/Document.h"
+#include "document/RecordKind.h"
 #include "document/edit/Edits.h"
 #include "platform/Menus.h"
 #include "ui/Palettes.h"
 
 #include <QMainWindow>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +33,6 @@ struct FileResult;
 struct Finding;
 struct RecoveryEntry;
 class Autosave;
-enum class FindingRecord;
 class CheckDock;
 
 // The view toggles of the "View settings" menu, in menu order.
@@ -39,9 +40,10 @@ struct ViewToggles {
     bool showBuildings = true, showUnits = true, showInfantry = true, showAircraft = true, showTerrain = true,
          showWaypoints = true, showTubes = true, showCelltags = true, showOverlay = true, showTransparent = true;
     bool showGround = true; // "Toggle terrain": the terrain heights
+    bool previewColours = true; // "Ground colours from preview"
 
-    // The toggle of a command (cmdToggleFirst .. cmdToggleLast and
-    // cmdToggleGround), or null.
+    // The toggle of a command (cmdToggleFirst .. cmdToggleLast,
+    // cmdToggleGround and cmdTogglePreviewColours), or null.
     bool* flag(int command);
 };
 
@@ -53,8 +55,10 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // A window on a new, untitled document; the type database must be
-    // loaded. Boxes and file questions go through `shell`.
-    MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types);
+    // loaded. Boxes and file questions go through `shell`; the pictures are
+    // read from gfx/ under `root` (the type database's folder).
+    MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types,
+               const std::filesystem::path& root = ".");
     ~MainWindow() override;
 
     MapView* mapView() const { return view_; }
@@ -62,6 +66,8 @@ public:
     // minimap in it.
     QDockWidget* minimapDock() const { return minimapDock_; }
     class Minimap* minimap() const { return minimap_; }
+    // The zoom shown in the status bar ("25 %").
+    QString zoomShown() const;
     // The menu action of a command number, or null.
     QAction* action(int command) const;
 
@@ -83,9 +89,11 @@ public:
     void doCommand(int command);
     // The map check's dock (hidden until Map settings / Check map).
     CheckDock* checkDock() const { return checkDock_; }
-    // Opens the window of a trigger, team type, script type or task force
-    // (by table index), as a double click on a finding about it does.
-    void openRecordWindow(FindingRecord record, int index);
+    // Opens the window on record `slot` of a kind (a building, a trigger,
+    // a team type …), where the program has a window for that kind; false
+    // where it has none. The one way the editor opens a record's window:
+    // a double click on an object or on a finding about a record.
+    bool openRecordWindow(RecordKind kind, int slot);
 
     // The autosave of the document.
     Autosave& autosave() { return *autosave_; }
@@ -123,7 +131,7 @@ private:
     bool runViewCommand(int command);
 
     // Editing commands.
-    void setUpEditing();
+    void setUpEditing(const std::filesystem::path& root);
     // The commands of the map, the palettes and Undo/Redo; false for a
     // command that is not one of them.
     bool runEditCommand(int command);
@@ -164,6 +172,7 @@ private:
     Document doc_;
     ViewToggles toggles_;
     MapView* view_;
+    QLabel* zoomLabel_ = nullptr;
     QWidget* aboutWindow_ = nullptr;
     QDockWidget* minimapDock_ = nullptr;
     class Minimap* minimap_ = nullptr;

@@ -71,10 +71,8 @@ void MainWindow::goToFinding(const Finding& finding)
         view_->showCell(*finding.cell);
         view_->setFocus();
     }
-    if (finding.record != FindingRecord::None)
-        openRecordWindow(finding.record, finding.index);
+    if (finding.record)
+        openRecordWindow(*finding.record, finding.index);
 }
-
-void MainWindow::openRecordWindow(FindingRecord, int) {}
 
 } // namespace quib

@@ -82,9 +82,9 @@ QString itemText(const char* verb, const std::string& step, const char* key)
 
 } // namespace
 
-void MainWindow::setUpEditing()
+void MainWindow::setUpEditing(const std::filesystem::path& root)
 {
-    palettes_ = new Palettes(types_, selection_, this);
+    palettes_ = new Palettes(types_, selection_, this, root);
     view_->setPaletteSelection(&selection_);
     connect(view_, &MapView::command, this, [this](int c) { doCommand(c); });
     connect(view_, &MapView::gestureEnded, this, [this] { updateEditItems(); });
@@ -92,11 +92,13 @@ void MainWindow::setUpEditing()
     // An opened menu of the menu bar: its items are brought up to date, and
     // the press that closes it does not act on the map.
     for (QAction* top : menuBar()->actions())
-        if (QMenu* menu = top->menu())
+        if (QMenu* menu = top->menu()) {
             connect(menu, &QMenu::aboutToShow, this, [this] {
                 view_->menuOpened();
                 updateEditItems();
             });
+            connect(menu, &QMenu::aboutToHide, view_, &MapView::menuClosed);
+        }
     setUpClipboard();
     setUpCheck();
     setUpAutosave();
@@ -156,6 +158,7 @@ void MainWindow::newMap(const edit::NewMapSize& size)
     // with it. The load notice hides the settings windows.
     windows_->newMapWindow()->dismiss();
     edit::newDocument(doc_, size);
+    view_->scrollHome();
     autosave_->discard();
 }
 
@@ -273,9 +276,17 @@ void MainWindow::renumberAtCursor(int number)
 
 void MainWindow::openPropertyWindow(edit::ObjectKind kind, int slot)
 {
-    const auto record = recordKind_ofObject(kind);
-    if (RecordWindow* w = record ? windows_->propertyWindow(*record) : nullptr)
-        w->openFor(slot); // an object shown before is stored first
+    if (const auto record = recordKind_ofObject(kind))
+        openRecordWindow(*record, slot);
+}
+
+bool MainWindow::openRecordWindow(RecordKind kind, int slot)
+{
+    RecordWindow* w = windows_->recordWindow(kind);
+    if (!w)
+        return false;
+    w->openFor(slot); // a record shown before is stored first
+    return true;
 }
 
 void MainWindow::closePropertyWindowOf(edit::ObjectKind kind, int slot)

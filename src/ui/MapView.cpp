@@ -17,7 +17,9 @@
 #include "document/Map.h"
 #include "ui/MainWindow.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <algorithm>
 #include <QPainter>
 #include <QScrollBar>
@@ -39,6 +41,7 @@ ShownKinds mapView_shown(const ViewToggles& t)
     s.overlay = t.showOverlay;
     s.transparency = t.showTransparent;
     s.ground = t.showGround;
+    s.previewColours = t.previewColours;
     return s;
 }
 
@@ -80,6 +83,13 @@ void MapView::syncScrollBars()
 void MapView::setScroll(int sx, int sy)
 {
     view_setScroll(view_, sx, sy);
+    syncScrollBars();
+    viewport()->update();
+}
+
+void MapView::scrollHome()
+{
+    view_scrollHome(view_, doc_.map());
     syncScrollBars();
     viewport()->update();
 }
@@ -184,13 +194,44 @@ Pick MapView::pickAt(Coordinate cell) const
     return index_.objectAt(doc_.map(), mapView_shown(toggles_), cell);
 }
 
+QString MapView::pickText(const Pick& pick) const
+{
+    if (pick.kind == ObjectKind::None)
+        return {};
+    QString text = QString::fromStdString(view_describePick(doc_.map(), pick));
+    // The full name, which the map shows only from 100 % on.
+    const QString name = QString::fromStdString(view_pickTypeName(doc_.map(), pick));
+    if (!name.isEmpty() && !text.endsWith(QLatin1Char(' ') + name))
+        text += QStringLiteral(" (") + name + QLatin1Char(')');
+    return text;
+}
+
 QString MapView::statusText() const
 {
+    // Off the map there is no cell to name.
+    if (!view_onMap(view_, doc_.map(), curTile_))
+        return {};
     QString text = QStringLiteral("%1, %2 (%3)").arg(curTile_.u).arg(curTile_.v).arg(coordinate_toCellNumber(curTile_));
     const Pick pick = pickAt(curTile_);
     if (pick.kind != ObjectKind::None)
-        text += QStringLiteral("  ") + QString::fromStdString(view_describePick(doc_.map(), pick));
+        text += QStringLiteral("  ") + pickText(pick);
     return text;
+}
+
+bool MapView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // The object under the mouse, with its full name.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const Coordinate cell = view_cellAt(view_, doc_.map(), help->pos().x(), help->pos().y());
+        const QString text = view_onMap(view_, doc_.map(), cell) ? pickText(pickAt(cell)) : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void MapView::setCurTile(Coordinate cell)

@@ -57,14 +57,19 @@ public:
     Coordinate curTile() const { return curTile_; }
     // Scrolls to a position (clamped to the ranges).
     void setScroll(int sx, int sy);
+    // Scrolls to where a new or opened map starts (see view_scrollHome).
+    void scrollHome();
     // The frame as it is painted now.
     QImage frame();
     // The document changed: new ranges after a new map or size, a redraw.
     void documentChanged(const Change& change);
     // The toggles changed: redraw, and what is picked may be another.
     void togglesChanged();
-    // "u, v (cell number)" and what is picked at the cell under the mouse.
+    // "u, v (cell number)" and what is picked at the cell under the mouse
+    // with its type's full name; empty off the map.
     QString statusText() const;
+    // What is picked, as the status bar and the tooltip name it.
+    QString pickText(const Pick& pick) const;
 
     // The zoom in percent; zooming keeps the cell under the window pixel
     // `at` under it as far as the scroll grid allows.
@@ -92,14 +97,17 @@ public:
     bool overlayMode() const { return overlayMode_; }
     void setOverlayMode(bool on);
     edit::OverlayTool& overlayTool() { return overlayTool_; }
-    // A menu opened: the next left press only closes it, unless a command
-    // arrives first.
+    // A menu opened: a left press that reaches the map while it is open
+    // only closes it. Once the menu has closed (a command chosen, Escape, a
+    // press outside it, which the menu itself consumes) the next press acts.
     void menuOpened() { menuSelecting_ = true; }
+    void menuClosed() { menuSelecting_ = false; }
     void commandArrived() { menuSelecting_ = false; }
     bool menuSelecting() const { return menuSelecting_; }
     bool isMoving() const { return moving_; }
     bool isSliding() const { return sliding_; }
     bool isPainting() const { return painting_; }
+    bool isGrabbing() const { return grabbing_; }
     // Ends a drag or paint stroke now, keeping what it did (a command or a
     // new document must not arrive inside one).
     void endGesture();
@@ -133,6 +141,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -148,6 +157,8 @@ private:
     void rightPress(Coordinate cell, QPoint globalPos);
     void mouseToCell(Coordinate cell, QPoint at);
     void leftRelease();
+    void grabStart(QPoint at);
+    void grabTo(QPoint at);
     // The dashed outline of the selection over the frame.
     void drawSelection(QPainter& painter) const;
 
@@ -176,6 +187,10 @@ private:
     ObjectKind moveType_ = ObjectKind::None;
     int moveNum_ = 0;
     bool moveAllowed_ = false; // a tunnel grabbed off its start cell stays
+    // The middle button's grab: where it began and the scroll position then.
+    bool grabbing_ = false;
+    QPoint grabFrom_;
+    int grabSx_ = 0, grabSy_ = 0;
     std::unique_ptr<edit::Transaction> gesture_;
     Qt::KeyboardModifiers pressModifiers_;
     bool gestureMoved_ = false; // the mouse left the pressed cell

@@ -31,7 +31,12 @@ MapPopup mapView_popupFor(bool overlayMode, ObjectKind kind)
 
 MapView::~MapView() = default;
 
-void MapView::setPopup(MapPopup which, QMenu* menu) { popups_[static_cast<std::size_t>(which)] = menu; }
+void MapView::setPopup(MapPopup which, QMenu* menu)
+{
+    popups_[static_cast<std::size_t>(which)] = menu;
+    if (menu)
+        connect(menu, &QMenu::aboutToHide, this, &MapView::menuClosed);
+}
 
 void MapView::setOverlayMode(bool on)
 {
@@ -63,6 +68,33 @@ void MapView::mousePressEvent(QMouseEvent* event)
         leftPress(cell);
     else if (event->button() == Qt::RightButton)
         rightPress(cell, event->globalPosition().toPoint());
+    else if (event->button() == Qt::MiddleButton)
+        grabStart(at);
+}
+
+void MapView::grabStart(QPoint at)
+{
+    endGesture();
+    grabbing_ = true;
+    grabFrom_ = at;
+    grabSx_ = view_.sx;
+    grabSy_ = view_.sy;
+    viewport()->setCursor(Qt::ClosedHandCursor);
+}
+
+void MapView::grabTo(QPoint at)
+{
+    // The map follows the pointer: the scroll position goes back by the
+    // whole cells the pointer moved (at the zoom's cell size), to the
+    // nearest step.
+    const int percent = zoomPercent();
+    const auto cells = [percent](int pixels, int cell) {
+        const long long num = 100LL * pixels, den = static_cast<long long>(cell) * percent;
+        return static_cast<int>(num >= 0 ? (2 * num + den) / (2 * den) : -((-2 * num + den) / (2 * den)));
+    };
+    const QPoint moved = at - grabFrom_;
+    setScroll(grabSx_ - cells(moved.x(), view_.cellWidth()), grabSy_ - cells(moved.y(), view_.cellHeight()));
+    setCurTile(view_cellAt(view_, doc_.map(), at.x(), at.y()));
 }
 
 void MapView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -86,6 +118,10 @@ void MapView::mouseMoveEvent(QMouseEvent* event)
     if (QApplication::activePopupWidget())
         return;
     const QPoint at = event->position().toPoint();
+    if (grabbing_) {
+        grabTo(at);
+        return;
+    }
     mouseToCell(view_cellAt(view_, doc_.map(), at.x(), at.y()), at);
 }
 
@@ -93,12 +129,16 @@ void MapView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         leftRelease();
+    else if (event->button() == Qt::MiddleButton && grabbing_) {
+        grabbing_ = false;
+        viewport()->unsetCursor();
+    }
 }
 
 void MapView::leftPress(Coordinate cell)
 {
     setCurTile(cell);
-    // The press that closed a menu does not act on the map.
+    // A press that reaches the map while a menu is open only closes it.
     if (menuSelecting_) {
         menuSelecting_ = false;
         return;

@@ -26,27 +26,33 @@ namespace quib {
 
 namespace {
 
+// The most pixels a drawn picture has: a map of any size gives a picture
+// of a few megapixels at most.
+constexpr long long kMostDrawnPixels = 4ll << 20;
+
 // The picture pixel of a cell's centre: one pixel per 24 x 24 frame pixels
-// of the map's rectangle.
-QPoint pictureCell(const Map& map, Coordinate cell)
+// of the map's rectangle, or per (24 scale) x (24 scale) for a large map.
+QPoint pictureCell(const Map& map, Coordinate cell, int scale)
 {
     const Coordinate rel = coordinate_sub(cell, map_getTopLeft(map));
-    return {view_floorDiv(coordinate_getX(rel), 24), view_floorDiv(coordinate_getY(rel), 24)};
+    return {view_floorDiv(coordinate_getX(rel), 24 * scale), view_floorDiv(coordinate_getY(rel), 24 * scale)};
 }
 
 template <class Records>
-void drawDots(QImage& image, const Map& map, const Records& records, QRgb colour)
+void drawDots(QImage& image, const Map& map, const Records& records, QRgb colour, int scale)
 {
     for (const auto& o : records) {
         if (!o.active)
             continue;
-        const QPoint at = pictureCell(map, o.pos);
-        // Two pixels wide, as a cell is.
-        for (int dx = 0; dx < 2; ++dx)
+        const QPoint at = pictureCell(map, o.pos, scale);
+        // Two pixels wide, as a cell is at full scale.
+        for (int dx = 0; dx < (scale == 1 ? 2 : 1); ++dx)
             if (image.rect().contains(at.x() + dx, at.y()))
                 image.setPixel(at.x() + dx, at.y(), 0xFF000000u | colour);
     }
 }
+
+int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 
 } // namespace
 
@@ -54,12 +60,16 @@ QImage minimap_drawnPicture(const Map& map)
 {
     const int w = std::max<int>(1, mapPack_getSizeWidth(*map.mapPack));
     const int h = std::max<int>(1, mapPack_getSizeHeight(*map.mapPack));
-    QImage image(2 * w, h, QImage::Format_RGB32);
+    // The smallest whole scale that keeps the picture within its bound.
+    int scale = 1;
+    while (static_cast<long long>(ceilDiv(2 * w, scale)) * ceilDiv(h, scale) > kMostDrawnPixels)
+        ++scale;
+    QImage image(ceilDiv(2 * w, scale), ceilDiv(h, scale), QImage::Format_RGB32);
     image.fill(Qt::white);
     if (const std::string* body = mapPack_getIsoMapPack5(*map.mapPack)) {
         if (const auto layer = tilePack_decode(*body, w, h)) {
             for (const IsoTile& t : layer->tiles) {
-                const QPoint at = pictureCell(map, t.cell);
+                const QPoint at = pictureCell(map, t.cell, scale);
                 if (!image.rect().contains(at))
                     continue;
                 // Levels 0 .. 14, low dark and high light.
@@ -68,11 +78,11 @@ QImage minimap_drawnPicture(const Map& map)
             }
         }
     }
-    drawDots(image, map, map.terrain->records, MapRenderer::kTerrainPen);
-    drawDots(image, map, map.structures->records, MapRenderer::kStructurePen);
-    drawDots(image, map, map.units->records, MapRenderer::kUnitPen);
-    drawDots(image, map, map.infantry->records, MapRenderer::kInfantryPen);
-    drawDots(image, map, map.aircrafts->records, MapRenderer::kAircraftPen);
+    drawDots(image, map, map.terrain->records, MapRenderer::kTerrainPen, scale);
+    drawDots(image, map, map.structures->records, MapRenderer::kStructurePen, scale);
+    drawDots(image, map, map.units->records, MapRenderer::kUnitPen, scale);
+    drawDots(image, map, map.infantry->records, MapRenderer::kInfantryPen, scale);
+    drawDots(image, map, map.aircrafts->records, MapRenderer::kAircraftPen, scale);
     return image;
 }
 

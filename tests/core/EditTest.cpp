@@ -11,6 +11,7 @@
 #include "document/Unit.h"
 #include "document/Triggers.h"
 #include "document/edit/Edits.h"
+#include "document/edit/OverlayPaint.h"
 #include "mapfile/MPR.h"
 #include "core/Text.h"
 #include "typedb/ObjectInfo.h"
@@ -260,6 +261,54 @@ TEST_F(EditTest, ModifiedFollowsTheCleanPoint)
     load(*doc);
     EXPECT_FALSE(doc->isModified());
     EXPECT_FALSE(doc->undoStack().canUndo());
+}
+
+// A drag or a paint stroke is one transaction: its first change makes the
+// document modified at once (the title's "*"), the commit keeps it so, and
+// a transaction taken back, or one that changed nothing, leaves it clean.
+TEST_F(EditTest, TransactionsTellModifiedAtTheirFirstChange)
+{
+    const struct {
+        const char* name;
+        std::function<void(Document&)> change; // empty: the transaction changes nothing
+        bool commit;
+    } cases[] = {
+        {"drag", [](Document& d) { edit::moveObject(d, edit::ObjectKind::Unit, 0, {2, 3}); }, true},
+        {"stroke", [](Document& d) {
+             edit::OverlayTool tool;
+             edit::overlayTool_command(tool, 1200); // the first overlay tool
+             edit::overlay_place(d, tool, {4, 4});
+         }, true},
+        {"drag taken back", [](Document& d) { edit::moveObject(d, edit::ObjectKind::Unit, 0, {2, 3}); }, false},
+        {"nothing moved", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(*doc);
+        bool toldModified = false;
+        int notices = 0;
+        const int id = doc->addObserver([&](const Change& ch) {
+            if (ch.part == DocPart::File) {
+                ++notices;
+                toldModified = doc->isModified();
+            }
+        });
+        {
+            edit::Transaction t(*doc, "Move unit");
+            if (c.change) {
+                c.change(*doc);
+                EXPECT_EQ(notices, 1);
+                EXPECT_TRUE(toldModified);
+            }
+            if (c.commit)
+                t.commit();
+        }
+        const bool stays = c.change && c.commit;
+        EXPECT_EQ(doc->isModified(), stays);
+        EXPECT_EQ(toldModified, stays);
+        EXPECT_EQ(notices, c.change ? (stays ? 1 : 2) : 0);
+        doc->removeObserver(id);
+    }
 }
 
 TEST_F(EditTest, ObserversHearWhatChangedOnDoUndoAndRedo)

@@ -250,6 +250,30 @@ TEST_F(HostileScenarioTest, HundredThousandEmptySectionsCostOneStepEach)
     }
 }
 
+// A pack section repeated thousands of times: every body is kept, one
+// after the other, and the read at 2n costs about twice the read at n (a
+// copy of all read so far per repeat would make it four times).
+TEST_F(HostileScenarioTest, RepeatedPackSectionsCostTheSumOfTheirBodies)
+{
+    constexpr std::size_t n = 4000;
+    const std::string line = "1=" + std::string(70, 'A') + "\r\n";
+    for (const std::string section : {"IsoMapPack5", "PreviewPack", "OverlayPack", "OverlayDataPack"}) {
+        test::AllocationCost cost[2];
+        for (std::size_t k : {std::size_t{1}, std::size_t{2}}) {
+            const std::string text = repeat("[" + section + "]\r\n" + line + "\r\n", k * n);
+            cost[k - 1] = readCost(text);
+            const std::string saved = MPR_writeMapText(*map);
+            const auto at = saved.find("\r\n[" + section + "]\r\n");
+            ASSERT_NE(at, std::string::npos) << section;
+            const auto body = at + section.size() + 6;
+            const auto end = saved.find("\r\n\r\n", body);
+            EXPECT_EQ(end + 2 - body, k * n * line.size()) << section << ": every body is kept";
+        }
+        expectLinear(section + ", read", cost[0], cost[1]);
+        expectStableRoundTrip(section);
+    }
+}
+
 TEST_F(HostileScenarioTest, PackChunkHeadersClaimingHugeLengthsEndTheReading)
 {
     const std::vector<std::uint8_t> liar = {0xFF, 0xFF, 0xFF, 0x20, 0x81, 0x01, 0x80};

@@ -8,6 +8,7 @@
 #include "document/House.h"
 #include "document/Unknown.h"
 #include "document/edit/Edits.h"
+#include "core/Text.h"
 #include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 
@@ -57,6 +58,9 @@ TEST_F(MPRTest, NextLineAcceptsEveryLineEnd)
         std::size_t from, expected;
     } cases[] = {
         {"ab\r\ncd", 0, 4}, {"ab\ncd", 0, 3}, {"ab\rcd", 0, 3}, {"ab", 0, 2}, {"\r\n\r\n", 0, 2}, {"ab\n\rcd", 0, 3},
+        // A run of CRs before the LF is one line end (a file converted to
+        // CR LF twice).
+        {"ab\r\r\ncd", 0, 5}, {"ab\r\r\r\ncd", 0, 6},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MPR_nextLine(c.text, c.from), c.expected) << c.text;
@@ -64,8 +68,9 @@ TEST_F(MPRTest, NextLineAcceptsEveryLineEnd)
 
 TEST_F(MPRTest, JoinValuesTakesTheTextAfterTheFirstEquals)
 {
-    EXPECT_EQ(MPR_joinValues("1=ab\r\n2=c=d\r\nnoequals\r\n3=e\r\n\r\n9=ignored\r\n", 0), "abc=de");
-    EXPECT_EQ(MPR_joinValues("\r\n1=x\r\n", 0), "");
+    // An empty line does not end the body; the next header does.
+    EXPECT_EQ(MPR_joinValues("1=ab\r\n2=c=d\r\nnoequals\r\n3=e\r\n\r\n9=f\r\n[Next]\r\n1=ignored\r\n", 0), "abc=def");
+    EXPECT_EQ(MPR_joinValues("\r\n1=x\r\n", 0), "x");
     EXPECT_EQ(MPR_joinValues("1=last", 0), "last");
 }
 
@@ -172,6 +177,70 @@ TEST_F(MPRTest, UnrecognisedHeadersKeepTheBlanksBeforeThem)
         const std::string out = roundTrip(c.text);
         EXPECT_EQ(out.rfind(c.kept + "[SpecialFlags]\r\n", 0), 0u) << out;
         EXPECT_EQ(roundTrip(out), out) << "a second save is the same";
+    }
+}
+
+// Map makers edit the files by hand: an empty line inside a section does
+// not end it, and the lines after it up to the next header are read as the
+// section's own lines (kept as read where Quib does not know the section).
+TEST_F(MPRTest, EmptyLinesInsideASectionLoseNothing)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> saved; // pieces the save holds
+    } cases[] = {
+        {"[Basic]", "[Basic]\r\nName=A\r\n\r\nPlayer=Alpha\r\nPercent=0\r\n",
+         {"\r\n[Basic]\r\nName=A\r\nPlayer=Alpha\r\nPercent=0\r\n\r\n"}},
+        {"several empty lines, LF", "[Basic]\nName=A\n\n\n\nPercent=3\n\n[Map]\nSize=0,0,9,9\n",
+         {"\r\nName=A\r\nPercent=3\r\n", "\r\n[Map]\r\nSize=0,0,9,9\r\n"}},
+        {"an unknown section keeps its empty line", "[Foo]\r\na=1\r\n\r\nb=2\r\n\r\n\r\n[Basic]\r\nName=A\r\n",
+         {"[Foo]\r\na=1\r\n\r\nb=2\r\n\r\n[SpecialFlags]"}},
+        {"an object section", "[Units]\r\n0=Neutral,QUTANK,256,5,5,64,Guard,None,-1,0,0,-1,0,0\r\n\r\n"
+                              "1=Neutral,QUTANK,256,6,6,64,Guard,None,-1,0,0,-1,0,0\r\n",
+         {"\r\n0=Neutral,QUTANK,256,5,5,", "\r\n1=Neutral,QUTANK,256,6,6,"}},
+        {"a tile pack", "[IsoMapPack5]\r\n1=AAAA\r\n\r\n2=BBBB\r\n[Basic]\r\n",
+         {"\r\n[IsoMapPack5]\r\n1=AAAA\r\n\r\n2=BBBB\r\n\r\n[Terrain]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = roundTrip(c.text);
+        for (const std::string& piece : c.saved)
+            EXPECT_NE(out.find(piece), std::string::npos) << piece << "\n" << out;
+        EXPECT_EQ(roundTrip(out), out) << "a second save is the same";
+    }
+}
+
+// A file converted to CR LF twice ends its lines with CR CR LF: it reads as
+// the CR LF file does.
+TEST_F(MPRTest, CrCrLfReadsAsCrLf)
+{
+    const std::string crLf = "[Foo]\r\na=1\r\n\r\n[Basic]\r\nName=A\r\nPercent=3\r\n\r\n[Map]\r\nSize=0,0,9,9\r\n\r\n"
+                             "[IsoMapPack5]\r\n1=AAAA\r\n2=BBBB\r\n\r\n[Units]\r\n"
+                             "0=Neutral,QUTANK,256,5,5,64,Guard,None,-1,0,0,-1,0,0\r\n\r\n";
+    std::string twice;
+    for (const char ch : crLf)
+        twice += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    ASSERT_NE(twice.find("\r\r\n"), std::string::npos);
+    const std::string expected = roundTrip(crLf);
+    EXPECT_EQ(roundTrip(twice), expected);
+    EXPECT_NE(expected.find("Percent=3"), std::string::npos);
+    EXPECT_NE(expected.find("0=Neutral,QUTANK"), std::string::npos);
+}
+
+// A size beyond what the tile pack is read for opens with one warning.
+TEST_F(MPRTest, ASizeBeyondTheTilePackIsTold)
+{
+    struct Case {
+        const char* size;
+        bool told;
+    } cases[] = {{"0,0,32767,32767", true}, {"0,0,1000,24", true}, {"0,0,1000,23", false}, {"0,0,160,125", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const auto warnings = MPR_readMapText(*map, std::string("[Map]\r\nSize=") + c.size + "\r\n").warnings;
+        ASSERT_EQ(warnings.size(), c.told ? 1u : 0u);
+        if (c.told)
+            EXPECT_EQ(warnings[0].rfind(std::string("[Map] Size is ") + c.size + ": ", 0), 0u) << warnings[0];
     }
 }
 
@@ -494,6 +563,9 @@ TEST_F(LoadFailureTest, TextWithoutASectionHeaderIsNoScenario)
         {"a 50 MB line", std::string(50u << 20, 'x')},
         {"an opening bracket without its closing one", "[Basic\r\nName=x\r\n"},
         {"only a byte-order mark", "\xEF\xBB\xBF"},
+        // Binary data in which a "[...]" line occurs by chance.
+        {"random bytes with a header", "[Basic]\r\n" + random},
+        {"one control byte in fifty", "[Basic]\r\n" + std::string(40, 'x') + "\x01\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -505,6 +577,33 @@ TEST_F(LoadFailureTest, TextWithoutASectionHeaderIsNoScenario)
         EXPECT_EQ(shell.errors[0], "other.txt is not a scenario file.");
         expectUnchanged();
         EXPECT_EQ(readFile(file), c.text) << "the file is left alone";
+    }
+}
+
+// Bytes of 128 and above are text (names in 8-bit code pages), and a few
+// control bytes do not make a file binary.
+TEST_F(LoadFailureTest, EightBitTextAndAFewControlBytesOpen)
+{
+    std::string names;
+    for (int i = 0; i < 300; ++i)
+        names += text_format("%d=Name \xE9\xE8\xFC%c\r\n", i, static_cast<char>(0x80 + i % 128));
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string basicName;
+    } cases[] = {
+        {"8-bit names", "[Basic]\r\nName=\xC4rger\r\n\r\n[VariableNames]\r\n" + names, "\xC4rger"},
+        {"a tab, a form feed and a Ctrl-Z in a long text",
+         "[Basic]\r\nName=A\tB\x0C\r\n" + std::string(400, 'x') + "\r\n\x1A", "A\tB\x0C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.errors.clear();
+        const fs::path file = dir.file("eight.map");
+        writeFile(file, c.text);
+        EXPECT_TRUE(test::told(MPR_readMapFile(*map, file.string())));
+        EXPECT_TRUE(shell.errors.empty());
+        EXPECT_EQ(basic_getName(map_getBasic(*map)), c.basicName);
     }
 }
 

@@ -109,6 +109,19 @@ const FixtureCase kFixtures[] = {
          "[Waypoints]",
          "[Actions] 01000001: action 4 (type 99) uses waypoint E (4), which is not in [Waypoints]",
      }},
+    // Lines kept as read because they say less than the editor would write:
+    // a waypoint number given three times, task force lines without a unit
+    // type, a short trigger line, tag fields not spelled as IDs.
+    {"kept.map",
+     {
+         "[Waypoints] 1: given 3 times; the earlier lines are kept as read, the last one places the waypoint",
+         "[Units] 0: tag 0a000011 does not exist",
+         "[02000002] 0: names no unit type; kept as read",
+         "[02000002] 1: names no unit type; kept as read",
+         "[Triggers] 01000001: 1 of the 8 fields; the others read as their defaults, the line is kept as short",
+         "[Tags] 01000021: trigger \"0100000b\" is not spelled as an ID (eight digits 0-9, A-F); kept as read",
+         "[Tags] 01000023: trigger \"abc\" is not spelled as an ID (eight digits 0-9, A-F); kept as read",
+     }},
     {"duplicates.map",
      {
          "[ScriptTypes] 1: ID 02000001 listed again (first at 0); its section fills only the first",
@@ -138,23 +151,23 @@ TEST_F(MapCheckTest, FindingsNameTheirCellOrRecord)
     struct Where {
         std::string finding;
         std::optional<Coordinate> cell;
-        FindingRecord record;
+        std::optional<RecordKind> record;
         std::string recordID; // the record's ID, to check the index
     };
     const std::pair<const char*, std::vector<Where>> kFiles[] = {
         {"outside.map",
-         {{"[Alpha] 001", Coordinate{90, 10}, FindingRecord::None, ""},
-          {"[CellTags] 5005", Coordinate{5, 5}, FindingRecord::None, ""},
-          {"[Terrain] 100020", Coordinate{20, 100}, FindingRecord::None, ""},
-          {"[Units] 1", Coordinate{130, 7}, FindingRecord::None, ""},
-          {"[Aircraft] 0", Coordinate{45, 70}, FindingRecord::None, ""}}},
+         {{"[Alpha] 001", Coordinate{90, 10}, std::nullopt, ""},
+          {"[CellTags] 5005", Coordinate{5, 5}, std::nullopt, ""},
+          {"[Terrain] 100020", Coordinate{20, 100}, std::nullopt, ""},
+          {"[Units] 1", Coordinate{130, 7}, std::nullopt, ""},
+          {"[Aircraft] 0", Coordinate{45, 70}, std::nullopt, ""}}},
         {"refs.map",
-         {{"[CellTags] 30032", Coordinate{32, 30}, FindingRecord::None, ""},
-          {"[Units] 0", Coordinate{}, FindingRecord::None, ""},
-          {"[02000003] Script", std::nullopt, FindingRecord::Teamtype, "02000003"},
-          {"[Triggers] 01000001", std::nullopt, FindingRecord::Trigger, "01000001"},
-          {"[Actions] 01000001", std::nullopt, FindingRecord::Trigger, "01000001"},
-          {"[Events] 01006666", std::nullopt, FindingRecord::None, ""}}},
+         {{"[CellTags] 30032", Coordinate{32, 30}, std::nullopt, ""},
+          {"[Units] 0", Coordinate{}, std::nullopt, ""},
+          {"[02000003] Script", std::nullopt, RecordKind::Teamtype, "02000003"},
+          {"[Triggers] 01000001", std::nullopt, RecordKind::Trigger, "01000001"},
+          {"[Actions] 01000001", std::nullopt, RecordKind::Trigger, "01000001"},
+          {"[Events] 01006666", std::nullopt, std::nullopt, ""}}},
     };
     for (const auto& [file, wheres] : kFiles) {
         SCOPED_TRACE(file);
@@ -173,9 +186,9 @@ TEST_F(MapCheckTest, FindingsNameTheirCellOrRecord)
             }
             EXPECT_EQ(f->cell, w.cell);
             EXPECT_EQ(f->record, w.record);
-            if (w.record == FindingRecord::Trigger)
+            if (w.record == RecordKind::Trigger)
                 EXPECT_EQ(trigger_getID(map_getTriggers(*map), f->index), *text_parseID(w.recordID));
-            else if (w.record == FindingRecord::Teamtype)
+            else if (w.record == RecordKind::Teamtype)
                 EXPECT_EQ(teamtype_getID(map_getTeamtypes(*map), f->index), *text_parseID(w.recordID));
             else
                 EXPECT_EQ(f->index, -1);
@@ -252,6 +265,9 @@ TEST_F(MapCheckTest, WithoutAUsableSizeNothingIsCheckedAgainstIt)
               (Lines{"[Map] Size: missing; objects are not checked against the map's size"}));
     EXPECT_EQ(check("[Map]\nSize=0,0,wide\n" + unit),
               (Lines{"[Map] Size: not four numbers; objects are not checked against the map's size"}));
+    EXPECT_EQ(check("[Map]\nSize=-5,-5,100000,100000\n" + unit),
+              (Lines{"[Map] Size: numbers out of range (-5,-5,100000,100000; each must lie in -32768 to 32767); "
+                     "objects are not checked against the map's size"}));
     // A Size line the record does not reproduce exactly still gives its
     // rectangle.
     EXPECT_EQ(check("[Map]\nSize=0, 0, 40, 30\n" + unit),

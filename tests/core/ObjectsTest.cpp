@@ -416,18 +416,21 @@ TEST_F(ObjectsTest, OwnersDeclareTheirHouses)
 }
 
 // Tags become trigger indices after reading, whether [Tags] and [Triggers]
-// come before or after the object's section; a tag no trigger has is
-// written back as read.
+// come before or after the object's section; a tag no trigger has, and one
+// not spelled as an ID ("02000001" in lower case or shortened), is written
+// back as read and names no trigger.
 TEST_F(ObjectsTest, TagsResolveWhateverTheSectionOrder)
 {
     const char* triggerLines[] = {"01000000=GDI,<none>,First,0,1,1,1,0", "01000001=GDI,<none>,Second,0,1,1,1,0"};
-    const char* tagLines[] = {"02000000=0,First,01000000", "02000001=0,Second,01000001"};
+    const char* tagLines[] = {"02000000=0,First,01000000", "02000001=0,Second,01000001",
+                              "0200000A=0,Third,01000000"};
     for (const Kind& k : kKinds) {
         for (bool objectsFirst : {true, false}) {
             SCOPED_TRACE(std::string(k.name) + (objectsFirst ? " before" : " after"));
             map_reset(*map);
             house_getNamedOrDeclare(*map, "GDI");
-            const std::string lines[] = {withTag(k, "02000001"), withTag(k, "None"), withTag(k, "0BADBAD0")};
+            const std::string lines[] = {withTag(k, "02000001"), withTag(k, "None"), withTag(k, "0BADBAD0"),
+                                         withTag(k, "0200000a"), withTag(k, "2000001")};
             if (objectsFirst)
                 for (const auto& l : lines)
                     k.read(*map, l);
@@ -450,6 +453,10 @@ TEST_F(ObjectsTest, TagsResolveWhateverTheSectionOrder)
             EXPECT_NE(out.find(",02000001,"), std::string::npos) << out;
             EXPECT_NE(out.find(",None,"), std::string::npos) << out;
             EXPECT_NE(out.find(",0BADBAD0,"), std::string::npos) << out;
+            for (int i : {3, 4})
+                EXPECT_EQ(k.getTrigger(*map, i), kTriggerNone) << i;
+            EXPECT_NE(out.find(",0200000a,"), std::string::npos) << out;
+            EXPECT_NE(out.find(",2000001,"), std::string::npos) << out;
         }
     }
 }

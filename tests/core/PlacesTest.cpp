@@ -158,16 +158,17 @@ TEST_F(Places, WaypointLines)
     EXPECT_EQ(waypoint_getPos(w, 33), coordinate_make(268, 116));
     EXPECT_EQ(waypoint_getPos(w, 9), coordinate_make(5, 0));
     EXPECT_EQ(waypoint_getPos(w, 0), coordinate_make(0, 0));
-    // A later line replaces an earlier one; what follows a cell number, or
-    // stands in for it, is written back while the waypoint stays; numbers
-    // the table cannot hold and lines that do not parse follow, as read.
-    EXPECT_EQ(write(waypoint_write), crlf({"0=", "3=2", "7=12034", "9=5x", "33=116268\t;116266", "104=81090",
+    // A later line places the waypoint, the earlier one comes back before
+    // it; what follows a cell number, or stands in for it, is written back
+    // while the waypoint stays; numbers the table cannot hold and lines that
+    // do not parse follow, as read.
+    EXPECT_EQ(write(waypoint_write), crlf({"0=", "3=1", "3=2", "7=12034", "9=5x", "33=116268\t;116266", "104=81090",
                                            "701=5", "702=1", "-1=4", "x=5", ""}));
     waypoint_setPos(w, 33, coordinate_make(1, 2));
     waypoint_setPos(w, 0, coordinate_make(1, 2));
     waypoint_setActive(w, 9, 0);
     waypoint_setPos(w, 9, coordinate_make(5, 0));
-    const std::string moved = crlf({"0=2001", "3=2", "7=12034", "9=5", "33=2001"});
+    const std::string moved = crlf({"0=2001", "3=1", "3=2", "7=12034", "9=5", "33=2001"});
     EXPECT_EQ(write(waypoint_write).substr(0, moved.size()), moved);
 }
 
@@ -292,15 +293,15 @@ TEST_F(Places, NumberKeysSpelledOtherwiseComeBackAsRead)
     }
 }
 
-// A waypoint number read again under another spelling: the last line gives
-// the waypoint, the earlier ones come back before it (read again, the same
-// waypoint results); under the same spelling a line replaces the earlier
-// one. Deleted, the waypoint forgets them.
+// A waypoint number read again, under another spelling or the same one:
+// the last line gives the waypoint, the earlier ones come back before it
+// (read again, the same waypoint results). Deleted, the waypoint forgets
+// them.
 TEST_F(Places, WaypointNumberReadUnderAnotherSpellingKeepsTheEarlierLine)
 {
     read(waypoint_readLine, {"00=1004", "0=50050", "30", "030=7", "5=1", "5=2", "00=1008"});
     const std::string once = write(waypoint_write);
-    EXPECT_EQ(once, crlf({"00=1004", "0=50050", "00=1008", "5=2", "30=", "030=7"}));
+    EXPECT_EQ(once, crlf({"00=1004", "0=50050", "00=1008", "5=1", "5=2", "30=", "030=7"}));
     Waypoints& w = map_getWaypoints(*map);
     EXPECT_EQ(waypoint_getPos(w, 0), coordinate_fromCellNumber(1008));
     EXPECT_EQ(waypoint_getPos(w, 30), coordinate_fromCellNumber(7));

@@ -26,9 +26,11 @@ struct ToolRun {
     std::string out; // stdout and stderr together
 };
 
-ToolRun runTool(const std::string& args, const fs::path& folder, const fs::path& tool = QUIB_TOOL)
+// `env` goes before the tool ("env -u NAME " runs it without NAME).
+ToolRun runTool(const std::string& args, const fs::path& folder, const fs::path& tool = QUIB_TOOL,
+                const std::string& env = {})
 {
-    const std::string command = "cd '" + folder.string() + "' && '" + tool.string() + "' " + args + " 2>&1";
+    const std::string command = "cd '" + folder.string() + "' && " + env + "'" + tool.string() + "' " + args + " 2>&1";
     ToolRun r{-1, {}};
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[4096];
@@ -96,6 +98,52 @@ TEST(QuibTool, TypeDatabaseThatCannotServeIsNamedAndFails)
     EXPECT_FALSE(fs::exists(dir.file("Quib.inf")));
 }
 
+// Installed, the tool lies in PREFIX/bin and its database in
+// PREFIX/share/quib: run from a folder without "Quib.inf" it reads that one
+// and `info` names it; the working folder's own database comes first, and
+// a build without an installed database still says how to name one.
+TEST(QuibTool, TheInstalledToolFindsTheInstalledDatabase)
+{
+    quib::test::TempDir dir;
+    const fs::path bin = dir.file("prefix") / "bin", share = dir.file("prefix") / "share" / "quib";
+    fs::create_directories(bin);
+    fs::create_directories(share);
+    fs::create_directories(dir.file("work"));
+    fs::create_directories(dir.file("own"));
+    fs::copy_file(QUIB_TOOL, bin / "quib-tool");
+    fs::copy_file(kInf, share / "Quib.inf");
+    fs::copy_file(kInf, dir.file("own") / "Quib.inf");
+    const std::string map = " '" QUIB_CORPUS_DIR "/ts_tunnel.map'";
+    const struct {
+        const char* folder;
+        std::string database;
+    } cases[] = {
+        {"work", (share / "Quib.inf").string()},
+        {"own", "Quib.inf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const ToolRun r = runTool("info" + map, dir.file(c.folder), bin / "quib-tool");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("type database " + c.database + "\n"), std::string::npos) << r.out;
+    }
+}
+
+// A [Map] without Size: `info` says what `check` says, not the numbers of a
+// new map.
+TEST(QuibTool, InfoSaysASizeIsMissingAsCheckDoes)
+{
+    quib::test::TempDir dir;
+    quib::test::writeFile(dir.file("nosize.map"), "[Map]\r\nTheater=SNOW\r\n\r\n");
+    const std::string inf = " --inf '" + kInf + "'";
+    const ToolRun info = runTool("info nosize.map" + inf, dir.path());
+    EXPECT_EQ(info.status, 0) << info.out;
+    EXPECT_NE(info.out.find("size          missing\n"), std::string::npos) << info.out;
+    EXPECT_EQ(info.out.find("0,0,100,100"), std::string::npos) << info.out;
+    const ToolRun check = runTool("check nosize.map" + inf, dir.path());
+    EXPECT_NE(check.out.find("[Map] Size: missing"), std::string::npos) << check.out;
+}
+
 TEST(QuibTool, FileSizeLimitFailsTheSaveWithAMessage)
 {
     // The limit's signal is left at its default, as a shell leaves it: the
@@ -160,6 +208,14 @@ TEST(QuibTool, RoundtripAndInfo)
     r = runTool("roundtrip in.map no/such/folder/out.map" + inf, dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("unable to save"), std::string::npos) << r.out;
+
+    // Standard output, through a link in the test's folder as /dev/stdout
+    // is one: the pipe the test reads gets the text, the link stays.
+    fs::create_symlink("/proc/self/fd/1", dir.file("stdout.map"));
+    r = runTool("roundtrip in.map stdout.map" + inf, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, saved);
+    EXPECT_TRUE(fs::is_symlink(dir.file("stdout.map")));
 }
 
 TEST(QuibTool, UnreadableInputsFailAndKeptPacksAreFindings)
@@ -207,10 +263,13 @@ TEST(QuibTool, RenderWritesAPictureOfTheMap)
     const std::string map = "'" QUIB_CORPUS_DIR "/fs_cityscap.map'";
     const std::string inf = " --inf '" QUIB_RUN_DIR "/Quib.inf'";
     // The terrain left out: the objects make the difference below, which
-    // the sizes of the files show at the strongest compression.
+    // the sizes of the files show at the strongest compression. A run
+    // without a runtime folder in the environment (a cron job, a container)
+    // prints nothing.
     ToolRun r = runTool("render " + map + " full.png --size 800x600 --scroll 40,50 --no-terrain --png-level 9" + inf,
-                        dir.path());
+                        dir.path(), QUIB_TOOL, "env -u XDG_RUNTIME_DIR ");
     ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
     const std::string full = quib::test::readFile(dir.file("full.png"));
     ASSERT_GT(full.size(), 24u);
     EXPECT_EQ(full.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
@@ -256,8 +315,10 @@ TEST(QuibTool, PreviewWritesTheMapsPreviewPicture)
 {
     quib::test::TempDir dir;
     const std::string inf = " --inf '" QUIB_RUN_DIR "/Quib.inf'";
-    const ToolRun r = runTool("preview '" QUIB_CORPUS_DIR "/fs_cityscap.map' p.png" + inf, dir.path());
+    const ToolRun r = runTool("preview '" QUIB_CORPUS_DIR "/fs_cityscap.map' p.png" + inf, dir.path(), QUIB_TOOL,
+                              "env -u XDG_RUNTIME_DIR ");
     ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
     const std::string png = quib::test::readFile(dir.file("p.png"));
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));

@@ -15,12 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <thread>
 #include <filesystem>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -269,4 +276,131 @@ TEST_F(SaveFaultsTest, SuccessfulSaveClearsTheMark)
     EXPECT_TRUE(shell.errors.empty());
     EXPECT_FALSE(doc->isModified());
     EXPECT_NE(test::readFile(target).find("[New]"), std::string::npos);
+}
+
+namespace {
+
+// Names in the test folder, sorted.
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool isKind(const fs::path& p, mode_t kind)
+{
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+} // namespace
+
+// A symbolic link is followed: the file it leads to gets the map, the link
+// stays a link (also one that leads to a file not made yet).
+TEST_F(SaveFaultsTest, ASymbolicLinkStaysALink)
+{
+    struct Case {
+        const char* link;
+        const char* to;
+    } cases[] = {{"link.mpr", "map.mpr"}, {"dangling.mpr", "made.mpr"}, {"chain.mpr", "link.mpr"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_symlink(c.to, dir.file(c.link));
+        shell.errors.clear();
+        ASSERT_TRUE(test::told(MPR_saveMapTo(*map, dir.file(c.link).string())));
+        EXPECT_TRUE(fs::is_symlink(dir.file(c.link)));
+        EXPECT_EQ(fs::read_symlink(dir.file(c.link)), fs::path(c.to));
+        const fs::path file = fs::canonical(dir.file(c.link));
+        EXPECT_NE(test::readFile(file).find("[New]"), std::string::npos) << file;
+        EXPECT_TRUE(isKind(file, S_IFREG));
+    }
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{"chain.mpr", "dangling.mpr", "link.mpr", "made.mpr", "map.mpr"}))
+        << "no temporary file is left";
+}
+
+// A named pipe with a reader gets the map as a stream; one without a reader
+// is refused at once rather than waited on; a socket is refused. Each stays
+// what it was, and no file appears beside it.
+TEST_F(SaveFaultsTest, APipeOrASocketIsWrittenStraightThroughOrRefused)
+{
+    const fs::path pipe = dir.file("pipe.mpr");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    {
+        // The reading end is open before the save begins (an open for
+        // reading that does not wait for a writer) and read to its end; a
+        // second writer held by the test keeps the reader from seeing the
+        // end before the save has written.
+        const int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        const int holder = ::open(pipe.c_str(), O_WRONLY);
+        ASSERT_GE(holder, 0);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        std::thread reader([&] { received = test::readAllAndClose(fd); });
+        const FileResult r = MPR_saveMapTo(*map, pipe.string());
+        ::close(holder);
+        reader.join();
+        EXPECT_TRUE(r.ok()) << r.error;
+    }
+    EXPECT_EQ(received, MPR_writeMapText(*map));
+    EXPECT_TRUE(isKind(pipe, S_IFIFO));
+
+    const FileResult unread = MPR_saveMapTo(*map, pipe.string());
+    EXPECT_NE(unread.error.find("it is a pipe that nothing reads from"), std::string::npos) << unread.error;
+
+    const fs::path socketPath = dir.file("socket.mpr");
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const FileResult toSocket = MPR_saveMapTo(*map, socketPath.string());
+    ::close(s);
+    EXPECT_NE(toSocket.error.find("it is a socket"), std::string::npos) << toSocket.error;
+    EXPECT_TRUE(isKind(socketPath, S_IFSOCK));
+
+    for (const fs::path& p : {pipe, socketPath})
+        EXPECT_NE(MPR_saveAsRefusal(p.string()), "") << p;
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"map.mpr", "pipe.mpr", "socket.mpr"}));
+}
+
+// A character device is written straight through: never replaced by a
+// file, its "old content" never read (reading /dev/zero would not end).
+// Made in the test's own folder where the system allows it.
+TEST_F(SaveFaultsTest, ADeviceIsWrittenStraightThrough)
+{
+    struct Case {
+        const char* name;
+        unsigned minor; // of the memory devices, major 1
+        const char* error; // nullptr: saved
+    } cases[] = {{"null.mpr", 3, nullptr}, {"zero.mpr", 5, nullptr}, {"full.mpr", 7, "No space left on device"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path node = dir.file(c.name);
+        if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, c.minor)) != 0)
+            GTEST_SKIP() << "no device can be made here: " << std::strerror(errno);
+        const int probe = ::open(node.c_str(), O_WRONLY);
+        if (probe < 0)
+            GTEST_SKIP() << "devices cannot be opened here: " << std::strerror(errno);
+        ::close(probe);
+        const FileResult r = MPR_saveMapTo(*map, node.string());
+        if (c.error)
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        else
+            EXPECT_TRUE(r.ok()) << r.error;
+        EXPECT_TRUE(isKind(node, S_IFCHR));
+        EXPECT_NE(MPR_saveAsRefusal(node.string()), "");
+        fs::create_symlink(c.name, dir.file(std::string("to-") + c.name));
+        EXPECT_NE(MPR_saveAsRefusal(dir.file(std::string("to-") + c.name).string()), "") << "through a link";
+    }
+    for (const char* plain : {"map.mpr", "not-there.mpr"})
+        EXPECT_EQ(MPR_saveAsRefusal(dir.file(plain).string()), "") << plain;
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"full.mpr", "map.mpr", "null.mpr", "to-full.mpr",
+                                                              "to-null.mpr", "to-zero.mpr", "zero.mpr"}));
 }

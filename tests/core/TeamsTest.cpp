@@ -756,6 +756,23 @@ TEST_F(TeamsTest, NumberTextsOfLinesComeBackAsReadUntilChanged)
               (std::vector<std::string>{"Name=F", "0=,MTNK", "1=2,E1", "2=+3,ORCA", "Group=-1"}));
 }
 
+// A task force line without a unit type builds nothing anybody chose: it
+// is kept as read, a new count keeps it without a type, and only a kind the
+// user sets gives it one.
+TEST_F(TeamsTest, TaskForceLineWithoutAUnitTypeIsKeptAsRead)
+{
+    taskforce_readListLine(*map, "0=02000001");
+    const std::vector<std::string> force{"Name=F", "0=3", "1=None", "2=4", "3=2,E1"};
+    for (const auto& l : force)
+        taskforce_readSectionLine(*map, 0, l);
+    EXPECT_EQ(find(sectionsOf(writeScenario(*map)), "02000001")->lines, force);
+    taskforce_setCount(forces(), 0, 1, 0); // the value it has
+    taskforce_setCount(forces(), 0, 2, 5);
+    taskforce_setKind(forces(), 0, 0, taskforce_getKind(forces(), 0, 3));
+    EXPECT_EQ(find(sectionsOf(writeScenario(*map)), "02000001")->lines,
+              (std::vector<std::string>{"Name=F", "0=3,E1", "1=None", "2=5,", "3=2,E1"}));
+}
+
 // ---- Slots the tables have not used yet --------------------------------------------------
 
 // The tables hold records up to the highest slot used; a slot beyond answers

@@ -338,8 +338,9 @@ TEST_F(TriggersTest, NothingCarriesOverFromTheLineBefore)
     EXPECT_EQ(trigger_getEventCount(t(), 1), 0);
     EXPECT_EQ(trigger_getActionCount(t(), 1), 0);
     EXPECT_EQ(trigger_getName(t(), 1), "");
-    // The fields the line lacks have their reset values.
-    EXPECT_EQ(written("Triggers"), (Lines{"0000000A=GDI,<none>,Full,4,5,6,7,8", "0000000B=Nod,<none>,,0,1,1,1,0"}));
+    // The fields the line lacks have their reset values, and the line is
+    // written as short as it was read.
+    EXPECT_EQ(written("Triggers"), (Lines{"0000000A=GDI,<none>,Full,4,5,6,7,8", "0000000B=Nod"}));
 }
 
 TEST_F(TriggersTest, PartialAndOddLinesKeepWhatTheyCarry)
@@ -349,10 +350,10 @@ TEST_F(TriggersTest, PartialAndOddLinesKeepWhatTheyCarry)
         const char* line;
         const char* writtenAs; // nullptr: as read
     } cases[] = {
-        {"Triggers", "0000000A=GDI,<none>,Short,5", "0000000A=GDI,<none>,Short,5,1,1,1,0"},
+        {"Triggers", "0000000A=GDI,<none>,Short,5", nullptr},
         {"Triggers", "0000000A=GDI,<none>,Odd,007,+1,x,1,0", nullptr},
         {"Triggers", "0000000A=GDI,<none>,Longer,0,1,1,1,0,9,extra", nullptr},
-        {"Triggers", "0000000A=", "0000000A=,<none>,,0,1,1,1,0"},
+        {"Triggers", "0000000A=", nullptr},
         {"Events", "0000000A=2,13,0,5,1,0", nullptr},              // incomplete group
         {"Events", "0000000A=1,23,1,08F9D150", nullptr},           // an ID where %d reads 8
         {"Events", "0000000A=1,13,0,5,", nullptr},                 // trailing comma
@@ -364,6 +365,9 @@ TEST_F(TriggersTest, PartialAndOddLinesKeepWhatTheyCarry)
         {"Actions", "0000000A=", nullptr},
         {"Tags", "0A00000A=1,Name,0000000A,more", nullptr},
         {"Tags", "0A00000A=x,Tag name differs,0000000A", nullptr},
+        // A trigger field not spelled as an ID names no trigger: kept whole.
+        {"Tags", "0A00000A=0,Lower case,0000000a", nullptr},
+        {"Tags", "0A00000A=0,Short,abc", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -373,6 +377,7 @@ TEST_F(TriggersTest, PartialAndOddLinesKeepWhatTheyCarry)
         read(c.section, {c.line});
         trigger_resolveLinks(*map);
         EXPECT_EQ(written(c.section), Lines{c.writtenAs ? c.writtenAs : c.line});
+        EXPECT_EQ(trigger_getNumTriggers(t()), 1) << "no trigger is made for a tag";
     }
 }
 

@@ -3,14 +3,14 @@
 // save, shared by the corpus test and the scenario fuzz target. It knows the
 // file format, not the reader: lines end at CR LF, LF or CR; a line whose
 // first character other than blanks is "[" is a header (the name runs to
-// the first "]"; a header without one names no known section); the lines
-// after a header up to the next empty line or header are its body; lines
-// outside a section (comments, stray lines) are no part of the file's
-// content. A leading UTF-8 byte order mark is an encoding mark, not text.
+// the first "]"; a header without one names no known section); the
+// non-empty lines after a header up to the next header are its body (an
+// empty line does not end a section); lines before the first header are no
+// part of the file's content. A leading UTF-8 byte order mark is an encoding mark, not text.
 // Standard library only, so that the fuzz targets can use it too.
 //
 // What a save may change, and nothing else:
-// - comments and stray lines between sections are dropped, and [Digest];
+// - lines before the first header are dropped, and [Digest];
 // - the order of sections and of the lines of a known section;
 // - the keys of list sections, whose keys are mere numbering and which the
 //   writer numbers afresh: [Houses], [VariableNames], [Units], [Infantry],
@@ -100,7 +100,7 @@ inline Document parse(std::string_view text)
     eachLine(stripBom(text), [&](std::string_view line, std::string_view) {
         const auto bracket = line.find_first_not_of(" \t");
         if (line.empty()) {
-            current = nullptr;
+            return;
         } else if (bracket != std::string_view::npos && line[bracket] == '[') {
             line.remove_prefix(bracket);
             const auto close = line.find(']');

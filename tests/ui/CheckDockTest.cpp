@@ -1,7 +1,8 @@
 // The map check dock: F7 shows the findings of a corpus copy; edits that
 // make problems show up after their change notices; a double click on a
 // finding about a cell puts the cursor there; a save counts the problems
-// in the status bar, the same ones the check of the saved file gives.
+// in the status bar, the same ones the check of the saved file gives. A
+// record's window opens through one entry point where the window exists.
 #include "app/Resources.h"
 #include "document/Map.h"
 #include "document/check/MapCheck.h"
@@ -13,6 +14,7 @@
 #include "ui/Commands.h"
 #include "ui/MainWindow.h"
 #include "ui/MapView.h"
+#include "ui/windows/SettingsWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -119,6 +121,29 @@ private Q_SLOTS:
         auto saved = map_create(types);
         QVERIFY(MPR_readMapFile(*saved, mapPath.toStdString()).ok());
         QCOMPARE(rows(), formatted(mapCheck_findings(*saved)));
+    }
+
+    // The entry point a finding about a record goes through opens the
+    // window of that kind on that record, and tells where there is none.
+    void recordWindowsOpenWhereTheyExist()
+    {
+        Document& doc = window->document();
+        const auto unit = edit::placeObject(doc, edit::ObjectKind::Unit, Coordinate{60, 60}, 0, 0);
+        QVERIFY(unit);
+        const auto windowOf = [&](RecordKind kind) -> RecordWindow* {
+            for (RecordWindow* w : window->findChildren<RecordWindow*>())
+                if (w->kind() == kind)
+                    return w;
+            return nullptr;
+        };
+        RecordWindow* shown = windowOf(RecordKind::Unit);
+        QVERIFY(shown);
+        QVERIFY(window->openRecordWindow(RecordKind::Unit, *unit));
+        QVERIFY(shown->isOpen());
+        QCOMPARE(shown->slot(), *unit);
+        shown->dismiss();
+        // Team types have a window once the program has one.
+        QCOMPARE(window->openRecordWindow(RecordKind::Teamtype, 0), windowOf(RecordKind::Teamtype) != nullptr);
     }
 };
 

@@ -498,32 +498,52 @@ private Q_SLOTS:
         QCOMPARE(now, directions);
     }
 
-    // After a menu closes without a choice, the next left press only closes
-    // it; the one after acts.
-    void thePressThatClosesAMenuIsSwallowed()
+    // A menu closed with Escape (or by choosing nothing) swallows no click:
+    // the next left press places at once. A press on the map while a menu is
+    // open only closes the menu; the one after acts. The menu bar's menus
+    // likewise.
+    void aClosedMenuSwallowsNoClick_data()
     {
+        QTest::addColumn<bool>("menuBar");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("popup, Escape") << false << true;
+        QTest::newRow("popup, press on the map") << false << false;
+        QTest::newRow("menu bar, Escape") << true << true;
+    }
+    void aClosedMenuSwallowsNoClick()
+    {
+        QFETCH(bool, menuBar);
+        QFETCH(bool, byEscape);
         const Coordinate c = emptyCell();
         w().paletteSelection() = PaletteSelection{503, 1, 1};
-        QMenu* menu = popupAt(c);
-        QVERIFY(menu);
-        menu->hide();
-        click(c);
-        QCOMPARE(pickAt(c).kind, ObjectKind::None);
-        QCOMPARE(w().paletteSelection().count, 1);
+        QMenu* menu = nullptr;
+        if (menuBar) {
+            moveTo(c);
+            menu = qobject_cast<QMenu*>(w().action(cmdUndo)->parent());
+            QVERIFY(menu);
+            menu->popup(QPoint(0, 0));
+        } else {
+            menu = popupAt(c);
+        }
+        QVERIFY(menu && menu->isVisible());
+        QVERIFY(view()->menuSelecting());
+        if (byEscape) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        } else {
+            // An open popup takes every press; one outside it closes it and
+            // goes no further.
+            const QPoint outside = menu->mapFromGlobal(port()->mapToGlobal(at(c))) - QPoint(30, 30);
+            QVERIFY(!menu->rect().contains(outside));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, outside);
+            QCoreApplication::processEvents();
+            QCOMPARE(pickAt(c).kind, ObjectKind::None);
+            QCOMPARE(w().paletteSelection().count, 1);
+        }
+        QTRY_VERIFY(!menu->isVisible());
         QVERIFY(!view()->menuSelecting());
         click(c);
         QCOMPARE(pickAt(c).kind, ObjectKind::Unit);
-        // The menu bar's menus likewise.
-        w().paletteSelection().count = 1;
-        auto* edit = qobject_cast<QMenu*>(w().action(cmdUndo)->parent());
-        QVERIFY(edit);
-        edit->popup(QPoint(0, 0));
-        edit->hide();
-        const Coordinate d{c.u + 2, c.v};
-        click(d);
-        QCOMPARE(pickAt(d).kind, ObjectKind::None);
-        click(d);
-        QCOMPARE(pickAt(d).kind, ObjectKind::Unit);
+        QCOMPARE(w().paletteSelection().count, 0);
     }
 
     // Every toggle's check mark follows it, overlay and transparency too.

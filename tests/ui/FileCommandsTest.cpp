@@ -10,14 +10,19 @@
 #include "support/QueuedShell.h"
 #include "support/UiChecks.h"
 #include "ui/MainWindow.h"
+#include "ui/MapView.h"
+#include "ui/windows/NewMapWindow.h"
+#include "ui/windows/SettingsWindows.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <deque>
+#include <sys/stat.h>
 
 using namespace quib;
 
@@ -125,6 +130,29 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Quib 0.45(beta) - new.mpr"));
     }
 
+    // Save As to a named pipe is refused with a message: the pipe stays a
+    // pipe (nothing waits on a reader), the map stays untitled.
+    void saveAsToAPipeIsRefused()
+    {
+        QTemporaryDir dir;
+        const std::string pipe = dir.filePath("pipe.mpr").toStdString();
+        QVERIFY(::mkfifo(pipe.c_str(), 0600) == 0);
+        DialogShell shell;
+        shell.pathAnswers.push_back(pipe);
+        bool untitled = false;
+        whenShown([&] {
+            command(103); // Save As
+            untitled = test::mainWindow()->document().isUntitled();
+            command(104);
+        });
+        quib_run(shell);
+        QVERIFY(untitled);
+        QCOMPARE(shell.boxes.size(), 1);
+        QVERIFY2(shell.boxes[0].contains(QStringLiteral("is a pipe, not a file")), qPrintable(shell.boxes[0]));
+        struct stat st {};
+        QVERIFY(::lstat(pipe.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+
     // A loaded document hides the windows that showed the old one; a load
     // that fails leaves them.
     void loadHidesTheSettingsWindows()
@@ -152,6 +180,38 @@ private Q_SLOTS:
         QVERIFY(shownAfterFailure);
         QVERIFY(!shownAfterLoad);
         QCOMPARE(shell.boxes.size(), 1);
+    }
+
+    // A new or opened map starts at its visible area's top-left (the map's
+    // top-left where it has none), not where the last map was scrolled to.
+    void newAndOpenStartAtTheMapsTopLeft()
+    {
+        QTemporaryDir dir;
+        const QString withArea = dir.filePath("area.map"), without = dir.filePath("plain.map");
+        for (const auto& [path, local] : {std::pair{withArea, "LocalSize=3,5,150,150\r\n"}, std::pair{without, ""}}) {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray("[Map]\r\nTheater=SNOW\r\nSize=0,0,200,200\r\n") + local + "\r\n");
+        }
+        DialogShell shell;
+        for (const QString& p : {withArea, without, withArea})
+            shell.openAnswers.push_back(p.toStdString());
+        QList<QPoint> seen;
+        whenShown([&] {
+            MapView* view = test::mainWindow()->mapView();
+            const auto scrolled = [&] { return QPoint(view->viewState().sx, view->viewState().sy); };
+            for (int c : {101, 101, 100, 101}) { // Open, Open, New, Open
+                view->setScroll(40, 50);
+                QCOMPARE(scrolled(), QPoint(40, 50));
+                command(c);
+                if (c == 100) // File / New opens "New map"; its button makes the map
+                    static_cast<NewMapWindow*>(test::mainWindow()->settingsWindows().forCommand(c))->createButton()->click();
+                seen << scrolled();
+            }
+            command(104);
+        });
+        quib_run(shell);
+        QCOMPARE(seen, (QList<QPoint>{{3, 5}, {0, 0}, {0, 0}, {3, 5}}));
     }
 
     // Edit / Undo takes the last step of the edit layer back, and the

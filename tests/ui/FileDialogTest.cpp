@@ -15,6 +15,7 @@ namespace {
 struct Seen {
     QStringList filters;
     QString selected;
+    QString suffix;
 };
 
 // Reads the open dialog once it is up, then cancels it.
@@ -29,6 +30,7 @@ void readDialogThenCancel(Seen& seen, int tries = 200)
         }
         seen.filters = dialog->nameFilters();
         seen.selected = dialog->selectedNameFilter();
+        seen.suffix = dialog->defaultSuffix();
         dialog->reject();
     });
 }
@@ -59,6 +61,29 @@ private Q_SLOTS:
         QVERIFY(!shell.askSavePath(FileQuestion{}));
         QCOMPARE(seen.filters, kFilters);
         QCOMPARE(seen.selected, kFilters.front());
+    }
+
+    // Save As adds the document's own extension to a name typed without one:
+    // a ".map" document is never proposed ".mpr".
+    void saveDialogAddsTheDocumentsOwnExtension()
+    {
+        const struct {
+            const char* path;
+            const char* name;
+            const char* suffix;
+        } cases[] = {
+            {"", "Untitled", "mpr"},
+            {"/maps/mission.map", "mission.map", "map"},
+            {"/maps/duel.mpr", "duel.mpr", "mpr"},
+            {"/maps/OLD.MAP", "OLD.MAP", "MAP"},
+        };
+        for (const auto& c : cases) {
+            QtShell shell;
+            Seen seen;
+            readDialogThenCancel(seen);
+            QVERIFY(!shell.askSavePath(FileQuestion{c.path, c.name}));
+            QCOMPARE(seen.suffix, QString::fromLatin1(c.suffix));
+        }
     }
 
     void filtersMatchTheFilesTheyName()

@@ -104,14 +104,10 @@ private Q_SLOTS:
             };
             const QString name = QStringLiteral("(GA.PWR)-1.");
             const int ascent = QFontMetrics(font).ascent();
-            {
-                const ViewPoint c = view_cellCentre(frame, *map, building.pos);
-                p.setPen(pen(MapRenderer::kStructurePen));
-                const QPoint footprint[] = {{c.x, c.y - 12}, {c.x - 24, c.y}, {c.x, c.y + 12}, {c.x + 24, c.y}, {c.x, c.y - 12}};
-                p.drawPolyline(footprint, 5);
-                p.setPen(pen(0x000000));
-                p.drawText(c.x + 24, c.y - 12 + ascent, name);
-            }
+            const ViewPoint b = view_cellCentre(frame, *map, building.pos);
+            p.setPen(pen(MapRenderer::kStructurePen));
+            const QPoint footprint[] = {{b.x, b.y - 12}, {b.x - 24, b.y}, {b.x, b.y + 12}, {b.x + 24, b.y}, {b.x, b.y - 12}};
+            p.drawPolyline(footprint, 5);
             for (const int number : numbers) {
                 const ViewPoint c = view_cellCentre(frame, *map, map->waypoints->records[static_cast<std::size_t>(number)].pos);
                 p.setPen(pen(MapRenderer::kWaypointPen));
@@ -122,6 +118,9 @@ private Q_SLOTS:
                 p.setPen(pen(0x000000));
                 p.drawText(c.x + 24, c.y + ascent, QString::number(number));
             }
+            // Names of objects from 100 % on, over everything else.
+            if (percent >= 100)
+                p.drawText(b.x + 24, b.y - 12 + ascent, name);
         }
         // The first frame lays the texts out, the second takes them kept.
         for (int round = 0; round < 2; ++round) {

@@ -6,6 +6,8 @@
 #include "document/Lighting.h"
 #include "document/Map.h"
 #include "document/MapPack.h"
+#include "document/PreviewPack.h"
+#include "document/view/ViewGeometry.h"
 #include "document/Waypoint.h"
 #include "render/MapRenderer.h"
 #include "render/SpriteCache.h"
@@ -293,6 +295,73 @@ private Q_SLOTS:
         const QImage storm = frame();
         QCOMPARE(storm.pixel(l.x, l.y), qRgb(qRed(g2), scaled(qGreen(g2), 0.5), 0));
         QCOMPARE(storm.pixel(2, 2), qRgb(255, 128, 0));
+    }
+
+    // Where the map has a preview picture, each cell takes the picture's
+    // colour at its place (the picture stretched over the map's Size),
+    // shaded by its height; cliff edges stay. The toggle off, a map without
+    // a preview and a new map's built-in preview give the plain ground.
+    void previewColoursTintTheGround_data()
+    {
+        QTest::addColumn<int>("preview"); // 0 the new map's built-in one, 1 the picture, 2 an empty one
+        QTest::addColumn<bool>("toggle");
+        QTest::addColumn<bool>("tinted");
+        QTest::newRow("preview") << 1 << true << true;
+        QTest::newRow("preview, toggle off") << 1 << false << false;
+        QTest::newRow("empty preview") << 2 << true << false;
+        QTest::newRow("a new map's built-in preview") << 0 << true << false;
+    }
+    void previewColoursTintTheGround()
+    {
+        QFETCH(int, preview);
+        QFETCH(bool, toggle);
+        QFETCH(bool, tinted);
+        // Levels 2 and 3 (no cliffs) and a cliff at a cell of level 6.
+        const Coordinate peak{5, 7};
+        makeMap(8, 6, [&](test::TileCell& c) { c.level = c.cell == peak ? 6 : static_cast<std::uint8_t>(2 + (c.cell.u & 1)); });
+        // The preview: its left half blue, its right half red.
+        const int pw = 16, ph = 6;
+        const QRgb blue = qRgb(20, 40, 200), red = qRgb(210, 30, 10);
+        std::vector<std::uint8_t> rgb;
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x) {
+                const QRgb c = x < pw / 2 ? blue : red;
+                rgb.insert(rgb.end(), {static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                                       static_cast<std::uint8_t>(qBlue(c))});
+            }
+        if (preview > 0) {
+            previewPack_setSizeWidth(*map->previewPack, pw);
+            previewPack_setSizeHeight(*map->previewPack, ph);
+            previewPack_setPreviewPack(*map->previewPack, preview == 1 ? test::packBody(test::lzoChunks(rgb)) : "");
+            map->previewPack->packRead = true;
+        }
+        view_setSize(view, *map, 500, 260);
+        ShownKinds shown = kGroundOnly;
+        shown.previewColours = toggle;
+        const QImage image = frame(shown);
+        // The map's left edge in the window: the centre of its top-left cell.
+        const int left = view_cellCentre(view, *map, map_getTopLeft(*map)).x, middle = left + 8 * 48 / 2;
+        int checked = 0;
+        for (const auto& [key, cell] : cells) {
+            const ViewPoint c = view_cellCentre(view, *map, cell.cell);
+            if (cell.cell == peak || std::abs(c.x - middle) < 4 || !image.rect().contains(c.x, c.y) ||
+                !view_onMap(view, *map, cell.cell))
+                continue;
+            const QRgb want = tinted ? MapRenderer::tintedGroundColour(cell.level, c.x < middle ? blue : red)
+                                     : MapRenderer::groundColour(cell.level, cell.tile);
+            QCOMPARE(image.pixel(c.x, c.y), opaque(want));
+            ++checked;
+        }
+        QVERIFY(checked > 20);
+        // The tint follows the picture's hue, under the height shading.
+        QVERIFY(qBlue(MapRenderer::tintedGroundColour(2, blue)) > 3 * qRed(MapRenderer::tintedGroundColour(2, blue)));
+        QVERIFY(qGray(MapRenderer::tintedGroundColour(2, red)) < qGray(MapRenderer::tintedGroundColour(3, red)));
+        // The peak's edges stay dark.
+        const ViewPoint p = view_cellCentre(view, *map, peak);
+        int y = p.y - 12;
+        while (view_cellAt(view, *map, p.x + 12, y) != peak)
+            ++y;
+        QCOMPARE(image.pixel(p.x + 12, y), opaque(MapRenderer::kCliff));
     }
 };
 

@@ -31,6 +31,12 @@ namespace {
 constexpr QRgb kWhite = 0xFFFFFFFF;
 QRgb opaque(QRgb c) { return c | 0xFF000000u; }
 
+} // namespace
+
+Q_DECLARE_METATYPE(quib::GenericPicture)
+
+namespace {
+
 // Pixels of `image` inside `r` that are neither white nor `except`.
 int countOther(const QImage& image, QRect r, QRgb except1 = kWhite, QRgb except2 = kWhite)
 {
@@ -91,6 +97,21 @@ private:
         QVERIFY(mask.save(msk, "BMP"));
     }
 
+    // The generic picture of a kind in one colour, opaque everywhere.
+    void writeGeneric(GenericPicture which, QRgb colour)
+    {
+        QImage picture(kGenericWidth, kGenericHeight, QImage::Format_RGB32);
+        picture.fill(colour);
+        QImage mask(kGenericWidth, kGenericHeight, QImage::Format_RGB32);
+        mask.fill(Qt::black);
+        const QString pic = dir.filePath(QString::fromStdString(objectInfo_genericBitmapPath(which, BitmapRole::Picture)));
+        QDir().mkpath(QFileInfo(pic).path());
+        QVERIFY(picture.save(pic, "BMP"));
+        QVERIFY(mask.save(dir.filePath(QString::fromStdString(objectInfo_genericBitmapPath(which, BitmapRole::Mask))),
+                          "BMP"));
+    }
+    static QRgb genericColour(GenericPicture which) { return 0x102030u + 0x200000u * static_cast<QRgb>(which); }
+
 private Q_SLOTS:
     void init()
     {
@@ -100,11 +121,15 @@ private Q_SLOTS:
         objectInfo_insertBuilding(db, "Barracks", 2, 3, "GABARR", 0, 0, 0, 1);
         objectInfo_createUnits(db, 2);
         objectInfo_insertUnit(db, "Tank", 1, 1, "QUTANK", 0, 10, 10, 20, 2, 1);
+        objectInfo_insertUnit(db, "Jeep", 1, 1, "JEEP", 0, 10, 10, 20, 2, 1); // no picture
         objectInfo_createInfantry(db, 1);
         objectInfo_createAircraft(db, 1);
-        objectInfo_createTerrain(db, 1);
+        objectInfo_createTerrain(db, 3);
+        objectInfo_insertTerrain(db, "Oak tree", 1, 1, "TREE01", 0, 0, 0, 0, 0);
+        objectInfo_insertTerrain(db, "Granite boulder", 1, 1, "ROCK01", 0, 0, 0, 0, 0);
         objectInfo_createOverlay(db, 2);
         writeSprite(ObjectTable::Units, "QUTANK");
+        QDir(dir.filePath(QStringLiteral("gfx/generic"))).removeRecursively(); // no generic pictures at first
         map = map_create(db);
         mapPack_setSizeWidth(*map->mapPack, 64);
         mapPack_setSizeHeight(*map->mapPack, 64);
@@ -151,6 +176,98 @@ private Q_SLOTS:
         // The name is black text right of the top corner.
         QVERIFY(countColour(image, QRect(c.x + 24, c.y - 12, 60, 14), 0x000000) > 10);
         QCOMPARE(countColour(image, QRect(c.x - 80, c.y - 30, 40, 14), 0x000000), 0);
+    }
+
+    // A type without a picture of its own (or one the database lacks) shows
+    // the generic picture of its kind, a building's in the middle of its
+    // outlined footprint; its name stays beside it.
+    void typesWithoutPictureShowTheirKindsGenericPicture_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 building, 1 unit, 2 infantry, 3 aircraft, 4 terrain
+        QTest::addColumn<int>("type");
+        QTest::addColumn<GenericPicture>("shown");
+        QTest::newRow("building") << 0 << 1 << GenericPicture::Building;
+        QTest::newRow("unit") << 1 << 1 << GenericPicture::Unit;
+        QTest::newRow("unit the database lacks") << 1 << 9 << GenericPicture::Unit;
+        QTest::newRow("infantry") << 2 << 0 << GenericPicture::Infantry;
+        QTest::newRow("aircraft") << 3 << 0 << GenericPicture::Aircraft;
+        QTest::newRow("tree") << 4 << 0 << GenericPicture::Tree;
+        QTest::newRow("rock") << 4 << 1 << GenericPicture::Rock;
+    }
+    void typesWithoutPictureShowTheirKindsGenericPicture()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, type);
+        QFETCH(GenericPicture, shown);
+        for (int g = 0; g < kGenericPictures; ++g)
+            writeGeneric(static_cast<GenericPicture>(g), genericColour(static_cast<GenericPicture>(g)));
+        const Coordinate cell{24, 54};
+        const auto t = static_cast<std::int16_t>(type);
+        switch (kind) {
+        case 0: structure_setPos(*map->structures, 0, cell), structure_setType(*map->structures, 0, t); break;
+        case 1: unit_setPos(*map->units, 0, cell), unit_setType(*map->units, 0, t); break;
+        case 2: infantry_setPos(*map->infantry, 0, cell), infantry_setType(*map->infantry, 0, t); break;
+        case 3: aircraft_setPos(*map->aircrafts, 0, cell), aircraft_setType(*map->aircrafts, 0, t); break;
+        default: terrain_setPos(*map->terrain, 0, cell), terrain_setType(*map->terrain, 0, t); break;
+        }
+        if (type == 9)
+            map->units->records[0].keptType = "XYZZY";
+        const QImage image = frame();
+        const ViewPoint c = centre(cell);
+        // The picture's hot spot: the cell centre, for a building the middle
+        // of its 2 x 3 footprint (one cell down along u from the top cell,
+        // half a cell along v).
+        const QPoint hot = kind == 0 ? QPoint(c.x + 12, c.y + 18) : QPoint(c.x, c.y);
+        const QRect picture(hot.x() - kGenericHotX, hot.y() - kGenericHotY, kGenericWidth, kGenericHeight);
+        QCOMPARE(image.pixel(hot.x(), hot.y() - 10), opaque(genericColour(shown)));
+        // Its lower part (clear of the name) is the picture's colour throughout.
+        const QRect lower(picture.left(), hot.y() + 2, kGenericWidth, picture.bottom() - hot.y() - 1);
+        QCOMPARE(countColour(image, lower, genericColour(shown)), lower.width() * lower.height());
+        if (kind == 0)
+            QCOMPARE(image.pixel(c.x - 48, c.y - 12 + 24), opaque(MapRenderer::kStructurePen)); // the footprint's left
+        // The name, right of the top corner.
+        QVERIFY(countColour(image, QRect(c.x + 24, c.y - 12, 60, 14), 0x000000) > 10);
+    }
+
+    // Names are drawn from 100 % on, each only where no name drawn before
+    // is in the way, and over every picture.
+    void namesOnlyFrom100AndNeverOverOneAnother_data()
+    {
+        QTest::addColumn<int>("percent");
+        for (int percent : {25, 50, 100, 200, 400})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %").arg(percent))) << percent;
+    }
+    void namesOnlyFrom100AndNeverOverOneAnother()
+    {
+        QFETCH(int, percent);
+        writeGeneric(GenericPicture::Unit, genericColour(GenericPicture::Unit));
+        // A block of 8 x 8 cells, each with a unit of a long unknown name,
+        // and a picture drawn after them where the first name lies.
+        int n = 0;
+        for (int du = 0; du < 8; ++du)
+            for (int dv = 0; dv < 8; ++dv, ++n) {
+                unit_setPos(*map->units, n, {20 + du, 46 + dv});
+                unit_setType(*map->units, n, 9);
+                map->units->records[static_cast<std::size_t>(n)].keptType = "LONGUNITNAME";
+            }
+        view_setZoom(view, *map, percent);
+        view_centreOn(view, *map, {24, 50});
+        const QImage image = frame();
+        const std::vector<QRect>& names = renderer->namesDrawn();
+        if (percent < 100) {
+            QVERIFY(names.empty());
+            // No text at all (the cursor, the only other black, is out of view).
+            QCOMPARE(countColour(image, image.rect(), 0x000000), 0);
+            return;
+        }
+        QVERIFY(!names.empty());
+        QVERIFY(static_cast<int>(names.size()) < n);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            for (std::size_t j = i + 1; j < names.size(); ++j)
+                QVERIFY2(!names[i].intersects(names[j]), qPrintable(QStringLiteral("names %1 and %2").arg(i).arg(j)));
+        if (percent == 100)
+            for (const QRect& box : names)
+                QVERIFY(countColour(image, box, 0x000000) > 10); // text, not covered by a later picture
     }
 
     void unknownTypeIsDrawnWithItsKeptName()

@@ -16,6 +16,9 @@
 #include "document/Unit.h"
 #include "document/Waypoint.h"
 #include "document/Map.h"
+#include "document/edit/Edits.h"
+#include "document/view/Picking.h"
+#include "document/view/ViewGeometry.h"
 #include "platform/QtShell.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
@@ -26,6 +29,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -113,6 +117,76 @@ private Q_SLOTS:
         window->action(cmdToggleFirst + 5)->trigger(); // waypoints
         QVERIFY(!window->statusBar()->currentMessage().contains(QStringLiteral("waypoint")));
         QCOMPARE(view_objectAt(map, mapView_shown(window->toggles()), cell).kind == ObjectKind::Waypoint, false);
+    }
+
+    // Off the map the status bar names no cell; on it, a picked object is
+    // named with its type's full name as well.
+    void statusNamesNoCellOffTheMapAndTheFullName()
+    {
+        {
+            // A map of 10 x 10 cells leaves most of the window off the map.
+            QTemporaryDir dir;
+            const QString small = dir.filePath(QStringLiteral("small.map"));
+            QFile f(small);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Map]\r\nTheater=SNOW\r\nSize=0,0,10,10\r\n\r\n");
+            f.close();
+            window->openFile(small.toStdString());
+            moveTo({port()->width() - 2, port()->height() - 2});
+            QVERIFY(!view_onMap(view()->viewState(), window->document().map(), view()->curTile()));
+            QCOMPARE(window->statusBar()->currentMessage(), QString());
+            moveTo({24, 24});
+            QVERIFY(window->statusBar()->currentMessage().startsWith(QStringLiteral("%1, %2 (").arg(view()->curTile().u).arg(view()->curTile().v)));
+            window->openFile(corpusMap.toStdString());
+        }
+        // A structure of a named type (the sample database knows few of the
+        // map's), placed on a free cell, under the mouse.
+        const Map& map = window->document().map();
+        const ShownKinds shown = mapView_shown(window->toggles());
+        const ViewState& v = view()->viewState();
+        std::optional<Coordinate> free;
+        for (int y = 120; y < port()->height() - 120 && !free; y += 12)
+            for (int x = 120; x < port()->width() - 120 && !free; x += 24) {
+                const Coordinate c = view_cellAt(v, map, x, y);
+                bool empty = true;
+                for (int du = -3; du <= 3 && empty; ++du)
+                    for (int dv = -3; dv <= 3 && empty; ++dv)
+                        empty = view_objectAt(map, shown, {c.u + du, c.v + dv}).kind == ObjectKind::None;
+                if (empty)
+                    free = c;
+            }
+        QVERIFY(free);
+        const std::optional<int> n = edit::placeObject(window->document(), edit::ObjectKind::Structure, *free, 1);
+        QVERIFY(n);
+        const std::string name = objectInfo_types(map_getTypes(map), ObjectTable::Buildings)[1].name;
+        const ViewPoint c = view_cellCentre(v, map, *free);
+        moveTo({c.x, c.y});
+        const QString status = window->statusBar()->currentMessage();
+        QVERIFY2(status.contains(QStringLiteral("structure %1 ").arg(*n)), qPrintable(status));
+        QVERIFY2(status.endsWith(QStringLiteral(" (%1)").arg(QString::fromStdString(name))), qPrintable(status));
+    }
+
+    // The middle button grabs the map: the content follows the pointer, by
+    // whole scroll steps, and the release lets go.
+    void middleButtonGrabsTheMap()
+    {
+        view()->setScroll(40, 50);
+        const ViewState& v = view()->viewState();
+        const QPoint at(400, 300);
+        moveTo(at);
+        QTest::mousePress(port(), Qt::MiddleButton, {}, at);
+        QVERIFY(view()->isGrabbing());
+        // Two cell widths left and three cell heights up: the map moves with
+        // the pointer, so the view scrolls right and down.
+        QMouseEvent move(QEvent::MouseMove, at - QPoint(2 * 48 + 10, 3 * 24 + 5), port()->mapToGlobal(at - QPoint(106, 77)),
+                         Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(port(), &move);
+        QCOMPARE((std::array{v.sx, v.sy}), (std::array{42, 53}));
+        QTest::mouseRelease(port(), Qt::MiddleButton, {}, at - QPoint(106, 77));
+        QVERIFY(!view()->isGrabbing());
+        QTest::mouseMove(port(), at);
+        QCOMPARE((std::array{v.sx, v.sy}), (std::array{42, 53}));
+        QCOMPARE(window->document().undoStack().count(), 0); // nothing edited
     }
 
     void leftDragOnEmptyGroundSlides()

@@ -4,7 +4,9 @@
 // Save writes it to the original place; Discard removes the file, Later
 // keeps it; a clean exit leaves nothing; an autosave without changes since
 // the last one writes nothing; an unwritable recovery folder is told once
-// in the status bar and editing goes on.
+// in the status bar and editing goes on; a run ended by a fatal signal
+// leaves its last autosave (this program run again as a child that
+// autosaves and then dies).
 #include "app/Resources.h"
 #include "document/Map.h"
 #include "document/edit/Edits.h"
@@ -17,13 +19,17 @@
 #include "ui/Commands.h"
 #include "ui/MainWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 using namespace quib;
@@ -40,6 +46,30 @@ public:
         return test::takeAnswer(recoverAnswers, RecoverAnswer::Later);
     }
 };
+
+// The child's part: open the map, edit it, autosave, write the edited
+// text beside the map, then die by the signal given.
+constexpr const char* kChildMap = "QUIB_RECOVERY_CHILD_MAP";
+constexpr const char* kChildSignal = "QUIB_RECOVERY_CHILD_SIGNAL";
+
+int editAutosaveAndDie()
+{
+    QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR));
+    TypeDatabase types;
+    if (!INF_loadInformationFrom(types, "Quib.inf"))
+        return 2;
+    test::QueuedShell shell;
+    MainWindow w(shell, resources_menuBar(), types);
+    const std::string map = qEnvironmentVariable(kChildMap).toStdString();
+    w.openFile(map);
+    edit::placeObject(w.document(), edit::ObjectKind::Infantry, Coordinate{58, 62}, 0, 0);
+    edit::setOverlay(w.document(), Coordinate{57, 62}, 3, 0);
+    if (!w.autosave().saveNow())
+        return 3;
+    std::ofstream(map + ".expected", std::ios::binary) << MPR_writeMapText(w.document().map());
+    std::raise(qEnvironmentVariableIntValue(kChildSignal));
+    return 4; // not reached
+}
 
 } // namespace
 
@@ -165,6 +195,38 @@ private Q_SLOTS:
         QVERIFY(!start()->offerRecovery());
     }
 
+    void fatalSignalLeavesTheLastAutosave_data()
+    {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+        QTest::newRow("SIGABRT") << int(SIGABRT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+
+    void fatalSignalLeavesTheLastAutosave()
+    {
+        QFETCH(int, sig);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildMap), mapPath);
+        env.insert(QString::fromLatin1(kChildSignal), QString::number(sig));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(filesLeft(), std::size_t{1});
+
+        QFile expected(mapPath + QStringLiteral(".expected"));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        shell.recoverAnswers = {RecoverAnswer::Recover};
+        auto w = start();
+        QVERIFY(w->offerRecovery());
+        QCOMPARE(w->document().pathName(), mapPath.toStdString());
+        QCOMPARE(MPR_writeMapText(w->document().map()), expected.readAll().toStdString());
+        w->document().markSaved();
+    }
+
     void unwritableFolderIsToldOnce()
     {
         // XDG_DATA_HOME names a file: no folder can be made under it.
@@ -188,5 +250,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RecoveryTest)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kChildMap))
+        return editAutosaveAndDie();
+    RecoveryTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "RecoveryTest.moc"

@@ -184,25 +184,79 @@ private Q_SLOTS:
         shown.save(QDir::temp().filePath(QStringLiteral("quib-splash.png")));
     }
 
+    // A type database that is not there is fatal; the box names the folder
+    // looked in, and stands alone: the splash is gone, no main window yet.
     void missingTypeDatabaseIsFatal()
     {
         QTemporaryDir empty;
         QDir::setCurrent(empty.path());
-        TestShell shell;
-        int status = -1;
-        try {
-            quib_run(shell);
-        } catch (const ExitCalled& e) {
-            status = e.status;
+        const QString folder = QDir(empty.path()).canonicalPath();
+        const struct {
+            const char* typesPath;
+            QString lookedIn;
+        } cases[] = {
+            {"Quib.inf", folder},
+            {"nowhere/types.inf", folder + "/nowhere"},
+        };
+        for (const auto& c : cases) {
+            TestShell shell;
+            int status = -1;
+            try {
+                quib_run(shell, nullptr, {}, c.typesPath);
+            } catch (const ExitCalled& e) {
+                status = e.status;
+            }
+            QCOMPARE(status, 1);
+            QCOMPARE(shell.boxes,
+                     QStringList{QStringLiteral("Quib fatal error|Unable to find required file \"%1\".\nExiting.\n\n"
+                                                "Quib looked for it in the folder %2. Start Quib in the folder that "
+                                                "holds it, or name the type database with quib --inf PATH.")
+                                     .arg(QString::fromLatin1(c.typesPath), c.lookedIn)});
+            QVERIFY(!QFile::exists(empty.filePath("Quib.inf")));
+            QVERIFY(shell.seen.boxWithoutMainWindow);
+            QVERIFY(!shell.seen.splashAtBox);
         }
-        QCOMPARE(status, 1);
-        QCOMPARE(shell.boxes,
-                 QStringList{"Quib fatal error|Unable to find required file \"Quib.inf\".\nExiting."});
-        QVERIFY(!QFile::exists(empty.filePath("Quib.inf")));
-        // The box came while the database was being read: the splash up, no
-        // main window yet (so the box has no owner).
-        QVERIFY(shell.seen.boxWithoutMainWindow);
-        QVERIFY(shell.seen.splashAtBox);
+    }
+
+    // `quib --inf PATH [FILE]`: another type database; its pictures come from
+    // gfx/ beside it.
+    void commandLineNamesTheDatabaseAndTheFile()
+    {
+        const struct {
+            std::vector<std::string> args;
+            bool ok;
+            const char* types;
+            const char* open;
+        } cases[] = {
+            {{}, true, "Quib.inf", ""},
+            {{"m.map"}, true, "Quib.inf", "m.map"},
+            {{"--inf", "/db/Full.inf", "m.map"}, true, "/db/Full.inf", "m.map"},
+            {{"m.map", "--inf", "/db/Full.inf"}, true, "/db/Full.inf", "m.map"},
+            {{"--inf"}, false, "Quib.inf", ""},
+            {{"a.map", "b.map"}, false, "Quib.inf", "a.map"},
+        };
+        for (const auto& c : cases) {
+            QuibArgs parsed;
+            QCOMPARE(quib_parseArgs(c.args, parsed), c.ok);
+            QCOMPARE(parsed.error.empty(), c.ok);
+            if (c.ok) {
+                QCOMPARE(parsed.typesPath, std::string(c.types));
+                QCOMPARE(parsed.openPath, std::string(c.open));
+            }
+        }
+        // Started in a folder without a database, with --inf naming the run
+        // folder's: the window comes up with that database's types.
+        QTemporaryDir empty;
+        QDir::setCurrent(empty.path());
+        TestShell shell;
+        int buildings = 0;
+        test::whenShown([&] {
+            buildings = objectInfo_numBuildings(map_getTypes(test::mainWindow()->document().map()));
+            test::mainWindow()->close();
+        });
+        QCOMPARE(quib_run(shell, nullptr, {}, QUIB_RUN_DIR "/Quib.inf"), 0);
+        QVERIFY(shell.boxes.isEmpty());
+        QVERIFY(buildings > 0);
     }
 
     void typeDatabaseWithoutEntriesIsReportedOnceAndEditingGoesOn()

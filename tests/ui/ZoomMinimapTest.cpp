@@ -106,10 +106,13 @@ private Q_SLOTS:
     void viewMenuZoomItems()
     {
         struct Step { int command; int percent; };
+        QCOMPARE(window->zoomShown(), QStringLiteral("100 %"));
         for (const Step s : {Step{cmdZoomIn, 200}, Step{cmdZoomIn, 400}, Step{cmdZoomIn, 400}, Step{cmdActualSize, 100},
                              Step{cmdZoomOut, 50}, Step{cmdZoomOut, 25}, Step{cmdZoomOut, 25}, Step{cmdActualSize, 100}}) {
             window->action(s.command)->trigger();
             QCOMPARE(view()->zoomPercent(), s.percent);
+            // The status bar shows the zoom.
+            QCOMPARE(window->zoomShown(), QStringLiteral("%1 %").arg(s.percent));
         }
         QCOMPARE(window->action(cmdZoomIn)->text(), QStringLiteral("Zoom &in"));
         QCOMPARE(window->action(cmdZoomOut)->text(), QStringLiteral("Zoom &out"));
@@ -138,6 +141,19 @@ private Q_SLOTS:
         QVERIFY(!mapView_shown(window->toggles()).ground);
         // The other toggles are untouched.
         QVERIFY(mapView_shown(window->toggles()).terrain);
+        // The preview's colours on the ground: on at first, a toggle of its own.
+        QAction* colours = window->action(cmdTogglePreviewColours);
+        QVERIFY(colours && colours->isCheckable() && colours->isChecked());
+        QCOMPARE(colours->text(), QStringLiteral("Ground colours from preview"));
+        QVERIFY(mapView_shown(window->toggles()).previewColours);
+        ground->trigger();
+        const QImage tinted = view()->frame().copy();
+        colours->trigger();
+        QVERIFY(!colours->isChecked());
+        QVERIFY(!mapView_shown(window->toggles()).previewColours);
+        QVERIFY(view()->frame() != tinted); // the corpus map has a preview
+        colours->trigger();
+        QCOMPARE(view()->frame(), tinted);
 
         // Lighting preview: one of three, off at first.
         const int items[] = {cmdLightingOff, cmdLightingNormal, cmdLightingStorm};
@@ -221,6 +237,28 @@ private Q_SLOTS:
         QCOMPARE(picture.pixel(576 / 24 + 1, 192 / 24), 0xFF000000u | MapRenderer::kUnitPen);
         QCOMPARE(picture.pixel(120 / 24, 180 / 24), 0xFF000000u | MapRenderer::kTerrainPen);
         QCOMPARE(picture.pixel(0, 0), 0xFFFFFFFFu);
+    }
+
+    // The largest size a file can give makes a picture of a few megapixels,
+    // of the map's shape, the objects still where they stand.
+    void drawnPictureOfAHugeMapIsBounded()
+    {
+        const std::unique_ptr<Map> made = map_create(types);
+        Map& m = *made;
+        mapPack_setSizeWidth(*m.mapPack, 32767);
+        mapPack_setSizeHeight(*m.mapPack, 32767);
+        const Coordinate topLeft = map_getTopLeft(m);
+        unit_setPos(*m.units, 0, coordinate_add(topLeft, Coordinate{20000, 0}));
+        const QImage picture = minimap_picture(m);
+        QVERIFY(picture.width() > 0 && picture.height() > 0);
+        QVERIFY(static_cast<long long>(picture.width()) * picture.height() <= 4ll << 20);
+        QVERIFY(std::abs(picture.width() - 2 * picture.height()) <= 2);
+        const int scale = (2 * 32767 + picture.width() - 1) / picture.width();
+        bool found = false;
+        for (int y = 0; y < picture.height() && !found; ++y)
+            for (int x = 0; x < picture.width() && !found; ++x)
+                found = picture.pixel(x, y) == (0xFF000000u | MapRenderer::kUnitPen);
+        QVERIFY2(found, qPrintable(QString("no unit dot at scale %1").arg(scale)));
     }
 };
 

@@ -87,7 +87,7 @@ public:
     explicit Report(std::vector<Finding>& out) : out_(out) {}
     void add(std::string section, std::string key, std::string message)
     {
-        out_.push_back(Finding{std::move(section), std::move(key), std::move(message), std::nullopt, FindingRecord::None, -1});
+        out_.push_back(Finding{std::move(section), std::move(key), std::move(message), std::nullopt, std::nullopt, -1});
     }
     // A finding about the thing at a cell.
     void add(std::string section, std::string key, std::string message, Coordinate cell)
@@ -96,7 +96,7 @@ public:
         out_.back().cell = cell;
     }
     // A finding about a scripting record.
-    void add(std::string section, std::string key, std::string message, FindingRecord record, int index)
+    void add(std::string section, std::string key, std::string message, RecordKind record, int index)
     {
         add(std::move(section), std::move(key), std::move(message));
         out_.back().record = record;
@@ -137,8 +137,13 @@ std::optional<MapRect> sizeRect(const Map& map, std::string* problem)
         if (!text_splitKeyValue(line, key, value))
             value = line;
         const auto rect = mapPack_parseRect(value);
-        if (!rect)
+        if (!rect) {
+            if (const auto numbers = mapPack_parseRectNumbers(value))
+                return fail(text_format("numbers out of range (%lld,%lld,%lld,%lld; each must lie in -32768 to "
+                                        "32767); objects are not checked against the map's size",
+                                        (*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]));
             return fail("not four numbers; objects are not checked against the map's size");
+        }
         r = MapRect{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]};
     }
     if (r.width <= 0 || r.height <= 0)
@@ -273,6 +278,14 @@ void checkHouses(const Map& map, Report& report)
 void checkWaypoints(const Map& map, Report& report)
 {
     const Waypoints& w = map_getWaypoints(map);
+    for (int i = waypoint_nextActive(w, -1); i != kWaypointNone; i = waypoint_nextActive(w, i)) {
+        const Waypoint& r = w.records[static_cast<std::size_t>(i)];
+        if (r.replacedNumber == i && !r.replacedLines.empty())
+            report.add("Waypoints", std::to_string(i),
+                       text_format("given %zu times; the earlier lines are kept as read, the last one places "
+                                   "the waypoint",
+                                   r.replacedLines.size() + 1));
+    }
     for (const std::string& line : w.kept.lines)
         if (const auto n = lineNumber(line); n && (*n < 0 || *n >= kWaypointCapacity))
             report.add("Waypoints", std::string(lineKey(line)),
@@ -425,7 +438,7 @@ struct ListTable {
     const char* section;
     const char* noun;   // "team type"
     const char* nouns;  // "team types"
-    FindingRecord record;
+    RecordKind record;
     int capacity;
     bool full;
     const KeptListLines* kept;
@@ -470,7 +483,7 @@ void checkList(const ListTable& table, const std::vector<const ListTable*>& othe
 // Lines beyond a script type's or task force's 50: kept lines whose key is a
 // number, once the record's lines are full.
 void checkLineOverflow(Report& report, std::uint32_t id, int numLines, int capacity, const KeptLines& kept,
-                       FindingRecord record, int index)
+                       RecordKind record, int index)
 {
     if (numLines < capacity)
         return;
@@ -494,13 +507,13 @@ void checkTeams(const Map& map, Report& report)
     const Taskforces& forces = map_getTaskforces(map);
     const Waypoints& waypoints = map_getWaypoints(map);
 
-    ListTable s{"ScriptTypes", "script type", "script types", FindingRecord::Scripttype, kScripttypeCapacity,
+    ListTable s{"ScriptTypes", "script type", "script types", RecordKind::Scripttype, kScripttypeCapacity,
                 scripttype_getFree(scripts) == kScripttypeNone, &scripts.listKept,
                 listEntries(scripts, kScripttypeCapacity, scripttype_isActive, scripttype_getID)};
-    ListTable f{"TaskForces", "task force", "task forces", FindingRecord::Taskforce, kTaskforceCapacity,
+    ListTable f{"TaskForces", "task force", "task forces", RecordKind::Taskforce, kTaskforceCapacity,
                 taskforce_getFree(forces) == kTaskforceNone, &forces.listKept,
                 listEntries(forces, kTaskforceCapacity, taskforce_isActive, taskforce_getID)};
-    ListTable t{"TeamTypes", "team type", "team types", FindingRecord::Teamtype, kTeamtypeCapacity,
+    ListTable t{"TeamTypes", "team type", "team types", RecordKind::Teamtype, kTeamtypeCapacity,
                 teamtype_getFree(teams) == kTeamtypeNone, &teams.listKept,
                 listEntries(teams, kTeamtypeCapacity, teamtype_isActive, teamtype_getID)};
 
@@ -509,11 +522,20 @@ void checkTeams(const Map& map, Report& report)
     checkList(s, {}, report);
     for (const ListEntry& e : s.entries)
         checkLineOverflow(report, e.id, scripttype_getNumLines(scripts, e.index), kScriptLineCapacity,
-                          scripts.records[static_cast<std::size_t>(e.index)].kept, FindingRecord::Scripttype, e.index);
+                          scripts.records[static_cast<std::size_t>(e.index)].kept, RecordKind::Scripttype, e.index);
     checkList(f, {&s}, report);
-    for (const ListEntry& e : f.entries)
-        checkLineOverflow(report, e.id, taskforce_getNumLines(forces, e.index), kTaskforceLineCapacity,
-                          forces.records[static_cast<std::size_t>(e.index)].kept, FindingRecord::Taskforce, e.index);
+    for (const ListEntry& e : f.entries) {
+        const Taskforce& r = forces.records[static_cast<std::size_t>(e.index)];
+        // A line without a unit type builds nothing the map maker chose.
+        for (int i = 0; i < taskforce_getNumLines(forces, e.index) && static_cast<std::size_t>(i) < r.lines.size(); ++i) {
+            const TaskforceLine& l = r.lines[static_cast<std::size_t>(i)];
+            if (l.valueText || (l.typeName && l.typeName->empty()))
+                report.add(idText(e.id), l.key.empty() ? std::to_string(i) : l.key, "names no unit type; kept as read",
+                           RecordKind::Taskforce, e.index);
+        }
+        checkLineOverflow(report, e.id, taskforce_getNumLines(forces, e.index), kTaskforceLineCapacity, r.kept,
+                          RecordKind::Taskforce, e.index);
+    }
     checkList(t, {&s, &f}, report);
 
     std::unordered_map<int, TeamtypeUnresolvedRef> unresolved;
@@ -525,12 +547,12 @@ void checkTeams(const Map& map, Report& report)
         const int waypoint = teamtype_getWaypoint(teams, e.index);
         if (!waypointText.empty())
             report.add(section, "Waypoint", "\"" + waypointText + "\" is not a waypoint letter code",
-                       FindingRecord::Teamtype, e.index);
+                       RecordKind::Teamtype, e.index);
         else if (waypoint >= 0 && !waypoint_isActive(waypoints, waypoint))
             report.add(section, "Waypoint",
                        text_format("waypoint %s (%d) is not in [Waypoints]", waypoint_toLetterCode(waypoint).c_str(),
                                    waypoint),
-                       FindingRecord::Teamtype, e.index);
+                       RecordKind::Teamtype, e.index);
         const auto u = unresolved.find(e.index);
         if (u == unresolved.end())
             continue;
@@ -538,12 +560,12 @@ void checkTeams(const Map& map, Report& report)
             report.add(section, "Script",
                        u->second.scriptID ? "script type " + idText(u->second.scriptID) + " does not exist"
                                           : std::string("names no script type"),
-                       FindingRecord::Teamtype, e.index);
+                       RecordKind::Teamtype, e.index);
         if (u->second.taskforce)
             report.add(section, "TaskForce",
                        u->second.taskforceID ? "task force " + idText(u->second.taskforceID) + " does not exist"
                                              : std::string("names no task force"),
-                       FindingRecord::Teamtype, e.index);
+                       RecordKind::Teamtype, e.index);
     }
 }
 
@@ -606,7 +628,16 @@ void checkTriggers(const Map& map, Report& report)
     // [Triggers]
     for (const TriggerUnresolvedLink& l : trigger_getUnresolvedLinks(t))
         report.add("Triggers", idText(trigger_getID(t, l.trigger)), "linked trigger " + l.text + " does not exist",
-                   FindingRecord::Trigger, l.trigger);
+                   RecordKind::Trigger, l.trigger);
+    for (std::int32_t i = 0; i < kTriggerCapacity && static_cast<std::size_t>(i) < t.records.size(); ++i) {
+        const Trigger& r = t.records[static_cast<std::size_t>(i)];
+        if (r.active && (r.lines & kTriggerLineTriggers) && r.triggersFields < kTriggerLineFields)
+            report.add("Triggers", idText(r.id),
+                       text_format("%d of the %d fields; the others read as their defaults, the line is kept as "
+                                   "short",
+                                   r.triggersFields, kTriggerLineFields),
+                       RecordKind::Trigger, i);
+    }
     std::size_t beyond = 0;
     std::string firstBeyond;
     for (const std::string& line : t.keptTriggers.lines) {
@@ -627,7 +658,7 @@ void checkTriggers(const Map& map, Report& report)
             keptField(t.records[static_cast<std::size_t>(i)], kTriggerFieldEventsTail))
             report.add("Events", idText(trigger_getID(t, i)),
                        text_format("more than %d events; the rest are kept as read", kTriggerMaxEvents),
-                       FindingRecord::Trigger, i);
+                       RecordKind::Trigger, i);
     checkKeptListLines(t, t.keptEvents, "Events", report);
 
     // [Actions]
@@ -651,19 +682,19 @@ void checkTriggers(const Map& map, Report& report)
                                                 actionName(map_getTypes(map), type).c_str(), what, idText(*ref.id).c_str())
                                   : text_format("action %d (%s) names no %s (\"%s\")", p + 1,
                                                 actionName(map_getTypes(map), type).c_str(), what, ref.text.c_str()),
-                           FindingRecord::Trigger, i);
+                           RecordKind::Trigger, i);
             }
             const std::int32_t waypoint = trigger_getActionWaypoint(t, i, p);
             if (actionUsesWaypoint(map_getTypes(map), type, waypoint) && !waypoint_isActive(waypoints, waypoint))
                 report.add("Actions", key,
                            text_format("action %d (%s) uses waypoint %s (%d), which is not in [Waypoints]", p + 1,
                                        actionName(map_getTypes(map), type).c_str(), waypoint_toLetterCode(waypoint).c_str(), waypoint),
-                           FindingRecord::Trigger, i);
+                           RecordKind::Trigger, i);
         }
         if (count >= kTriggerMaxActions && keptField(t.records[static_cast<std::size_t>(i)], kTriggerFieldActionsTail))
             report.add("Actions", key,
                        text_format("more than %d actions; the rest are kept as read", kTriggerMaxActions),
-                       FindingRecord::Trigger, i);
+                       RecordKind::Trigger, i);
     }
     checkKeptListLines(t, t.keptActions, "Actions", report);
 
@@ -673,7 +704,7 @@ void checkTriggers(const Map& map, Report& report)
             continue;
         const Trigger& r = t.records[static_cast<std::size_t>(i)];
         if (!(r.lines & kTriggerLineTriggers) && r.tagID != 0)
-            report.add("Tags", idText(r.tagID), "trigger " + idText(r.id) + " does not exist", FindingRecord::Trigger, i);
+            report.add("Tags", idText(r.tagID), "trigger " + idText(r.id) + " does not exist", RecordKind::Trigger, i);
     }
     beyond = 0;
     for (const std::string& line : t.keptTags.lines) {
@@ -688,6 +719,13 @@ void checkTriggers(const Map& map, Report& report)
         std::string_view key, value;
         text_splitKeyValue(line, key, value);
         const auto fields = text_splitCommas(value);
+        if (fields.size() < 3 || !text_parseID(fields[2])) {
+            report.add("Tags", idText(*id),
+                       fields.size() < 3 ? std::string("names no trigger; kept as read")
+                                         : "trigger \"" + std::string(fields[2]) +
+                                               "\" is not spelled as an ID (eight digits 0-9, A-F); kept as read");
+            continue;
+        }
         const auto triggerID = fields.size() >= 3 ? parseID(fields[2]) : std::nullopt;
         if (full && triggerID && trigger_getIDd(t, *triggerID) == kTriggerNone && beyond++ == 0)
             firstBeyond = idText(*id);

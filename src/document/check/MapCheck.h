@@ -19,6 +19,7 @@
 // incomplete), and houses that objects name without [Houses] declaring them
 // (multiplayer maps do that).
 #include "document/Coordinate.h"
+#include "document/RecordKind.h"
 
 #include <optional>
 #include <string>
@@ -28,9 +29,6 @@ namespace quib {
 
 struct Map;
 
-// The scripting records a finding can be about.
-enum class FindingRecord { None, Trigger, Teamtype, Scripttype, Taskforce };
-
 struct Finding {
     std::string section;
     std::string key;
@@ -38,7 +36,7 @@ struct Finding {
     // Where the editor can show the thing at fault: the cell of an object,
     // cell tag or base node, and the scripting record (its table index).
     std::optional<Coordinate> cell;
-    FindingRecord record = FindingRecord::None;
+    std::optional<RecordKind> record; // Trigger, Teamtype, Scripttype or Taskforce
     int index = -1;
 };
 

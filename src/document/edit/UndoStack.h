@@ -34,7 +34,9 @@ public:
     void setClean() { clean_ = index_; }
     // No state of the history is clean.
     void setCleanUnreachable() { clean_ = -1; }
-    bool isClean() const { return openGroups_ == 0 && clean_ == index_; }
+    // An open group that holds a change already counts: the title shows
+    // "*" from the first cell of a drag or stroke on.
+    bool isClean() const { return clean_ == index_ && (openGroups_ == 0 || group_->empty()); }
     // No commands, the clean point at 0.
     void clear();
 

@@ -143,6 +143,22 @@ std::string view_describePick(const Map& map, const Pick& pick)
     return {};
 }
 
+std::string view_pickTypeName(const Map& map, const Pick& pick)
+{
+    ObjectTable table = ObjectTable::Buildings;
+    int type = -1;
+    switch (pick.kind) {
+    case ObjectKind::Structure: type = structure_getType(*map.structures, pick.index); break;
+    case ObjectKind::Unit: table = ObjectTable::Units, type = unit_getType(*map.units, pick.index); break;
+    case ObjectKind::Infantry: table = ObjectTable::Infantry, type = infantry_getType(*map.infantry, pick.index); break;
+    case ObjectKind::Aircraft: table = ObjectTable::Aircraft, type = aircraft_getType(*map.aircrafts, pick.index); break;
+    case ObjectKind::Terrain: table = ObjectTable::Terrain, type = terrain_getType(*map.terrain, pick.index); break;
+    default: return {};
+    }
+    const auto& types = objectInfo_types(map_getTypes(map), table);
+    return type >= 0 && type < static_cast<int>(types.size()) ? types[static_cast<std::size_t>(type)].name : std::string();
+}
+
 } // namespace quib
 
 namespace quib {

@@ -26,6 +26,9 @@ struct ShownKinds {
     // The terrain heights under everything (drawn only for a map whose tile
     // pack decodes); off gives the white ground.
     bool ground = true;
+    // The ground tinted with the colours of the map's own preview picture,
+    // where it has one that decodes.
+    bool previewColours = true;
 };
 
 struct Pick {
@@ -54,6 +57,9 @@ Footprint view_terrainFootprint(const TypeDatabase& db, int type);
 // What the status bar says of a pick: "unit 12 QUTANK", "waypoint 7",
 // "" for nothing. Names are those written to the file (kept names too).
 std::string view_describePick(const Map& map, const Pick& pick);
+// The full name of the picked object's type as the database gives it ("Light
+// tank"); empty for a kind without a type or a type the database lacks.
+std::string view_pickTypeName(const Map& map, const Pick& pick);
 
 } // namespace quib
 

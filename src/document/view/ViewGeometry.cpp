@@ -51,6 +51,15 @@ void view_setScroll(ViewState& view, std::int32_t sx, std::int32_t sy)
     view.sy = std::clamp(sy, 0, view.maxY);
 }
 
+void view_scrollHome(ViewState& view, const Map& map)
+{
+    const MapPack& p = *map.mapPack;
+    if (p.localSizeRead)
+        view_setScroll(view, mapPack_getLocalSizeX(p), mapPack_getLocalSizeY(p));
+    else
+        view_setScroll(view, 0, 0);
+}
+
 void view_scroll(ViewState& view, ScrollAxis axis, ScrollRequest request)
 {
     const bool horz = axis == ScrollAxis::Horizontal;
@@ -216,6 +225,15 @@ ViewState view_frameView(const ViewState& view)
 ViewRect view_mapRect(const ViewState& view, const Map& map)
 {
     return {0, 0, mapPack_getSizeWidth(*map.mapPack) * view.cellWidth(), mapPack_getSizeHeight(*map.mapPack) * view.cellHeight()};
+}
+
+bool view_onMap(const ViewState& view, const Map& map, Coordinate cell)
+{
+    // The map point of a cell's centre (see view_cellAtMapPoint).
+    const Coordinate rel = coordinate_sub(cell, map_getTopLeft(map));
+    const std::int64_t x = coordinate_getX(rel, view.scale), y = coordinate_getY(rel, view.scale);
+    const ViewRect r = view_mapRect(view, map);
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 ViewRect view_shownRect(const ViewState& view)

@@ -70,6 +70,9 @@ enum class ScrollAxis { Horizontal, Vertical };
 void view_scroll(ViewState& view, ScrollAxis axis, ScrollRequest request);
 // Sets a position, clamped to its range.
 void view_setScroll(ViewState& view, std::int32_t sx, std::int32_t sy);
+// The position a new or opened map starts at: the top-left of the visible
+// area (LocalSize) the file gave, else the map's top-left.
+void view_scrollHome(ViewState& view, const Map& map);
 
 // The map cell whose centre is the window pixel (x, y) (exact only on
 // centres), and the cell under the window pixel (x, y) for any pixel.
@@ -133,6 +136,9 @@ ViewState view_frameView(const ViewState& view);
 // The map's whole Size as frame pixels measured from the view origin at
 // scroll position (0, 0): 0 .. width * 48, 0 .. height * 24 (at scale 1).
 ViewRect view_mapRect(const ViewState& view, const Map& map);
+// True when the centre of `cell` lies within that rectangle: the cell is
+// on the map.
+bool view_onMap(const ViewState& view, const Map& map, Coordinate cell);
 // The part of that rectangle the view shows now.
 ViewRect view_shownRect(const ViewState& view);
 // The cell under a point of the map's rectangle (frame pixels as above).

@@ -57,6 +57,14 @@ RecordWindow* SettingsWindows::propertyWindow(RecordKind kind) const
     return nullptr;
 }
 
+RecordWindow* SettingsWindows::recordWindow(RecordKind kind) const
+{
+    for (SettingsWindow* w : all())
+        if (auto* r = qobject_cast<RecordWindow*>(w); r && r->kind() == kind)
+            return r;
+    return nullptr;
+}
+
 std::vector<SettingsWindow*> SettingsWindows::all() const
 {
     std::vector<SettingsWindow*> out;

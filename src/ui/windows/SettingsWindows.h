@@ -24,6 +24,8 @@ public:
     SettingsWindow* forCommand(int command) const;
     // The property window of a kind of record, or null.
     RecordWindow* propertyWindow(RecordKind kind) const;
+    // The window on records of a kind, of all windows, or null.
+    RecordWindow* recordWindow(RecordKind kind) const;
     // Every window.
     std::vector<SettingsWindow*> all() const;
     // "New map".
