@@ -1,8 +1,10 @@
-// `quib-tool diff` of two versions of the largest corpus map (fs_cityscap:
-// the map as read, and one with a moved unit, an overlay stroke and a
-// changed trigger action) against the floor of reading both files, as
+// `quib-tool diff` of two versions of each corpus map (the map as read,
+// and one with a moved unit, an overlay stroke and a changed trigger
+// action; and the map against its own untouched save, which the comparison
+// also compares as written) against the floor of reading both files, as
 // `quib-tool info` does for each. The counter x_info is the diff's time
-// over that floor; the aim is below 3.
+// over that floor, measured in the same run; the aim is below 3 for every
+// map.
 #include "BenchSupport.h"
 
 #include "document/Fields.h"
@@ -19,6 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace quib;
 
@@ -28,32 +32,51 @@ using Clock = std::chrono::steady_clock;
 
 void loadSample(TypeDatabase& db) { INF_loadInformationFrom(db, QUIB_SOURCE_DIR "/data/Quib.inf"); }
 
-// The two files; empty when the corpus is not there.
+// The two files; `ok` false when the map cannot be read.
 struct Versions {
-    std::string before = QUIB_CORPUS_DIR "/fs_cityscap.map";
-    std::string after = (std::filesystem::temp_directory_path() / "quib-diffbench-after.map").string();
+    std::string before;
+    std::string after;
     bool ok = false;
 
-    Versions()
+    Versions(const std::string& map, bool edited)
+        : before(map),
+          after((std::filesystem::temp_directory_path() /
+                 ("quib-diffbench-" + std::filesystem::path(map).stem().string() + (edited ? "-edited" : "-saved") +
+                  ".map"))
+                    .string())
     {
         bench::MapFixture f(loadSample);
         if (!MPR_readMapFile(*f.map, before).ok())
             return;
         Map& m = *f.map;
-        Units& units = map_getUnits(m);
-        const int unit = unit_isActive(units, 0) ? 0 : -1;
-        if (unit >= 0)
-            unit_setPos(units, unit, {unit_getPos(units, unit).u + 1, unit_getPos(units, unit).v});
-        for (int k = 0; k < 30; ++k) {
-            overlayPack_setPos(map_getOverlayPack(m), {40 + k, 60}, 0);
-            overlayDataPack_setPos(map_getOverlayDataPack(m), {40 + k, 60}, 0);
+        if (edited) {
+            Units& units = map_getUnits(m);
+            const int unit = unit_isActive(units, 0) ? 0 : -1;
+            if (unit >= 0)
+                unit_setPos(units, unit, {unit_getPos(units, unit).u + 1, unit_getPos(units, unit).v});
+            for (int k = 0; k < 30; ++k) {
+                overlayPack_setPos(map_getOverlayPack(m), {40 + k, 60}, 0);
+                overlayDataPack_setPos(map_getOverlayDataPack(m), {40 + k, 60}, 0);
+            }
+            if (fields_exists(m, RecordKind::TriggerAction, 0, 0))
+                fields_set(m, RecordKind::TriggerAction, 0, static_cast<int>(TriggerActionField::Param1),
+                           std::int64_t{trigger_getActionParam(map_getTriggers(m), 0, 0, 1) + 1}, 0);
         }
-        if (fields_exists(m, RecordKind::TriggerAction, 0, 0))
-            fields_set(m, RecordKind::TriggerAction, 0, static_cast<int>(TriggerActionField::Param1),
-                       std::int64_t{trigger_getActionParam(map_getTriggers(m), 0, 0, 1) + 1}, 0);
         ok = MPR_saveMapTo(m, after).ok();
     }
 };
+
+// Every map of the corpus beside the tree, by name.
+std::vector<std::filesystem::path> corpusMaps()
+{
+    std::vector<std::filesystem::path> maps;
+    if (std::filesystem::is_directory(QUIB_CORPUS_DIR))
+        for (const auto& e : std::filesystem::directory_iterator(QUIB_CORPUS_DIR))
+            if (e.path().extension() == ".map" || e.path().extension() == ".mpr")
+                maps.push_back(e.path());
+    std::sort(maps.begin(), maps.end());
+    return maps;
+}
 
 // Both files read into maps of their own.
 void readBoth(const Versions& v, bench::MapFixture& a, bench::MapFixture& b)
@@ -72,11 +95,11 @@ double timed(F work)
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-void Diff_LargestCorpusMap(benchmark::State& state)
+void Diff(benchmark::State& state, const std::string& map, bool edited)
 {
-    const Versions v;
+    const Versions v(map, edited);
     if (!v.ok) {
-        state.SkipWithError("fs_cityscap.map not found beside the tree");
+        state.SkipWithError("the map cannot be read");
         return;
     }
     bench::MapFixture a(loadSample), b(loadSample);
@@ -98,13 +121,23 @@ void Diff_LargestCorpusMap(benchmark::State& state)
     state.counters["x_info"] = seconds / floor;
     state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(Diff_LargestCorpusMap)->Unit(benchmark::kMillisecond);
+
+// One benchmark per corpus map and version: Diff/edited/NAME, Diff/saved/NAME.
+const bool registered = [] {
+    for (const std::filesystem::path& map : corpusMaps())
+        for (const bool edited : {true, false})
+            benchmark::RegisterBenchmark(
+                ("Diff/" + std::string(edited ? "edited/" : "saved/") + map.filename().string()).c_str(),
+                [map = map.string(), edited](benchmark::State& state) { Diff(state, map, edited); })
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // The canonical text of one version against reading it: what git's
 // textconv asks for each side.
 void DiffTextconv_LargestCorpusMap(benchmark::State& state)
 {
-    const Versions v;
+    const Versions v(QUIB_CORPUS_DIR "/fs_cityscap.map", true);
     if (!v.ok) {
         state.SkipWithError("fs_cityscap.map not found beside the tree");
         return;

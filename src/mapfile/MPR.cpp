@@ -908,15 +908,35 @@ FileResult MPR_loadMapFrom(Document& doc, const std::string& path, const Progres
     return result;
 }
 
-std::string MPR_writeMapText(const Map& map, const Progress& progress)
+namespace {
+
+std::string writeMapText(const Map& map, const Progress& progress, bool packs)
 {
     std::string out = unknown_getData(map_getUnknown(map));
-    for (const Section& section : kSections)
-        if (section.write)
-            section.write(map, out, section.name, progress);
+    for (const Section& section : kSections) {
+        if (!section.write || (!packs && section.readAs == ReadAs::Raw))
+            continue;
+        if (!packs && section.readAs == ReadAs::Joined) {
+            // An overlay pack that did not decode cleanly stays as read:
+            // its cells do not say all of it.
+            const KeptPackText* kept = section.name == "OverlayPack"
+                                           ? overlayPack_getKeptText(map_getOverlayPack(map))
+                                           : overlayDataPack_getKeptText(map_getOverlayDataPack(map));
+            writeOverlaySection(out, section.name, kept && !kept->problem.empty() ? kept : nullptr,
+                                [] { return std::string(); });
+            continue;
+        }
+        section.write(map, out, section.name, progress);
+    }
     out += "\r\n";
     return out;
 }
+
+} // namespace
+
+std::string MPR_writeMapText(const Map& map, const Progress& progress) { return writeMapText(map, progress, true); }
+
+std::string MPR_writeMapTextWithoutPacks(const Map& map) { return writeMapText(map, {}, false); }
 
 namespace {
 

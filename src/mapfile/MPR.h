@@ -93,6 +93,11 @@ std::string MPR_saveAsRefusal(const std::string& path);
 FileResult MPR_saveDocument(Document& doc, const std::string& path, const Progress& progress = {});
 // The whole scenario text of the map, as it is written.
 std::string MPR_writeMapText(const Map& map, const Progress& progress = {});
+// The same text without the pack sections ([IsoMapPack5], [PreviewPack],
+// [OverlayPack], [OverlayDataPack]; an overlay pack that did not decode
+// cleanly stays as read): for comparisons that look at the packs decoded,
+// without the cost of encoding them.
+std::string MPR_writeMapTextWithoutPacks(const Map& map);
 
 // Position of the line after the one at `pos` (a line ends at CR, LF or
 // CR LF, or at the end of the text).

@@ -301,6 +301,39 @@ TEST_F(MPRTest, SavedFileHasEverySectionInOrderAndEndsWithAnEmptyLine)
     EXPECT_EQ(out.substr(out.size() - 4), "\r\n\r\n");
 }
 
+// The text without packs is the save with the four pack sections left out,
+// except an overlay pack that did not decode cleanly: that stays as read.
+TEST_F(MPRTest, TextWithoutPacksIsTheSaveLessItsPacks)
+{
+    const auto without = [](std::string text, std::string_view name) {
+        const std::size_t at = text.find("[" + std::string(name) + "]\r\n");
+        if (at != std::string::npos)
+            text.erase(at, text.find("\r\n\r\n", at) + 4 - at);
+        return text;
+    };
+    struct Case {
+        std::string_view name;
+        std::string text;
+        bool overlayKept;
+    } cases[] = {
+        {"packs that decode", "", false},
+        {"an overlay pack that does not decode", "[OverlayPack]\r\n1=AAAA\r\n\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MPR_readMapText(*map, "[Basic]\r\nName=x\r\n\r\n[Foo]\r\na=1\r\n\r\n[IsoMapPack5]\r\n1=AAAA\r\n\r\n"
+                              "[PreviewPack]\r\n1=AAAA\r\n\r\n" + c.text);
+        std::string expected = MPR_writeMapText(*map);
+        for (std::string_view pack : {"IsoMapPack5", "PreviewPack", "OverlayDataPack"})
+            expected = without(expected, pack);
+        if (!c.overlayKept)
+            expected = without(expected, "OverlayPack");
+        ASSERT_NE(expected.find("[Foo]\r\na=1"), std::string::npos);
+        EXPECT_EQ(expected.find("[OverlayPack]\r\n1=AAAA") != std::string::npos, c.overlayKept);
+        EXPECT_EQ(MPR_writeMapTextWithoutPacks(*map), expected);
+    }
+}
+
 TEST_F(MPRTest, ReadReportsEachWholePercentOnce)
 {
     std::vector<int> seen;

@@ -150,6 +150,16 @@ Edit infantryHealth(int health)
             }, nullptr};
 }
 
+Edit unitHealth(int health)
+{
+    return {"the moved unit's health", [health](Document& doc) {
+                const int slot = firstSlot(doc.map(), RecordKind::Unit);
+                EXPECT_TRUE(edit::setField(doc, RecordKind::Unit, slot, static_cast<int>(UnitField::Health),
+                                           std::int64_t{health}));
+                return std::vector<std::string>{};
+            }, nullptr};
+}
+
 Edit overlayStroke(std::uint8_t type)
 {
     return {"an overlay stroke", [type](Document& doc) {
@@ -360,6 +370,8 @@ TEST_F(MapDiffTest, DisjointEditsCombineAsIfMadeInTurn)
         {triggerAction(), infantryHealth(64)},
         {addStructure(), deleteInfantry()},
         {mapName("Both"), unknownLine("5")},
+        // One record: moved on one side, changed on the other.
+        {moveUnit(), unitHealth(100)},
     };
     make({}, "base.map");
     for (const auto& [a, b] : pairs) {

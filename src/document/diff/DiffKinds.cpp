@@ -739,11 +739,17 @@ std::string sectionText(const KeptSection& section)
     return text + "\r\n";
 }
 
+std::string writtenText(const Map& map) { return MPR_writeMapTextWithoutPacks(map); }
+
 std::map<std::string, std::vector<std::string>> writtenSections(const Map& map)
+{
+    return writtenSections(writtenText(map));
+}
+
+std::map<std::string, std::vector<std::string>> writtenSections(const std::string& text)
 {
     std::map<std::string, std::vector<std::string>> sections;
     std::vector<std::string>* current = nullptr;
-    const std::string text = MPR_writeMapText(map);
     for (std::size_t pos = 0; pos < text.size(); pos = MPR_nextLine(text, pos)) {
         std::size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos)

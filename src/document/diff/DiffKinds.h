@@ -78,9 +78,12 @@ struct KeptSection {
 std::vector<KeptSection> keptSections(const Map& map);
 std::string sectionText(const KeptSection& section);
 
-// The sections of the map as the writer writes it, each as its lines
-// sorted, with the numbers that key list lines dropped (a renumbered list
-// is the same list).
+// The map as the writer writes it, without the packs (they are compared
+// decoded).
+std::string writtenText(const Map& map);
+// The sections of such a text, each as its lines sorted, with the numbers
+// that key list lines dropped (a renumbered list is the same list).
+std::map<std::string, std::vector<std::string>> writtenSections(const std::string& text);
 std::map<std::string, std::vector<std::string>> writtenSections(const Map& map);
 
 // An overlay cell (by its index in the layers) as its type times 256 plus

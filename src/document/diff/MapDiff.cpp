@@ -185,7 +185,10 @@ std::string sectionLines(const std::string& name, const std::vector<std::string>
 // knows, a value kept as read): the written sections that differ.
 void diffWritten(const Map& a, const Map& b, std::vector<MapChange>& out)
 {
-    const auto before = writtenSections(a), after = writtenSections(b);
+    const std::string textA = writtenText(a), textB = writtenText(b);
+    if (textA == textB)
+        return;
+    const auto before = writtenSections(textA), after = writtenSections(textB);
     for (const auto& [name, lines] : before) {
         const auto it = after.find(name);
         if (it == after.end())

@@ -8,10 +8,12 @@
 #include "document/TilePacks.h"
 #include "document/Unknown.h"
 #include "document/diff/DiffKinds.h"
+#include "mapfile/MPR.h"
 
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace quib {
@@ -211,7 +213,10 @@ void mergeRecords(Merger& m)
         });
         for (std::size_t b : removes) {
             if (!p->spec->remove) {
-                m.conflicts.push_back({kindName(p->spec->kind), p->base[b].label, "record", "removed", "removed"});
+                // Kept (its line stays), and said so.
+                m.conflicts.push_back({kindName(p->spec->kind), p->base[b].label, "record",
+                                       p->toOurs.aToB[b] < 0 ? "removed, kept by the merge" : "kept",
+                                       p->toTheirs.aToB[b] < 0 ? "removed, kept by the merge" : "kept"});
                 continue;
             }
             if (const auto at = p->spec->find(m.merged, p->base[b]))
@@ -371,102 +376,6 @@ std::vector<KeptSection> mergeUnknown(Merger& m)
     return out;
 }
 
-// The sections a conflict of the kind is written to; "*" stands for the
-// sections named by a house or an ID.
-std::vector<std::string> sectionsOf(const std::string& kind)
-{
-    static const std::map<std::string, std::vector<std::string>> kSections = {
-        {"settings", {"[Basic]", "[SpecialFlags]", "[Lighting]", "[Map]"}},
-        {"house", {"[Houses]", "*"}},
-        {"structure", {"[Structures]", "*"}},
-        {"unit", {"[Units]"}},
-        {"infantry", {"[Infantry]"}},
-        {"aircraft", {"[Aircraft]"}},
-        {"terrain", {"[Terrain]"}},
-        {"waypoint", {"[Waypoints]"}},
-        {"cell tag", {"[CellTags]"}},
-        {"tunnel", {"[Tubes]"}},
-        {"trigger", {"[Triggers]", "[Events]", "[Actions]", "[Tags]"}},
-        {"event", {"[Events]"}},
-        {"action", {"[Actions]"}},
-        {"team type", {"[TeamTypes]", "*"}},
-        {"script type", {"[ScriptTypes]", "*"}},
-        {"script line", {"*"}},
-        {"task force", {"[TaskForces]", "*"}},
-        {"task force line", {"*"}},
-        {"AI trigger", {"[AITriggerTypes]", "[AITriggerTypesEnable]"}},
-        {"variable", {"[VariableNames]"}},
-    };
-    const auto it = kSections.find(kind);
-    return it == kSections.end() ? std::vector<std::string>{} : it->second;
-}
-
-// What the records do not hold (a key Quib does not know in a section it
-// knows, a value kept as read) is merged by nobody: a line one side added
-// or removed there that the merged map does not show so is listed as a
-// conflict, so that no change is lost unseen. Sections of a kind that has
-// a conflict are left to that conflict; the packs are compared decoded.
-void listWhatDidNotCarryOver(Merger& m, const std::vector<KeptSection>& unknown)
-{
-    std::vector<std::string> skip = {"[OverlayPack]", "[OverlayDataPack]", "[IsoMapPack5]", "[PreviewPack]"};
-    for (const KeptSection& s : unknown)
-        skip.push_back(s.name);
-    bool skipNamed = false;
-    for (const MergeConflict& c : m.conflicts)
-        for (const std::string& name : sectionsOf(c.kind)) {
-            skip.push_back(name);
-            skipNamed = skipNamed || name == "*";
-        }
-    static const std::vector<std::string> kFixed = {
-        "[Basic]",    "[SpecialFlags]", "[Lighting]",  "[Map]",         "[Houses]",      "[Structures]",
-        "[Units]",    "[Infantry]",     "[Aircraft]",  "[Terrain]",     "[Waypoints]",   "[CellTags]",
-        "[Tubes]",    "[Triggers]",     "[Events]",    "[Actions]",     "[Tags]",        "[TeamTypes]",
-        "[ScriptTypes]", "[TaskForces]", "[AITriggerTypes]", "[AITriggerTypesEnable]", "[VariableNames]",
-        "[Preview]"};
-    using Lines = std::vector<std::string>;
-    using Sections = std::map<std::string, Lines>;
-    const Sections base = writtenSections(m.base), merged = writtenSections(m.merged);
-    const Sections sides[2] = {writtenSections(m.ours), writtenSections(m.theirs)};
-    const auto linesIn = [](const Sections& s, const std::string& name) {
-        const auto it = s.find(name);
-        return it == s.end() ? Lines{} : it->second;
-    };
-    const auto minus = [](const Lines& a, const Lines& b) {
-        Lines out;
-        std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
-        return out;
-    };
-    std::vector<std::string> names;
-    for (const Sections* s : {&base, &sides[0], &sides[1]})
-        for (const auto& [name, lines] : *s)
-            if (std::find(names.begin(), names.end(), name) == names.end())
-                names.push_back(name);
-    for (const std::string& name : names) {
-        const bool fixed = std::find(kFixed.begin(), kFixed.end(), name) != kFixed.end();
-        if (std::find(skip.begin(), skip.end(), name) != skip.end() || (!fixed && skipNamed))
-            continue;
-        const Lines b = linesIn(base, name), now = linesIn(merged, name);
-        std::string lost[2];
-        for (int side = 0; side < 2; ++side) {
-            const Lines s = linesIn(sides[side], name);
-            // Derived from the records: numbered afresh by every save.
-            const auto derived = [](const std::string& line) { return line.rfind("NodeCount=", 0) == 0; };
-            for (const std::string& line : minus(minus(s, b), now))
-                if (!derived(line))
-                    lost[side] += (lost[side].empty() ? "+" : " | +") + line;
-            const Lines removed = minus(b, s);
-            Lines stayed;
-            std::set_intersection(removed.begin(), removed.end(), now.begin(), now.end(), std::back_inserter(stayed));
-            for (const std::string& line : stayed)
-                if (!derived(line))
-                    lost[side] += (lost[side].empty() ? "-" : " | -") + line;
-        }
-        if (!lost[0].empty() || !lost[1].empty())
-            m.conflicts.push_back({"kept text", name, "lines not merged", lost[0].empty() ? "none" : lost[0],
-                                   lost[1].empty() ? "none" : lost[1]});
-    }
-}
-
 void writeUnknown(Merger& m, std::vector<KeptSection> sections)
 {
     const std::string conflictHeader = std::string("[") + kMergeConflictSection + "]";
@@ -487,6 +396,77 @@ void writeUnknown(Merger& m, std::vector<KeptSection> sections)
     unknown_reset(unknown);
     for (const KeptSection& s : sections)
         unknown_addData(unknown, sectionText(s));
+}
+
+// `base` with only `side`'s changes made, as the merge makes them.
+std::unique_ptr<Map> withChangesOf(const Map& base, const Map& side)
+{
+    std::unique_ptr<Map> out = map_create(map_getTypes(base));
+    MPR_readMapText(*out, MPR_writeMapText(base));
+    Merger m{base, side, base, *out, MergePrefer::Ours, {}};
+    mergeRecords(m);
+    mergeOverlay(m);
+    mergePacks(m);
+    std::vector<KeptSection> sections = mergeUnknown(m);
+    m.conflicts.clear();
+    writeUnknown(m, std::move(sections));
+    return out;
+}
+
+// What the records do not hold (a key Quib does not know in a section it
+// knows, a value kept as read) is merged by nobody. What of a side's
+// written text the base with that side's changes alone still lacks (or
+// still has) is such a change; one the merged map does not show either is
+// listed as a conflict, so that no change is lost unseen. Unknown sections
+// are merged line by line already and the packs are compared decoded.
+void listWhatDidNotCarryOver(Merger& m, const std::vector<KeptSection>& unknown)
+{
+    std::vector<std::string> skip = {"[OverlayPack]", "[OverlayDataPack]", "[IsoMapPack5]", "[PreviewPack]"};
+    for (const KeptSection& s : unknown)
+        skip.push_back(s.name);
+    using Lines = std::vector<std::string>;
+    using Sections = std::map<std::string, Lines>;
+    const Sections merged = writtenSections(m.merged);
+    const Sections sides[2] = {writtenSections(m.ours), writtenSections(m.theirs)};
+    const Sections alone[2] = {writtenSections(*withChangesOf(m.base, m.ours)),
+                               writtenSections(*withChangesOf(m.base, m.theirs))};
+    const auto linesIn = [](const Sections& s, const std::string& name) {
+        const auto it = s.find(name);
+        return it == s.end() ? Lines{} : it->second;
+    };
+    const auto minus = [](const Lines& a, const Lines& b) {
+        Lines out;
+        std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+        return out;
+    };
+    // Derived from the records: numbered afresh by every save.
+    const auto derived = [](const std::string& line) { return line.rfind("NodeCount=", 0) == 0; };
+    std::vector<std::string> names;
+    for (const Sections* s : {&sides[0], &sides[1], &alone[0], &alone[1]})
+        for (const auto& [name, lines] : *s)
+            if (std::find(names.begin(), names.end(), name) == names.end() &&
+                std::find(skip.begin(), skip.end(), name) == skip.end())
+                names.push_back(name);
+    for (const std::string& name : names) {
+        const Lines now = linesIn(merged, name);
+        std::string lost[2];
+        for (int side = 0; side < 2; ++side) {
+            const Lines s = linesIn(sides[side], name), a = linesIn(alone[side], name);
+            for (const std::string& line : minus(minus(s, a), now))
+                if (!derived(line))
+                    lost[side] += (lost[side].empty() ? "+" : " | +") + line;
+            const Lines notRemoved = minus(a, s);
+            Lines stayed;
+            std::set_intersection(notRemoved.begin(), notRemoved.end(), now.begin(), now.end(),
+                                  std::back_inserter(stayed));
+            for (const std::string& line : stayed)
+                if (!derived(line))
+                    lost[side] += (lost[side].empty() ? "-" : " | -") + line;
+        }
+        if (!lost[0].empty() || !lost[1].empty())
+            m.conflicts.push_back({"kept text", name, "lines not merged", lost[0].empty() ? "none" : lost[0],
+                                   lost[1].empty() ? "none" : lost[1]});
+    }
 }
 
 } // namespace
