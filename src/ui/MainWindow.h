@@ -147,6 +147,8 @@ private:
     void objectAtCursor(int command);
     void tubeAtCursor(int command);
     void renumberAtCursor(int number);
+    // "Change ID to": the numbers in use marked, before the menu shows.
+    void markWaypointNumbers();
     // The property window of an object: opens it on the object; before the
     // object is deleted, stores and closes the window showing it.
     void openPropertyWindow(edit::ObjectKind kind, int slot);
@@ -181,6 +183,7 @@ private:
     PaletteSelection selection_;
     Palettes* palettes_ = nullptr;
     std::array<QMenu*, 5> popups_{};
+    std::vector<QAction*> waypointNumberItems_; // "Change ID to", by number
     int houseDisplayed_ = 0;
     QLabel* selectionLabel_ = nullptr;
 

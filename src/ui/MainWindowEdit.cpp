@@ -15,6 +15,7 @@
 #include "document/Tube.h"
 #include "document/Unit.h"
 #include "document/Waypoint.h"
+#include "document/check/MapCheck.h"
 #include "document/edit/OverlayPaint.h"
 #include "platform/QtShell.h"
 #include "ui/Autosave.h"
@@ -85,6 +86,11 @@ QString itemText(const char* verb, const std::string& step, const char* key)
 void MainWindow::setUpEditing(const std::filesystem::path& root)
 {
     palettes_ = new Palettes(types_, selection_, this, root);
+    // Palettes open over the map's right edge, never over the menu bar.
+    palettes_->setPlace([this] {
+        const QWidget* port = view_->viewport();
+        return QRect(port->mapToGlobal(QPoint(0, 0)), port->size());
+    });
     view_->setPaletteSelection(&selection_);
     connect(view_, &MapView::command, this, [this](int c) { doCommand(c); });
     connect(view_, &MapView::gestureEnded, this, [this] { updateEditItems(); });
@@ -115,7 +121,15 @@ void MainWindow::buildPopups()
     items[static_cast<int>(MapPopup::Overlay)] = &resources_overlayPopup();
     for (int i = 0; i < kMapPopups; ++i) {
         auto* menu = new QMenu(this);
-        menus_fill(menu, *items[i], [this](int c) { doCommand(c); });
+        std::vector<QAction*> filled;
+        menus_fill(menu, *items[i], [this](int c) { doCommand(c); }, &filled);
+        if (static_cast<MapPopup>(i) == MapPopup::Waypoint) {
+            waypointNumberItems_.assign(kWaypointNumbers, nullptr);
+            for (QAction* a : filled)
+                if (const auto n = waypointOfCommand(a->data().toInt()))
+                    waypointNumberItems_[static_cast<std::size_t>(*n)] = a;
+            connect(menu, &QMenu::aboutToShow, this, [this] { markWaypointNumbers(); });
+        }
         popups_[static_cast<std::size_t>(i)] = menu;
         view_->setPopup(static_cast<MapPopup>(i), menu);
     }
@@ -270,8 +284,35 @@ void MainWindow::tubeAtCursor(int command)
 void MainWindow::renumberAtCursor(int number)
 {
     const Pick pick = view_->pickAtCursor();
-    if (pick.kind == quib::ObjectKind::Waypoint)
-        edit::renumberWaypoint(doc_, pick.index, number); // its own number changes nothing
+    if (pick.kind != quib::ObjectKind::Waypoint)
+        return;
+    const Waypoints& w = map_getWaypoints(doc_.map());
+    const bool taken = waypoint_isActive(w, number);
+    const Coordinate was = waypoint_getPos(w, number);
+    if (!edit::renumberWaypoint(doc_, pick.index, number)) // its own number changes nothing
+        return;
+    // What became of both numbers, and the script lines left naming the old one.
+    QString text = taken ? QStringLiteral("waypoint %1 moved here from %2,%3; waypoint %4 removed")
+                               .arg(number).arg(was.u).arg(was.v).arg(pick.index)
+                         : QStringLiteral("waypoint %1 is now waypoint %2").arg(pick.index).arg(number);
+    if (const int lines = mapCheck_waypointReferences(doc_.map(), pick.index); lines > 0)
+        text += QStringLiteral(" \u2014 %1 script %2 %3 it")
+                    .arg(lines)
+                    .arg(lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
+                    .arg(lines == 1 ? QStringLiteral("names") : QStringLiteral("name"));
+    statusBar()->showMessage(text);
+}
+
+void MainWindow::markWaypointNumbers()
+{
+    const Waypoints& w = map_getWaypoints(doc_.map());
+    const Pick pick = view_->pickAtCursor();
+    for (int n = 0; n < static_cast<int>(waypointNumberItems_.size()); ++n)
+        if (QAction* a = waypointNumberItems_[static_cast<std::size_t>(n)]) {
+            const bool self = pick.kind == quib::ObjectKind::Waypoint && pick.index == n;
+            a->setText(self ? QStringLiteral("%1 (this waypoint)").arg(n)
+                            : waypoint_isActive(w, n) ? QStringLiteral("%1 (in use)").arg(n) : QString::number(n));
+        }
 }
 
 void MainWindow::openPropertyWindow(edit::ObjectKind kind, int slot)

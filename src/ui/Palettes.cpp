@@ -6,12 +6,15 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -51,6 +54,21 @@ int scrollBarWidth(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM
 int columnsFor(int w, int bar) { return std::max(1, (w - bar - 8) / kCellW + 1); }
 int rowsFor(int h) { return std::max(1, (h - 24) / kCellH + 1); }
 
+// The fewest columns whose window shows the whole title in its caption
+// (the caption's buttons and margins take about 72 pixels more).
+int titleColumns(const QWidget* w, int bar)
+{
+    const int need = w->fontMetrics().horizontalAdvance(w->windowTitle()) + 72;
+    return std::max(1, (need - bar + kCellW - 1) / kCellW);
+}
+
+// True when the type's name or short name holds `filter` (any case).
+bool passes(const ObjectType& type, const QString& filter)
+{
+    return filter.isEmpty() || QString::fromStdString(type.name).contains(filter, Qt::CaseInsensitive) ||
+           QString::fromStdString(type.shortName).contains(filter, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 struct Palettes::Impl {
@@ -63,12 +81,18 @@ struct Palettes::Impl {
 
     struct Palette {
         QPointer<QWidget> window;
+        QWidget* grid = nullptr;
+        QLineEdit* filter = nullptr;
         QScrollBar* bar = nullptr;
-        std::vector<int> types; // table indices, in table order
-        int columns = 1, rows = 1;
+        std::vector<int> all;   // table indices of the palette's types, in table order
+        std::vector<int> types; // those that pass the filter
+        int columns = 1, rows = 1, minColumns = 1;
+        bool placed = false;
         QImage picture;
     };
     std::array<Palette, kCount> palettes;
+    std::function<QRect()> place;
+    int placedCount = 0;
 
     Impl(const TypeDatabase& t, PaletteSelection& s, const std::filesystem::path& root) : types(&t), selection(&s), icons(t, root) {}
 
@@ -77,27 +101,30 @@ struct Palettes::Impl {
 
     void draw(int p);
     void press(int p, QPoint pos, Qt::MouseButton button);
-    void resized(int p, QSize client);
+    void resized(int p, QSize grid);
+    void filter(int p, const QString& text);
+    int positionAt(int p, QPoint at) const;
 };
 
 namespace {
 
-// One palette: the icon grid at the top left, its scroll bar to the right.
-// It shows the picture it is given and hands sizes and clicks back.
-class PaletteWindow : public QWidget {
+// The icon grid of a palette: it shows the picture it is given and hands
+// sizes, clicks and tooltip requests back; the scroll bar sits at its right.
+class PaletteGrid : public QWidget {
 public:
-    PaletteWindow(const QImage& picture, QWidget* owner) : QWidget(owner, Qt::Tool), picture_(&picture)
+    PaletteGrid(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(&picture)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setContextMenuPolicy(Qt::PreventContextMenu);
     }
     std::function<void(QSize)> onResize;
     std::function<void(QPoint, Qt::MouseButton)> onPress;
+    std::function<QString(QPoint)> nameAt;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
         painter.drawImage(0, 0, *picture_);
     }
     void resizeEvent(QResizeEvent* e) override
@@ -110,14 +137,51 @@ protected:
         if (onPress)
             onPress(e->position().toPoint(), e->button());
     }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip && nameAt) {
+            const auto* help = static_cast<QHelpEvent*>(e);
+            const QString name = nameAt(help->pos());
+            if (name.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), name, this);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    const QImage* picture_;
+};
+
+// One palette window: the filter field across the top, the grid below.
+class PaletteWindow : public QWidget {
+public:
+    PaletteWindow(const QImage& picture, QWidget* owner)
+        : QWidget(owner, Qt::Tool), filter(new QLineEdit(this)), grid(new PaletteGrid(picture, this))
+    {
+        setContextMenuPolicy(Qt::PreventContextMenu);
+        filter->setPlaceholderText(QStringLiteral("Filter"));
+        filter->setClearButtonEnabled(true);
+        filter->setToolTip(QStringLiteral("Shows only the types whose name or short name holds this text"));
+    }
+    int filterHeight() const { return filter->sizeHint().height(); }
+    QLineEdit* filter;
+    PaletteGrid* grid;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        const int fh = filterHeight();
+        filter->setGeometry(0, 0, e->size().width(), fh);
+        grid->setGeometry(0, fh, e->size().width(), std::max(0, e->size().height() - fh));
+    }
     void closeEvent(QCloseEvent* e) override
     {
         hide();
         e->accept();
     }
-
-private:
-    const QImage* picture_;
 };
 
 } // namespace
@@ -125,9 +189,9 @@ private:
 void Palettes::Impl::resized(int p, QSize client)
 {
     Palette& pal = *at(p);
-    QWidget* w = pal.window;
+    auto* w = static_cast<PaletteWindow*>(pal.window.data());
     const int bar = scrollBarWidth(w);
-    const int columns = columnsFor(client.width(), bar);
+    const int columns = std::max(pal.minColumns, columnsFor(client.width(), bar));
     const int rows = rowsFor(client.height());
     const QSize snapped(columns * kCellW + bar, rows * kCellH);
     pal.columns = columns;
@@ -137,7 +201,29 @@ void Palettes::Impl::resized(int p, QSize client)
     draw(p);
     // Whole cells only; the resize event that follows finds the size fitting.
     if (client != snapped)
-        w->resize(snapped);
+        w->resize(snapped.width(), snapped.height() + w->filterHeight());
+}
+
+void Palettes::Impl::filter(int p, const QString& text)
+{
+    Palette& pal = *at(p);
+    const auto& all = objectInfo_types(*types, tableOf(p));
+    pal.types.clear();
+    for (const int t : pal.all)
+        if (passes(all[static_cast<std::size_t>(t)], text.trimmed()))
+            pal.types.push_back(t);
+    const QSignalBlocker quiet(pal.bar);
+    pal.bar->setRange(0, std::max(0, static_cast<int>(pal.types.size()) - 1));
+    pal.bar->setValue(0);
+    draw(p);
+}
+
+int Palettes::Impl::positionAt(int p, QPoint pos) const
+{
+    const Palette& pal = *at(p);
+    if (pos.x() < 0 || pos.y() < 0 || pos.x() >= pal.columns * kCellW || pos.y() >= pal.rows * kCellH)
+        return -1;
+    return pal.bar->value() + (pos.x() / kCellW) * pal.rows + pos.y() / kCellH;
 }
 
 void Palettes::Impl::draw(int p)
@@ -170,8 +256,15 @@ void Palettes::Impl::draw(int p)
                 painter.drawImage(corner + QPoint(3, 3), *icon, QRect(QPoint(0, 0), iconSize));
             else
                 text(corner + QPoint(3, 3), QString::fromStdString(objectInfo_types(*types, table)[static_cast<std::size_t>(t)].shortName));
-            if (selection->palette == p && selection->count > 0 && selection->typeIndex == t)
+            if (selection->palette == p && selection->count > 0 && selection->typeIndex == t) {
+                // The selected type: framed, with its count.
+                const int hw = kHighlightWidth;
+                painter.fillRect(QRect(corner, QSize(kCellW, hw)), QColor::fromRgb(kHighlight));
+                painter.fillRect(QRect(corner.x(), corner.y() + kCellH - hw, kCellW, hw), QColor::fromRgb(kHighlight));
+                painter.fillRect(QRect(corner, QSize(hw, kCellH)), QColor::fromRgb(kHighlight));
+                painter.fillRect(QRect(corner.x() + kCellW - hw, corner.y(), hw, kCellH), QColor::fromRgb(kHighlight));
                 text(corner + QPoint(3, 27), QString::number(selection->count));
+            }
         }
     }
     painter.end();
@@ -184,10 +277,7 @@ void Palettes::Impl::press(int p, QPoint pos, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
-    Palette& pal = *at(p);
-    if (pos.x() < 0 || pos.y() < 0 || pos.x() >= pal.columns * kCellW || pos.y() >= pal.rows * kCellH)
-        return;
-    const int q = pal.bar->value() + (pos.x() / kCellW) * pal.rows + pos.y() / kCellH;
+    const int q = positionAt(p, pos);
     // A cell past the last icon (or any cell of an empty palette) holds no type.
     const int t = self->typeAt(p, q);
     if (t < 0)
@@ -229,25 +319,34 @@ Palettes::Palettes(const TypeDatabase& types, PaletteSelection& selection, QWidg
         const auto& all = objectInfo_types(types, table);
         for (std::size_t t = 0; t < all.size(); ++t)
             if (bit == 0 || (all[t].owner & bit) != 0)
-                pal.types.push_back(static_cast<int>(t));
+                pal.all.push_back(static_cast<int>(t));
+        pal.types = pal.all;
         const int n = static_cast<int>(pal.types.size());
 
         auto* w = new PaletteWindow(pal.picture, owner);
         pal.window = w;
-        w->onResize = [this, p](QSize size) { impl_->resized(p, size); };
-        w->onPress = [this, p](QPoint pos, Qt::MouseButton button) { impl_->press(p, pos, button); };
+        pal.grid = w->grid;
+        pal.filter = w->filter;
+        w->grid->onResize = [this, p](QSize size) { impl_->resized(p, size); };
+        w->grid->onPress = [this, p](QPoint pos, Qt::MouseButton button) { impl_->press(p, pos, button); };
+        w->grid->nameAt = [this, p](QPoint pos) { return nameAt(p, pos); };
         w->setWindowTitle(title(p));
-        pal.bar = new QScrollBar(Qt::Vertical, w);
+        connect(w->filter, &QLineEdit::textChanged, this, [this, p](const QString& text) { impl_->filter(p, text); });
+        pal.bar = new QScrollBar(Qt::Vertical, w->grid);
         pal.bar->setRange(0, std::max(0, n - 1));
         pal.bar->setSingleStep(1);
         pal.rows = std::clamp(n, 1, kOpenRows);
         const int bar = scrollBarWidth(w);
+        // As wide as the title needs, in whole cells.
+        pal.minColumns = titleColumns(w, bar);
+        pal.columns = pal.minColumns;
+        const int fh = w->filterHeight();
         // Window managers that honour these let the frame snap to whole cells.
-        w->setBaseSize(bar, 0);
+        w->setBaseSize(bar, fh);
         w->setSizeIncrement(kCellW, kCellH);
-        w->setMinimumSize(kCellW + bar, kCellH);
-        w->resize(kCellW + bar, pal.rows * kCellH);
-        impl_->resized(p, w->size());
+        w->setMinimumSize(pal.minColumns * kCellW + bar, kCellH + fh);
+        w->resize(pal.columns * kCellW + bar, pal.rows * kCellH + fh);
+        impl_->resized(p, QSize(pal.columns * kCellW + bar, pal.rows * kCellH));
         connect(pal.bar, &QScrollBar::valueChanged, this, [this, p] { impl_->draw(p); });
     }
 
@@ -266,8 +365,44 @@ Palettes::~Palettes()
 
 void Palettes::show(int p)
 {
-    if (QWidget* w = window(p); w && !w->isVisible())
-        w->show();
+    Impl::Palette* pal = impl_->at(p);
+    if (!pal || !pal->window || pal->window->isVisible())
+        return;
+    QWidget* w = pal->window;
+    if (!pal->placed && impl_->place) {
+        // Beside the map, clear of the menu bar: at its right edge, each
+        // palette shown a little lower and further left than the last.
+        const QRect area = impl_->place();
+        const int k = impl_->placedCount++ % 8;
+        const int step = 24;
+        w->move(std::max(area.left(), area.right() - w->width() - 16 - k * step), area.top() + 8 + k * step);
+        pal->placed = true;
+    }
+    w->show();
+}
+
+void Palettes::setPlace(std::function<QRect()> area) { impl_->place = std::move(area); }
+
+QLineEdit* Palettes::filterField(int p) const
+{
+    const Impl::Palette* pal = impl_->at(p);
+    return pal ? pal->filter : nullptr;
+}
+
+QWidget* Palettes::grid(int p) const
+{
+    const Impl::Palette* pal = impl_->at(p);
+    return pal ? pal->grid : nullptr;
+}
+
+QString Palettes::nameAt(int p, QPoint at) const
+{
+    if (!impl_->at(p))
+        return {};
+    const int t = typeAt(p, impl_->positionAt(p, at));
+    if (t < 0)
+        return {};
+    return QString::fromStdString(objectInfo_types(*impl_->types, tableOf(p))[static_cast<std::size_t>(t)].name);
 }
 
 QWidget* Palettes::window(int p) const

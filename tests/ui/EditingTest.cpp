@@ -8,6 +8,7 @@
 #include "document/Map.h"
 #include "document/OverlayPack.h"
 #include "document/Structure.h"
+#include "document/TeamTypes.h"
 #include "document/Tube.h"
 #include "document/Unit.h"
 #include "document/Waypoint.h"
@@ -444,32 +445,68 @@ private Q_SLOTS:
         QCOMPARE(findAction(ids, waypointCommand(650))->text(), QStringLiteral("650"));
     }
 
+    // "Change ID to" marks the numbers in use; the waypoint takes the number
+    // chosen (a waypoint of that number elsewhere moves here), and the
+    // status bar says what became of both numbers.
     void renumberAWaypoint_data()
     {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        QTest::newRow("3 to 5") << 3 << 5;
-        QTest::newRow("3 to 3") << 3 << 3;
-        QTest::newRow("650 to 12") << 650 << 12;
-        QTest::newRow("12 to 701") << 12 << 701;
+        QTest::addColumn<bool>("taken"); // `to` is in use at another cell
+        QTest::newRow("3 to 5") << 3 << 5 << false;
+        QTest::newRow("3 to 3") << 3 << 3 << false;
+        QTest::newRow("650 to 12") << 650 << 12 << false;
+        QTest::newRow("12 to 701") << 12 << 701 << false;
+        QTest::newRow("650 onto 5, in use, named by a team type") << 650 << 5 << true;
     }
     void renumberAWaypoint()
     {
         QFETCH(int, from);
         QFETCH(int, to);
+        QFETCH(bool, taken);
         Waypoints& wp = map_getWaypoints(map());
         const Coordinate c = emptyCell();
         // The numbers in use elsewhere keep their own cells unless taken.
         waypoint_setActive(wp, from, 0);
-        edit::apply(doc(), "fixture", {{DocPart::Waypoints, from}},
-                    [&](Map& m) { waypoint_setPos(map_getWaypoints(m), from, c); });
+        const Coordinate elsewhere{c.u + 5, c.v - 2};
+        edit::apply(doc(), "fixture", {{DocPart::Waypoints, from}, {DocPart::Waypoints, to}}, [&](Map& m) {
+            waypoint_setPos(map_getWaypoints(m), from, c);
+            if (from != to) {
+                waypoint_setActive(map_getWaypoints(m), to, 0);
+                if (taken)
+                    waypoint_setPos(map_getWaypoints(m), to, elsewhere);
+            }
+        });
+        if (taken) {
+            const auto team = edit::createTeamtype(doc());
+            QVERIFY(team);
+            teamtype_setWaypoint(map_getTeamtypes(map()), *team, static_cast<std::int16_t>(from));
+        }
         doc().markSaved();
         const int before = steps();
-        QVERIFY(choose(c, waypointCommand(to)));
+        w().statusBar()->clearMessage();
+        // The menu marks the waypoint's own number and the numbers in use.
+        QMenu* menu = popupAt(c);
+        QVERIFY(menu);
+        QCOMPARE(findAction(menu, waypointCommand(from))->text(), QStringLiteral("%1 (this waypoint)").arg(from));
+        if (from != to)
+            QCOMPARE(findAction(menu, waypointCommand(to))->text(),
+                     taken ? QStringLiteral("%1 (in use)").arg(to) : QString::number(to));
+        QAction* item = findAction(menu, waypointCommand(to));
+        menu->hide();
+        item->trigger();
         QCOMPARE(pickAt(c), (Pick{ObjectKind::Waypoint, to}));
         QCOMPARE(waypoint_getPos(wp, to), c);
         QCOMPARE(bool(waypoint_isActive(wp, from)), from == to);
         QCOMPARE(steps(), before + (from == to ? 0 : 1));
+        const QString status = w().statusBar()->currentMessage();
+        if (from == to)
+            QVERIFY2(!status.contains(QStringLiteral("now waypoint")), qPrintable(status)); // the cell, as before
+        else if (taken)
+            QCOMPARE(status, QStringLiteral("waypoint %1 moved here from %2,%3; waypoint %4 removed \u2014 1 script line names it")
+                                 .arg(to).arg(elsewhere.u).arg(elsewhere.v).arg(from));
+        else
+            QVERIFY2(status.startsWith(QStringLiteral("waypoint %1 is now waypoint %2").arg(from).arg(to)), qPrintable(status));
     }
 
     void tunnelStepsFromThePopup_data()

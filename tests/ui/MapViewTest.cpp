@@ -25,11 +25,13 @@
 #include "ui/Commands.h"
 #include "ui/MainWindow.h"
 #include "ui/MapView.h"
+#include "ui/Palettes.h"
 #include "support/CorpusWindow.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -164,6 +166,21 @@ private Q_SLOTS:
         const QString status = window->statusBar()->currentMessage();
         QVERIFY2(status.contains(QStringLiteral("structure %1 ").arg(*n)), qPrintable(status));
         QVERIFY2(status.endsWith(QStringLiteral(" (%1)").arg(QString::fromStdString(name))), qPrintable(status));
+    }
+
+    // A palette opens over the map's right edge, below the menu bar.
+    void palettesOpenBesideTheMapNotOverTheMenuBar()
+    {
+        window->action(cmdPaletteFirst)->trigger();
+        QWidget* palette = window->palettes().window(cmdPaletteFirst);
+        QVERIFY(palette && palette->isVisible());
+        const QRect map(port()->mapToGlobal(QPoint(0, 0)), port()->size());
+        const int menuBottom = window->menuBar()->mapToGlobal(QPoint(0, window->menuBar()->height())).y();
+        const QRect frame = palette->frameGeometry();
+        QVERIFY2(frame.top() >= menuBottom && map.contains(frame.topLeft()) && frame.right() <= map.right() &&
+                     frame.right() > map.right() - 100,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        palette->close();
     }
 
     // The middle button grabs the map: the content follows the pointer, by

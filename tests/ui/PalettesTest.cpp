@@ -1,18 +1,22 @@
 // The object palettes: the types each palette offers, its size and grid,
 // scrolling and snapping to whole cells, the selection and its count as
-// clicks change it, the drawn cells, and closing and showing again.
+// clicks change it, the drawn cells, the filter field, the tooltip, where a
+// palette opens, and closing and showing again.
 #include "typedb/ObjectInfo.h"
 #include "ui/Palettes.h"
 
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QWidget>
 #include <QtTest>
 
@@ -44,6 +48,20 @@ QFont labelFont()
     f.setPixelSize(11);
     f.setStyleStrategy(QFont::NoAntialias);
     return f;
+}
+
+// `base` with cell (c, r) framed as the selected type's.
+QImage framed(QImage base, int c, int r)
+{
+    QPainter p(&base);
+    const int w = Palettes::kHighlightWidth;
+    const QRect cell(c * CW, r * CH, CW, CH);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgb(Palettes::kHighlight));
+    for (const QRect& edge : {QRect(cell.topLeft(), QSize(CW, w)), QRect(cell.left(), cell.bottom() - w + 1, CW, w),
+                              QRect(cell.topLeft(), QSize(w, CH)), QRect(cell.right() - w + 1, cell.top(), w, CH)})
+        p.drawRect(edge);
+    return base;
 }
 
 // `base` with the black-on-white text `s` whose top-left corner is `at`.
@@ -81,13 +99,19 @@ private:
         palettes->show(p);
         QVERIFY(QTest::qWaitForWindowExposed(win(p)));
     }
-    void click(int p, QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(win(p), button, {}, at); }
+    // Clicks land on the grid below the filter field; sizes are the grid's.
+    void click(int p, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(palettes->grid(p), button, {}, at);
+    }
+    int filterHeight(int p) { return palettes->filterField(p)->sizeHint().height(); }
+    QSize gridSize(int p) { return win(p)->size() - QSize(0, filterHeight(p)); }
     void resizeTo(int p, QSize size)
     {
-        win(p)->resize(size);
+        win(p)->resize(size + QSize(0, filterHeight(p)));
         QCoreApplication::processEvents();
     }
-    QImage shown(int p) { return win(p)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage shown(int p) { return palettes->grid(p)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // The colour in the middle of cell (c, r)'s icon.
     QRgb iconPixel(const QImage& img, int c, int r) { return img.pixel(c * CW + 20, r * CH + 15); }
 
@@ -110,8 +134,9 @@ private Q_SLOTS:
         objectInfo_insertUnit(types, "U", 1, 1, "U1", 0, 24, 24, 0, 0, 2);
         // Terrain objects have no icons: their short names are drawn.
         objectInfo_createTerrain(types, 3);
+        const char* const terrainNames[] = {"Oak tree", "Pine tree", "Granite boulder"};
         for (int t = 0; t < 3; ++t)
-            objectInfo_insertTerrain(types, "T", 1, 1, "T" + std::to_string(t), 0, 24, 24, 0, 0);
+            objectInfo_insertTerrain(types, terrainNames[t], 1, 1, "T" + std::to_string(t), 0, 24, 24, 0, 0);
         for (ObjectTable table : {ObjectTable::Buildings, ObjectTable::Units}) {
             const auto& all = objectInfo_types(types, table);
             for (int t = 0; t < static_cast<int>(all.size()); ++t) {
@@ -168,15 +193,21 @@ private Q_SLOTS:
         for (int q = 0; q < n; ++q)
             QCOMPARE(palettes->typeAt(p, q), shown[static_cast<std::size_t>(q)]);
         QCOMPARE(palettes->typeAt(p, n), -1);
-        // One column, at most five rows (an empty palette: one empty cell).
+        // As many columns as the title needs to be read, at most five rows
+        // (an empty palette: one empty cell), below the filter field.
         const int rows = std::clamp(n, 1, 5);
-        QCOMPARE(palettes->columns(p), 1);
+        const int columns = palettes->columns(p);
+        const int titleWidth = w->fontMetrics().horizontalAdvance(title);
+        QVERIFY(columns * CW + bar() >= titleWidth + 40);
+        QVERIFY(columns == 1 || (columns - 1) * CW + bar() < titleWidth + 72);
         QCOMPARE(palettes->rows(p), rows);
-        QCOMPARE(w->size(), QSize(CW + bar(), rows * CH));
+        QCOMPARE(w->size(), QSize(columns * CW + bar(), rows * CH + filterHeight(p)));
+        QCOMPARE(w->minimumWidth(), w->width());
+        QVERIFY(palettes->filterField(p)->text().isEmpty());
         QCOMPARE(palettes->scrollBar(p)->minimum(), 0);
         QCOMPARE(palettes->scrollBar(p)->maximum(), std::max(0, n - 1));
         QCOMPARE(palettes->scrollPosition(p), 0);
-        QCOMPARE(palettes->picture(p).size(), QSize(CW, rows * CH));
+        QCOMPARE(palettes->picture(p).size(), QSize(columns * CW, rows * CH));
     }
 
     // ---- Scrolling and the grid ---------------------------------------------
@@ -225,10 +256,12 @@ private Q_SLOTS:
         QFETCH(int, columns);
         QFETCH(int, rows);
         showAndWait(500);
+        // Never narrower than the title needs (the width it opens with).
+        columns = std::max(columns, palettes->columns(500));
         resizeTo(500, QSize(bar() + extraW, h));
         QCOMPARE(palettes->columns(500), columns);
         QCOMPARE(palettes->rows(500), rows);
-        QCOMPARE(win(500)->size(), QSize(columns * CW + bar(), rows * CH));
+        QCOMPARE(gridSize(500), QSize(columns * CW + bar(), rows * CH));
         QCOMPARE(palettes->picture(500).size(), QSize(columns * CW, rows * CH));
         QCOMPARE(palettes->scrollBar(500)->pageStep(), columns * rows);
     }
@@ -273,8 +306,10 @@ private Q_SLOTS:
         const QImage terrain = palettes->picture(512);
         for (int r = 0; r < 3; ++r)
             QCOMPARE(terrain.copy(cellRect(0, r)), withText(back, {3, 3}, QStringLiteral("T%1").arg(r)));
-        // An empty palette shows one empty cell.
-        QCOMPARE(palettes->picture(505), back);
+        // An empty palette shows one row of empty cells.
+        QImage empty(palettes->columns(505) * CW, CH, QImage::Format_RGB32);
+        empty.fill(kBack);
+        QCOMPARE(palettes->picture(505), empty);
     }
 
     // ---- The selection ----------------------------------------------------------
@@ -290,16 +325,18 @@ private Q_SLOTS:
         QCOMPARE(selection.typeIndex, 2);
         QCOMPARE(selection.count, 3);
         QCOMPARE(changed.count(), 3);
+        // The selected icon is framed and shows its count.
         const QPoint label(3, CH + 27);
-        QCOMPARE(shown(500), withText(before, label, QStringLiteral("3")));
+        const QImage selected = framed(before, 0, 1);
+        QCOMPARE(shown(500), withText(selected, label, QStringLiteral("3")));
         click(500, cellMiddle(0, 1), Qt::RightButton);
         QCOMPARE(selection.count, 2);
         QCOMPARE(changed.count(), 4);
-        QCOMPARE(shown(500), withText(before, label, QStringLiteral("2")));
+        QCOMPARE(shown(500), withText(selected, label, QStringLiteral("2")));
         // The main window lowers the count as it places, then redraws.
         selection.count = 9;
         palettes->redraw(500);
-        QCOMPARE(shown(500), withText(before, label, QStringLiteral("9")));
+        QCOMPARE(shown(500), withText(selected, label, QStringLiteral("9")));
     }
 
     void theCountStopsAtZeroAndIsThenNotShown()
@@ -372,7 +409,7 @@ private Q_SLOTS:
         QFETCH(int, scroll);
         QFETCH(QPoint, at);
         showAndWait(p);
-        resizeTo(p, QSize(2 * CW + bar(), win(p)->height()));
+        resizeTo(p, QSize(2 * CW + bar(), gridSize(p).height()));
         palettes->scrollBar(p)->setValue(scroll);
         const QImage before = shown(p);
         QSignalSpy changed(palettes, &Palettes::selectionChanged);
@@ -384,11 +421,95 @@ private Q_SLOTS:
         QCOMPARE(shown(p), before);
     }
 
+    // ---- Finding a type -----------------------------------------------------------
+
+    // Text typed into the filter field leaves in the grid only the types
+    // whose name or short name holds it, in any case; the grid starts again
+    // at its first cell, and a click there selects the first match.
+    void theFilterFieldNarrowsTheGrid_data()
+    {
+        QTest::addColumn<int>("p");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::vector<int>>("matches");
+        QTest::newRow("part of a name") << 512 << "tree" << std::vector<int>{0, 1};
+        QTest::newRow("another case") << 512 << "PINE" << std::vector<int>{1};
+        QTest::newRow("a short name") << 512 << "t2" << std::vector<int>{2};
+        QTest::newRow("a short name among buildings") << 500 << "b8" << std::vector<int>{8};
+        QTest::newRow("nothing matches") << 500 << "zz" << std::vector<int>{};
+    }
+    void theFilterFieldNarrowsTheGrid()
+    {
+        QFETCH(int, p);
+        QFETCH(QString, typed);
+        QFETCH(std::vector<int>, matches);
+        showAndWait(p);
+        const int all = palettes->typeCount(p);
+        palettes->scrollBar(p)->setValue(1);
+        QLineEdit* field = palettes->filterField(p);
+        QVERIFY(field && field->isVisible());
+        QCOMPARE(field->geometry().bottom() < palettes->grid(p)->geometry().top(), true);
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        const int n = static_cast<int>(matches.size());
+        QCOMPARE(palettes->typeCount(p), n);
+        for (int q = 0; q < n; ++q)
+            QCOMPARE(palettes->typeAt(p, q), matches[static_cast<std::size_t>(q)]);
+        QCOMPARE(palettes->typeAt(p, n), -1);
+        QCOMPARE(palettes->scrollPosition(p), 0);
+        QCOMPARE(palettes->scrollBar(p)->maximum(), std::max(0, n - 1));
+        QCOMPARE(palettes->nameAt(p, cellMiddle(0, 0)).isEmpty(), n == 0);
+        QCOMPARE(shown(p).pixel(cellMiddle(0, n)), kBack); // the cell after the last match is empty
+        click(p, cellMiddle(0, 0));
+        QCOMPARE(selection.count, n > 0 ? 1 : 0);
+        if (n > 0)
+            QCOMPARE((std::pair{selection.palette, selection.typeIndex}), (std::pair{p, matches[0]}));
+        // Emptied, the field gives back every type.
+        field->clear();
+        QCOMPARE(palettes->typeCount(p), all);
+    }
+
+    // The type under the mouse shows its full name as a tooltip.
+    void theFullNameIsTheTooltip()
+    {
+        showAndWait(512);
+        QCOMPARE(palettes->nameAt(512, cellMiddle(0, 2)), QStringLiteral("Granite boulder"));
+        QCOMPARE(palettes->nameAt(512, cellMiddle(1, 0)), QString()); // no type there
+        QWidget* grid = palettes->grid(512);
+        const QPoint at = cellMiddle(0, 1);
+        QHelpEvent help(QEvent::ToolTip, at, grid->mapToGlobal(at));
+        QApplication::sendEvent(grid, &help);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Pine tree"));
+        QToolTip::hideText();
+    }
+
+    // A palette shown for the first time sits at the right edge of the
+    // place it is given, clear of its top; the next one a step lower.
+    void palettesOpenAtTheRightEdgeOfTheirPlace()
+    {
+        const QRect area(100, 80, 1200, 700);
+        palettes->setPlace([area] { return area; });
+        showAndWait(500);
+        showAndWait(503);
+        const QRect first = win(500)->frameGeometry(), second = win(503)->frameGeometry();
+        for (const QRect& r : {first, second}) {
+            QVERIFY(area.contains(r.topLeft()));
+            QVERIFY(r.right() > area.right() - 200 && r.right() <= area.right());
+        }
+        QVERIFY(second.top() > first.top());
+        // Shown again after closing, a palette stays where it was.
+        win(500)->move(first.topLeft() + QPoint(-50, 30));
+        const QPoint moved = win(500)->pos();
+        QVERIFY(win(500)->close());
+        showAndWait(500);
+        QCOMPARE(win(500)->pos(), moved);
+    }
+
     // ---- Closing and showing again ----------------------------------------------
 
     void closeHidesAndShowBringsItBackUnchanged()
     {
         showAndWait(500);
+        const int columns = std::max(2, palettes->columns(500));
         resizeTo(500, QSize(2 * CW + bar(), 3 * CH));
         palettes->scrollBar(500)->setValue(1);
         click(500, cellMiddle(1, 0));
@@ -400,7 +521,7 @@ private Q_SLOTS:
         QCOMPARE(selection.count, 1);
         showAndWait(500);
         QCOMPARE(win(500), w.data());
-        QCOMPARE(palettes->columns(500), 2);
+        QCOMPARE(palettes->columns(500), columns);
         QCOMPARE(palettes->rows(500), 3);
         QCOMPARE(palettes->scrollPosition(500), 1);
         QCOMPARE(shown(500), before);

@@ -734,6 +734,27 @@ void checkTriggers(const Map& map, Report& report)
         report.add("Tags", firstBeyond, tableFull(kTriggerCapacity, "triggers", beyond));
 }
 
+// Kept here beside the check that reads the same fields.
+int waypointReferences(const Map& map, int waypoint)
+{
+    int n = 0;
+    const Triggers& t = map_getTriggers(map);
+    for (std::int32_t i = 0; i < kTriggerCapacity; ++i) {
+        if (!trigger_isActive(t, i))
+            continue;
+        for (std::int32_t p = 0, count = trigger_getActionCount(t, i); p < count; ++p)
+            if (trigger_getActionWaypoint(t, i, p) == waypoint &&
+                actionUsesWaypoint(map_getTypes(map), trigger_getActionType(t, i, p), waypoint))
+                ++n;
+    }
+    const Teamtypes& teams = map_getTeamtypes(map);
+    for (std::int32_t i = 0; i < kTeamtypeCapacity; ++i)
+        if (teamtype_isActive(teams, i) && teamtype_getWaypointText(teams, i).empty() &&
+            teamtype_getWaypoint(teams, i) == waypoint)
+            ++n;
+    return n;
+}
+
 void checkAITriggers(const Map& map, Report& report)
 {
     const AITriggers& a = map_getAITriggers(map);
@@ -801,6 +822,8 @@ bool mapCheck_insideMap(Coordinate c, const MapRect& r)
     return col2 >= 2LL * r.x && col2 <= 2LL * (r.x + r.width) && row2 >= 2LL * r.y &&
            row2 <= 2LL * (r.y + r.height);
 }
+
+int mapCheck_waypointReferences(const Map& map, int waypoint) { return waypointReferences(map, waypoint); }
 
 std::string mapCheck_formatFinding(const Finding& f)
 {

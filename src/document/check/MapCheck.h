@@ -57,6 +57,11 @@ bool mapCheck_insideMap(Coordinate c, const MapRect& r);
 // Every finding, in the order of the sections in a saved file.
 std::vector<Finding> mapCheck_findings(const Map& map);
 
+// How many script lines name waypoint `waypoint`: trigger actions that use
+// it and team types that start from it (the lines whose waypoint finding
+// the check gives once the waypoint is gone).
+int mapCheck_waypointReferences(const Map& map, int waypoint);
+
 // "[Section] key: message".
 std::string mapCheck_formatFinding(const Finding& f);
 
