@@ -59,6 +59,7 @@ targets=(
     "overlaypack 65536 10000 "
     "tilepacks 65536 15000 "
     "mapreader 1048576 350 $readerSeeds $corpus"
+    "cliptext 65536 3000 "
 )
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1

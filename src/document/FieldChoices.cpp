@@ -116,11 +116,53 @@ std::vector<Choice> recordChoices(int capacity, Active active, Name name)
     return out;
 }
 
+// A team type's references as the file names them while they name no
+// record (an ID no script type or task force has, a text that is no ID),
+// and a house name or waypoint code kept as read.
+std::optional<std::string> keptOfTeamtype(const Map& map, int slot, int field)
+{
+    const Teamtype* r = objectRecord(map_getTeamtypes(map), slot);
+    if (!r)
+        return std::nullopt;
+    const auto reference = [](bool resolved, const std::optional<std::string>& text,
+                              std::uint32_t id) -> std::optional<std::string> {
+        if (resolved)
+            return std::nullopt;
+        if (text)
+            return text;
+        std::string hex;
+        text_appendHex8(hex, id);
+        return hex;
+    };
+    switch (static_cast<TeamtypeField>(field)) {
+    case TeamtypeField::Script:
+        return reference(scripttype_isActive(map_getScripttypes(map), r->script) != 0, r->scriptText, r->scriptID);
+    case TeamtypeField::Taskforce:
+        return reference(taskforce_isActive(map_getTaskforces(map), r->taskforce) != 0, r->taskforceText,
+                         r->taskforceID);
+    case TeamtypeField::House: return r->houseText;
+    case TeamtypeField::Waypoint:
+        if (!r->waypointText.empty())
+            return r->waypointText;
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+// Entries valued first, first + 1, ... labelled with the numbers from `label`.
+std::vector<Choice> numbered(int first, int count, int label)
+{
+    std::vector<Choice> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        out.push_back({first + i, std::to_string(label + i)});
+    return out;
+}
+
 } // namespace
 
 std::optional<std::string> fields_keptText(const Map& map, RecordKind kind, int slot, int field, int sub)
 {
-    (void)sub;
     switch (kind) {
     case RecordKind::Basic:
         if (field >= 0 && field < kBasicFieldCount)
@@ -158,6 +200,11 @@ std::optional<std::string> fields_keptText(const Map& map, RecordKind kind, int 
             return id;
         }
         return std::nullopt;
+    case RecordKind::Teamtype: return keptOfTeamtype(map, slot, field);
+    case RecordKind::TaskforceLine:
+        if (field == static_cast<int>(TaskforceLineField::Kind))
+            return taskforce_getKeptTypeName(map_getTaskforces(map), slot, sub);
+        return std::nullopt;
     default: return std::nullopt;
     }
 }
@@ -186,8 +233,19 @@ std::vector<Choice> fields_listChoices(const Map& map, const TypeDatabase& db, F
         return typeChoices(db, objectInfo_numTriggerEvents(db), objectInfo_getTriggerEventName);
     case FieldList::TriggerActionKind:
         return typeChoices(db, objectInfo_numTriggerActions(db), objectInfo_getTriggerActionName);
-    case FieldList::ScriptAction:
-        return typeChoices(db, objectInfo_numScriptActions(db), objectInfo_getScriptActionName);
+    case FieldList::ScriptAction: {
+        // Valued by ID: a script line holds the action's ID.
+        std::vector<Choice> out;
+        const int n = objectInfo_numScriptActions(db);
+        for (int i = 0; i < n; ++i)
+            out.push_back({objectInfo_getScriptActionID(db, i), objectInfo_getScriptActionName(db, i)});
+        return out;
+    }
+    case FieldList::TaskforceKind: return typeChoices(db, taskforce_kindCount(db), taskforce_kindName);
+    case FieldList::Waypoint: return numbered(0, 100, 0);
+    case FieldList::TechLevel: return numbered(0, 10, 1);
+    case FieldList::Experience:
+        return {{1, "1 - unexperienced"}, {2, "2 - med. experience(stripes)"}, {3, "3 - max. experience(star)"}};
     case FieldList::Upgrade: {
         // The building type's own upgrades, numbered by their order among
         // the type's powerups.
@@ -224,9 +282,7 @@ std::vector<Choice> fields_listChoices(const Map& map, const TypeDatabase& db, F
     }
     case FieldList::None:
     case FieldList::Edge:
-    case FieldList::Side:
-    case FieldList::Waypoint:
-    case FieldList::TaskforceKind: break;
+    case FieldList::Side: break;
     }
     return {};
 }
@@ -322,7 +378,7 @@ std::vector<RecordName> fields_recordsInUse(const Map& map, const TypeDatabase& 
         std::vector<RecordName> out;
         for (int i = 0; i < kVariableNameCapacity; ++i)
             if (variablename_isActive(t, i))
-                out.push_back({i, variablename_getName(t, i)});
+                out.push_back({i, std::to_string(i) + ": " + variablename_getName(t, i)});
         return out;
     }
     case RecordKind::Waypoint:
@@ -344,6 +400,35 @@ std::vector<RecordName> fields_recordsInUse(const Map& map, const TypeDatabase& 
     case RecordKind::TaskforceLine: break;
     }
     return {};
+}
+
+std::vector<RecordName> fields_subRecordsInUse(const Map& map, const TypeDatabase& db, RecordKind kind, int slot)
+{
+    std::vector<RecordName> out;
+    if (!fields_exists(map, kind == RecordKind::ScriptLine ? RecordKind::Scripttype : RecordKind::Taskforce, slot))
+        return out;
+    switch (kind) {
+    case RecordKind::ScriptLine: {
+        const Scripttypes& s = map_getScripttypes(map);
+        const int n = scripttype_getNumLines(s, slot);
+        for (int k = 0; k < n; ++k)
+            out.push_back(
+                {k, objectInfo_getScriptActionName(db, objectInfo_getIDdScriptAction(db, scripttype_getCommand(s, slot, k)))});
+        break;
+    }
+    case RecordKind::TaskforceLine: {
+        const Taskforces& f = map_getTaskforces(map);
+        const int n = taskforce_getNumLines(f, slot);
+        for (int k = 0; k < n; ++k) {
+            const std::optional<std::string> kept = taskforce_getKeptTypeName(f, slot, k);
+            const std::string name = kept ? *kept : taskforce_kindName(db, taskforce_getKind(f, slot, k));
+            out.push_back({k, name + " (" + std::to_string(taskforce_getCount(f, slot, k)) + ')'});
+        }
+        break;
+    }
+    default: break;
+    }
+    return out;
 }
 
 } // namespace quib

@@ -357,73 +357,92 @@ const FieldOps kTriggerAction[] = {
 #define QUIB_TEAM_INT(NAME, LIST, X) QUIB_TABLE_INT(std::int16_t, teamtype, map_getTeamtypes, NAME, LIST, X)
 #define QUIB_TEAM_FLAG(NAME, X) QUIB_TABLE_FLAG(std::int16_t, teamtype, map_getTeamtypes, NAME, X)
 
-// In TeamtypeField order.
+// In TeamtypeField order; the labels are the team types window's.
 const FieldOps kTeamtype[] = {
-    QUIB_TABLE_TEXT(teamtype, map_getTeamtypes, "Name"),
-    QUIB_TEAM_INT("VeteranLevel", FieldList::None, VeteranLevel),
-    QUIB_TEAM_FLAG("Loadable", Loadable),
-    QUIB_TEAM_FLAG("Full", Full),
-    QUIB_TEAM_FLAG("Annoyance", Annoyance),
-    QUIB_TEAM_FLAG("GuardSlower", Guardslower),
-    QUIB_TEAM_INT("House", FieldList::House, House),
-    QUIB_TEAM_FLAG("Recruiter", Recruiter),
-    QUIB_TEAM_FLAG("Autocreate", Autocreate),
-    QUIB_TEAM_FLAG("Prebuild", Prebuild),
-    QUIB_TEAM_FLAG("Reinforce", Reinforce),
-    QUIB_TEAM_FLAG("Droppod", Droppod),
-    QUIB_TEAM_FLAG("Whiner", Whiner),
-    QUIB_TEAM_FLAG("LooseRecruit", Looserecruit),
-    QUIB_TEAM_FLAG("Aggressive", Aggressive),
-    QUIB_TEAM_FLAG("Suicide", Suicide),
-    QUIB_TEAM_INT("Priority", FieldList::None, Priority),
-    QUIB_TEAM_INT("Max", FieldList::None, Max),
-    QUIB_TEAM_INT("TechLevel", FieldList::None, Techlevel),
-    QUIB_TEAM_INT("Group", FieldList::None, Group),
-    QUIB_TEAM_FLAG("OnTransOnly", Ontransonly),
-    QUIB_TEAM_FLAG("AvoidThreats", Avoidthreats),
-    QUIB_TEAM_FLAG("IonImmune", Ionimmune),
-    QUIB_TEAM_FLAG("TransportsReturnOnUnload", Transportsreturnonunload),
-    QUIB_TEAM_FLAG("AreTeamMembersRecruitable", Areteammembersrecruitable),
-    QUIB_TEAM_FLAG("IsBaseDefense", Isbasedefence),
-    QUIB_TEAM_FLAG("OnlyTargetHouseEnemy", Onlytargethouseenemy),
-    QUIB_TEAM_INT("Waypoint", FieldList::Waypoint, Waypoint),
-    QUIB_TABLE_INT(std::int32_t, teamtype, map_getTeamtypes, "Script", FieldList::Scripttype, Script),
-    QUIB_TABLE_INT(std::int32_t, teamtype, map_getTeamtypes, "TaskForce", FieldList::Taskforce, Taskforce),
+    labelled(QUIB_TABLE_TEXT(teamtype, map_getTeamtypes, "Name"), "Name"),
+    labelled(QUIB_TEAM_INT("VeteranLevel", FieldList::Experience, VeteranLevel), "Experience"),
+    labelled(QUIB_TEAM_FLAG("Loadable", Loadable), "Loadable"),
+    labelled(QUIB_TEAM_FLAG("Full", Full), "Full"),
+    labelled(QUIB_TEAM_FLAG("Annoyance", Annoyance), "Annoyance"),
+    labelled(QUIB_TEAM_FLAG("GuardSlower", Guardslower), "Guard slower"),
+    labelled(QUIB_TEAM_INT("House", FieldList::House, House), "House"),
+    labelled(QUIB_TEAM_FLAG("Recruiter", Recruiter), "Recruiter"),
+    labelled(QUIB_TEAM_FLAG("Autocreate", Autocreate), "Autocreate"),
+    labelled(QUIB_TEAM_FLAG("Prebuild", Prebuild), "Prebuild this team"),
+    labelled(QUIB_TEAM_FLAG("Reinforce", Reinforce), "Reinforce"),
+    labelled(QUIB_TEAM_FLAG("Droppod", Droppod), "Droppod"),
+    labelled(QUIB_TEAM_FLAG("Whiner", Whiner), "Whiner"),
+    labelled(QUIB_TEAM_FLAG("LooseRecruit", Looserecruit), "Can be recruited"),
+    labelled(QUIB_TEAM_FLAG("Aggressive", Aggressive), "Agressive"),
+    labelled(QUIB_TEAM_FLAG("Suicide", Suicide), "Suicide"),
+    labelled(QUIB_TEAM_INT("Priority", FieldList::None, Priority), "Priority"),
+    labelled(QUIB_TEAM_INT("Max", FieldList::None, Max), "Max"),
+    labelled(QUIB_TEAM_INT("TechLevel", FieldList::TechLevel, Techlevel), "Techlevel"),
+    // A number, shown as a check box that stores 0 or 1.
+    labelled(QUIB_TEAM_INT("Group", FieldList::None, Group), "Group"),
+    labelled(QUIB_TEAM_FLAG("OnTransOnly", Ontransonly), "OnTransOnly"),
+    labelled(QUIB_TEAM_FLAG("AvoidThreats", Avoidthreats), "Avoid threats"),
+    labelled(QUIB_TEAM_FLAG("IonImmune", Ionimmune), "Ion immune"),
+    labelled(QUIB_TEAM_FLAG("TransportsReturnOnUnload", Transportsreturnonunload), "Transports return on unload"),
+    labelled(QUIB_TEAM_FLAG("AreTeamMembersRecruitable", Areteammembersrecruitable), "Team members recruitable"),
+    labelled(QUIB_TEAM_FLAG("IsBaseDefense", Isbasedefence), "Will defend base"),
+    labelled(QUIB_TEAM_FLAG("OnlyTargetHouseEnemy", Onlytargethouseenemy), "Only targets enemies"),
+    labelled(QUIB_TEAM_INT("Waypoint", FieldList::Waypoint, Waypoint), "Waypoint"),
+    labelled(QUIB_TABLE_INT(std::int32_t, teamtype, map_getTeamtypes, "Script", FieldList::Scripttype, Script),
+             "Script"),
+    labelled(QUIB_TABLE_INT(std::int32_t, teamtype, map_getTeamtypes, "TaskForce", FieldList::Taskforce, Taskforce),
+             "Taskforce"),
 };
+static_assert(std::size(kTeamtype) == static_cast<std::size_t>(TeamtypeField::Taskforce) + 1);
 
 const FieldOps kScripttype[] = {
-    QUIB_TABLE_TEXT(scripttype, map_getScripttypes, "Name"),
+    labelled(QUIB_TABLE_TEXT(scripttype, map_getScripttypes, "Name"), "Name of script:"),
 };
 
+// The command is the script action's ID, as the game numbers it.
 const FieldOps kScriptLine[] = {
-    QUIB_FIELD_AT(std::int32_t, "Command", FieldList::ScriptAction, scripttype_getCommand(map_getScripttypes(m), i, k),
-                  scripttype_setCommand(map_getScripttypes(m), i, k, x)),
-    QUIB_FIELD_AT(std::int32_t, "Parameter", FieldList::None, scripttype_getParameter(map_getScripttypes(m), i, k),
-                  scripttype_setParameter(map_getScripttypes(m), i, k, x)),
+    labelled(QUIB_FIELD_AT(std::int32_t, "Command", FieldList::ScriptAction,
+                           scripttype_getCommand(map_getScripttypes(m), i, k),
+                           scripttype_setCommand(map_getScripttypes(m), i, k, x)),
+             "Command type:"),
+    labelled(QUIB_FIELD_AT(std::int32_t, "Parameter", FieldList::None,
+                           scripttype_getParameter(map_getScripttypes(m), i, k),
+                           scripttype_setParameter(map_getScripttypes(m), i, k, x)),
+             "Parameter:"),
 };
 
 const FieldOps kTaskforce[] = {
-    QUIB_TABLE_TEXT(taskforce, map_getTaskforces, "Name"),
-    QUIB_TABLE_INT(std::int16_t, taskforce, map_getTaskforces, "Group", FieldList::None, Group),
+    labelled(QUIB_TABLE_TEXT(taskforce, map_getTaskforces, "Name"), "Name of taskforce:"),
+    labelled(QUIB_TABLE_INT(std::int16_t, taskforce, map_getTaskforces, "Group", FieldList::None, Group), "Group:"),
 };
 
 const FieldOps kTaskforceLine[] = {
-    QUIB_FIELD_AT(std::int16_t, "Count", FieldList::None, taskforce_getCount(map_getTaskforces(m), i, k),
-                  taskforce_setCount(map_getTaskforces(m), i, k, x)),
-    QUIB_FIELD_AT(std::int16_t, "Kind", FieldList::TaskforceKind, taskforce_getKind(map_getTaskforces(m), i, k),
-                  taskforce_setKind(map_getTaskforces(m), i, k, x)),
+    labelled(QUIB_FIELD_AT(std::int16_t, "Count", FieldList::None, taskforce_getCount(map_getTaskforces(m), i, k),
+                           taskforce_setCount(map_getTaskforces(m), i, k, x)),
+             "Number of units:"),
+    // -1 for a line whose short name no type table knows (kept as read):
+    // it holds none of the kinds, so that setting any kind is a change.
+    labelled(QUIB_FIELD_INTEGER(std::int16_t, FieldType::Integer, FieldList::TaskforceKind, "Kind", 0,
+                                hi<std::int16_t>(), -1,
+                                taskforce_getKeptTypeName(map_getTaskforces(m), i, k)
+                                    ? -1
+                                    : taskforce_getKind(map_getTaskforces(m), i, k),
+                                taskforce_setKind(map_getTaskforces(m), i, k, x)),
+             "Unit type:"),
 };
+static_assert(std::size(kTaskforceLine) == static_cast<std::size_t>(TaskforceLineField::Kind) + 1);
 
 // ---- AI triggers and variables -------------------------------------------------
 
 const FieldOps kAITrigger[] = {
-    QUIB_TABLE_FLAG(std::int16_t, aiTrigger, map_getAITriggers, "Enabled", Enabled),
+    labelled(QUIB_TABLE_FLAG(std::int16_t, aiTrigger, map_getAITriggers, "Enabled", Enabled), "Enabled"),
 };
 
 const FieldOps kVariableName[] = {
-    QUIB_TABLE_TEXT(variablename, map_getVariableNames, "Name"),
-    // The variables window shows it as a check box ("Initially set").
-    QUIB_TABLE_INT(std::int32_t, variablename, map_getVariableNames, "ID", FieldList::None, ID),
+    labelled(QUIB_TABLE_TEXT(variablename, map_getVariableNames, "Name"), "Name:"),
+    // The variables window shows it as a check box that stores 0 or 1.
+    labelled(QUIB_TABLE_INT(std::int32_t, variablename, map_getVariableNames, "ID", FieldList::None, ID),
+             "Initially set"),
 };
 
 std::span<const FieldOps> opsOf(RecordKind kind)

@@ -218,6 +218,10 @@ enum class FieldList : std::uint8_t {
     TriggerActionKind,
     ScriptAction,
     TaskforceKind,
+    // A team type's tech level: "1" to "10" for the values 0 to 9.
+    TechLevel,
+    // A team type's veteran level 1 to 3, by its description.
+    Experience,
 };
 
 struct FieldInfo {
@@ -294,9 +298,19 @@ struct RecordName {
 // The records of a kind in use, in slot order, each with its display name:
 // its Name field where the kind has one ("No name" as the module answers
 // for an empty one), else "Kind N" ("Unit 12 (QUTANK)" for objects, with
-// the type's name as the file writes it). The single records answer one
+// the type's name as the file writes it); a variable "%d: %s" with its
+// index and name, an AI trigger type of the type database its name and
+// " (Global)". The single records answer one
 // entry, slot 0; sub-record kinds answer nothing (see fields_exists).
 std::vector<RecordName> fields_recordsInUse(const Map& map, const TypeDatabase& db, RecordKind kind);
+
+// The positions in use of a record of a sub-record kind (the lines of
+// script type or task force `slot`), in order, each with the text a line
+// selector shows: a script line its command's script action name, a task
+// force line "%s (%d)" with its type's full name (a short name kept as
+// read where no type table knows it) and its count. Nothing for a record
+// not in use or a kind without positions.
+std::vector<RecordName> fields_subRecordsInUse(const Map& map, const TypeDatabase& db, RecordKind kind, int slot);
 
 // What an edit of the field must hold for undo: the record's slot, or the
 // whole module where the setter reaches beyond one slot (houses, whose

@@ -180,6 +180,17 @@ int idTable_getNewLine(T& t, int index, int capacity, int none, Renumber renumbe
     return pos;
 }
 
+// Moves element `from` of `items` to `to`, the ones between shifting by one.
+template <class V>
+void idTable_moveItem(V& items, int from, int to)
+{
+    const auto b = items.begin();
+    if (from < to)
+        std::rotate(b + from, b + from + 1, b + to + 1);
+    else
+        std::rotate(b + to, b + from, b + from + 1);
+}
+
 // The line count of a record in use, else `none`.
 template <class T>
 int idTable_getNumLines(const T& t, int index, int none)

@@ -26,18 +26,21 @@ void renumber(Scripttype& r)
 
 using TextField = std::optional<std::string> ScriptLineText::*;
 
-// Sets a field of a line: a changed value forgets the field's text as read,
-// and any change drops the text kept after the parameter.
+// Sets a field of a line: a changed value forgets the field's text as read
+// and the text kept after the parameter; the value the line holds already
+// changes nothing.
 void setField(Scripttypes& t, int index, int position, std::int32_t ScriptLine::*field, TextField text, std::int32_t v)
 {
     Scripttype* r = idTable_record(t, index);
     if (r && validPosition(position)) {
         const auto p = static_cast<std::size_t>(position);
-        if (r->lines[p].*field != v && p < r->lineText.size())
+        if (r->active && r->lines[p].*field == v)
+            return; // the line's texts as read stay
+        if (p < r->lineText.size()) {
             (r->lineText[p].*text).reset();
-        r->lines[p].*field = v;
-        if (p < r->lineText.size())
             r->lineText[p].tail.clear();
+        }
+        r->lines[p].*field = v;
         idTable_markActive(t, *r);
     }
 }
@@ -87,6 +90,19 @@ void scripttype_deleteLine(Scripttypes& t, int index, int position)
     if (static_cast<std::size_t>(position) < r->lineText.size())
         r->lineText.erase(r->lineText.begin() + position);
     renumber(*r);
+}
+
+bool scripttype_moveLine(Scripttypes& t, int index, int from, int to)
+{
+    Scripttype* r = idTable_activeRecord(t, index);
+    if (!r || from == to || from < 0 || to < 0 || from >= r->numLines || to >= r->numLines)
+        return false;
+    idTable_moveItem(r->lines, from, to);
+    if (r->lineText.size() < static_cast<std::size_t>(r->numLines))
+        r->lineText.resize(static_cast<std::size_t>(r->numLines));
+    idTable_moveItem(r->lineText, from, to);
+    renumber(*r);
+    return true;
 }
 
 void scripttype_applySectionLine(Map& map, int index, std::string_view line)

@@ -90,7 +90,8 @@ QUIB_ID_TABLE_DECLARE(scripttype, Scripttypes);
 int scripttype_getNewLine(Scripttypes& t, int index);
 // numLines, or kScriptLineNone for a free record.
 int scripttype_getNumLines(const Scripttypes& t, int index);
-// Setting a line's field drops the text kept after its parameter.
+// Setting a line's field to another value drops the text kept after its
+// parameter; setting the value it holds changes nothing.
 void scripttype_setCommand(Scripttypes& t, int index, int position, std::int32_t v);
 void scripttype_setParameter(Scripttypes& t, int index, int position, std::int32_t v);
 // 0 for a free record or an invalid position.
@@ -98,6 +99,10 @@ std::int32_t scripttype_getCommand(const Scripttypes& t, int index, int position
 std::int32_t scripttype_getParameter(const Scripttypes& t, int index, int position);
 // Removes the line at a position below numLines; later lines move up.
 void scripttype_deleteLine(Scripttypes& t, int index, int position);
+// Moves the line at `from` to `to` (both below numLines), the lines between
+// shifting by one; each line keeps its texts as read. False when nothing
+// moves.
+bool scripttype_moveLine(Scripttypes& t, int index, int from, int to);
 
 // Every record in use, in index order: "\r\n[%.8X]\r\n", Name, one
 // "%d=%d,%d" per line, the kept lines; a record the file declared is

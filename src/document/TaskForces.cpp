@@ -64,6 +64,18 @@ void taskforce_deleteLine(Taskforces& t, int index, int position)
     renumber(*r);
 }
 
+bool taskforce_moveLine(Taskforces& t, int index, int from, int to)
+{
+    Taskforce* r = idTable_activeRecord(t, index);
+    if (!r || from == to || from < 0 || to < 0 || from >= r->numLines || to >= r->numLines)
+        return false;
+    if (r->lines.size() < static_cast<std::size_t>(r->numLines))
+        r->lines.resize(static_cast<std::size_t>(r->numLines));
+    idTable_moveItem(r->lines, from, to);
+    renumber(*r);
+    return true;
+}
+
 void taskforce_setCount(Taskforces& t, int index, int position, std::int16_t v)
 {
     Taskforce* r = idTable_record(t, index);
@@ -119,8 +131,9 @@ std::optional<std::string> taskforce_getKeptTypeName(const Taskforces& t, int in
 void taskforce_setGroup(Taskforces& t, int index, std::int16_t v)
 {
     if (Taskforce* r = idTable_record(t, index)) {
+        if (!r->active || r->group != v)
+            r->groupText.reset();
         r->group = v;
-        r->groupText.reset();
         r->groupSeen = true;
         idTable_markActive(t, *r);
     }
@@ -132,22 +145,44 @@ std::int16_t taskforce_getGroup(const Taskforces& t, int index)
     return r ? r->group : -1;
 }
 
-std::string taskforce_kindShortName(const TypeDatabase& db, int kind)
+namespace {
+using TypeText = std::string (*)(const TypeDatabase&, int);
+
+// A text of the type that a combined kind denotes, from the unit, infantry
+// or aircraft table; "" beyond the three.
+std::string kindText(const TypeDatabase& db, int kind, TypeText unit, TypeText infantry, TypeText aircraft)
 {
     const int units = objectInfo_numUnits(db);
-    const int infantry = objectInfo_numInfantry(db);
-    const int aircraft = objectInfo_numAircraft(db);
+    const int soldiers = objectInfo_numInfantry(db);
+    const int planes = objectInfo_numAircraft(db);
     if (kind < 0)
         return std::string();
     if (kind < units)
-        return objectInfo_getUnitShortName(db, kind);
+        return unit(db, kind);
     kind -= units;
-    if (kind < infantry)
-        return objectInfo_getInfantryShortName(db, kind);
-    kind -= infantry;
-    if (kind < aircraft)
-        return objectInfo_getAircraftShortName(db, kind);
+    if (kind < soldiers)
+        return infantry(db, kind);
+    kind -= soldiers;
+    if (kind < planes)
+        return aircraft(db, kind);
     return std::string();
+}
+} // namespace
+
+std::string taskforce_kindShortName(const TypeDatabase& db, int kind)
+{
+    return kindText(db, kind, objectInfo_getUnitShortName, objectInfo_getInfantryShortName,
+                    objectInfo_getAircraftShortName);
+}
+
+std::string taskforce_kindName(const TypeDatabase& db, int kind)
+{
+    return kindText(db, kind, objectInfo_getUnitName, objectInfo_getInfantryName, objectInfo_getAircraftName);
+}
+
+int taskforce_kindCount(const TypeDatabase& db)
+{
+    return objectInfo_numUnits(db) + objectInfo_numInfantry(db) + objectInfo_numAircraft(db);
 }
 
 int taskforce_kindOfShortName(const TypeDatabase& db, std::string_view shortName)

@@ -98,21 +98,31 @@ int taskforce_getNewLine(Taskforces& t, int index);
 // numLines, or kTaskforceLineNone for a free record.
 int taskforce_getNumLines(const Taskforces& t, int index);
 void taskforce_deleteLine(Taskforces& t, int index, int position);
+// Moves the line at `from` to `to` (both below numLines), the lines between
+// shifting by one; each line keeps its texts as read. False when nothing
+// moves.
+bool taskforce_moveLine(Taskforces& t, int index, int from, int to);
 void taskforce_setCount(Taskforces& t, int index, int position, std::int16_t v);
 // -1 for a free record or an invalid position.
 std::int16_t taskforce_getCount(const Taskforces& t, int index, int position);
-// Setting the kind drops a short name kept as read.
+// Setting the kind drops a short name kept as read: such a line names no
+// type of the database, so any kind set replaces it.
 void taskforce_setKind(Taskforces& t, int index, int position, std::int16_t v);
 // 0 for a free record or an invalid position.
 std::int16_t taskforce_getKind(const Taskforces& t, int index, int position);
 // The short name as read when no type table knew it, else nullopt.
 std::optional<std::string> taskforce_getKeptTypeName(const Taskforces& t, int index, int position);
+// A Group text kept as read stays while the group is set to the value it holds.
 void taskforce_setGroup(Taskforces& t, int index, std::int16_t v);
 // -1 for a free record.
 std::int16_t taskforce_getGroup(const Taskforces& t, int index);
 
 // The short name that a combined kind denotes; "" beyond the three tables.
 std::string taskforce_kindShortName(const TypeDatabase& db, int kind);
+// The full name ("Medium tank") that a combined kind denotes; "" beyond.
+std::string taskforce_kindName(const TypeDatabase& db, int kind);
+// The number of combined kinds: unit, infantry and aircraft types.
+int taskforce_kindCount(const TypeDatabase& db);
 // The combined kind of a short name (unit, then infantry, then aircraft
 // types); -1 when no table knows it.
 int taskforce_kindOfShortName(const TypeDatabase& db, std::string_view shortName);

@@ -90,6 +90,15 @@ void edit(Teamtypes& t, Teamtype& r, int pos)
     std::erase_if(r.valueText, [pos](const auto& v) { return v.first == pos; });
 }
 
+// A set of the value a record in use holds changes nothing: what the field
+// keeps as read (an unresolved script's ID, "Priority=05", a house name
+// without a slot) stays, and no key the section lacked is added.
+template <class F, class V>
+bool unchanged(const Teamtype& r, const F& field, const V& v)
+{
+    return r.active && field == v;
+}
+
 const std::string* valueTextOf(const Teamtype& r, int pos)
 {
     for (const auto& v : r.valueText)
@@ -281,7 +290,7 @@ void teamtype_setID(Teamtypes& t, int index, std::uint32_t id) { idTable_setID(t
 
 void teamtype_setName(Teamtypes& t, int index, std::string_view name)
 {
-    if (Teamtype* r = record(t, index)) {
+    if (Teamtype* r = record(t, index); r && !unchanged(*r, r->name, name)) {
         r->name = std::string(name);
         edit(t, *r, keyPosition("Name"));
     }
@@ -313,7 +322,7 @@ bool teamtype_delete(Teamtypes& t, int index) { return idTable_remove(t, index);
     }                                                                            \
     void teamtype_set##Name(Teamtypes& t, int index, std::int16_t v)             \
     {                                                                            \
-        if (Teamtype* r = record(t, index)) {                                    \
+        if (Teamtype* r = record(t, index); r && !unchanged(*r, r->field, v)) {  \
             r->field = v;                                                        \
             edit(t, *r, keyPosition(key));                                       \
         }                                                                        \
@@ -355,7 +364,7 @@ std::int16_t teamtype_getHouse(const Teamtypes& t, int index)
 
 void teamtype_setHouse(Teamtypes& t, int index, std::int16_t v)
 {
-    if (Teamtype* r = record(t, index)) {
+    if (Teamtype* r = record(t, index); r && !unchanged(*r, r->house, v)) {
         r->house = v;
         r->houseText.reset();
         edit(t, *r, keyPosition("House"));
@@ -376,7 +385,7 @@ std::int16_t teamtype_getWaypoint(const Teamtypes& t, int index)
 
 void teamtype_setWaypoint(Teamtypes& t, int index, std::int16_t v)
 {
-    if (Teamtype* r = record(t, index)) {
+    if (Teamtype* r = record(t, index); r && !unchanged(*r, r->waypoint, v)) {
         r->waypoint = v;
         r->waypointText.clear();
         edit(t, *r, keyPosition("Waypoint"));
@@ -410,7 +419,7 @@ std::int32_t getRef(const Teamtypes& t, int index, const RefFields& f)
 
 void setRef(Teamtypes& t, int index, const RefFields& f, std::int32_t v)
 {
-    if (Teamtype* r = record(t, index)) {
+    if (Teamtype* r = record(t, index); r && !unchanged(*r, r->*f.index, v)) {
         r->*f.index = v;
         r->*f.id = 0;
         (r->*f.text).reset();

@@ -176,8 +176,9 @@ std::string teamtype_getName(const Teamtypes& t, int index);
 // calls.
 bool teamtype_delete(Teamtypes& t, int index);
 
-// Field access. Setters store the value and mark the record in use; getters
-// answer 0 outside the table.
+// Field access. Setters store the value and mark the record in use; a set
+// of the value a record in use holds changes nothing (what the field keeps
+// as read stays). Getters answer 0 outside the table.
 std::int16_t teamtype_getVeteranLevel(const Teamtypes& t, int index);
 void teamtype_setVeteranLevel(Teamtypes& t, int index, std::int16_t v);
 std::int16_t teamtype_getLoadable(const Teamtypes& t, int index);

@@ -71,8 +71,9 @@ void variablename_setActive(VariableNames& t, int index, std::int16_t v)
 void variablename_setID(VariableNames& t, int index, std::int32_t id)
 {
     if (VariableName* r = record(t, index)) {
+        if (!r->active || r->id != id)
+            r->valueTail.reset();
         r->id = id;
-        r->valueTail.reset();
         r->active = 1;
     }
 }

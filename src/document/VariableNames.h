@@ -53,7 +53,8 @@ int variablename_getFree(const VariableNames& t);
 std::int16_t variablename_isActive(const VariableNames& t, int index);
 // Stores only the in-use flag; name and number stay as they were.
 void variablename_setActive(VariableNames& t, int index, std::int16_t v);
-// Store the field and mark the record in use.
+// Store the field and mark the record in use. setID with the number a
+// record in use holds keeps the text that followed the name as read.
 void variablename_setID(VariableNames& t, int index, std::int32_t id);
 void variablename_setName(VariableNames& t, int index, std::string_view name);
 // The number of a record in use, else 0.

@@ -3,6 +3,7 @@
 // overlay mode and its tools, the palettes, undo and redo, and the question
 // before unsaved work would go.
 #include "ui/MainWindow.h"
+#include "ui/StatusTexts.h"
 
 #include "app/OverlayMenu.h"
 #include "app/Resources.h"
@@ -56,15 +57,6 @@ constexpr CreateKind kCreates[] = {
     {cmdCreateTube, ObjectKind::Tube, false, kTubeCapacity, "tunnel", "tunnels"},
     {cmdCreateCelltag, ObjectKind::Celltag, false, kCelltagCapacity, "cell tag", "cell tags"},
 };
-
-// 16384 as "16,384".
-QString grouped(int n)
-{
-    QString digits = QString::number(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char(','));
-    return digits;
-}
 
 // The kinds that have a property window.
 bool hasPropertyWindow(ObjectKind kind)
@@ -234,9 +226,7 @@ void MainWindow::create(int command)
     const auto house = static_cast<std::int16_t>(made->owned ? houseDisplayed_ : 0);
     const std::optional<int> slot = edit::placeObject(doc_, made->kind, view_->curTile(), type, house);
     if (!slot) {
-        statusBar()->showMessage(QStringLiteral("The %1 table is full (%2 %3)")
-                                     .arg(QString::fromLatin1(made->table), grouped(made->capacity),
-                                          QString::fromLatin1(made->plural)));
+        statusBar()->showMessage(statusText_tableFull(made->table, made->capacity, made->plural));
         return;
     }
     if (fromPalette) {

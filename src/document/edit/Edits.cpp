@@ -579,8 +579,9 @@ std::optional<int> createVariable(Document& doc, const std::string& name)
         return std::nullopt;
     apply(doc, "Add variable", {{DocPart::VariableNames, -1}}, [&](Map& m) {
         VariableNames& v = map_getVariableNames(m);
+        // A slot freed by a delete still holds its number and text as read.
+        variablename_setID(v, free, 0);
         variablename_setName(v, free, name);
-        variablename_setActive(v, free, 1);
     });
     return free;
 }

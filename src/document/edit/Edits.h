@@ -115,6 +115,18 @@ bool deleteTaskforce(Document& doc, int index);
 std::optional<int> createVariable(Document& doc, const std::string& name);
 bool deleteVariable(Document& doc, int index);
 
+// The lines of a script type (its commands) and of a task force (its units),
+// each edit one step that holds the one record. Adding appends a cleared
+// line and answers its position, or nothing when the record is not in use
+// or its lines are full; deleting and moving answer false, and make no
+// step, for a line not in use or a move onto itself.
+std::optional<int> addScriptLine(Document& doc, int script);
+bool deleteScriptLine(Document& doc, int script, int line);
+bool moveScriptLine(Document& doc, int script, int from, int to);
+std::optional<int> addTaskforceLine(Document& doc, int taskforce);
+bool deleteTaskforceLine(Document& doc, int taskforce, int line);
+bool moveTaskforceLine(Document& doc, int taskforce, int from, int to);
+
 // Every module back to its reset values, as one step; the file stays.
 void newMap(Document& doc);
 

@@ -3,10 +3,15 @@
 #include "document/Document.h"
 #include "document/edit/FieldEdit.h"
 
+#include "ui/windows/ChoiceList.h"
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quib {
 
@@ -82,10 +87,18 @@ void SettingsWindow::changed(const Change& change)
     }
     if (!concerns(change))
         return;
-    if (!recordExists())
+    if (!recordExists() && closesWhenGone())
         dismiss();
     else
         load();
+}
+
+void SettingsWindow::quietly(const std::function<void()>& edits)
+{
+    const bool was = storing_;
+    storing_ = true;
+    edits();
+    storing_ = was;
 }
 
 // ---- One record of many ------------------------------------------------------
@@ -115,11 +128,26 @@ bool RecordWindow::recordExists() const { return fields_exists(services_.doc.map
 
 void FieldGrid::add(const FieldControl& control) { add(control.label(), control.widget()); }
 
+void FieldGrid::endRow()
+{
+    if (next_ % columns_ != 0)
+        next_ += columns_ - next_ % columns_;
+}
+
 void FieldGrid::add(QWidget* label, QWidget* control)
 {
     const int row = next_ / columns_;
     const int column = next_ % columns_;
     ++next_;
+    if (labels_ == Labels::Beside) {
+        if (!label) {
+            grid_->addWidget(control, row, 2 * column, 1, 2);
+            return;
+        }
+        grid_->addWidget(label, row, 2 * column);
+        grid_->addWidget(control, row, 2 * column + 1);
+        return;
+    }
     if (!label) {
         grid_->addWidget(control, row, column);
         return;
@@ -181,6 +209,172 @@ bool FieldTableWindow::concerns(const Change& change) const
         if (change.part == recordKind_part(c->kind()))
             return true;
     return false;
+}
+
+// ---- Records picked in the window ----------------------------------------------
+
+namespace {
+
+QLabel* labelOf(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+std::vector<Choice> choicesOf(std::vector<RecordName> names)
+{
+    std::vector<Choice> out;
+    out.reserve(names.size());
+    for (RecordName& n : names)
+        out.push_back({n.slot, std::move(n.name)});
+    return out;
+}
+
+} // namespace
+
+SelectorWindow::SelectorWindow(WindowServices& services, RecordKind kind, const QString& title, QSize minimum,
+                               const QString& selectorLabel, int columns, FieldGrid::Labels labels, QWidget* owner)
+    : RecordWindow(services, kind, title, minimum, owner), grid_(new QGridLayout(this)),
+      cells_(grid_, columns, labels), selector_(new ChoiceList(this)), parts_{recordKind_part(kind)}
+{
+    grid_->setHorizontalSpacing(16);
+    grid_->setVerticalSpacing(4);
+    const int gridColumns = labels == FieldGrid::Labels::Beside ? 2 * columns : columns;
+    for (int c = 0; c < gridColumns; ++c)
+        if (labels == FieldGrid::Labels::Above || c % 2 == 1)
+            grid_->setColumnStretch(c, 1);
+    selector_->setObjectName(QStringLiteral("selector"));
+    // Up to 5,000 records: typing part of a name finds one.
+    selector_->setSearchable(true);
+    cells_.add(labelOf(selectorLabel, this), selector_);
+    cells_.endRow();
+    setSlot(0);
+    connect(selector_, &ChoiceList::valueChosen, this, [this](std::int64_t slot) {
+        storeShown();
+        showRecord(static_cast<int>(slot));
+        load();
+    });
+}
+
+SelectorWindow::~SelectorWindow() = default;
+
+void SelectorWindow::addLineSelector(RecordKind lineKind, const QString& label)
+{
+    lineKind_ = lineKind;
+    lineSelector_ = new ChoiceList(this);
+    lineSelector_->setObjectName(QStringLiteral("lines"));
+    cells_.add(labelOf(label, this), lineSelector_);
+    connect(lineSelector_, &ChoiceList::valueChosen, this, [this](std::int64_t line) {
+        storeShown();
+        line_ = static_cast<int>(line);
+        load();
+    });
+}
+
+FieldControl* SelectorWindow::addField(RecordKind kind, int field, ControlKind control)
+{
+    auto& to = lineKind_ && kind == *lineKind_ ? lineControls_ : recordControls_;
+    to.push_back(std::make_unique<FieldControl>(kind, field, this, control));
+    cells_.add(*to.back());
+    return to.back().get();
+}
+
+QPushButton* SelectorWindow::addButton(const QString& text, Needs needs, std::function<void()> act)
+{
+    auto* button = new QPushButton(text, this);
+    cells_.add(nullptr, button);
+    buttons_.emplace_back(button, needs);
+    connect(button, &QPushButton::clicked, this, [this, act = std::move(act)] {
+        storeShown();
+        quietly(act);
+        load();
+    });
+    return button;
+}
+
+FieldControl* SelectorWindow::control(RecordKind kind, int field) const
+{
+    for (const auto* list : {&recordControls_, &lineControls_})
+        for (const auto& c : *list)
+            if (c->kind() == kind && c->field() == field)
+                return c.get();
+    return nullptr;
+}
+
+void SelectorWindow::showRecord(int slot, int line)
+{
+    setSlot(slot);
+    line_ = line;
+}
+
+bool SelectorWindow::lineExists() const
+{
+    return lineKind_ && fields_exists(services_.doc.map(), *lineKind_, slot(), line_);
+}
+
+void SelectorWindow::storeShown()
+{
+    if (recordExists())
+        storeAsStep();
+}
+
+void SelectorWindow::load()
+{
+    const Map& map = services_.doc.map();
+    std::vector<Choice> records = choicesOf(fields_recordsInUse(map, services_.types, kind()));
+    // The record shown went (an undo of its add, a delete): the first one.
+    if (!recordExists() && !records.empty())
+        showRecord(static_cast<int>(records.front().value));
+    selector_->setEnabled(!records.empty());
+    selector_->setChoices(std::move(records));
+    const bool inUse = recordExists();
+    if (inUse)
+        selector_->setValue(slot());
+    else
+        selector_->clearValue();
+    if (lineSelector_) {
+        std::vector<Choice> lines = choicesOf(fields_subRecordsInUse(map, services_.types, *lineKind_, slot()));
+        if (!lineExists())
+            line_ = 0;
+        lineSelector_->setChoices(std::move(lines));
+        if (lineExists())
+            lineSelector_->setValue(line_);
+        else
+            lineSelector_->clearValue();
+        lineSelector_->setEnabled(inUse);
+    }
+    const bool lineInUse = lineExists();
+    for (const auto& c : recordControls_) {
+        c->load(services_.doc, services_.types, slot());
+        c->widget()->setEnabled(inUse);
+    }
+    for (const auto& c : lineControls_) {
+        c->setSub(line_);
+        c->load(services_.doc, services_.types, slot());
+        c->widget()->setEnabled(lineInUse);
+    }
+    for (const auto& [button, needs] : buttons_)
+        button->setEnabled(needs == Needs::Nothing || (needs == Needs::Record ? inUse : lineInUse));
+}
+
+void SelectorWindow::store(QStringList& problems)
+{
+    std::vector<FieldControl*> controls;
+    for (const auto& c : recordControls_)
+        controls.push_back(c.get());
+    storeControls(controls, slot(), problems);
+    if (!lineExists())
+        return;
+    controls.clear();
+    for (const auto& c : lineControls_)
+        controls.push_back(c.get());
+    storeControls(controls, slot(), problems);
+}
+
+bool SelectorWindow::concerns(const Change& change) const
+{
+    return std::find(parts_.begin(), parts_.end(), change.part) != parts_.end();
 }
 
 } // namespace quib

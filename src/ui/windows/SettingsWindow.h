@@ -14,10 +14,14 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QGridLayout;
+class QPushButton;
 
 namespace quib {
 
@@ -53,6 +57,12 @@ protected:
     virtual bool concerns(const Change& change) const = 0;
     // The record shown is still there.
     virtual bool recordExists() const { return true; }
+    // A notice that takes the record shown away hides the window; a window
+    // that picks its record itself shows another one instead.
+    virtual bool closesWhenGone() const { return true; }
+    // Runs an edit the window makes itself (a button's add or delete) without
+    // refreshing on its notices; the window refreshes after it.
+    void quietly(const std::function<void()>& edits);
     // Stores every control into record `slot`.
     void storeControls(const std::vector<FieldControl*>& controls, int slot, QStringList& problems);
     // Runs the store as one step named after the window.
@@ -83,6 +93,8 @@ public:
 protected:
     bool concerns(const Change& change) const override;
     bool recordExists() const override;
+    // Shows record `slot` from the next load on, storing nothing.
+    void setSlot(int slot) { slot_ = slot; }
 
 private:
     RecordKind kind_;
@@ -91,16 +103,27 @@ private:
 
 // Lays controls out in rows of one or two columns: item i goes to column
 // i % columns, row i / columns; a check box fills its cell, any other
-// control stands below its label.
+// control stands below its label (or beside it, in a grid of labels beside:
+// each column is then a column of labels and one of controls, and a control
+// without a label spans both).
 class FieldGrid {
 public:
-    FieldGrid(QGridLayout* grid, int columns) : grid_(grid), columns_(columns) {}
+    enum class Labels : std::uint8_t { Above, Beside };
+    FieldGrid(QGridLayout* grid, int columns, Labels labels = Labels::Above)
+        : grid_(grid), columns_(columns), labels_(labels)
+    {
+    }
     void add(const FieldControl& control);
     void add(QWidget* label, QWidget* control);
+    // Leaves the next cell empty.
+    void skip() { ++next_; }
+    // The next item starts a row.
+    void endRow();
 
 private:
     QGridLayout* grid_;
     int columns_;
+    Labels labels_;
     int next_ = 0;
 };
 
@@ -129,6 +152,73 @@ protected:
 
 private:
     std::vector<std::unique_ptr<FieldControl>> controls_;
+};
+
+// A window on one record of a table that picks its record itself (team
+// types, scripts, task forces, AI triggers, variables): a selector of the
+// records in use on top, then the record's fields, and buttons that store
+// the window first and then act (add, delete). It may show one line of the
+// record too (a script's command, a task force's unit): a line selector and
+// the line's fields. Choosing in a selector stores the window and shows the
+// record or line chosen. The window stays open when the record it shows
+// goes (an undo of its add, a delete): it shows the first record in use
+// instead, or, on an empty table, its controls greyed; a store names only
+// records and lines in use, so that no window brings a free record into use.
+class SelectorWindow : public RecordWindow {
+    Q_OBJECT
+public:
+    // The selector is labelled `selectorLabel`; the fields are laid out in
+    // `columns` columns, labels as `labels` says.
+    SelectorWindow(WindowServices& services, RecordKind kind, const QString& title, QSize minimum,
+                   const QString& selectorLabel, int columns, FieldGrid::Labels labels, QWidget* owner);
+    ~SelectorWindow() override;
+
+    class ChoiceList* selector() const { return selector_; }
+    // The line selector, or null for a window without lines.
+    class ChoiceList* lineSelector() const { return lineSelector_; }
+    // The line shown.
+    int line() const { return line_; }
+    // The control of a field of the record or the line, or null.
+    FieldControl* control(RecordKind kind, int field) const;
+
+    // What a button needs to be pressed.
+    enum class Needs : std::uint8_t { Nothing, Record, Line };
+    // The grid the window's items go to, in order.
+    FieldGrid& cells() { return cells_; }
+    // Adds a line selector of `lineKind` labelled `label` as the next item.
+    void addLineSelector(RecordKind lineKind, const QString& label);
+    // Adds the control of a field of the record (the window's kind) or of
+    // the line (the line kind) as the next item.
+    FieldControl* addField(RecordKind kind, int field, ControlKind control = ControlKind::Auto);
+    // Adds a button as the next item: pressing it stores the window, runs
+    // `act` (which may show another record or line) and refreshes.
+    QPushButton* addButton(const QString& text, Needs needs, std::function<void()> act);
+    // Also refresh on notices of `part` (the lists a field offers).
+    void alsoFollow(DocPart part) { parts_.push_back(part); }
+    // Shows record `slot` (and line `line`) on the next load.
+    void showRecord(int slot, int line = 0);
+    void showLine(int line) { line_ = line; }
+
+protected:
+    void load() override;
+    void store(QStringList& problems) override;
+    bool concerns(const Change& change) const override;
+    bool closesWhenGone() const override { return false; }
+
+private:
+    void storeShown();
+    bool lineExists() const;
+
+    QGridLayout* grid_;
+    FieldGrid cells_;
+    class ChoiceList* selector_;
+    class ChoiceList* lineSelector_ = nullptr;
+    std::optional<RecordKind> lineKind_;
+    int line_ = 0;
+    std::vector<DocPart> parts_;
+    std::vector<std::unique_ptr<FieldControl>> recordControls_;
+    std::vector<std::unique_ptr<FieldControl>> lineControls_;
+    std::vector<std::pair<QPushButton*, Needs>> buttons_;
 };
 
 } // namespace quib

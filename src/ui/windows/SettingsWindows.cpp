@@ -4,6 +4,7 @@
 #include "ui/windows/MapSettingsWindows.h"
 #include "ui/windows/NewMapWindow.h"
 #include "ui/windows/PropertyWindows.h"
+#include "ui/windows/ScriptingWindows.h"
 
 namespace quib {
 
@@ -20,6 +21,11 @@ struct MenuWindow {
 constexpr MenuWindow kMenuWindows[] = {
     {cmdGeneralSettings, makeGeneralSettingsWindow},
     {cmdLighting, makeLightingWindow},
+    {cmdTeams, makeTeamtypesWindow},
+    {cmdScripts, makeScriptsWindow},
+    {cmdTaskforces, makeTaskforcesWindow},
+    {cmdAITriggers, makeAITriggersWindow},
+    {cmdVariableNames, makeVariableNamesWindow},
 };
 
 } // namespace
