@@ -71,10 +71,6 @@ public:
     const std::vector<QRadioButton*>& radioButtons() const { return radios_; }
     // Shows or hides the control with its label.
     void setVisible(bool visible);
-    // The position within the record the control shows and stores (the
-    // event or action shown); takes effect at the next load.
-    void setSub(int sub) { sub_ = sub; }
-    int sub() const { return sub_; }
     // The entries a list offers from the next load on, instead of the
     // descriptor's list (empty or null: the descriptor's list again). A
     // shared list that is given again is not filled again.
