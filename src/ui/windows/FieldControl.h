@@ -53,8 +53,9 @@ public:
 
     RecordKind kind() const { return kind_; }
     int field() const { return field_; }
-    // The position of the sub-record the control loads and stores (the line
-    // a window shows); set before load and kept until the store.
+    // The position of the sub-record the control loads and stores (the line,
+    // event or action a window shows); set before load and kept until the
+    // store.
     int sub() const { return sub_; }
     void setSub(int sub) { sub_ = sub; }
     ControlKind control() const { return control_; }
