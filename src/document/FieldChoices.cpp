@@ -76,6 +76,33 @@ std::optional<std::string> keptOfMobile(const Record* r, int field)
                         static_cast<int>(UnitField::Health), static_cast<int>(UnitField::Trigger), field);
 }
 
+std::optional<std::string> keptOfTrigger(const std::vector<TriggerText>& kept, int field)
+{
+    for (const TriggerText& k : kept)
+        if (k.field == field)
+            return k.text;
+    return std::nullopt;
+}
+
+// The kept-text field of a trigger record's field.
+std::optional<int> triggerKeptField(TriggerRecordField f)
+{
+    switch (f) {
+    case TriggerRecordField::House: return kTriggerFieldHouse;
+    case TriggerRecordField::Seq: return kTriggerFieldLink;
+    case TriggerRecordField::TagRepeating: return kTriggerFieldTagRepeating;
+    case TriggerRecordField::ReqEvents: return kTriggerFieldReqEvents;
+    case TriggerRecordField::Unknown1:
+    case TriggerRecordField::Unknown2:
+    case TriggerRecordField::Unknown3:
+    case TriggerRecordField::Unknown4:
+    case TriggerRecordField::Unknown5:
+        return kTriggerFieldUnknown1 + (static_cast<int>(f) - static_cast<int>(TriggerRecordField::Unknown1));
+    case TriggerRecordField::Name: break;
+    }
+    return std::nullopt;
+}
+
 std::optional<HouseKey> houseKeyOf(HouseField f)
 {
     switch (f) {
@@ -200,6 +227,27 @@ std::optional<std::string> fields_keptText(const Map& map, RecordKind kind, int 
             return id;
         }
         return std::nullopt;
+    // Events and actions keep their texts by field number, in the order of
+    // their field enums.
+    case RecordKind::Trigger: {
+        const Triggers& t = map_getTriggers(map);
+        const auto kept = triggerKeptField(static_cast<TriggerRecordField>(field));
+        if (!kept || !trigger_isActive(t, slot))
+            return std::nullopt;
+        return keptOfTrigger(t.records[static_cast<std::size_t>(slot)].kept, *kept);
+    }
+    case RecordKind::TriggerEvent:
+        if (!fields_exists(map, kind, slot, sub))
+            return std::nullopt;
+        return keptOfTrigger(
+            map_getTriggers(map).records[static_cast<std::size_t>(slot)].events[static_cast<std::size_t>(sub)].kept,
+            field);
+    case RecordKind::TriggerAction:
+        if (!fields_exists(map, kind, slot, sub))
+            return std::nullopt;
+        return keptOfTrigger(
+            map_getTriggers(map).records[static_cast<std::size_t>(slot)].actions[static_cast<std::size_t>(sub)].kept,
+            field);
     case RecordKind::Teamtype: return keptOfTeamtype(map, slot, field);
     case RecordKind::TaskforceLine:
         if (field == static_cast<int>(TaskforceLineField::Kind))
@@ -229,10 +277,19 @@ std::vector<Choice> fields_listChoices(const Map& map, const TypeDatabase& db, F
     case FieldList::AircraftType: return typeChoices(db, objectInfo_numAircraft(db), objectInfo_getAircraftName);
     case FieldList::TerrainType: return typeChoices(db, objectInfo_numTerrain(db), objectInfo_getTerrainName);
     case FieldList::Action: return typeChoices(db, objectInfo_numActions(db), objectInfo_getActionName);
-    case FieldList::TriggerEventKind:
-        return typeChoices(db, objectInfo_numTriggerEvents(db), objectInfo_getTriggerEventName);
-    case FieldList::TriggerActionKind:
-        return typeChoices(db, objectInfo_numTriggerActions(db), objectInfo_getTriggerActionName);
+    // Events and actions hold the kind's ID, not its place in the database.
+    case FieldList::TriggerEventKind: {
+        std::vector<Choice> out = typeChoices(db, objectInfo_numTriggerEvents(db), objectInfo_getTriggerEventName);
+        for (Choice& c : out)
+            c.value = objectInfo_getTriggerEventID(db, static_cast<int>(c.value));
+        return out;
+    }
+    case FieldList::TriggerActionKind: {
+        std::vector<Choice> out = typeChoices(db, objectInfo_numTriggerActions(db), objectInfo_getTriggerActionName);
+        for (Choice& c : out)
+            c.value = objectInfo_getTriggerActionID(db, static_cast<int>(c.value));
+        return out;
+    }
     case FieldList::ScriptAction: {
         // Valued by ID: a script line holds the action's ID.
         std::vector<Choice> out;

@@ -193,19 +193,21 @@ static_assert(std::size(kLighting) == kLightingValueCount);
                    house_set##X(map_getHouses(m), static_cast<std::int16_t>(i), x))
 
 const FieldOps kHouse[] = {
-    QUIB_FIELD_TEXT("Name", house_getName(map_getHouses(m), static_cast<std::int16_t>(i)),
-                    house_setName(map_getHouses(m), static_cast<std::int16_t>(i), x)),
-    QUIB_HOUSE_INT("Credits", FieldList::None, Credits),
-    QUIB_HOUSE_INT("Edge", FieldList::Edge, Edge),
-    QUIB_HOUSE_INT("ActsLike", FieldList::None, ActsLike),
-    QUIB_HOUSE_INT("TechLevel", FieldList::None, TechLevel),
-    QUIB_HOUSE_INT("IQ", FieldList::None, IQ),
-    QUIB_FIELD_FLAG(std::int16_t, "PlayerControl",
-                    house_getPlayerControl(map_getHouses(m), static_cast<std::int16_t>(i)),
-                    house_setPlayerControl(map_getHouses(m), static_cast<std::int16_t>(i), x)),
-    QUIB_HOUSE_INT("Color", FieldList::Colour, Color),
-    QUIB_HOUSE_INT("Side", FieldList::Side, Side),
-    QUIB_HOUSE_INT("PercentBuilt", FieldList::None, PercentBuild),
+    labelled(QUIB_FIELD_TEXT("Name", house_getName(map_getHouses(m), static_cast<std::int16_t>(i)),
+                             house_setName(map_getHouses(m), static_cast<std::int16_t>(i), x)),
+             "Name"),
+    labelled(QUIB_HOUSE_INT("Credits", FieldList::None, Credits), "Credits"),
+    labelled(QUIB_HOUSE_INT("Edge", FieldList::Edge, Edge), "Edge"),
+    labelled(QUIB_HOUSE_INT("ActsLike", FieldList::None, ActsLike), "Acts like"),
+    labelled(QUIB_HOUSE_INT("TechLevel", FieldList::None, TechLevel), "Tech level"),
+    labelled(QUIB_HOUSE_INT("IQ", FieldList::None, IQ), "IQ"),
+    labelled(QUIB_FIELD_FLAG(std::int16_t, "PlayerControl",
+                             house_getPlayerControl(map_getHouses(m), static_cast<std::int16_t>(i)),
+                             house_setPlayerControl(map_getHouses(m), static_cast<std::int16_t>(i), x)),
+             "Player controls this house"),
+    labelled(QUIB_HOUSE_INT("Color", FieldList::Colour, Color), "Color"),
+    labelled(QUIB_HOUSE_INT("Side", FieldList::Side, Side), "Side"),
+    labelled(QUIB_HOUSE_INT("PercentBuilt", FieldList::None, PercentBuild), "Percent of base built"),
     QUIB_FIELD_INTEGER(std::int16_t, FieldType::Flag, FieldList::None, "Allies", 0, 1, kHouseSlots,
                        house_isAlly(map_getHouses(m), static_cast<std::int16_t>(i), static_cast<std::int16_t>(k)),
                        house_setAllies(map_getHouses(m), static_cast<std::int16_t>(i), static_cast<std::int16_t>(k),
@@ -312,11 +314,14 @@ const FieldOps kTube[] = {
                    trigger_setUnknown(map_getTriggers(m), i, N, x))
 
 const FieldOps kTrigger[] = {
-    QUIB_TABLE_TEXT(trigger, map_getTriggers, "Name"),
-    QUIB_TABLE_INT(std::int16_t, trigger, map_getTriggers, "House", FieldList::House, House),
+    labelled(QUIB_TABLE_TEXT(trigger, map_getTriggers, "Name"), "Name"),
+    labelled(QUIB_TABLE_INT(std::int16_t, trigger, map_getTriggers, "House", FieldList::House, House),
+             "Belongs to house:"),
     QUIB_TABLE_INT(std::int32_t, trigger, map_getTriggers, "Seq", FieldList::Trigger, Seq),
-    QUIB_TABLE_INT(std::int16_t, trigger, map_getTriggers, "TagRepeating", FieldList::None, TagRepeating),
-    QUIB_TABLE_INT(std::int16_t, trigger, map_getTriggers, "ReqEvents", FieldList::None, ReqEvents),
+    labelled(QUIB_TABLE_INT(std::int16_t, trigger, map_getTriggers, "TagRepeating", FieldList::None, TagRepeating),
+             "Repeat:"),
+    labelled(QUIB_TABLE_INT(std::int16_t, trigger, map_getTriggers, "ReqEvents", FieldList::None, ReqEvents),
+             "Events required"),
     QUIB_TRIGGER_UNKNOWN("Unknown1", 1),
     QUIB_TRIGGER_UNKNOWN("Unknown2", 2),
     QUIB_TRIGGER_UNKNOWN("Unknown3", 3),
@@ -329,10 +334,11 @@ const FieldOps kTrigger[] = {
                   trigger_setEventParam(map_getTriggers(m), i, k, N, x))
 
 const FieldOps kTriggerEvent[] = {
-    QUIB_FIELD_AT(std::int32_t, "Type", FieldList::TriggerEventKind, trigger_getEventType(map_getTriggers(m), i, k),
-                  trigger_setEventType(map_getTriggers(m), i, k, x)),
-    QUIB_EVENT_PARAM("Param1", 1),
-    QUIB_EVENT_PARAM("Param2", 2),
+    labelled(QUIB_FIELD_AT(std::int32_t, "Type", FieldList::TriggerEventKind,
+                           trigger_getEventType(map_getTriggers(m), i, k), trigger_setEventType(map_getTriggers(m), i, k, x)),
+             "Event type"),
+    labelled(QUIB_EVENT_PARAM("Param1", 1), "Event parameter 1"),
+    labelled(QUIB_EVENT_PARAM("Param2", 2), "Event parameter 2"),
 };
 
 #define QUIB_ACTION_PARAM(NAME, N)                                                                               \
@@ -340,16 +346,20 @@ const FieldOps kTriggerEvent[] = {
                   trigger_setActionParam(map_getTriggers(m), i, k, N, x))
 
 const FieldOps kTriggerAction[] = {
-    QUIB_FIELD_AT(std::int32_t, "Type", FieldList::TriggerActionKind,
-                  trigger_getActionType(map_getTriggers(m), i, k), trigger_setActionType(map_getTriggers(m), i, k, x)),
-    QUIB_ACTION_PARAM("Param1", 1),
-    QUIB_ACTION_PARAM("Param2", 2),
-    QUIB_ACTION_PARAM("Param3", 3),
-    QUIB_ACTION_PARAM("Param4", 4),
-    QUIB_ACTION_PARAM("Param5", 5),
-    QUIB_ACTION_PARAM("Param6", 6),
-    QUIB_FIELD_AT(std::int32_t, "Waypoint", FieldList::Waypoint, trigger_getActionWaypoint(map_getTriggers(m), i, k),
-                  trigger_setActionWaypoint(map_getTriggers(m), i, k, x)),
+    labelled(QUIB_FIELD_AT(std::int32_t, "Type", FieldList::TriggerActionKind,
+                           trigger_getActionType(map_getTriggers(m), i, k),
+                           trigger_setActionType(map_getTriggers(m), i, k, x)),
+             "Action type"),
+    labelled(QUIB_ACTION_PARAM("Param1", 1), "Action parameter 1"),
+    labelled(QUIB_ACTION_PARAM("Param2", 2), "Action parameter 2"),
+    labelled(QUIB_ACTION_PARAM("Param3", 3), "Action parameter 3"),
+    labelled(QUIB_ACTION_PARAM("Param4", 4), "Action parameter 4"),
+    labelled(QUIB_ACTION_PARAM("Param5", 5), "Action parameter 5"),
+    labelled(QUIB_ACTION_PARAM("Param6", 6), "Action parameter 6"),
+    labelled(QUIB_FIELD_AT(std::int32_t, "Waypoint", FieldList::Waypoint,
+                           trigger_getActionWaypoint(map_getTriggers(m), i, k),
+                           trigger_setActionWaypoint(map_getTriggers(m), i, k, x)),
+             "Action waypoint"),
 };
 
 // ---- Team types, script types, task forces -------------------------------------

@@ -8,6 +8,7 @@
 #include "ui/Commands.h"
 #include "ui/MapView.h"
 #include "ui/Minimap.h"
+#include "ui/windows/HousesWindow.h"
 #include "ui/windows/NewMapWindow.h"
 #include "ui/windows/SettingsWindows.h"
 
@@ -131,6 +132,9 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
         doc_, types_, [this](const QString& text) { statusBar()->showMessage(text); }, this);
     connect(windows_->newMapWindow(), &NewMapWindow::createRequested, this,
             [this](const edit::NewMapSize& size) { newMap(size); });
+    // The house the houses window shows owns what is made on the map.
+    if (auto* houses = qobject_cast<HousesWindow*>(windows_->forCommand(cmdHouses)))
+        connect(houses, &HousesWindow::houseShown, this, [this](int slot) { houseDisplayed_ = slot; });
     // The object a property window shows is marked on the map while it is open.
     for (const RecordKind kind : {RecordKind::Structure, RecordKind::Unit, RecordKind::Infantry, RecordKind::Aircraft,
                                   RecordKind::Terrain, RecordKind::Celltag})

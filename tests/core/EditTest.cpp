@@ -1,6 +1,8 @@
 // The edit layer: every kind of edit done, undone and redone, compared
 // through the saved bytes; transactions, merging, the clean point and the
 // change notices.
+#include "support/AllocationCount.h"
+#include "support/ManyTriggers.h"
 #include "support/RecordingShell.h"
 
 #include "document/Document.h"
@@ -11,6 +13,7 @@
 #include "document/Unit.h"
 #include "document/Triggers.h"
 #include "document/edit/Edits.h"
+#include "document/edit/FieldEdit.h"
 #include "document/edit/OverlayPaint.h"
 #include "mapfile/MPR.h"
 #include "core/Text.h"
@@ -506,4 +509,34 @@ TEST_F(EditTest, FullListsMakeNothing)
     doc->undo();
     doc->undo();
     EXPECT_EQ(saved(), before);
+}
+
+// The store of the trigger window (a name and an event's type changed, as
+// one step) holds the one trigger: what it allocates does not grow with the
+// table, a few KB whether the map has 50 triggers or 5,000.
+TEST_F(EditTest, AStoreOfOneTriggerCostsTheSameOnAFullTable)
+{
+    std::size_t cost[2] = {};
+    const int sizes[2] = {50, kTriggerCapacity};
+    for (int i = 0; i < 2; ++i) {
+        auto map = map_create(map_getTypes(doc->map()));
+        MPR_readMapText(*map, test::manyTriggersMap(sizes[i], 50));
+        doc->replaceMap(std::move(map));
+        ASSERT_EQ(trigger_getNumTriggers(map_getTriggers(doc->map())), sizes[i]);
+        const int slot = sizes[i] / 2;
+        cost[i] = test::allocationsOf([&] {
+                      edit::storeWindow(*doc, "Triggers", [&] {
+                          edit::setField(*doc, RecordKind::Trigger, slot, int(TriggerRecordField::Name),
+                                         FieldValue{std::string("Renamed in the window")});
+                          edit::setField(*doc, RecordKind::TriggerEvent, slot, int(TriggerEventField::Type),
+                                         FieldValue{std::int64_t{2}}, 0);
+                      });
+                  }).bytes;
+        EXPECT_EQ(doc->undoStack().undoText(), "Triggers");
+        doc->undo();
+        EXPECT_EQ(trigger_getName(map_getTriggers(doc->map()), slot), "Trigger " + std::to_string(slot));
+    }
+    EXPECT_GT(cost[0], 0u);
+    EXPECT_LE(cost[0], 8u * 1024);
+    EXPECT_LE(cost[1], cost[0] + 256) << cost[0] << " bytes on 50 triggers";
 }

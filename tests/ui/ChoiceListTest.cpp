@@ -93,6 +93,31 @@ private Q_SLOTS:
         QCOMPARE(list.currentIndex(), -1);
     }
 
+    // A shared list given again is not taken again; a value it lacks comes
+    // and goes as one extra row after it.
+    void sharedListsAndTheExtraEntry()
+    {
+        const SharedChoices shared = std::make_shared<const std::vector<Choice>>(entries(5000));
+        ChoiceList list;
+        list.setChoices(shared);
+        QSignalSpy reset(list.model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(list.model(), &QAbstractItemModel::rowsRemoved);
+        list.setChoices(shared, Choice{-7, "Kept as read"});
+        QVERIFY(list.setValue(-7));
+        QCOMPARE(list.count(), 5001);
+        QCOMPARE(list.currentText(), QStringLiteral("Kept as read"));
+        QCOMPARE(inserted.count(), 1);
+        list.setChoices(shared, Choice{-7, "Kept as read"});
+        QCOMPARE(list.currentIndex(), 5000);
+        list.setChoices(shared);
+        QVERIFY(list.setValue(2));
+        QCOMPARE(list.count(), 5000);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(list.value(), std::optional<std::int64_t>(2));
+    }
+
     void typingFiltersAndPicksAnEntry()
     {
         QWidget top;

@@ -10,47 +10,80 @@
 namespace quib {
 
 // The entries as an item model: the label as text, the value as user data
-// (so that findData and currentData answer values).
+// (so that findData and currentData answer values). Labels are converted
+// when asked for, so that a list of 5,000 costs only the rows shown.
 class ChoiceList::Model : public QAbstractListModel {
 public:
-    explicit Model(QObject* parent) : QAbstractListModel(parent) {}
+    explicit Model(QObject* parent)
+        : QAbstractListModel(parent), base_(std::make_shared<const std::vector<Choice>>())
+    {
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(choices_.size());
+        return parent.isValid() ? 0 : size();
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= rowCount())
+        if (!index.isValid() || index.row() >= size())
             return {};
-        const auto row = static_cast<std::size_t>(index.row());
+        const Choice& c = at(index.row());
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole: return labels_[static_cast<qsizetype>(row)];
-        case Qt::UserRole: return QVariant::fromValue<qlonglong>(choices_[row].value);
+        case Qt::EditRole: return QString::fromStdString(c.label);
+        case Qt::UserRole: return QVariant::fromValue<qlonglong>(c.value);
         default: return {};
         }
     }
 
-    // False when the entries are those held: nothing changes then.
-    bool assign(std::vector<Choice> choices)
+    int size() const { return static_cast<int>(base_->size()) + (extra_ ? 1 : 0); }
+    const Choice& at(int row) const
     {
-        if (choices == choices_)
+        const auto r = static_cast<std::size_t>(row);
+        return r < base_->size() ? (*base_)[r] : *extra_;
+    }
+    int rowOf(std::int64_t value) const
+    {
+        const auto& c = *base_;
+        const auto it = std::find_if(c.begin(), c.end(), [&](const Choice& e) { return e.value == value; });
+        if (it != c.end())
+            return static_cast<int>(it - c.begin());
+        return extra_ && extra_->value == value ? static_cast<int>(c.size()) : -1;
+    }
+
+    // False when the entries are those held: nothing changes then. Only
+    // the extra entry changed: that one row comes or goes.
+    bool assign(SharedChoices base, std::optional<Choice> extra)
+    {
+        if (!base)
+            base = std::make_shared<const std::vector<Choice>>();
+        const bool sameBase = base == base_ || *base == *base_;
+        if (sameBase && extra == extra_)
             return false;
-        beginResetModel();
-        choices_ = std::move(choices);
-        labels_.clear();
-        labels_.reserve(static_cast<qsizetype>(choices_.size()));
-        for (const Choice& c : choices_)
-            labels_.push_back(QString::fromStdString(c.label));
-        endResetModel();
+        if (!sameBase) {
+            beginResetModel();
+            base_ = std::move(base);
+            extra_ = std::move(extra);
+            endResetModel();
+            return true;
+        }
+        const int row = static_cast<int>(base_->size());
+        if (extra_) {
+            beginRemoveRows({}, row, row);
+            extra_.reset();
+            endRemoveRows();
+        }
+        if (extra) {
+            beginInsertRows({}, row, row);
+            extra_ = std::move(extra);
+            endInsertRows();
+        }
         return true;
     }
-    const std::vector<Choice>& choices() const { return choices_; }
 
 private:
-    std::vector<Choice> choices_;
-    QStringList labels_;
+    SharedChoices base_;
+    std::optional<Choice> extra_;
 };
 
 ChoiceList::ChoiceList(QWidget* parent) : QComboBox(parent), model_(new Model(this))
@@ -69,7 +102,7 @@ ChoiceList::ChoiceList(QWidget* parent) : QComboBox(parent), model_(new Model(th
             return;
         if (isEditable())
             lineEdit()->setPlaceholderText(QString());
-        Q_EMIT valueChosen(model_->choices()[static_cast<std::size_t>(row)].value);
+        Q_EMIT valueChosen(model_->at(row).value);
     });
 }
 
@@ -77,20 +110,21 @@ ChoiceList::~ChoiceList() = default;
 
 void ChoiceList::setChoices(std::vector<Choice> choices)
 {
+    setChoices(std::make_shared<const std::vector<Choice>>(std::move(choices)));
+}
+
+void ChoiceList::setChoices(SharedChoices choices, std::optional<Choice> extra)
+{
     filling_ = true;
-    if (model_->assign(std::move(choices)))
+    if (model_->assign(std::move(choices), std::move(extra)))
         setCurrentIndex(-1);
     filling_ = false;
 }
 
-const std::vector<Choice>& ChoiceList::choices() const { return model_->choices(); }
+int ChoiceList::size() const { return model_->size(); }
+const Choice& ChoiceList::choiceAt(int row) const { return model_->at(row); }
 
-int ChoiceList::rowOf(std::int64_t value) const
-{
-    const auto& c = model_->choices();
-    const auto it = std::find_if(c.begin(), c.end(), [&](const Choice& e) { return e.value == value; });
-    return it == c.end() ? -1 : static_cast<int>(it - c.begin());
-}
+int ChoiceList::rowOf(std::int64_t value) const { return model_->rowOf(value); }
 
 bool ChoiceList::setValue(std::int64_t value, const QString& missing)
 {
@@ -115,9 +149,9 @@ void ChoiceList::clearValue(const QString& missing)
 std::optional<std::int64_t> ChoiceList::value() const
 {
     const int row = currentIndex();
-    if (row < 0 || row >= model_->rowCount())
+    if (row < 0 || row >= model_->size())
         return std::nullopt;
-    return model_->choices()[static_cast<std::size_t>(row)].value;
+    return model_->at(row).value;
 }
 
 void ChoiceList::showMissing(const QString& missing)

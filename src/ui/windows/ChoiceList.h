@@ -1,7 +1,8 @@
 #pragma once
 // A drop-down list over (value, label) choices, made for long lists (5,000
 // triggers or team types): the entries are taken in one go, not item by
-// item, and taking the entries it already holds costs a comparison; the
+// item, and taking the entries it already holds costs a comparison (or
+// nothing, for the same shared list, which several lists can show); the
 // list is chosen from by value, never by position, so that two entries of
 // one label (two triggers "No name") and values with gaps (variables 0 and
 // 2) each stay themselves. A searchable list can be typed in: the text
@@ -15,12 +16,16 @@
 
 #include <QComboBox>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QAbstractItemModel;
 
 namespace quib {
+
+// A list of choices that several lists can share without copying it.
+using SharedChoices = std::shared_ptr<const std::vector<Choice>>;
 
 class ChoiceList : public QComboBox {
     Q_OBJECT
@@ -31,7 +36,13 @@ public:
     // Takes these entries (the selection is cleared unless they are the
     // entries the list holds, which then stay as they are).
     void setChoices(std::vector<Choice> choices);
-    const std::vector<Choice>& choices() const;
+    // The same for a shared list, with one more entry after it (a value
+    // the list lacks, shown as it was read); the same list again, with the
+    // same extra entry, changes nothing.
+    void setChoices(SharedChoices choices, std::optional<Choice> extra = std::nullopt);
+    // The entries, the extra one last.
+    int size() const;
+    const Choice& choiceAt(int row) const;
     // Selects the first entry with `value`; without one, no entry, and
     // `missing` shows greyed. Answers whether an entry has the value.
     bool setValue(std::int64_t value, const QString& missing = {});

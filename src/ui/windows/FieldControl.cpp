@@ -3,6 +3,7 @@
 #include "document/Document.h"
 #include "document/Lighting.h"
 #include "document/edit/FieldEdit.h"
+#include "ui/windows/ChoiceList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QSlider>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -43,6 +45,9 @@ bool listOfMap(FieldList list)
     default: return false;
     }
 }
+
+// Lists longer than this can be typed in to filter them.
+constexpr std::size_t kSearchableFrom = 30;
 
 std::int64_t wholeOf(const FieldValue& v)
 {
@@ -105,6 +110,8 @@ FieldControl::FieldControl(RecordKind kind, int field, QWidget* parent, ControlK
                            std::vector<Choice> options)
     : kind_(kind), field_(field), sub_(sub), info_(fields_info(kind, field)), options_(std::move(options)), shown_()
 {
+    if (!options_.empty())
+        listOptions_ = std::make_shared<const std::vector<Choice>>(options_);
     control_ = resolved(control, info_);
     const QString text = QString::fromUtf8(info_ ? info_->label : "");
     if (control_ != ControlKind::Check && control_ != ControlKind::Radio) {
@@ -114,10 +121,8 @@ FieldControl::FieldControl(RecordKind kind, int field, QWidget* parent, ControlK
     switch (control_) {
     case ControlKind::Check: widget_ = new QCheckBox(text, parent); break;
     case ControlKind::List: {
-        auto* list = new QComboBox(parent);
+        auto* list = new ChoiceList(parent);
         list->setMaxVisibleItems(12);
-        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        list->setMinimumContentsLength(24);
         widget_ = list;
         break;
     }
@@ -153,6 +158,7 @@ FieldControl::FieldControl(RecordKind kind, int field, QWidget* parent, ControlK
 
 QCheckBox* FieldControl::checkBox() const { return qobject_cast<QCheckBox*>(widget_); }
 QComboBox* FieldControl::list() const { return qobject_cast<QComboBox*>(widget_); }
+ChoiceList* FieldControl::choiceList() const { return qobject_cast<ChoiceList*>(widget_); }
 QLineEdit* FieldControl::edit() const { return qobject_cast<QLineEdit*>(widget_); }
 QSlider* FieldControl::slider() const { return qobject_cast<QSlider*>(widget_); }
 
@@ -163,27 +169,34 @@ void FieldControl::setVisible(bool visible)
         label_->setVisible(visible);
 }
 
+void FieldControl::setOptions(std::vector<Choice> options)
+{
+    listOptions_ = options.empty() ? nullptr : std::make_shared<const std::vector<Choice>>(std::move(options));
+}
+
 void FieldControl::fillList(const Document& doc, const TypeDatabase& db, int slot, std::int64_t context,
                             std::int64_t value)
 {
-    QComboBox* box = list();
-    box->clear();
-    int selected = -1;
-    for (const Choice& c : fields_choices(doc.map(), db, kind_, field_, context)) {
-        if (c.value == value && selected < 0)
-            selected = box->count();
-        box->addItem(QString::fromStdString(c.label), QVariant::fromValue<qlonglong>(c.value));
-    }
-    if (selected < 0) {
+    ChoiceList* box = choiceList();
+    SharedChoices choices =
+        listOptions_ && !listOptions_->empty()
+            ? listOptions_
+            : std::make_shared<const std::vector<Choice>>(fields_choices(doc.map(), db, kind_, field_, context));
+    const bool found =
+        std::any_of(choices->begin(), choices->end(), [&](const Choice& c) { return c.value == value; });
+    std::optional<Choice> missing;
+    if (!found) {
         // A value the list lacks is shown as it is and stays while unchanged.
         const auto kept = slot >= 0 ? fields_keptText(doc.map(), kind_, slot, field_, sub_) : std::nullopt;
         const QString text = kept ? QString::fromStdString(*kept) : QString::number(value);
         const bool ofMap = info_ && listOfMap(info_->list);
-        selected = box->count();
-        box->addItem(text + (ofMap ? QStringLiteral(" (not in the map)") : QStringLiteral(" (not in the type database)")),
-                     QVariant::fromValue<qlonglong>(value));
+        missing = Choice{value, (text + (ofMap ? QStringLiteral(" (not in the map)")
+                                               : QStringLiteral(" (not in the type database)")))
+                                    .toStdString()};
     }
-    box->setCurrentIndex(selected);
+    box->setSearchable(choices->size() + (missing ? 1 : 0) >= kSearchableFrom);
+    box->setChoices(std::move(choices), std::move(missing));
+    box->setValue(value);
 }
 
 void FieldControl::load(const Document& doc, const TypeDatabase& db, int slot, std::int64_t context)
@@ -248,10 +261,8 @@ bool FieldControl::changed() const { return shownState() != shown_; }
 
 std::optional<std::int64_t> FieldControl::listValue() const
 {
-    const QComboBox* box = list();
-    if (!box || box->currentIndex() < 0)
-        return std::nullopt;
-    return box->currentData().toLongLong();
+    const ChoiceList* box = choiceList();
+    return box ? box->value() : std::nullopt;
 }
 
 std::optional<FieldValue> FieldControl::value(QString* why) const

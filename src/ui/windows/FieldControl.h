@@ -6,6 +6,7 @@
 // as read (a name the type database lacks, a number the control cannot
 // show) stays exactly as read while nobody touches it.
 #include "document/Fields.h"
+#include "ui/windows/ChoiceList.h"
 
 #include <QString>
 #include <cstdint>
@@ -36,7 +37,9 @@ struct WindowServices {
 
 // How a field is shown. Auto: a flag as a check box, a list field as a
 // drop-down list, anything else as an edit field. Radio: one button per
-// option, the window's own list of (value, text).
+// option, the window's own list of (value, text). A list given options
+// offers those instead of the descriptor's list (tech levels "1" to "10"
+// for 0 to 9); a long list can be typed in to filter it.
 enum class ControlKind : std::uint8_t { Auto, Check, Edit, List, Slider, Radio };
 
 class FieldControl {
@@ -61,12 +64,22 @@ public:
     QLabel* label() const { return label_; }
     QCheckBox* checkBox() const;
     QComboBox* list() const;
+    class ChoiceList* choiceList() const;
     QLineEdit* edit() const;
     QSlider* slider() const;
     // The radio buttons, in option order.
     const std::vector<QRadioButton*>& radioButtons() const { return radios_; }
     // Shows or hides the control with its label.
     void setVisible(bool visible);
+    // The position within the record the control shows and stores (the
+    // event or action shown); takes effect at the next load.
+    void setSub(int sub) { sub_ = sub; }
+    int sub() const { return sub_; }
+    // The entries a list offers from the next load on, instead of the
+    // descriptor's list (empty or null: the descriptor's list again). A
+    // shared list that is given again is not filled again.
+    void setOptions(std::vector<Choice> options);
+    void setOptions(SharedChoices options) { listOptions_ = std::move(options); }
 
     // Fills the control from record `slot`: the value (its kept text where
     // the file keeps one), a list's entries from the descriptor's list
@@ -101,6 +114,7 @@ private:
     QLabel* label_ = nullptr;
     QWidget* widget_ = nullptr;
     std::vector<Choice> options_;
+    SharedChoices listOptions_;
     std::vector<QRadioButton*> radios_;
     // What the control showed when filled (as shownState() spells it).
     QString shown_;

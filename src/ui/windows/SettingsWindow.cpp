@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@ SettingsWindow::SettingsWindow(WindowServices& services, const QString& title, Q
       subscription_(services.doc, [this](const Change& change) { changed(change); })
 {
     setWindowTitle(title);
+    minimum_ = minimum;
     setMinimumSize(minimum);
     setAttribute(Qt::WA_DeleteOnClose, false);
     hide();
@@ -30,6 +32,11 @@ SettingsWindow::~SettingsWindow() = default;
 void SettingsWindow::open()
 {
     load();
+    // Never smaller than the controls need: a large font or scale makes the
+    // layout larger than the window's own minimum (and adjustSize keeps a
+    // window within two thirds of the screen).
+    if (layout())
+        setMinimumSize(minimum_.expandedTo(layout()->totalMinimumSize()));
     adjustSize();
     show();
     raise();
@@ -79,6 +86,7 @@ void SettingsWindow::closeEvent(QCloseEvent* event)
 
 void SettingsWindow::changed(const Change& change)
 {
+    noticed(change);
     if (!isVisible() || storing_)
         return;
     if (change.part == DocPart::All) {
@@ -115,6 +123,16 @@ void RecordWindow::openFor(int slot)
         storeAsStep();
     slot_ = slot;
     open();
+}
+
+void RecordWindow::showSlot(int slot)
+{
+    const bool open = isVisible();
+    if (open && recordExists())
+        storeAsStep();
+    slot_ = slot;
+    if (open)
+        load();
 }
 
 bool RecordWindow::concerns(const Change& change) const

@@ -57,6 +57,10 @@ protected:
     virtual bool concerns(const Change& change) const = 0;
     // The record shown is still there.
     virtual bool recordExists() const { return true; }
+    // Hears every notice of the document, shown or hidden, the window's
+    // own stores too, before the window refreshes for it (what a window
+    // keeps between refreshes, the long lists, goes stale here).
+    virtual void noticed(const Change& change) { (void)change; }
     // A notice that takes the record shown away hides the window; a window
     // that picks its record itself shows another one instead.
     virtual bool closesWhenGone() const { return true; }
@@ -76,6 +80,7 @@ private:
     void changed(const Change& change);
 
     Subscription subscription_;
+    QSize minimum_;
     bool storing_ = false;
 };
 
@@ -93,6 +98,9 @@ public:
 protected:
     bool concerns(const Change& change) const override;
     bool recordExists() const override;
+    // Switches the window to record `slot` (a selector of the window): an
+    // open window stores the record it showed first, then shows `slot`.
+    void showSlot(int slot);
     // Shows record `slot` from the next load on, storing nothing.
     void setSlot(int slot) { slot_ = slot; }
 

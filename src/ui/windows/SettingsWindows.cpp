@@ -1,10 +1,12 @@
 #include "ui/windows/SettingsWindows.h"
 
 #include "ui/Commands.h"
+#include "ui/windows/HousesWindow.h"
 #include "ui/windows/MapSettingsWindows.h"
 #include "ui/windows/NewMapWindow.h"
 #include "ui/windows/PropertyWindows.h"
 #include "ui/windows/ScriptingWindows.h"
+#include "ui/windows/TriggerWindow.h"
 
 namespace quib {
 
@@ -21,6 +23,8 @@ struct MenuWindow {
 constexpr MenuWindow kMenuWindows[] = {
     {cmdGeneralSettings, makeGeneralSettingsWindow},
     {cmdLighting, makeLightingWindow},
+    {cmdHouses, makeHousesWindow},
+    {cmdTriggers, makeTriggerWindow},
     {cmdTeams, makeTeamtypesWindow},
     {cmdScripts, makeScriptsWindow},
     {cmdTaskforces, makeTaskforcesWindow},
