@@ -53,10 +53,6 @@ public:
 
     RecordKind kind() const { return kind_; }
     int field() const { return field_; }
-    // The position of the sub-record the control loads and stores (the line
-    // a window shows); set before load and kept until the store.
-    int sub() const { return sub_; }
-    void setSub(int sub) { sub_ = sub; }
     ControlKind control() const { return control_; }
     // The value control, and its label (null for a check box, which carries
     // its own text).
