@@ -54,11 +54,14 @@ int scrollBarWidth(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM
 int columnsFor(int w, int bar) { return std::max(1, (w - bar - 8) / kCellW + 1); }
 int rowsFor(int h) { return std::max(1, (h - 24) / kCellH + 1); }
 
-// The fewest columns whose window shows the whole title in its caption
-// (the caption's buttons and margins take about 72 pixels more).
+// The fewest columns whose window shows the whole title in its caption:
+// window managers write it bold, beside an icon and three buttons (about
+// 120 pixels with the margins).
 int titleColumns(const QWidget* w, int bar)
 {
-    const int need = w->fontMetrics().horizontalAdvance(w->windowTitle()) + 72;
+    QFont bold = w->font();
+    bold.setBold(true);
+    const int need = QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 120;
     return std::max(1, (need - bar + kCellW - 1) / kCellW);
 }
 

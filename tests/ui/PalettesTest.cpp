@@ -197,9 +197,11 @@ private Q_SLOTS:
         // (an empty palette: one empty cell), below the filter field.
         const int rows = std::clamp(n, 1, 5);
         const int columns = palettes->columns(p);
-        const int titleWidth = w->fontMetrics().horizontalAdvance(title);
-        QVERIFY(columns * CW + bar() >= titleWidth + 40);
-        QVERIFY(columns == 1 || (columns - 1) * CW + bar() < titleWidth + 72);
+        QFont bold = w->font();
+        bold.setBold(true);
+        const int titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+        QVERIFY(columns * CW + bar() >= titleWidth + 100);
+        QVERIFY(columns == 1 || (columns - 1) * CW + bar() < titleWidth + 120);
         QCOMPARE(palettes->rows(p), rows);
         QCOMPARE(w->size(), QSize(columns * CW + bar(), rows * CH + filterHeight(p)));
         QCOMPARE(w->minimumWidth(), w->width());
