@@ -53,6 +53,11 @@ public:
 
     RecordKind kind() const { return kind_; }
     int field() const { return field_; }
+    // The position of the sub-record the control loads and stores (the line,
+    // event or action a window shows); set before load and kept until the
+    // store.
+    int sub() const { return sub_; }
+    void setSub(int sub) { sub_ = sub; }
     ControlKind control() const { return control_; }
     // The value control, and its label (null for a check box, which carries
     // its own text).
@@ -67,10 +72,6 @@ public:
     const std::vector<QRadioButton*>& radioButtons() const { return radios_; }
     // Shows or hides the control with its label.
     void setVisible(bool visible);
-    // The position within the record the control shows and stores (the
-    // event or action shown); takes effect at the next load.
-    void setSub(int sub) { sub_ = sub; }
-    int sub() const { return sub_; }
     // The entries a list offers from the next load on, instead of the
     // descriptor's list (empty or null: the descriptor's list again). A
     // shared list that is given again is not filled again.
