@@ -1,9 +1,10 @@
 // Opening the settings and property windows on the largest corpus map
 // (every list filled from the type database and the map, the controls set,
-// the window shown and hidden again), each beside showing and hiding an
-// empty tool window of the same size in the same run: the floor a window
-// cannot go below. Offscreen, in the run folder.
-#include "app/Resources.h"
+// the window shown, its events processed so that it is laid out and
+// painted, and hidden again), each beside showing and hiding an empty tool
+// window of the same size in the same way in the same run: the floor a
+// window cannot go below. Offscreen, in the run folder.
+#include "ui/Resources.h"
 #include "document/Map.h"
 #include "platform/QtShell.h"
 #include "typedb/INF.h"
@@ -81,7 +82,9 @@ void BM_OpenWindow(benchmark::State& state, Editor* editor)
     state.SetLabel(kNames[which]);
     for (auto _ : state) {
         open(e, w, which);
+        QApplication::processEvents(); // laid out and painted
         w->dismiss();
+        QApplication::processEvents();
     }
 }
 
@@ -103,7 +106,32 @@ void BM_EmptyWindow(benchmark::State& state, Editor* editor)
     state.SetLabel(kNames[which]);
     for (auto _ : state) {
         empty.show();
+        QApplication::processEvents();
         empty.hide();
+        QApplication::processEvents();
+    }
+}
+
+// The second floor: the same window, filled once, shown and painted again
+// without filling it: what the filling from the map and the type database
+// adds is the difference to BM_OpenWindow.
+void BM_ShowFilledWindow(benchmark::State& state, Editor* editor)
+{
+    Editor& e = *editor;
+    if (!e.ok) {
+        state.SkipWithError("no corpus map");
+        return;
+    }
+    const int which = static_cast<int>(state.range(0));
+    SettingsWindow* w = windowOf(e, which);
+    open(e, w, which);
+    w->dismiss();
+    state.SetLabel(kNames[which]);
+    for (auto _ : state) {
+        w->show();
+        QApplication::processEvents();
+        w->hide();
+        QApplication::processEvents();
     }
 }
 
@@ -117,6 +145,9 @@ int main(int argc, char** argv)
     Editor editor;
     benchmark::RegisterBenchmark("BM_OpenWindow", BM_OpenWindow, &editor)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_EmptyWindow", BM_EmptyWindow, &editor)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ShowFilledWindow", BM_ShowFilledWindow, &editor)
+        ->DenseRange(0, 5)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,7 +4,7 @@
 // folder. Measured: loading the type database and creating the main window,
 // as the program does between the splash and the window (offscreen: no
 // display is needed).
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "platform/QtShell.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"

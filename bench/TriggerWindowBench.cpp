@@ -4,7 +4,7 @@
 // of the same switch on a map with one trigger (between its two events) in
 // the same run. A switch stores the window (nothing changed: no step) and
 // refreshes every control. Offscreen, in the run folder.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "platform/QtShell.h"
 #include "support/ManyTriggers.h"
 #include "typedb/INF.h"

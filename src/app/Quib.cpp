@@ -1,6 +1,6 @@
 #include "app/Quib.h"
 
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "app/Splash.h"
 #include "core/Fatal.h"
 #include "platform/QtShell.h"

@@ -68,6 +68,12 @@ void Document::redo()
     notifyModifiedIfChanged();
 }
 
+void Document::dropRedo()
+{
+    undo_.dropRedo();
+    notifyModifiedIfChanged();
+}
+
 void Document::beginGroup(std::string text)
 {
     undo_.beginGroup(std::move(text));

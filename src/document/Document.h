@@ -57,6 +57,8 @@ public:
     void push(CommandPtr command, const std::vector<Change>& changes);
     void undo();
     void redo();
+    // Forgets the steps that could be redone.
+    void dropRedo();
     // Steps made between these become one (see edit::Transaction).
     void beginGroup(std::string text);
     void endGroup();

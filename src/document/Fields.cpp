@@ -37,6 +37,11 @@ struct FieldOps {
 };
 
 // A row with its window label and, for a list field, its "none" choice.
+// The "none" entries of the movie and theme lists: no entry of the type
+// database, written as the type database's getters answer for none.
+constexpr const char* kNoMovie = "<none>";
+constexpr const char* kNoTheme = "No theme";
+
 FieldOps labelled(FieldOps ops, const char* label, const char* noneLabel = nullptr, std::int64_t noneValue = 0)
 {
     ops.info.label = label;
@@ -133,14 +138,14 @@ const FieldOps kBasic[] = {
     labelled(QUIB_BASIC_INT("HomeCell", FieldList::None, HomeCell), "Home cell"),
     labelled(QUIB_BASIC_INT("AltHomeCell", FieldList::None, AltHomeCell), "Alternate home cell"),
     labelled(QUIB_BASIC_INT("Player", FieldList::House, Player), "Player"),
-    labelled(QUIB_BASIC_INT("Theme", FieldList::Theme, Theme), "Music score"),
-    labelled(QUIB_BASIC_INT("Intro", FieldList::Movie, Intro), "Intro movie"),
-    labelled(QUIB_BASIC_INT("Brief", FieldList::Movie, Breif), "Breifing movie"),
-    labelled(QUIB_BASIC_INT("Win", FieldList::Movie, Win), "Win movie"),
-    labelled(QUIB_BASIC_INT("Lose", FieldList::Movie, Lose), "Loose movie"),
-    labelled(QUIB_BASIC_INT("Action", FieldList::Movie, Action), "Action movie"),
-    labelled(QUIB_BASIC_INT("PostScore", FieldList::Movie, PostScore), "Movie after score screen"),
-    labelled(QUIB_BASIC_INT("PreMapSelect", FieldList::Movie, PreMapSelect), "Movie before map selection screen"),
+    labelled(QUIB_BASIC_INT("Theme", FieldList::Theme, Theme), "Music score", kNoTheme, -1),
+    labelled(QUIB_BASIC_INT("Intro", FieldList::Movie, Intro), "Intro movie", kNoMovie, -1),
+    labelled(QUIB_BASIC_INT("Brief", FieldList::Movie, Breif), "Breifing movie", kNoMovie, -1),
+    labelled(QUIB_BASIC_INT("Win", FieldList::Movie, Win), "Win movie", kNoMovie, -1),
+    labelled(QUIB_BASIC_INT("Lose", FieldList::Movie, Lose), "Loose movie", kNoMovie, -1),
+    labelled(QUIB_BASIC_INT("Action", FieldList::Movie, Action), "Action movie", kNoMovie, -1),
+    labelled(QUIB_BASIC_INT("PostScore", FieldList::Movie, PostScore), "Movie after score screen", kNoMovie, -1),
+    labelled(QUIB_BASIC_INT("PreMapSelect", FieldList::Movie, PreMapSelect), "Movie before map selection screen", kNoMovie, -1),
     QUIB_BASIC_INT("StartingDropships", FieldList::None, StartingDropships),
     labelled(QUIB_BASIC_FLAG("FillSilos", FillSilos), "Fill silos with money"),
     labelled(QUIB_BASIC_FLAG("TimerInherit", TimerInherit), "Inherit timer"),

@@ -10,6 +10,7 @@
 #include "ui/Minimap.h"
 #include "ui/windows/HousesWindow.h"
 #include "ui/windows/NewMapWindow.h"
+#include "ui/windows/SettingsWindow.h"
 #include "ui/windows/SettingsWindows.h"
 
 #include <QAction>
@@ -39,7 +40,6 @@ QWidget* makeAboutWindow(QWidget* owner)
     // at any font size; 544 x 304 is the smallest size.
     auto* about = new QWidget(owner, Qt::Tool);
     about->setWindowTitle(QStringLiteral("About QUIB"));
-    about->setMinimumSize(544, 304);
     const char* lines[15] = {"",
                              "Quib 0.45(beta)",
                              "",
@@ -68,6 +68,7 @@ QWidget* makeAboutWindow(QWidget* owner)
     layout->addSpacing(8);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
     QObject::connect(ok, &QPushButton::clicked, about, &QWidget::hide);
+    settingsWindow_fit(about, QSize(544, 304));
     return about;
 }
 
@@ -299,6 +300,7 @@ void MainWindow::runCommand(int command)
         break;
     case cmdAbout:
         if (aboutWindow_) {
+            settingsWindow_fit(aboutWindow_, QSize(544, 304));
             aboutWindow_->show();
             aboutWindow_->raise();
         }

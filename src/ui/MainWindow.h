@@ -149,10 +149,9 @@ private:
     void renumberAtCursor(int number);
     // "Change ID to": the numbers in use marked, before the menu shows.
     void markWaypointNumbers();
-    // The property window of an object: opens it on the object; before the
-    // object is deleted, stores and closes the window showing it.
+    // The property window of an object: opens it on the object (a window
+    // on a deleted object closes unstored when it hears the delete).
     void openPropertyWindow(edit::ObjectKind kind, int slot);
-    void closePropertyWindowOf(edit::ObjectKind kind, int slot);
 
     // Selection and clipboard (MainWindowClipboard.cpp).
     void setUpClipboard();

@@ -5,8 +5,8 @@
 #include "ui/MainWindow.h"
 #include "ui/StatusTexts.h"
 
-#include "app/OverlayMenu.h"
-#include "app/Resources.h"
+#include "ui/OverlayMenu.h"
+#include "ui/Resources.h"
 #include "document/Aircraft.h"
 #include "document/Celltags.h"
 #include "document/Infantry.h"
@@ -208,7 +208,7 @@ bool MainWindow::runEditCommand(int command)
     default:
         break;
     }
-    return edit::overlayTool_command(view_->overlayTool(), command);
+    return overlayMenu_choose(view_->overlayTool(), command);
 }
 
 void MainWindow::create(int command)
@@ -249,7 +249,7 @@ void MainWindow::objectAtCursor(int command)
             openPropertyWindow(kind, pick.index);
         return;
     }
-    closePropertyWindowOf(kind, pick.index);
+    // A window showing the object hears the delete and closes unstored.
     edit::deleteObject(doc_, kind, pick.index);
 }
 
@@ -318,14 +318,6 @@ bool MainWindow::openRecordWindow(RecordKind kind, int slot)
         return false;
     w->openFor(slot); // a record shown before is stored first
     return true;
-}
-
-void MainWindow::closePropertyWindowOf(edit::ObjectKind kind, int slot)
-{
-    // The object's window stores what it shows before the object goes.
-    const auto record = recordKind_ofObject(kind);
-    if (RecordWindow* w = record ? windows_->propertyWindow(*record) : nullptr; w && w->isOpen() && w->slot() == slot)
-        w->closeAndStore();
 }
 
 } // namespace quib

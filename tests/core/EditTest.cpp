@@ -11,6 +11,7 @@
 #include "document/Basic.h"
 #include "document/Infantry.h"
 #include "document/Unit.h"
+#include "document/TeamTypes.h"
 #include "document/Triggers.h"
 #include "document/edit/Edits.h"
 #include "document/edit/FieldEdit.h"
@@ -278,9 +279,7 @@ TEST_F(EditTest, TransactionsTellModifiedAtTheirFirstChange)
     } cases[] = {
         {"drag", [](Document& d) { edit::moveObject(d, edit::ObjectKind::Unit, 0, {2, 3}); }, true},
         {"stroke", [](Document& d) {
-             edit::OverlayTool tool;
-             edit::overlayTool_command(tool, 1200); // the first overlay tool
-             edit::overlay_place(d, tool, {4, 4});
+             edit::overlay_place(d, edit::OverlayTool{edit::OverlayBrush::GreenTiberium}, {4, 4});
          }, true},
         {"drag taken back", [](Document& d) { edit::moveObject(d, edit::ObjectKind::Unit, 0, {2, 3}); }, false},
         {"nothing moved", {}, true},
@@ -509,6 +508,41 @@ TEST_F(EditTest, FullListsMakeNothing)
     doc->undo();
     doc->undo();
     EXPECT_EQ(saved(), before);
+}
+
+// The map's random generator is part of what a step holds: a create that
+// drew new IDs, undone and made again, draws the same IDs; a new map undone
+// brings the generator back with everything else.
+TEST_F(EditTest, UndoTakesBackTheRandomDraws)
+{
+    struct Case {
+        const char* name;
+        std::function<std::uint32_t(Document&)> make; // answers the new record's ID
+    };
+    const Case cases[] = {
+        {"trigger",
+         [](Document& d) { return trigger_getID(map_getTriggers(d.map()), *edit::createTrigger(d)); }},
+        {"team type",
+         [](Document& d) { return teamtype_getID(map_getTeamtypes(d.map()), *edit::createTeamtype(d)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(*doc);
+        const std::string before = saved();
+        const std::uint32_t first = c.make(*doc);
+        const std::string after = saved();
+        while (doc->undoStack().canUndo())
+            doc->undo();
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(c.make(*doc), first);
+        EXPECT_EQ(saved(), after);
+    }
+    // A whole-map step (a new map) undone leaves the generator as it was.
+    const std::uint32_t drawn = doc->map().random.state;
+    ASSERT_NE(drawn, Random{}.state);
+    edit::newMap(*doc);
+    doc->undo();
+    EXPECT_EQ(doc->map().random.state, drawn);
 }
 
 // The store of the trigger window (a name and an event's type changed, as

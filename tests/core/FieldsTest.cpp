@@ -4,6 +4,7 @@
 // refusals; merging; a window store as one step.
 #include "support/RecordingShell.h"
 
+#include "document/Basic.h"
 #include "document/Document.h"
 #include "document/Fields.h"
 #include "document/Map.h"
@@ -303,6 +304,45 @@ TEST_F(FieldsTest, ConsecutiveSetsOfOneFieldMerge)
     while (doc->undoStack().canUndo())
         doc->undo();
     EXPECT_EQ(saved(), before);
+}
+
+// Sets of one field that come back to the value it held before them leave
+// no step and nothing modified, and the record is exactly as it was: a
+// type the type database lacks keeps its name as read.
+TEST_F(FieldsTest, SetsBackToTheStartValueLeaveNoStep)
+{
+    const std::string before = saved();
+    struct Case {
+        const char* name;
+        RecordKind kind;
+        int slot;
+        int field;
+        std::vector<FieldValue> others;
+    };
+    const Case cases[] = {
+        {"credits", RecordKind::House, 0, static_cast<int>(HouseField::Credits), {std::int64_t{600}, std::int64_t{700}}},
+        {"a kept unit type", RecordKind::Unit, 1, static_cast<int>(UnitField::Type), {std::int64_t{0}}},
+        {"a trigger name", RecordKind::Trigger, 0, static_cast<int>(TriggerRecordField::Name), {std::string("S")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FieldValue start = fields_get(doc->map(), c.kind, c.slot, c.field);
+        for (const FieldValue& v : c.others)
+            ASSERT_TRUE(edit::setField(*doc, c.kind, c.slot, c.field, v));
+        EXPECT_TRUE(doc->isModified());
+        ASSERT_TRUE(edit::setField(*doc, c.kind, c.slot, c.field, start));
+        EXPECT_EQ(steps(), 0);
+        EXPECT_FALSE(doc->isModified());
+        EXPECT_EQ(saved(), before);
+    }
+    EXPECT_TRUE(fields_keptText(doc->map(), RecordKind::Unit, 1, static_cast<int>(UnitField::Type)).has_value());
+    // After an earlier step, only the field's own step goes.
+    ASSERT_TRUE(edit::setField(*doc, RecordKind::Basic, 0, static_cast<int>(BasicField::percent), std::int64_t{7}));
+    const FieldValue credits = fields_get(doc->map(), RecordKind::House, 0, static_cast<int>(HouseField::Credits));
+    ASSERT_TRUE(edit::setField(*doc, RecordKind::House, 0, static_cast<int>(HouseField::Credits), std::int64_t{1}));
+    ASSERT_TRUE(edit::setField(*doc, RecordKind::House, 0, static_cast<int>(HouseField::Credits), credits));
+    EXPECT_EQ(steps(), 1);
+    EXPECT_TRUE(doc->isModified());
 }
 
 // A window's store of several fields is one step; a store that changes

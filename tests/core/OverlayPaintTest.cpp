@@ -26,15 +26,18 @@ using namespace quib;
 
 namespace {
 
-constexpr int kSandbag = 1206, kConcrete = 1208, kTrack = 1207, kVeinhole = 1204, kEraser = 1250,
-              kGreenTiberium = 1200;
+using B = edit::OverlayBrush;
+using Tool = edit::OverlayTool;
+
+constexpr Tool kNoTool{}, kSandbag{B::SandbagWall}, kConcrete{B::ConcreteWall}, kTrack{B::Track},
+    kVeinhole{B::VeinholeMonster}, kEraser{B::Eraser}, kGreenTiberium{B::GreenTiberium};
 
 struct Cell {
     int u, v, overlay, data;
 };
 
 struct Stroke {
-    int tool; // 0: no tool
+    Tool tool;
     std::vector<Coordinate> cells;
 };
 
@@ -71,7 +74,7 @@ const std::vector<PaintCase>& paintCases()
          {{10, 10, 39, 0}, {11, 10, 42, 0}, {12, 10, 42, 0}, {13, 10, 39, 0}}},
         {"a lone track cell keeps its piece and data",
          {{20, 20, 45, 7}},
-         {{0, {{20, 20}}}},
+         {{kNoTool, {{20, 20}}}},
          {{20, 20, 45, 7}}},
         {"a track update keeps the data value",
          {{10, 10, 39, 9}},
@@ -122,10 +125,10 @@ const std::vector<PaintCase>& paintCases()
          {{22, 20, 0, 9}, {22, 19, 0, 9}},
          {{kVeinhole, {{20, 20}}}},
          {{22, 20, 0, 1}, {22, 19, 0, 4}}},
-        {"a dummy without a monster is cleared", {{30, 30, 178, 4}}, {{0, {{31, 31}}}}, {{30, 30, 255, 0}}},
+        {"a dummy without a monster is cleared", {{30, 30, 178, 4}}, {{kNoTool, {{31, 31}}}}, {{30, 30, 255, 0}}},
         {"no tool only updates the neighbours",
          {{10, 10, 0, 0}, {11, 10, 0, 0}, {12, 12, 130, 5}},
-         {{0, {{11, 11}}}},
+         {{kNoTool, {{11, 11}}}},
          {{10, 10, 0, 2}, {11, 10, 0, 8}, {11, 11, 255, 255}, {12, 12, 130, 5}}},
         {"a cell beside the map changes nothing",
          {{0, 0, 0, 5}, {1, 0, 0, 5}},
@@ -179,11 +182,7 @@ TEST_F(OverlayPaintTest, StrokesWriteTheToolAndUpdateTheNeighbours)
         for (const Cell& c : pc.before)
             write(c);
         for (const Stroke& s : pc.strokes) {
-            edit::OverlayTool tool;
-            if (s.tool != 0) {
-                ASSERT_TRUE(edit::overlayTool_command(tool, s.tool));
-            }
-            paint(tool, s.cells);
+            paint(s.tool, s.cells);
         }
         for (const Cell& c : pc.expected) {
             EXPECT_EQ(overlay(c.u, c.v), c.overlay) << "overlay at " << c.u << "," << c.v;
@@ -201,44 +200,22 @@ TEST_F(OverlayPaintTest, StrokesThatChangeNothingMakeNoStep)
     write({21, 20, 0, 8});
     const std::string before = layers();
     const Random random = doc->map().random;
-    edit::OverlayTool tool;
-    ASSERT_TRUE(edit::overlayTool_command(tool, kGreenTiberium));
-    paint(tool, {{-1, 0}, {0, 600}});
+    paint(kGreenTiberium, {{-1, 0}, {0, 600}});
     paint(edit::OverlayTool{}, {{20, 20}, {21, 21}});
     EXPECT_EQ(layers(), before);
     EXPECT_EQ(doc->undoStack().count(), 0);
     EXPECT_EQ(doc->map().random.state, random.state);
 }
 
-// The raw tool writes the last overlay value and the last data value
-// chosen; choosing one keeps the other.
-TEST_F(OverlayPaintTest, RawValuesWriteTheLastChosenOverlayAndData)
+// The raw tool writes its overlay and data values as they are.
+TEST_F(OverlayPaintTest, RawValuesWriteTheirOverlayAndData)
 {
-    edit::OverlayTool tool;
-    ASSERT_TRUE(edit::overlayTool_command(tool, 2048 + 0x1B));
-    ASSERT_TRUE(edit::overlayTool_command(tool, 2304 + 0x05));
-    EXPECT_EQ(tool.edited, 1251);
-    paint(tool, {{40, 40}});
+    paint(Tool{B::RawValue, 0, 0x1B, 0x05}, {{40, 40}});
     EXPECT_EQ(overlay(40, 40), 27);
     EXPECT_EQ(data(40, 40), 5);
-
-    ASSERT_TRUE(edit::overlayTool_command(tool, 2048 + 0xFF));
-    paint(tool, {{41, 40}});
+    paint(Tool{B::RawValue, 0, 0xFF, 0x05}, {{41, 40}});
     EXPECT_EQ(overlay(41, 40), 255);
     EXPECT_EQ(data(41, 40), 5);
-}
-
-TEST_F(OverlayPaintTest, ToolCommandsAndOthers)
-{
-    const std::pair<int, bool> cases[] = {{1200, true}, {1239, true}, {1250, true},  {1199, false}, {1240, false},
-                                          {1251, false}, {1252, false}, {2047, false}, {2559, true},  {2560, false}};
-    for (auto [command, taken] : cases) {
-        SCOPED_TRACE(command);
-        edit::OverlayTool tool;
-        tool.edited = 1206;
-        EXPECT_EQ(edit::overlayTool_command(tool, command), taken);
-        EXPECT_EQ(tool.edited, taken ? (command >= 2048 ? 1251 : command) : 1206);
-    }
 }
 
 // Tiberium draws from the map's generator, the overlay value first; the
@@ -246,20 +223,21 @@ TEST_F(OverlayPaintTest, ToolCommandsAndOthers)
 TEST_F(OverlayPaintTest, RandomToolsDrawFromTheMapsGenerator)
 {
     struct Draw {
-        int tool, first, overlayRange, dataRange; // dataRange 0: data 0, no draw
+        B tool;
+        int first, overlayRange, dataRange; // dataRange 0: data 0, no draw
     };
-    const Draw draws[] = {{1200, 102, 20, 12}, {1201, 127, 20, 12}, {1202, 147, 20, 12}, {1209, 27, 12, 0},
-                          {1210, 173, 5, 0},   {1211, 168, 5, 0},   {1222, 61, 13, 0}};
+    const Draw draws[] = {{B::GreenTiberium, 102, 20, 12}, {B::BlueTiberium, 127, 20, 12},
+                          {B::BlueTiberium2, 147, 20, 12}, {B::Crystals, 27, 12, 0},
+                          {B::RandomRock, 173, 5, 0},      {B::RandomDesertRock, 168, 5, 0},
+                          {B::RandomBox, 61, 13, 0}};
     int u = 50;
     for (const Draw& d : draws) {
-        SCOPED_TRACE(d.tool);
+        SCOPED_TRACE(static_cast<int>(d.tool));
         for (int i = 0; i < 6; ++i, u += 3) {
             Random expected = doc->map().random;
             const int o = d.first + random_next(expected) % d.overlayRange;
             const int data = d.dataRange ? random_next(expected) % d.dataRange : 0;
-            edit::OverlayTool tool;
-            ASSERT_TRUE(edit::overlayTool_command(tool, d.tool));
-            paint(tool, {{u, 60}});
+            paint(Tool{d.tool}, {{u, 60}});
             EXPECT_EQ(overlay(u, 60), o);
             EXPECT_EQ(this->data(u, 60), data);
             EXPECT_EQ(doc->map().random.state, expected.state);
@@ -269,14 +247,16 @@ TEST_F(OverlayPaintTest, RandomToolsDrawFromTheMapsGenerator)
 
 TEST_F(OverlayPaintTest, FixedToolsWriteTheirValues)
 {
-    const std::pair<int, std::pair<int, int>> cases[] = {
-        {1203, {126, 48}}, {1205, {26, 0}},  {1212, {173, 0}}, {1216, {177, 0}}, {1217, {168, 0}}, {1221, {172, 0}},
-        {1223, {61, 0}},   {1235, {73, 0}},  {1236, {55, 0}},  {1237, {56, 0}},  {1238, {58, 0}},  {1239, {57, 0}}};
+    const std::pair<Tool, std::pair<int, int>> cases[] = {
+        {{B::Veins}, {126, 48}},      {{B::NodWall}, {26, 0}},       {{B::Rock, 0}, {173, 0}},
+        {{B::Rock, 4}, {177, 0}},     {{B::DesertRock, 0}, {168, 0}}, {{B::DesertRock, 4}, {172, 0}},
+        {{B::Box, 0}, {61, 0}},       {{B::Box, 12}, {73, 0}},       {{B::EntranceNW}, {55, 0}},
+        {{B::EntranceNE}, {56, 0}},   {{B::EntranceSW}, {58, 0}},    {{B::EntranceSE}, {57, 0}},
+        // A variant beyond its tool's writes nothing.
+        {{B::Rock, 5}, {255, 255}},   {{B::Box, -1}, {255, 255}}};
     int u = 100;
-    for (auto [command, written] : cases) {
-        SCOPED_TRACE(command);
-        edit::OverlayTool tool;
-        ASSERT_TRUE(edit::overlayTool_command(tool, command));
+    for (auto [tool, written] : cases) {
+        SCOPED_TRACE(u);
         paint(tool, {{u, 100}});
         EXPECT_EQ(overlay(u, 100), written.first);
         EXPECT_EQ(data(u, 100), written.second);
@@ -298,11 +278,8 @@ TEST_F(OverlayPaintTest, AStrokeIsOneUndoStep)
     const std::string layersBefore = layers();
     ASSERT_NE(overlayPack_getKeptText(map_getOverlayPack(doc->map())), nullptr);
 
-    edit::OverlayTool tool;
-    ASSERT_TRUE(edit::overlayTool_command(tool, kSandbag));
-    paint(tool, {{10, 10}, {11, 10}, {12, 10}});
-    ASSERT_TRUE(edit::overlayTool_command(tool, kVeinhole));
-    paint(tool, {{30, 30}});
+    paint(kSandbag, {{10, 10}, {11, 10}, {12, 10}});
+    paint(kVeinhole, {{30, 30}});
     EXPECT_EQ(doc->undoStack().count(), 2);
     EXPECT_EQ(doc->undoStack().undoText(), "Paint overlay");
     const std::string after = MPR_writeMapText(doc->map());

@@ -1,7 +1,7 @@
 #pragma once
 // A fixture for GUI tests of the map view: the run folder's type database
 // and a real main window of 1000 x 700 with the largest corpus map open.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "platform/QtShell.h"
 #include "typedb/INF.h"
 #include "ui/MainWindow.h"

@@ -3,7 +3,7 @@
 // finding about a cell puts the cursor there; a save counts the problems
 // in the status bar, the same ones the check of the saved file gives. A
 // record's window opens through one entry point where the window exists.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/Map.h"
 #include "document/check/MapCheck.h"
 #include "document/edit/Edits.h"

@@ -4,7 +4,7 @@
 // the press that closes a menu, the toggles, undo and redo through the Edit
 // menu, the modified title and the question before unsaved work goes.
 #include "app/Quib.h"
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/Map.h"
 #include "document/OverlayPack.h"
 #include "document/Structure.h"

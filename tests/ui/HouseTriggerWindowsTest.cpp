@@ -7,7 +7,7 @@
 // action stores a team type written as its ID, variables are chosen by
 // index, New/Delete act on what is shown, a full table makes nothing and
 // says so; every store is one step that undo takes back.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/House.h"
 #include "document/Map.h"
 #include "document/TeamTypes.h"

@@ -1,7 +1,7 @@
 // The main window's map view: the frame it paints (the same pixels as
 // `quib-tool render`), the cell under the mouse and the status bar, the
 // scroll bars, wheel and keys, sliding on empty ground, the toggles.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/Aircraft.h"
 #include "document/Celltags.h"
 #include "document/House.h"

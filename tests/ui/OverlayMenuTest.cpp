@@ -1,8 +1,11 @@
 // The overlay popup: its submenus, their command numbers and texts, and the
 // raw value submenus covering every byte.
-#include "app/OverlayMenu.h"
+#include "ui/OverlayMenu.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <functional>
 
 using namespace quib;
 
@@ -85,6 +88,57 @@ private Q_SLOTS:
             }
             QCOMPARE(m->submenu[1].submenu[11].text, QStringLiteral("0x1B"));
             QCOMPARE(m->submenu[0].submenu[5].text, QStringLiteral("0x05"));
+        }
+    }
+
+    // Every tool item of the popup chooses a tool of its own; the raw value
+    // items choose the raw tool and keep the other value; other commands
+    // leave the tool as it was.
+    void commandsChooseTools()
+    {
+        using B = edit::OverlayBrush;
+        std::vector<std::pair<B, int>> chosen;
+        std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
+            for (const MenuItem& i : items) {
+                walk(i.submenu);
+                if (i.command == 0 || i.command == 1252 || i.command >= 2048)
+                    continue;
+                edit::OverlayTool tool;
+                QVERIFY2(overlayMenu_choose(tool, i.command), qPrintable(i.text));
+                chosen.emplace_back(tool.brush, tool.variant);
+            }
+        };
+        walk(resources_overlayPopup());
+        QCOMPARE(chosen.size(), std::size_t(41));
+        std::sort(chosen.begin(), chosen.end());
+        QVERIFY(std::adjacent_find(chosen.begin(), chosen.end()) == chosen.end());
+
+        const struct {
+            int command;
+            B brush;
+            int variant;
+        } picks[] = {{1206, B::SandbagWall, 0}, {1212, B::Rock, 0},   {1221, B::DesertRock, 4},
+                     {1235, B::Box, 12},        {1239, B::EntranceSE, 0}, {1250, B::Eraser, 0}};
+        for (const auto& p : picks) {
+            edit::OverlayTool tool;
+            QVERIFY(overlayMenu_choose(tool, p.command));
+            QCOMPARE(int(tool.brush), int(p.brush));
+            QCOMPARE(tool.variant, p.variant);
+        }
+
+        edit::OverlayTool tool;
+        QVERIFY(overlayMenu_choose(tool, 2048 + 0x1B));
+        QVERIFY(overlayMenu_choose(tool, 2304 + 0x05));
+        QCOMPARE(int(tool.brush), int(B::RawValue));
+        QCOMPARE(tool.special, 0x1B);
+        QCOMPARE(tool.dataSpecial, 0x05);
+        QVERIFY(overlayMenu_choose(tool, 2048 + 0xFF));
+        QCOMPARE(tool.special, 0xFF);
+        QCOMPARE(tool.dataSpecial, 0x05);
+        for (int other : {1199, 1240, 1251, 1252, 2047, 2560}) {
+            edit::OverlayTool kept{B::Track};
+            QVERIFY(!overlayMenu_choose(kept, other));
+            QCOMPARE(int(kept.brush), int(B::Track));
         }
     }
 };

@@ -3,10 +3,10 @@
 // closes without a change as no step; lists select by value ("No trigger"
 // for a unit without one), a building is laid out for its kind's upgrade
 // slots, radio buttons and check boxes store their values, a second object
-// stores the first, a delete stores then closes, an undone create closes
+// stores the first, a delete or an undone create closes the window
 // unstored, a free slot is never put into use, values the type database
 // lacks stay as read; "New map" makes a map of the size it is given.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/Aircraft.h"
 #include "document/Celltags.h"
 #include "document/Infantry.h"
@@ -237,9 +237,8 @@ private Q_SLOTS:
         QCOMPARE(get(RecordKind::Aircraft, slot, AircraftField::Health), 100);
     }
 
-    // A second object opened in the window stores the first; a delete of
-    // the object shown stores, then closes; an undo that takes the object
-    // away closes the window unstored.
+    // A second object opened in the window stores the first; an undo that
+    // takes the object away closes the window unstored.
     void switchingDeletingAndUndo()
     {
         const Infantry& inf = map_getInfantry(map());
@@ -309,11 +308,26 @@ private Q_SLOTS:
         w->close();
         QCOMPARE(doc().undoStack().count(), 0);
         QCOMPARE(savedBytes(map(), tmp.filePath("after.map")), before);
+
+        // The next unit, of a listed type, shows the list without that entry;
+        // a trigger made meanwhile is in the trigger list.
+        const int triggers = list(w, int(UnitField::Trigger))->count();
+        QVERIFY(edit::createTrigger(doc()));
+        int next = 1;
+        while (!fields_exists(map(), RecordKind::Unit, next))
+            ++next;
+        edit::setField(doc(), RecordKind::Unit, next, int(UnitField::Type), std::int64_t{0});
+        w = openOn(RecordKind::Unit, next);
+        QCOMPARE(kind->count(), int(objectInfo_numUnits(types)));
+        QVERIFY(!kind->currentText().contains(QStringLiteral("not in")));
+        QCOMPARE(list(w, int(UnitField::Trigger))->count(), triggers + 1);
     }
 
     // "Properties" from the popup opens the window on the object under the
-    // cursor.
-    void propertiesFromThePopup()
+    // cursor; "Delete" of that object closes the window without storing
+    // what it showed, and undoing the delete brings the object back as it
+    // was.
+    void propertiesAndDeleteFromThePopup()
     {
         const int slot = firstInUse(map(), RecordKind::Terrain);
         const Coordinate cell = terrain_getPos(map_getTerrain(map()), slot);
@@ -324,12 +338,26 @@ private Q_SLOTS:
         QTest::mouseMove(window->mapView()->viewport(), QPoint(p.x, p.y));
         QCOMPARE(window->mapView()->curTile(), cell);
         const Pick pick = window->mapView()->pickAtCursor();
-        QVERIFY(pick.kind != ObjectKind::None);
+        QCOMPARE(pick.kind, ObjectKind::Terrain);
         window->doCommand(cmdProperties);
         const auto kind = recordKind_ofObject(pick.kind);
         QVERIFY(kind);
-        QVERIFY(props(*kind)->isVisible());
-        QCOMPARE(props(*kind)->slot(), pick.index);
+        PropertyWindow* w = props(*kind);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->slot(), pick.index);
+
+        const QByteArray before = savedBytes(map(), tmp.filePath("before.map"));
+        QComboBox* type = list(w, int(TerrainField::Type));
+        QVERIFY(type->count() >= 2);
+        type->setCurrentIndex(type->currentIndex() == 0 ? 1 : 0);
+        window->doCommand(cmdDelete);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!fields_exists(map(), *kind, pick.index));
+        QCOMPARE(doc().undoStack().count(), 1);
+        QCOMPARE(doc().undoStack().undoText(), std::string("Delete terrain object"));
+        window->doCommand(cmdUndo);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(savedBytes(map(), tmp.filePath("after.map")), before);
     }
 
     // "New map": filled from the current map; "Create new map" gives the

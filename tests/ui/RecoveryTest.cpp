@@ -7,7 +7,7 @@
 // in the status bar and editing goes on; a run ended by a fatal signal
 // leaves its last autosave (this program run again as a child that
 // autosaves and then dies).
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/Map.h"
 #include "document/edit/Edits.h"
 #include "mapfile/MPR.h"

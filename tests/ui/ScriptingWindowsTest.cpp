@@ -3,7 +3,7 @@
 // a save and a reload), values kept as read through open, switch and close,
 // the variable list after a delete, undo of every kind of store and delete,
 // and open and close without a change on every corpus map.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/Fields.h"
 #include "document/Map.h"
 #include "document/ScriptTypes.h"

@@ -3,7 +3,7 @@
 // system clipboard, paste it elsewhere with Ctrl+V, undo, redo, save and
 // reopen; a plain click selects one object, Escape clears; Paste is gray
 // while the clipboard holds no clip.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/Map.h"
 #include "document/Structure.h"
 #include "document/edit/Clipboard.h"

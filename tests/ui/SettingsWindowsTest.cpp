@@ -3,7 +3,7 @@
 // map, store on their close box as one step named after the window, keep
 // what nobody changed exactly as read, refuse texts that are no value of
 // their field, follow undo while open, and hide unstored on a load.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/Basic.h"
 #include "document/Lighting.h"
 #include "document/Map.h"
@@ -234,6 +234,25 @@ private Q_SLOTS:
         const auto chosen = win->itemData(other).toLongLong();
         w->close();
         QCOMPARE(qlonglong(basic_getWin(map_getBasic(doc().map()))), chosen);
+    }
+
+    // A movie or theme the map does not name is the list's "none" entry,
+    // not a value marked as missing; choosing it stores none.
+    void noMovieIsTheNoneEntry()
+    {
+        open(QStringLiteral(QUIB_CORPUS_DIR "/ti_n5.map"));
+        QCOMPARE(int(basic_getIntro(map_getBasic(doc().map()))), -1);
+        SettingsWindow* w = opened(cmdGeneralSettings);
+        auto* intro = named<QComboBox>(w, "Intro");
+        QCOMPARE(intro->currentIndex(), 0);
+        QCOMPARE(intro->currentText(), QStringLiteral("<none>"));
+        QCOMPARE(intro->findText(QStringLiteral("not in"), Qt::MatchContains), -1);
+        QCOMPARE(named<QComboBox>(w, "Theme")->itemText(0), QStringLiteral("No theme"));
+        auto* win = named<QComboBox>(w, "Win");
+        QVERIFY(win->currentText().contains(QStringLiteral("not in the type database")));
+        win->setCurrentIndex(0);
+        w->close();
+        QCOMPARE(int(basic_getWin(map_getBasic(doc().map()))), -1);
     }
 };
 

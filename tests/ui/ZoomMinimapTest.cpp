@@ -1,7 +1,7 @@
 // Zooming the map view (Ctrl+wheel and the View menu), the terrain and
 // lighting items, and the minimap window: its picture, its rectangle and a
 // click or drag on it moving the view.
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "document/Aircraft.h"
 #include "document/Celltags.h"
 #include "document/House.h"

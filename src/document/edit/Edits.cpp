@@ -25,12 +25,14 @@ namespace quib::edit {
 
 namespace {
 
-// A step that holds what its targets were before the change; undo and redo
-// both swap that with the map.
+// A step that holds what its targets were before the change, and the
+// map's random generator (a change may draw from it: new scripting IDs,
+// random rocks), so that an undone step draws the same numbers again; undo
+// and redo both swap that with the map.
 class SwapCommand : public Command {
 public:
-    SwapCommand(std::string text, std::vector<std::unique_ptr<Held>> held)
-        : Command(std::move(text)), held_(std::move(held))
+    SwapCommand(std::string text, std::vector<std::unique_ptr<Held>> held, Random random)
+        : Command(std::move(text)), held_(std::move(held)), random_(random)
     {
     }
     void redo(Map& map, std::vector<Change>& changes) override { swapAll(map, changes); }
@@ -52,6 +54,7 @@ public:
 private:
     void swapAll(Map& map, std::vector<Change>& changes)
     {
+        std::swap(map.random, random_);
         for (auto& h : held_) {
             h->swapWith(map);
             changes.push_back(h->target());
@@ -59,6 +62,7 @@ private:
     }
 
     std::vector<std::unique_ptr<Held>> held_;
+    Random random_;
 };
 
 // A step that takes one record out of a table (later records moving down,
@@ -304,10 +308,11 @@ void apply(Document& doc, std::string text, std::vector<Target> targets, const s
     held.reserve(targets.size());
     for (const Target& t : targets)
         held.push_back(held_capture(doc.map(), t));
+    const Random random = doc.map().random;
     change(doc.map());
     for (auto& h : held)
         h->settle(doc.map());
-    auto command = std::make_unique<SwapCommand>(std::move(text), std::move(held));
+    auto command = std::make_unique<SwapCommand>(std::move(text), std::move(held), random);
     command->setMergeKey(key);
     doc.push(std::move(command), targets);
 }

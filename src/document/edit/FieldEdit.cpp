@@ -45,9 +45,21 @@ bool setField(Document& doc, RecordKind kind, int slot, int field, const FieldVa
     if (sameValue(fields_get(doc.map(), kind, slot, field, sub), value))
         return false;
     const Change target = fields_target(kind, slot, field);
+    const MergeKey key{target.part, slot, fieldKey(kind, field, sub)};
+    if (doc.undoStack().wouldMerge(key)) {
+        // The edits of this field so far are one step. Setting the value
+        // it held before that step takes the step back instead, so that the
+        // record is exactly as it was (its kept text too) and no step or
+        // "modified" is left.
+        doc.undo();
+        if (sameValue(fields_get(doc.map(), kind, slot, field, sub), value)) {
+            doc.dropRedo();
+            return true;
+        }
+        doc.redo();
+    }
     apply(doc, std::string("Change ") + info->name, {target},
-          [&](Map& m) { fields_set(m, kind, slot, field, value, sub); },
-          MergeKey{target.part, slot, fieldKey(kind, field, sub)});
+          [&](Map& m) { fields_set(m, kind, slot, field, value, sub); }, key);
     return true;
 }
 

@@ -12,7 +12,9 @@ namespace quib::edit {
 
 // Stores `value` in the field as one undoable step (or into the open
 // transaction). Consecutive sets of the same field of the same record (and
-// sub position) fold into one step. Answers false, and makes no step, when
+// sub position) fold into one step; one that sets the value the field held
+// before that step takes the step back (the record is exactly as it was,
+// kept text and all, and no step is left). Answers false, and makes no step, when
 // the field already holds the value or fields_set refuses it (a record not
 // in use, a value of the wrong type or outside the field's range).
 bool setField(Document& doc, RecordKind kind, int slot, int field, const FieldValue& value, int sub = 0);

@@ -408,10 +408,16 @@ private:
     std::shared_ptr<const KeptPackText> kept_;
 };
 
+// The whole map but its random generator, which every command holds on
+// its own (see edit::apply).
 class HeldMap : public Held {
 public:
     HeldMap(const Map& map, Target target) : Held(target), map_(map_clone(map)) {}
-    void swapWith(Map& map) override { std::swap(map, *map_); }
+    void swapWith(Map& map) override
+    {
+        std::swap(map, *map_);
+        std::swap(map.random, map_->random);
+    }
 
 private:
     std::unique_ptr<Map> map_;
@@ -524,6 +530,7 @@ std::unique_ptr<Map> map_clone(const Map& map)
 {
     auto copy = std::make_unique<Map>();
     copy->types = map.types;
+    copy->random = map.random;
     auto one = [](const auto& from, auto& to) {
         using M = typename std::remove_cvref_t<decltype(from)>::element_type;
         to = from ? std::make_unique<M>(*from) : nullptr;

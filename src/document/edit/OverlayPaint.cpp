@@ -23,15 +23,6 @@ constexpr int kTrackLast = 50;
 constexpr int kVeinhole = 167;
 constexpr int kVeinholeDummy = 178;
 
-// Tool commands of the overlay popup and the raw value tool.
-constexpr int kFirstTool = 1200;
-constexpr int kLastTool = 1239;
-constexpr int kEraser = 1250;
-constexpr int kRawTool = 1251;
-constexpr int kFirstOverlayValue = 2048;
-constexpr int kFirstDataValue = 2304;
-constexpr int kLastDataValue = 2559;
-
 struct Offset {
     int du;
     int dv;
@@ -109,8 +100,14 @@ void put(Document& doc, Coordinate c, int overlay, int data)
     setOverlay(doc, c, static_cast<std::uint8_t>(overlay), static_cast<std::uint8_t>(data));
 }
 
-// A draw of the map's generator reduced modulo n.
-int draw(Document& doc, int n) { return random_next(doc.map().random) % n; }
+// A draw of the map's generator reduced modulo n, as a step of the stroke
+// (it holds the generator, so that undo draws the same numbers again).
+int draw(Document& doc, int n)
+{
+    int drawn = 0;
+    apply(doc, "Paint overlay", {}, [&](Map& m) { drawn = random_next(m.random) % n; });
+    return drawn;
+}
 
 void writeRing(Document& doc, Coordinate c)
 {
@@ -121,70 +118,58 @@ void writeRing(Document& doc, Coordinate c)
 
 bool isTrack(int overlay) { return overlay >= kTrackFirst && overlay <= kTrackLast; }
 
-// What the tool writes at `c`; a command that is no tool writes nothing.
+// What the tool writes at `c`; no tool writes nothing.
 void applyTool(Document& doc, const OverlayTool& tool, Coordinate c)
 {
-    const int t = tool.edited;
     // Tiberium: the overlay value is drawn before the data value.
     auto tiberium = [&](int first) {
         const int overlay = first + draw(doc, 20);
         const int data = draw(doc, 12);
         put(doc, c, overlay, data);
     };
-    switch (t) {
-    case 1200: tiberium(102); return;
-    case 1201: tiberium(127); return;
-    case 1202: tiberium(147); return;
-    case 1203: put(doc, c, 126, 48); return;
-    case 1204:
+    const int variant = tool.variant;
+    using B = OverlayBrush;
+    switch (tool.brush) {
+    case B::None: return;
+    case B::GreenTiberium: tiberium(102); return;
+    case B::BlueTiberium: tiberium(127); return;
+    case B::BlueTiberium2: tiberium(147); return;
+    case B::Veins: put(doc, c, 126, 48); return;
+    case B::VeinholeMonster:
         writeRing(doc, c);
         for (const Offset& o : kOuterRing)
             overlay_update(doc, at(c, o));
         return;
-    case 1205: put(doc, c, kNodWall, 0); return;
-    case 1206: put(doc, c, kSandbagWall, 0); return;
-    case 1207: put(doc, c, kTrackFirst, 0); return;
-    case 1208: put(doc, c, kConcreteWall, 0); return;
-    case 1209: put(doc, c, 27 + draw(doc, 12), 0); return;
-    case 1210: put(doc, c, 173 + draw(doc, 5), 0); return;
-    case 1211: put(doc, c, 168 + draw(doc, 5), 0); return;
-    case 1222: put(doc, c, 61 + draw(doc, 13), 0); return;
-    case 1236: put(doc, c, 55, 0); return;
-    case 1237: put(doc, c, 56, 0); return;
-    case 1238: put(doc, c, 58, 0); return;
-    case 1239: put(doc, c, 57, 0); return;
-    case kEraser: put(doc, c, 255, 0); return;
-    case kRawTool: put(doc, c, tool.special & 0xFF, tool.dataSpecial & 0xFF); return;
-    default: break;
+    case B::NodWall: put(doc, c, kNodWall, 0); return;
+    case B::SandbagWall: put(doc, c, kSandbagWall, 0); return;
+    case B::Track: put(doc, c, kTrackFirst, 0); return;
+    case B::ConcreteWall: put(doc, c, kConcreteWall, 0); return;
+    case B::Crystals: put(doc, c, 27 + draw(doc, 12), 0); return;
+    case B::RandomRock: put(doc, c, 173 + draw(doc, kOverlayRocks), 0); return;
+    case B::RandomDesertRock: put(doc, c, 168 + draw(doc, kOverlayRocks), 0); return;
+    case B::Rock:
+        if (variant >= 0 && variant < kOverlayRocks)
+            put(doc, c, 173 + variant, 0);
+        return;
+    case B::DesertRock:
+        if (variant >= 0 && variant < kOverlayRocks)
+            put(doc, c, 168 + variant, 0);
+        return;
+    case B::RandomBox: put(doc, c, 61 + draw(doc, kOverlayBoxes), 0); return;
+    case B::Box:
+        if (variant >= 0 && variant < kOverlayBoxes)
+            put(doc, c, 61 + variant, 0);
+        return;
+    case B::EntranceNW: put(doc, c, 55, 0); return;
+    case B::EntranceNE: put(doc, c, 56, 0); return;
+    case B::EntranceSW: put(doc, c, 58, 0); return;
+    case B::EntranceSE: put(doc, c, 57, 0); return;
+    case B::Eraser: put(doc, c, 255, 0); return;
+    case B::RawValue: put(doc, c, tool.special & 0xFF, tool.dataSpecial & 0xFF); return;
     }
-    if (t >= 1212 && t <= 1216)
-        put(doc, c, 173 + (t - 1212), 0);
-    else if (t >= 1217 && t <= 1221)
-        put(doc, c, 168 + (t - 1217), 0);
-    else if (t >= 1223 && t <= 1235)
-        put(doc, c, 61 + (t - 1223), 0);
 }
 
 } // namespace
-
-bool overlayTool_command(OverlayTool& tool, int command)
-{
-    if ((command >= kFirstTool && command <= kLastTool) || command == kEraser) {
-        tool.edited = command;
-        return true;
-    }
-    if (command >= kFirstOverlayValue && command < kFirstDataValue) {
-        tool.edited = kRawTool;
-        tool.special = command - kFirstOverlayValue;
-        return true;
-    }
-    if (command >= kFirstDataValue && command <= kLastDataValue) {
-        tool.edited = kRawTool;
-        tool.dataSpecial = command - kFirstDataValue;
-        return true;
-    }
-    return false;
-}
 
 void overlay_place(Document& doc, const OverlayTool& tool, Coordinate cell)
 {

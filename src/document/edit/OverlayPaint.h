@@ -6,22 +6,52 @@
 // stroke is one transaction of the caller.
 #include "document/Coordinate.h"
 
+#include <cstdint>
+
 namespace quib {
 class Document;
 }
 
 namespace quib::edit {
 
-// The tool state; it lives for the run and is not saved.
-struct OverlayTool {
-    int edited = 0;      // the tool's menu command; 0: no tool, painting only updates
-    int special = 0;     // raw overlay value of tool 1251
-    int dataSpecial = 0; // raw overlay data value of tool 1251
+// The overlay tools. The menu that chooses them belongs to the user
+// interface; the tools themselves are the edit layer's.
+enum class OverlayBrush : std::uint8_t {
+    None, // no tool: painting only brings cells up to date
+    GreenTiberium,
+    BlueTiberium,
+    BlueTiberium2,
+    Veins,
+    VeinholeMonster,
+    NodWall,
+    SandbagWall,
+    Track,
+    ConcreteWall,
+    Crystals,
+    RandomRock,
+    RandomDesertRock,
+    Rock,       // variant: rock 0 .. 4
+    DesertRock, // variant: rock 0 .. 4
+    RandomBox,
+    Box, // variant: box 0 .. 12
+    EntranceNW,
+    EntranceNE,
+    EntranceSW,
+    EntranceSE,
+    Eraser,
+    RawValue, // the raw overlay value `special` with the data value `dataSpecial`
 };
 
-// Takes a tool command of the overlay popup (1200 .. 1239, 1250, and the
-// raw values 2048 .. 2559); false for any other command.
-bool overlayTool_command(OverlayTool& tool, int command);
+inline constexpr int kOverlayRocks = 5;
+inline constexpr int kOverlayBoxes = 13;
+
+// The tool state; it lives for the run and is not saved.
+struct OverlayTool {
+    OverlayBrush brush = OverlayBrush::None;
+    int variant = 0;
+    int special = 0;     // raw overlay value of RawValue (0 .. 255)
+    int dataSpecial = 0; // raw overlay data value of RawValue (0 .. 255)
+};
 
 // Applies the tool at `cell` and updates its neighbourhood. Random draws
 // come from the map's generator. A cell outside the overlay layers changes

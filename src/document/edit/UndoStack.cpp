@@ -53,6 +53,23 @@ void UndoStack::append(CommandPtr command)
     ++index_;
 }
 
+bool UndoStack::wouldMerge(const MergeKey& key) const
+{
+    if (openGroups_ > 0 || index_ == 0 || index_ == clean_)
+        return false;
+    const auto& last = commands_[static_cast<std::size_t>(index_ - 1)]->mergeKey();
+    return last && *last == key;
+}
+
+void UndoStack::dropRedo()
+{
+    if (index_ >= static_cast<int>(commands_.size()))
+        return;
+    if (clean_ > index_)
+        clean_ = -1;
+    commands_.erase(commands_.begin() + index_, commands_.end());
+}
+
 void UndoStack::undo(Map& map, std::vector<Change>& changes)
 {
     if (!canUndo())

@@ -49,6 +49,12 @@ public:
     void abortGroup(Map& map, std::vector<Change>& changes);
     bool inGroup() const { return openGroups_ > 0; }
 
+    // A command with merge key `key` pushed now would fold into the last
+    // step (outside a group, away from the clean point).
+    bool wouldMerge(const MergeKey& key) const;
+    // Drops the steps after the current index (they can no longer be redone).
+    void dropRedo();
+
 private:
     void append(CommandPtr command);
 

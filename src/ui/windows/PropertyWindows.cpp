@@ -103,7 +103,7 @@ void PropertyWindow::layOutUpgrades(int n)
     upgradeSlots_ = n;
     for (int i = 0; i < static_cast<int>(upgrades_.size()); ++i)
         upgrades_[static_cast<std::size_t>(i)]->setVisible(i < n);
-    adjustSize();
+    fit();
 }
 
 void PropertyWindow::store(QStringList& problems)

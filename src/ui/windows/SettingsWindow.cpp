@@ -7,8 +7,8 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,11 +18,9 @@ namespace quib {
 
 SettingsWindow::SettingsWindow(WindowServices& services, const QString& title, QSize minimum, QWidget* owner)
     : QWidget(owner, Qt::Tool), services_(services),
-      subscription_(services.doc, [this](const Change& change) { changed(change); })
+      subscription_(services.doc, [this](const Change& change) { changed(change); }), minimum_(minimum)
 {
     setWindowTitle(title);
-    minimum_ = minimum;
-    setMinimumSize(minimum);
     setAttribute(Qt::WA_DeleteOnClose, false);
     hide();
 }
@@ -32,17 +30,26 @@ SettingsWindow::~SettingsWindow() = default;
 void SettingsWindow::open()
 {
     load();
-    // Never smaller than the controls need: a large font or scale makes the
-    // layout larger than the window's own minimum (and adjustSize keeps a
-    // window within two thirds of the screen).
-    if (layout())
-        setMinimumSize(minimum_.expandedTo(layout()->totalMinimumSize()));
-    adjustSize();
+    fit();
     show();
     raise();
     activateWindow();
     Q_EMIT openChanged(true);
 }
+
+void settingsWindow_fit(QWidget* window, QSize minimum)
+{
+    QSize need = minimum, wanted = minimum;
+    if (QLayout* layout = window->layout()) {
+        layout->activate();
+        need = need.expandedTo(layout->totalMinimumSize());
+        wanted = need.expandedTo(layout->totalSizeHint());
+    }
+    window->setMinimumSize(need);
+    window->resize(wanted);
+}
+
+void SettingsWindow::fit() { settingsWindow_fit(this, minimum_); }
 
 void SettingsWindow::storeAsStep()
 {

@@ -71,6 +71,8 @@ protected:
     void storeControls(const std::vector<FieldControl*>& controls, int slot, QStringList& problems);
     // Runs the store as one step named after the window.
     void storeAsStep();
+    // Sizes the window to its controls (after a row was shown or hidden).
+    void fit();
 
     void closeEvent(QCloseEvent* event) override;
 
@@ -83,6 +85,13 @@ private:
     QSize minimum_;
     bool storing_ = false;
 };
+
+// Sizes a window to what its layout needs, never smaller than `minimum`
+// (the smallest size its text gives): its minimum size becomes the larger
+// of the two, so that the window cannot be made smaller than its controls.
+// (A minimum size set on the window alone would let the layout squeeze its
+// controls below their own minimum.)
+void settingsWindow_fit(QWidget* window, QSize minimum);
 
 // A window on one record of many (a building, a house, a trigger): it
 // shows the record `slot()` and stores into it.
