@@ -122,6 +122,105 @@ void BM_CorpusSave(benchmark::State& state, const fs::path& path)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
+// ---- object and trigger lines ----------------------------------------------
+
+// The map without the sections of its packs (the terrain, overlay and
+// preview), so that what is left is mostly object and trigger lines.
+std::string withoutPacks(const std::string& text)
+{
+    static const std::vector<std::string_view> packs = {"IsoMapPack5", "OverlayPack", "OverlayDataPack",
+                                                        "PreviewPack", "Preview", "Digest"};
+    std::string out;
+    std::istringstream in(text);
+    std::string line;
+    bool dropping = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '[') {
+            const std::string_view name = std::string_view(line).substr(1, line.find(']') - 1);
+            dropping = std::find(packs.begin(), packs.end(), name) != packs.end();
+        }
+        if (!dropping)
+            out += line + "\n";
+    }
+    return out;
+}
+
+// A real map made 8 times larger by repeating its object lists and triggers,
+// without its packs, read next to the tokenizer on the same text (counter
+// x_inih). The aim: at most 1.5 times.
+void BM_ObjectAndTriggerLines(benchmark::State& state, const char* name)
+{
+    Fixture f;
+    const std::string text = withoutPacks(bench::enlargedMap(readFile(fs::path(QUIB_CORPUS_DIR) / name), 8));
+    const double inih = inihSeconds(text);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        MPR_readMapText(*f.map, text);
+        benchmark::ClobberMemory();
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    reportRatio(state, seconds, inih);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+
+// ---- the type database ------------------------------------------------------
+
+// The shipped database, and the same with 5,000 generated types (1,000 per
+// table) after the sample's own, written to a temporary file.
+fs::path typeDatabaseFile(int generated)
+{
+    const fs::path shipped = fs::path(QUIB_SOURCE_DIR) / "data" / "Quib.inf";
+    if (generated == 0)
+        return shipped;
+    std::string inf = readFile(shipped);
+    for (const char* section : {"[Buildings]", "[Units]", "[Infantry]", "[Aircraft]", "[Terrain]"}) {
+        std::string lines;
+        for (int i = 0; i < generated / 5; ++i) {
+            const std::string shortName = text_format("X%c%d", section[1], 10000 + i);
+            if (section[1] == 'B')
+                lines += "Generated " + shortName + ", 1 2 2 500 100 0 " + shortName + " 0 24 24\r\n";
+            else if (section[1] == 'T')
+                lines += "Generated " + shortName + ", " + shortName + " 1 1 24 24 12 12\r\n";
+            else
+                lines += "Generated " + shortName + ", 1 5 " + shortName + " 24 24 12 12\r\n";
+        }
+        const std::size_t header = inf.find(std::string("\r\n") + section + "\r\n");
+        if (header == std::string::npos)
+            std::abort();
+        inf.insert(header + 2 + std::string(section).size() + 2, lines);
+    }
+    const fs::path out = fs::temp_directory_path() / text_format("quib-bench-types-%d.inf", generated);
+    std::ofstream(out, std::ios::binary) << inf;
+    return out;
+}
+
+// Reading the type database file next to the tokenizer reading and
+// tokenizing the same file (counter x_inih). The aim: at most 2 times.
+void BM_TypeDatabaseRead(benchmark::State& state)
+{
+    const fs::path file = typeDatabaseFile(static_cast<int>(state.range(0)));
+    double inih = 1e9;
+    for (int i = 0; i < 30; ++i) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(ini_parse(file.c_str(), emptyHandler, nullptr));
+        inih = std::min(inih, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    bench::QuietShell shell;
+    double seconds = 0;
+    for (auto _ : state) {
+        TypeDatabase types;
+        objectInfo_setShell(types, &shell);
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(INF_loadInformationFrom(types, file.string()));
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        objectInfo_setShell(types, nullptr);
+    }
+    reportRatio(state, seconds, inih);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(file)));
+}
+
 // ---- codecs on the real layers ----------------------------------------------
 
 // The joined values of a section's lines ("1=...", "2=...").
@@ -351,11 +450,19 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("BM_CorpusLoad/" + name).c_str(), BM_CorpusLoad, p)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_CorpusSave/" + name).c_str(), BM_CorpusSave, p)->Unit(benchmark::kMicrosecond);
     }
+    // The map with the most triggers and the one with the most objects.
+    for (const char* name : {"mis_gdi5c.map", "fs_cityscap.map"})
+        if (fs::exists(fs::path(QUIB_CORPUS_DIR) / name))
+            benchmark::RegisterBenchmark((std::string("BM_ObjectAndTriggerLines/x8/") + name).c_str(),
+                                         BM_ObjectAndTriggerLines, name)
+                ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
 } // namespace
 
+// Argument: the generated types added to the shipped database.
+BENCHMARK(BM_TypeDatabaseRead)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Base64Decode);
 BENCHMARK(BM_Base64Encode);
 BENCHMARK(BM_Base64StrictCheck);

@@ -4,10 +4,12 @@
 // larger by repeating its object lists and its triggers with new IDs.
 //
 // The heap a step holds is the growth of the allocator's bytes in use over
-// a run of steps (the records a step makes in the map itself included),
-// divided by the steps: "heap/step" in bytes. The aim: a step holds the
-// records it changes plus the references it re-aims, a few KB for a new or
-// deleted trigger whatever the size of the table.
+// a run of up to 500 steps (the records a step makes in the map itself
+// included), divided by the steps: "heap/step" in bytes, "heap_MB" the
+// whole run. The aims: a step holds the records it changes plus the
+// references it re-aims, a few KB for a new or deleted trigger whatever the
+// size of the table; 500 steps of each kind on the larger map under 50 MB;
+// undo and redo of a step under 1 ms there ("undo+redo" times one of each).
 #include "BenchSupport.h"
 #include "core/Text.h"
 #include "document/Document.h"
@@ -15,6 +17,9 @@
 #include "document/Triggers.h"
 #include "document/Unit.h"
 #include "document/edit/Edits.h"
+#include "document/edit/FieldEdit.h"
+#include "document/Fields.h"
+#include "typedb/INF.h"
 #include "mapfile/MPR.h"
 
 #include <benchmark/benchmark.h>
@@ -40,92 +45,15 @@ std::string readFile(const char* path)
     return s.str();
 }
 
-// The map with every line of the object lists, cell tags and the four
-// trigger sections given `times` times: objects under new slot numbers,
-// terrain and cell tags 50 cells further east per copy, triggers and tags
-// under new IDs (the copy's number in the top digit). References keep
-// naming the first copy.
-std::string enlarged(const std::string& text, int times)
-{
-    enum class Key { None, Slot, Cell, ID };
-    auto keyOf = [](std::string_view section) {
-        for (const char* s : {"Units", "Infantry", "Structures", "Aircraft"})
-            if (section == s)
-                return Key::Slot;
-        if (section == "Terrain" || section == "CellTags")
-            return Key::Cell;
-        for (const char* s : {"Triggers", "Events", "Actions", "Tags"})
-            if (section == s)
-                return Key::ID;
-        return Key::None;
-    };
-    std::string out;
-    out.reserve(text.size() * static_cast<std::size_t>(times));
-    std::vector<std::string> body;
-    Key key = Key::None;
-    std::string section;
-    auto flush = [&] {
-        const int slots = static_cast<int>(body.size());
-        for (int copy = 0; copy < times; ++copy) {
-            for (int n = 0; n < slots; ++n) {
-                const std::string& line = body[static_cast<std::size_t>(n)];
-                const auto eq = line.find('=');
-                if (key == Key::None || eq == std::string::npos) {
-                    if (copy == 0)
-                        out += line + "\n";
-                    continue;
-                }
-                std::string rest = line.substr(eq + 1);
-                std::string k = line.substr(0, eq);
-                if (copy > 0) {
-                    if (key == Key::Slot) {
-                        k = std::to_string(copy * slots + n);
-                    } else if (key == Key::Cell) {
-                        k = std::to_string(std::stol(k) + 50L * copy);
-                    } else {
-                        const auto id = std::stoul(k, nullptr, 16) | (static_cast<unsigned long>(copy) << 28);
-                        k = text_format("%08lX", id);
-                        if (section == "Tags") { // the trigger it belongs to
-                            const auto comma = rest.rfind(',');
-                            const auto trigger = std::stoul(rest.substr(comma + 1), nullptr, 16) |
-                                                 (static_cast<unsigned long>(copy) << 28);
-                            rest = rest.substr(0, comma + 1) + text_format("%08lX", trigger);
-                        }
-                    }
-                }
-                out += k + "=" + rest + "\n";
-            }
-            if (key == Key::None)
-                break;
-        }
-        body.clear();
-    };
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line.front() == '[') {
-            flush();
-            section = line.substr(1, line.find(']') - 1);
-            key = keyOf(section);
-            out += line + "\n";
-        } else if (line.empty()) {
-            flush();
-            out += "\n";
-        } else {
-            body.push_back(line);
-        }
-    }
-    flush();
-    return out;
-}
-
 struct Fixture {
     bench::QuietShell shell;
     TypeDatabase types;
     std::unique_ptr<Document> doc;
-    Fixture() { objectInfo_setShell(types, &shell); }
+    Fixture()
+    {
+        objectInfo_setShell(types, &shell);
+        INF_loadInformationFrom(types, QUIB_SOURCE_DIR "/data/Quib.inf");
+    }
     ~Fixture()
     {
         doc.reset();
@@ -134,7 +62,7 @@ struct Fixture {
     void load(int times)
     {
         static const std::string small = readFile(QUIB_CORPUS_DIR "/mis_gdi5c.map");
-        static const std::string large = enlarged(small, 8);
+        static const std::string large = bench::enlargedMap(small, 8);
         doc = std::make_unique<Document>(types);
         auto map = map_create(types);
         MPR_readMapText(*map, times == 1 ? small : large);
@@ -150,6 +78,34 @@ struct EditKind {
 };
 
 Coordinate cellOf(int n) { return {20 + n % 60, 20 + (n / 60) % 60}; }
+
+// The first trigger from `n` on (going round) that is in use and whose
+// events (or actions) pass `fits`; -1 when there is none.
+int triggerWhere(const Document& d, int n, const std::function<bool(const Triggers&, int)>& fits)
+{
+    const Triggers& t = map_getTriggers(d.map());
+    const int count = trigger_getNumTriggers(t);
+    for (int k = 0; k < count; ++k) {
+        const int i = (n + k) % count;
+        if (trigger_isActive(t, i) && fits(t, i))
+            return i;
+    }
+    return -1;
+}
+
+int triggerWithRoom(const Document& d, int n, bool events)
+{
+    return triggerWhere(d, n, [events](const Triggers& t, int i) {
+        return events ? trigger_getEventCount(t, i) < kTriggerMaxEvents : trigger_getActionCount(t, i) < kTriggerMaxActions;
+    });
+}
+
+int triggerWithOne(const Document& d, int n, bool events)
+{
+    return triggerWhere(d, n, [events](const Triggers& t, int i) {
+        return (events ? trigger_getEventCount(t, i) : trigger_getActionCount(t, i)) > 0;
+    });
+}
 
 const std::vector<EditKind>& editKinds()
 {
@@ -167,13 +123,45 @@ const std::vector<EditKind>& editKinds()
                               [n](Map& m) { unit_setHealth(map_getUnits(m), n % 29, static_cast<std::int16_t>(n % 200 + 1)); });
              return true;
          }},
+        // A store that names the whole table and changes one record of it.
         {"trigger store", [](Document& d, int n) {
              edit::editRecord(d, {DocPart::Triggers, -1}, "Trigger name",
                               [n](Map& m) { trigger_setName(map_getTriggers(m), n % 90, text_format("Name %d", n)); });
              return true;
          }},
+        // A settings window's store: two fields of one trigger as one step.
+        {"trigger window", [](Document& d, int n) {
+             return edit::storeWindow(d, "Trigger settings", [&] {
+                 edit::setField(d, RecordKind::Trigger, n % 90, static_cast<int>(TriggerRecordField::Name),
+                                text_format("Name %d", n));
+                 edit::setField(d, RecordKind::Trigger, n % 90, static_cast<int>(TriggerRecordField::Seq),
+                                std::int64_t{n % 2 ? 0 : 1});
+             });
+         }},
+        {"team window", [](Document& d, int n) {
+             return edit::storeWindow(d, "Team settings", [&] {
+                 edit::setField(d, RecordKind::Teamtype, n % 60, static_cast<int>(TeamtypeField::Name),
+                                text_format("Team %d", n));
+             });
+         }},
         {"new trigger", [](Document& d, int) { return edit::createTrigger(d).has_value(); }},
         {"delete trigger", [](Document& d, int) { return edit::deleteTrigger(d, 0); }},
+        {"new event", [](Document& d, int n) {
+             const int t = triggerWithRoom(d, n, true);
+             return t >= 0 && edit::addTriggerEvent(d, t).has_value();
+         }},
+        {"delete event", [](Document& d, int n) {
+             const int t = triggerWithOne(d, n, true);
+             return t >= 0 && edit::deleteTriggerEvent(d, t, 0);
+         }},
+        {"new action", [](Document& d, int n) {
+             const int t = triggerWithRoom(d, n, false);
+             return t >= 0 && edit::addTriggerAction(d, t).has_value();
+         }},
+        {"delete action", [](Document& d, int n) {
+             const int t = triggerWithOne(d, n, false);
+             return t >= 0 && edit::deleteTriggerAction(d, t, 0);
+         }},
         {"new team", [](Document& d, int) { return edit::createTeamtype(d).has_value(); }},
         {"delete team", [](Document& d, int) { return edit::deleteTeamtype(d, 0); }},
         {"new script", [](Document& d, int) { return edit::createScripttype(d).has_value(); }},
@@ -187,8 +175,10 @@ const std::vector<EditKind>& editKinds()
 
 std::size_t heapInUse() { return mallinfo2().uordblks; }
 
-// Heap per step over a run of up to 100 steps (as many as the table allows),
-// and the time of the run.
+constexpr int kSteps = 500;
+
+// Heap per step over a run of up to 500 steps (as many as the table
+// allows), and the time of the run.
 void BM_StepHeap(benchmark::State& state)
 {
     const EditKind& kind = editKinds()[static_cast<std::size_t>(state.range(0))];
@@ -203,7 +193,7 @@ void BM_StepHeap(benchmark::State& state)
         const std::size_t before = heapInUse();
         state.ResumeTiming();
         steps = 0;
-        for (int n = 0; n < 100 && kind.step(*f.doc, n); ++n)
+        for (int n = 0; n < kSteps && kind.step(*f.doc, n); ++n)
             ++steps;
         state.PauseTiming();
         heap = static_cast<double>(heapInUse()) - static_cast<double>(before);
@@ -211,6 +201,7 @@ void BM_StepHeap(benchmark::State& state)
     }
     state.counters["steps"] = steps;
     state.counters["heap/step"] = steps ? heap / steps : 0;
+    state.counters["heap_MB"] = heap / (1024.0 * 1024.0);
 }
 
 // Undo and redo of the last of a few steps.

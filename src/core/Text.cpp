@@ -22,6 +22,30 @@ void text_appendHex8(std::string& out, std::uint32_t v)
     out.append(digits, 8);
 }
 
+bool text_spellsInt(std::string_view text, long long v)
+{
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    const auto n = static_cast<std::size_t>(r.ptr - digits);
+    if (text.size() != n)
+        return false;
+    for (std::size_t k = 0; k < n; ++k)
+        if (text[k] != digits[k])
+            return false;
+    return true;
+}
+
+bool text_spellsHex8(std::string_view text, std::uint32_t v)
+{
+    if (text.size() != 8)
+        return false;
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int k = 7; k >= 0; --k, v >>= 4)
+        if (text[static_cast<std::size_t>(k)] != kDigits[v & 0xF])
+            return false;
+    return true;
+}
+
 bool text_splitKeyValue(std::string_view line, std::string_view& key, std::string_view& value)
 {
     const auto eq = line.find('=');
@@ -63,10 +87,13 @@ std::optional<unsigned long long> digits(std::string_view s, int base, bool allo
         else
             break;
         any = true;
-        if (v > (~0ull - static_cast<unsigned>(d)) / static_cast<unsigned>(base))
+        // Saturates where v * base + d would not fit (no division per digit).
+        unsigned long long next = 0;
+        if (__builtin_mul_overflow(v, static_cast<unsigned long long>(base), &next) ||
+            __builtin_add_overflow(next, static_cast<unsigned long long>(d), &next))
             v = ~0ull;
         else
-            v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+            v = next;
     }
     if (!any)
         return std::nullopt;

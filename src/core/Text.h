@@ -49,6 +49,11 @@ void text_appendLine(std::string& out, std::string_view s);
 void text_appendInt(std::string& out, long long v);
 // Appends the value as eight upper-case base-16 digits, as "%.8X" writes it.
 void text_appendHex8(std::string& out, std::uint32_t v);
+// True when `text` is exactly what text_appendInt writes for `v` (so a field
+// read from it is written back as read); no allocation.
+bool text_spellsInt(std::string_view text, long long v);
+// True when `text` is exactly what text_appendHex8 writes for `v`.
+bool text_spellsHex8(std::string_view text, std::uint32_t v);
 // printf-style formatting into a std::string (no length limit).
 std::string text_format(const char* fmt, ...)
 #if defined(__GNUC__)

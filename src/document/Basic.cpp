@@ -252,7 +252,7 @@ void basic_readLine(Map& map, std::string_view line)
         const auto n = text_toLong(run);
         if (n)
             r.*info->member = text_to16(*n);
-        exact = n && *n >= INT16_MIN && *n <= INT16_MAX && std::to_string(*n) == value;
+        exact = n && *n >= INT16_MIN && *n <= INT16_MAX && text_spellsInt(value, *n);
         break;
     }
     case Kind::player: {

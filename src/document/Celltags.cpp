@@ -74,12 +74,12 @@ void celltag_readLine(Map& map, std::string_view line)
     // A missing tag ID leaves the reset ID 0: no trigger.
     Celltag& c = recordTable_use(r, i);
     const std::string_view key = line.substr(0, line.find('='));
-    if (key != std::to_string(coordinate_toCellNumber(c.pos))) {
+    if (!text_spellsInt(key, coordinate_toCellNumber(c.pos))) {
         c.keptKey = std::string(key);
         c.keptKeyPos = c.pos;
     }
     c.readID = static_cast<std::uint32_t>(text_toHex(value).value_or(0));
-    if (value != text_format("%.8X", static_cast<unsigned>(*c.readID))) {
+    if (!text_spellsHex8(value, *c.readID)) {
         c.keptValue = std::string(value);
         c.keptID = *c.readID;
     }

@@ -179,7 +179,7 @@ void readNumber(House& r, HouseKey key, std::int16_t House::*field, std::string_
     const auto n = text_toLong(value);
     if (n)
         r.*field = text_to16(*n);
-    if (n && *n >= INT16_MIN && *n <= INT16_MAX && std::to_string(*n) == value)
+    if (n && *n >= INT16_MIN && *n <= INT16_MAX && text_spellsInt(value, *n))
         kept.reset();
     else
         kept = std::string(value);
@@ -235,7 +235,7 @@ void readSlotLine(const TypeDatabase& db, Houses& h, House& r, std::string_view 
         const auto n = text_toLong(value);
         if (n)
             r.credits = text_to16(static_cast<long long>(static_cast<unsigned long long>(*n) * 100u));
-        if (n && *n >= INT16_MIN / 100 && *n <= INT16_MAX / 100 && std::to_string(*n) == value)
+        if (n && *n >= INT16_MIN / 100 && *n <= INT16_MAX / 100 && text_spellsInt(value, *n))
             kept.reset();
         else
             kept = std::string(value);

@@ -28,12 +28,15 @@ bool objectLine_key(ObjectLineScan& s)
     return true;
 }
 
-bool objectLine_text(ObjectLineScan& s, std::string& out)
+bool objectLine_text(ObjectLineScan& s, std::string_view& out)
 {
     if (!s.ok)
         return false;
-    const std::size_t end = std::min(s.line.find(',', s.pos), s.line.size());
-    out.assign(s.line.substr(s.pos, end - s.pos));
+    // Fields are short: a plain scan beats a library search here.
+    std::size_t end = std::min(s.pos, s.line.size());
+    while (end < s.line.size() && s.line[end] != ',')
+        ++end;
+    out = s.line.substr(s.pos, end - s.pos);
     s.pos = end;
     return true;
 }
@@ -74,14 +77,21 @@ std::optional<ObjectLineNumber> objectLine_leadingNumber(std::string_view text)
     std::size_t i = 0;
     while (i < text.size() && isSpace(text[i]))
         ++i;
+    const bool negative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
+    // The value as text_toLong reads it (saturating), in the same scan.
+    constexpr unsigned long long kMax = 0x7FFFFFFFFFFFFFFFull;
     const std::size_t digits = i;
-    while (i < text.size() && isDigit(text[i]))
-        ++i;
+    unsigned long long v = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        const auto d = static_cast<unsigned>(text[i] - '0');
+        v = v > (kMax - d) / 10 ? kMax : v * 10 + d;
+    }
     if (i == digits)
         return std::nullopt;
-    return ObjectLineNumber{text_toLong(text.substr(0, i)).value_or(0), i};
+    const long long value = static_cast<long long>(std::min(v, kMax));
+    return ObjectLineNumber{negative ? -value : value, i};
 }
 
 const std::string* objectKeptNumbers_find(const ObjectKeptNumbers& k, int position)
@@ -111,13 +121,13 @@ std::string_view objectLine_rest(const ObjectLineScan& s) { return s.line.substr
 
 void objectLine_readNumber(ObjectLineScan& s, std::int16_t& field, ObjectKeptNumbers& kept)
 {
-    std::string text;
+    std::string_view text;
     if (!(objectLine_comma(s) && objectLine_text(s, text)))
         return;
     if (const auto n = objectLine_leadingNumber(text))
         field = text_to16(n->value);
-    if (text != std::to_string(field))
-        objectKeptNumbers_set(kept, s.field, std::move(text));
+    if (!text_spellsInt(text, field))
+        objectKeptNumbers_set(kept, s.field, std::string(text));
 }
 
 void objectLine_readNumbers(ObjectLineScan& s, ObjectKeptNumbers& kept, std::initializer_list<std::int16_t*> fields)
@@ -129,19 +139,19 @@ void objectLine_readNumbers(ObjectLineScan& s, ObjectKeptNumbers& kept, std::ini
 void objectLine_readAction(const TypeDatabase& db, ObjectLineScan& s, std::int16_t& action,
                            std::optional<std::string>& kept)
 {
-    std::string text;
+    std::string_view text;
     if (!(objectLine_comma(s) && objectLine_text(s, text)))
         return;
     action = objectInfo_getShortNamedAction(db, text);
     if (!(action >= 0 && action < objectInfo_numActions(db)))
-        kept = std::move(text);
+        kept = std::string(text);
 }
 
 void objectLine_readTag(ObjectLineScan& s, std::optional<std::string>& kept)
 {
-    std::string text;
+    std::string_view text;
     if (objectLine_comma(s) && objectLine_text(s, text) && text != "None")
-        kept = std::move(text);
+        kept = std::string(text);
 }
 
 void objectLine_readTail(const ObjectLineScan& s, std::string& tail)

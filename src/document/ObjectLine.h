@@ -94,7 +94,7 @@ struct ObjectLineScan {
 bool objectLine_key(ObjectLineScan& s);
 // A run of characters other than ",", which may be empty (",," holds an
 // empty field, and the fields after it are still read).
-bool objectLine_text(ObjectLineScan& s, std::string& out);
+bool objectLine_text(ObjectLineScan& s, std::string_view& out);
 // "%d": a whole number (leading white space, optional sign, digits).
 bool objectLine_number(ObjectLineScan& s, long long& out);
 // ",".
@@ -205,7 +205,7 @@ bool objectLine_readHead(Map& map, ObjectLineScan& s, R& u,
                          std::int16_t (*named)(const TypeDatabase&, std::string_view),
                          std::int16_t (*count)(const TypeDatabase&))
 {
-    std::string owner, type, health, x, y;
+    std::string_view owner, type, health, x, y;
     if (!(objectLine_text(s, owner) && objectLine_comma(s) && objectLine_text(s, type) && objectLine_comma(s) &&
           objectLine_text(s, health) && objectLine_comma(s) && objectLine_text(s, x) && objectLine_comma(s) &&
           objectLine_text(s, y)))
@@ -219,13 +219,13 @@ bool objectLine_readHead(Map& map, ObjectLineScan& s, R& u,
     u.owner = objectLine_readOwner(map, owner, u.keptOwner);
     u.type = named(map_getTypes(map), type);
     if (!(u.type >= 0 && u.type < count(map_getTypes(map))))
-        u.keptType = std::move(type);
+        u.keptType = std::string(type);
     u.health = text_to16(h->value);
     u.pos.u = static_cast<std::int32_t>(nx->value);
     u.pos.v = static_cast<std::int32_t>(ny->value);
-    auto keep = [&](int position, std::string& text, long long stored) {
-        if (text != std::to_string(stored))
-            objectKeptNumbers_set(u.keptNumbers, position, std::move(text));
+    auto keep = [&](int position, std::string_view text, long long stored) {
+        if (!text_spellsInt(text, stored))
+            objectKeptNumbers_set(u.keptNumbers, position, std::string(text));
     };
     keep(2, health, u.health);
     keep(3, x, u.pos.u);

@@ -155,14 +155,14 @@ void scripttype_applySectionLine(Map& map, int index, std::string_view line)
     text = ScriptLineText{std::string(key), std::string(tail)};
     // Texts the numbers would not write back as read stay as they were.
     const std::string_view commandText = value.substr(0, comma);
-    if (commandText != std::to_string(l.command))
+    if (!text_spellsInt(commandText, l.command))
         text.command = std::string(commandText);
     if (comma == std::string_view::npos) {
         text.parameter = std::string();
     } else {
         const std::string_view rest = value.substr(comma + 1);
         const std::string_view parameterText = rest.substr(0, rest.size() - tail.size());
-        if (!parameter || parameterText != std::to_string(l.parameter))
+        if (!parameter || !text_spellsInt(parameterText, l.parameter))
             text.parameter = "," + std::string(parameter ? parameterText : rest);
     }
 }

@@ -7,6 +7,7 @@
 #include "typedb/ObjectInfo.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace quib {
@@ -194,7 +195,7 @@ void structure_readLine(Map& map, std::string_view line)
     const TypeDatabase& db = map_getTypes(map);
     objectLine_readRecord<kCap>(map, map_getStructures(map), line, objectInfo_getShortNamedBuilding,
                                 objectInfo_numBuildings, [&](ObjectLineScan& s, Structure& b) {
-        std::string text;
+        std::string_view text;
         objectLine_readNumber(s, b.rotation, b.keptNumbers);
         objectLine_readTag(s, b.keptTag);
         objectLine_readNumbers(s, b.keptNumbers, {&b.unknown1, &b.repair, &b.powered});
@@ -202,8 +203,8 @@ void structure_readLine(Map& map, std::string_view line)
         if (objectLine_comma(s) && objectLine_text(s, text)) {
             if (const auto n = objectLine_leadingNumber(text))
                 b.keptUpgradeCount = text_to16(n->value);
-            if (!b.keptUpgradeCount || text != std::to_string(*b.keptUpgradeCount))
-                objectKeptNumbers_set(b.keptNumbers, kUpgradeCountField, std::move(text));
+            if (!b.keptUpgradeCount || !text_spellsInt(text, *b.keptUpgradeCount))
+                objectKeptNumbers_set(b.keptNumbers, kUpgradeCountField, std::string(text));
         }
         objectLine_readNumber(s, b.spotlight, b.keptNumbers);
         for (std::size_t k = 0; k < kUpgradeSlots; ++k) {
@@ -213,7 +214,7 @@ void structure_readLine(Map& map, std::string_view line)
             if (structure_isValidUpgrade(db, b.type, u))
                 b.upgrade[k] = u;
             else
-                b.keptUpgrade[k] = std::move(text);
+                b.keptUpgrade[k] = std::string(text);
         }
         objectLine_readNumbers(s, b.keptNumbers, {&b.unknown6, &b.unknown7});
     });
@@ -248,7 +249,7 @@ bool isNodeKey(std::string_view key)
 }
 
 struct ParsedNode {
-    std::string name;
+    std::string_view name;
     Coordinate cell;
 };
 
@@ -266,19 +267,38 @@ std::optional<ParsedNode> parseNode(std::string_view value)
     return node;
 }
 
-std::string placeKey(int house, Coordinate c, std::string_view type)
-{
-    return text_format("%d,%d,%d,", house, c.u, c.v) + std::string(type);
-}
+// Where a building stands for the building nodes: its house, cell and type
+// (the type index, or -1 and the kept name of a type the database does not
+// know).
+struct PlaceKey {
+    int house = 0;
+    Coordinate cell;
+    int type = -1;
+    std::string keptType;
+    friend bool operator==(const PlaceKey& a, const PlaceKey& b)
+    {
+        return a.house == b.house && a.cell == b.cell && a.type == b.type && a.keptType == b.keptType;
+    }
+};
 
-// Key of a structure for building nodes: its house, cell and type (the
-// type index, or the kept name of a type the database does not know).
-std::optional<std::string> structureKey(const TypeDatabase& db, const Structure& b)
+struct PlaceKeyHash {
+    std::size_t operator()(const PlaceKey& k) const
+    {
+        std::size_t h = std::hash<std::string>{}(k.keptType);
+        for (const long long part : {static_cast<long long>(k.house), static_cast<long long>(k.cell.u),
+                                     static_cast<long long>(k.cell.v), static_cast<long long>(k.type)})
+            h = h * 1000003u ^ std::hash<long long>{}(part);
+        return h;
+    }
+};
+
+// The key of a structure for building nodes.
+std::optional<PlaceKey> structureKey(const TypeDatabase& db, const Structure& b)
 {
     if (validType(db, b.type))
-        return placeKey(b.owner, b.pos, text_format("#%d", b.type));
+        return PlaceKey{b.owner, b.pos, b.type, {}};
     if (b.keptType)
-        return placeKey(b.owner, b.pos, "=" + *b.keptType);
+        return PlaceKey{b.owner, b.pos, -1, *b.keptType};
     return std::nullopt;
 }
 
@@ -369,12 +389,12 @@ void structure_afterReadBaseNodes(Map& map)
         std::vector<int> slots;
         std::size_t next = 0;
     };
-    std::unordered_map<std::string, Claimable> places;
+    std::unordered_map<PlaceKey, Claimable, PlaceKeyHash> places;
     for (std::size_t i = 0; i < r.records.size(); ++i)
         if (r.records[i].active)
             if (auto key = structureKey(db, r.records[i]))
                 places[*key].slots.push_back(static_cast<int>(i));
-    auto claim = [&](const std::string& key) -> int {
+    auto claim = [&](const PlaceKey& key) -> int {
         auto it = places.find(key);
         if (it == places.end() || it->second.next >= it->second.slots.size())
             return -1;
@@ -406,7 +426,7 @@ void structure_afterReadBaseNodes(Map& map)
             }
             const std::int16_t type = objectInfo_getShortNamedBuilding(db, node->name);
             if (validType(db, type)) {
-                int i = claim(placeKey(h, node->cell, text_format("#%d", type)));
+                int i = claim(PlaceKey{h, node->cell, type, {}});
                 if (i >= 0) {
                     r.records[static_cast<std::size_t>(i)].base = 1;
                 } else {
@@ -434,7 +454,7 @@ void structure_afterReadBaseNodes(Map& map)
             }
             // A name the database does not know: the building of that kept
             // type at the node's cell, if there is one.
-            const int i = claim(placeKey(h, node->cell, "=" + node->name));
+            const int i = claim(PlaceKey{h, node->cell, -1, std::string(node->name)});
             if (i >= 0) {
                 r.records[static_cast<std::size_t>(i)].base = 1;
                 r.records[static_cast<std::size_t>(i)].nodeOrder = n;

@@ -224,7 +224,7 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
             r->groupBeforeName = !r->nameSeen;
             const auto g = text_toLong(value);
             taskforce_setGroup(t, index, g ? text_to16(*g) : -1);
-            if (value != text_format("%d", r->group))
+            if (!text_spellsInt(value, r->group))
                 r->groupText = std::string(value);
         }
         return;
@@ -242,7 +242,7 @@ void taskforce_applySectionLine(Map& map, int index, std::string_view line)
     const auto comma = value.find(',');
     const auto count = text_toLong(value.substr(0, comma));
     l.count = count ? text_to16(*count) : 0;
-    if (const std::string_view countText = value.substr(0, comma); countText != std::to_string(l.count))
+    if (const std::string_view countText = value.substr(0, comma); !text_spellsInt(countText, l.count))
         l.countText = std::string(countText);
     if (comma == std::string_view::npos) {
         l.valueText = std::string(value);

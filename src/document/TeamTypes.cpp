@@ -556,7 +556,7 @@ void applyLine(Map& map, Teamtype* r, std::string_view line)
         break;
     case KeyKind::Number:
         r->*k.field = readNumber(value, kResetTeamtype.*k.field);
-        if (value != text_format("%d", r->*k.field))
+        if (!text_spellsInt(value, r->*k.field))
             r->valueText.emplace_back(static_cast<std::uint8_t>(pos), std::string(value));
         break;
     case KeyKind::Flag:

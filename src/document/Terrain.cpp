@@ -85,7 +85,7 @@ void terrain_readLine(Map& map, std::string_view line)
         recordTable_use(r, i).keptName = std::string(value);
     TerrainObject& t = recordTable_use(r, i);
     const std::string_view key = line.substr(0, line.find('='));
-    if (key != std::to_string(coordinate_toCellNumber(t.pos))) {
+    if (!text_spellsInt(key, coordinate_toCellNumber(t.pos))) {
         t.keptKey = std::string(key);
         t.keptKeyPos = t.pos;
     }

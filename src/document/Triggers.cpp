@@ -163,7 +163,7 @@ T readNumber(std::string_view text, T reset, std::vector<TriggerText>& kept, std
         else
             value = to32(*v);
     }
-    if (!v || std::to_string(value) != text)
+    if (!v || !text_spellsInt(text, value))
         setKept(kept, field, text);
     return value;
 }

@@ -113,7 +113,7 @@ void variablename_readLine(Map& map, std::string_view line)
     variablename_setID(t, index, id ? static_cast<std::int32_t>(*id) : 0);
     const std::string_view tail = comma == std::string_view::npos ? std::string_view() : value.substr(comma);
     VariableName& r = *record(t, index);
-    if (tail != text_format(",%d", r.id))
+    if (!(tail.starts_with(',') && text_spellsInt(tail.substr(1), r.id)))
         r.valueTail = std::string(tail);
 }
 

@@ -118,7 +118,7 @@ void waypoint_readLine(Map& map, std::string_view line)
         w.keptKey = std::string(key);
         w.keptNumber = i;
     }
-    if (value != std::to_string(coordinate_toCellNumber(pos))) {
+    if (!text_spellsInt(value, coordinate_toCellNumber(pos))) {
         w.keptValue = std::string(value);
         w.keptPos = pos;
     }

@@ -671,11 +671,13 @@ struct SlotPlan {
 };
 
 // Reads the text; with a plan, slots the houses by it. Without one, answers
-// the plan that a second read needs, if the slots ran out.
+// the plan that a second read needs, if the slots ran out. A map just made
+// (`fresh`) holds the reset values already and is not reset again.
 std::optional<SlotPlan> readText(Map& map, std::string_view text, const Progress& progress, const SlotPlan* plan,
-                                 std::vector<std::string>& warnings)
+                                 std::vector<std::string>& warnings, bool fresh = false)
 {
-    map_reset(map);
+    if (!fresh)
+        map_reset(map);
     warnings.clear();
     readLists(map, text);
     if (plan)
@@ -725,9 +727,7 @@ std::optional<SlotPlan> readText(Map& map, std::string_view text, const Progress
     return next;
 }
 
-} // namespace
-
-MapReadResult MPR_readMapText(Map& map, std::string_view text, const Progress& progress)
+MapReadResult readMapText(Map& map, std::string_view text, const Progress& progress, bool fresh)
 {
     // A byte-order mark is no part of the first line.
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
@@ -736,7 +736,7 @@ MapReadResult MPR_readMapText(Map& map, std::string_view text, const Progress& p
     // More houses than slots: read again (without showing progress again)
     // with the slots given by name, so that a save reads back with the same
     // houses slotted.
-    if (const auto plan = readText(map, text, progress, nullptr, result.warnings))
+    if (const auto plan = readText(map, text, progress, nullptr, result.warnings, fresh))
         readText(map, text, progress, &*plan, result.warnings);
     // A size beyond what the tile pack is read for is told once.
     const MapPack& p = map_getMapPack(map);
@@ -747,6 +747,13 @@ MapReadResult MPR_readMapText(Map& map, std::string_view text, const Progress& p
             "read, so its terrain is not drawn, and the minimap is drawn at a reduced scale.",
             mapPack_getSizeX(p), mapPack_getSizeY(p), w, h, kTilePackMostWidthAndHeight));
     return result;
+}
+
+} // namespace
+
+MapReadResult MPR_readMapText(Map& map, std::string_view text, const Progress& progress)
+{
+    return readMapText(map, text, progress, false);
 }
 
 std::string MPR_packKeptMessage(std::string_view section, std::string_view problem)
@@ -826,8 +833,8 @@ std::string FileResult::warningText() const
 
 namespace {
 
-// Reads the file into `fresh`, a map just made, which the caller drops when
-// the result is no success.
+// Reads the file into `fresh`, a map just made by map_create (so not reset
+// again), which the caller drops when the result is no success.
 FileResult readFileInto(Map& fresh, const std::string& path, const Progress& progress)
 {
     const std::string name = bareName(path);
@@ -847,7 +854,7 @@ FileResult readFileInto(Map& fresh, const std::string& path, const Progress& pro
         return result;
     }
     try {
-        result.warnings = MPR_readMapText(fresh, text, progress).warnings;
+        result.warnings = readMapText(fresh, text, progress, true).warnings;
     } catch (const std::bad_alloc&) {
         text.clear();
         text.shrink_to_fit();

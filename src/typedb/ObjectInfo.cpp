@@ -13,6 +13,13 @@ namespace quib {
 
 namespace {
 
+// Hashes names and views of them alike, so that a look-up by a view of a
+// line makes no string.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 template <class Entry>
 struct Table {
     Table(const char* alloc, const char* full) : allocMessage(alloc), fullMessage(full) {}
@@ -24,7 +31,7 @@ struct Table {
 
     // First index of each short name, so that a search by name costs the
     // same for any table size (powerups look up their building per line).
-    std::unordered_map<std::string, std::int16_t> byShortName;
+    std::unordered_map<std::string, std::int16_t, NameHash, std::equal_to<>> byShortName;
 
     std::int16_t count() const { return static_cast<std::int16_t>(entries.size()); }
     const Entry* at(int index) const
@@ -168,7 +175,7 @@ std::int16_t search(const Table<Entry>& t, Pred pred)
 
 std::int16_t byShortName(const Table<ObjectType>& t, std::string_view s)
 {
-    const auto it = t.byShortName.find(std::string(s));
+    const auto it = t.byShortName.find(s);
     return it == t.byShortName.end() ? t.notFound() : it->second;
 }
 std::int16_t byShortWord(const Table<VocabularyEntry>& t, std::string_view s)

@@ -236,7 +236,8 @@ private Q_SLOTS:
     }
 
     // Names are drawn from 100 % on, each only where no name drawn before
-    // is in the way, and over every picture.
+    // is in the way, and over every picture; so is the value of an overlay
+    // cell without a picture.
     void namesOnlyFrom100AndNeverOverOneAnother_data()
     {
         QTest::addColumn<int>("percent");
@@ -256,13 +257,15 @@ private Q_SLOTS:
                 unit_setType(*map->units, n, 9);
                 map->units->records[static_cast<std::size_t>(n)].keptType = "LONGUNITNAME";
             }
+        overlayPack_setPos(*map->overlayPack, {18, 50}, 0x1B); // no picture: a diamond with "1B00"
         view_setZoom(view, *map, percent);
         view_centreOn(view, *map, {24, 50});
         const QImage image = frame();
         const std::vector<QRect>& names = renderer->namesDrawn();
         if (percent < 100) {
             QVERIFY(names.empty());
-            // No text at all (the cursor, the only other black, is out of view).
+            // No text at all, names or overlay values (the cursor, the only
+            // other black, is out of view).
             QCOMPARE(countColour(image, image.rect(), 0x000000), 0);
             return;
         }

@@ -1,5 +1,5 @@
-// The layout of every settings, property, "New map" and "About QUIB"
-// window, filled from a corpus map: every control shown lies inside its
+// The layout of every settings window (the map settings, "New map", the
+// property windows) and of "About QUIB", filled from a corpus map: every control shown lies inside its
 // window, is at least as large as it asks to be (so no text is cut), and
 // overlaps no other control; at the default font and at a large one. The
 // program runs this test a second time at QT_SCALE_FACTOR=2. With
@@ -16,6 +16,7 @@
 #include "ui/windows/SettingsWindows.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -36,6 +37,16 @@ bool isControl(const QWidget* w)
     return qobject_cast<const QLabel*>(w) || qobject_cast<const QLineEdit*>(w) ||
            qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractButton*>(w) ||
            qobject_cast<const QSlider*>(w);
+}
+
+// Controls in a scrolled area may lie beyond its visible part: the area is
+// checked, not what it scrolls.
+bool scrolled(const QWidget* c, const QWidget* window)
+{
+    for (const QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -64,7 +75,7 @@ class WindowLayoutTest : public QObject {
         std::vector<std::pair<QWidget*, QRect>> controls;
         for (QWidget* c : w->findChildren<QWidget*>()) {
             // (The edit field inside an editable drop-down list belongs to the list.)
-            if (!isControl(c) || !c->isVisibleTo(w) || qobject_cast<QComboBox*>(c->parentWidget()))
+            if (!isControl(c) || !c->isVisibleTo(w) || qobject_cast<QComboBox*>(c->parentWidget()) || scrolled(c, w))
                 continue;
             if (qobject_cast<QLabel*>(c) && static_cast<QLabel*>(c)->text().isEmpty())
                 continue;
@@ -122,14 +133,17 @@ private Q_SLOTS:
         window->openFile(QUIB_CORPUS_DIR "/ti_n5.map");
         Document& doc = window->document();
 
-        const std::pair<int, const char*> menus[] = {{cmdGeneralSettings, "General settings"},
-                                                     {cmdLighting, "Lighting"},
-                                                     {cmdNew, "New map"},
-                                                     {cmdAbout, "About QUIB"}};
-        for (const auto& [command, title] : menus) {
+        for (const int command : {int(cmdGeneralSettings), int(cmdLighting), int(cmdNew), int(cmdHouses),
+                                  int(cmdTriggers), int(cmdTeams), int(cmdScripts), int(cmdTaskforces),
+                                  int(cmdAITriggers), int(cmdVariableNames)}) {
             window->doCommand(command);
-            check(shown(QString::fromLatin1(title)), QString::fromLatin1(title) + suffix);
+            SettingsWindow* w = window->settingsWindows().forCommand(command);
+            QVERIFY2(w && w->isVisible(), qPrintable(QString::number(command)));
+            check(w, w->windowTitle() + suffix);
+            w->dismiss();
         }
+        window->doCommand(cmdAbout);
+        check(shown(QStringLiteral("About QUIB")), QStringLiteral("About QUIB") + suffix);
 
         // A building of a kind with three upgrade slots, so that every row
         // of its window shows.
