@@ -55,6 +55,22 @@ struct MapRenderer::Frame {
     bool keptTexts = true;
     // Names of objects are drawn from 100 % zoom on.
     bool names = true;
+    // Below 100 % pictures are drawn from copies scaled once by `zoom`,
+    // outside the painter's scale `zoomTransform`.
+    bool scaledPictures = false;
+    double zoom = 1.0;
+    QTransform zoomTransform{};
+    // The painter's transform is left at the identity after a scaled
+    // picture until something else is drawn: runs of pictures switch once.
+    bool unscaled = false;
+    QPainter& paint()
+    {
+        if (unscaled) {
+            p.setWorldTransform(zoomTransform);
+            unscaled = false;
+        }
+        return p;
+    }
 };
 
 MapRenderer::MapRenderer(const TypeDatabase& types, SpriteCache& sprites) : types_(&types), sprites_(&sprites)
@@ -143,12 +159,12 @@ const MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPai
 void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
 {
     // Black on an opaque white ground, the top-left corner at (x, y).
-    f.p.setPen(f.textPen);
-    if (const Layout* layout = f.keptTexts ? layoutOf(text, f.p.device()) : nullptr) {
+    f.paint().setPen(f.textPen);
+    if (const Layout* layout = f.keptTexts ? layoutOf(text, f.paint().device()) : nullptr) {
         layout->layout.draw(&f.p, QPointF(x, y + layout->top));
         return;
     }
-    f.p.drawText(x, y + ascent_, text);
+    f.paint().drawText(x, y + ascent_, text);
 }
 
 const QString& MapRenderer::keptOr(const std::optional<std::string>& kept, ObjectTable table, int type)
@@ -174,7 +190,7 @@ bool MapRenderer::drawFootprint(Frame& f, int x, int y, int w, int h)
     if (!(l.x() < f.width && r.x() > 0 && t.y() < f.height && b.y() > 0))
         return false;
     const QPoint line[] = {t, l, b, r, t};
-    f.p.drawPolyline(line, 5);
+    f.paint().drawPolyline(line, 5);
     return true;
 }
 
@@ -186,7 +202,8 @@ bool MapRenderer::drawGeneric(Frame& f, GenericPicture which, int x, int y)
     const int s = f.scale;
     const int left = x - kGenericHotX * s, top = y - kGenericHotY * s;
     if (left + image->width() > 0 && top + image->height() > 0 && left < f.width && top < f.height)
-        f.p.drawImage(QPoint(left, top), *image);
+        drawPicture(f, scaled_.generic[static_cast<std::size_t>(which) * 2 + (f.shown.transparency ? 0 : 1)], *image, left,
+                    top, image->width(), image->height());
     return true;
 }
 
@@ -195,7 +212,7 @@ void MapRenderer::drawName(Frame& f, int x, int y, const QString& name)
     if (!f.names || name.isEmpty())
         return;
     int width = 0, height = 0;
-    if (const Layout* layout = f.keptTexts ? layoutOf(name, f.p.device()) : nullptr) {
+    if (const Layout* layout = f.keptTexts ? layoutOf(name, f.paint().device()) : nullptr) {
         width = layout->width;
         height = layout->height;
     } else {
@@ -237,10 +254,54 @@ void MapRenderer::drawSprite(Frame& f, ObjectTable table, int type, int x, int y
     const QImage* image = f.shown.transparency ? sprites_->sprite(table, type) : sprites_->picture(table, type);
     if (!image)
         return;
-    if (bw >= image->width() && bh >= image->height())
-        f.p.drawImage(QPoint(x, y), *image);
-    else
-        f.p.drawImage(QPoint(x, y), *image, QRect(0, 0, bw, bh));
+    auto& slots = scaled_.tables[static_cast<std::size_t>(table) * 2 + (f.shown.transparency ? 0 : 1)];
+    // A picture exists only for a type of the table.
+    if (slots.size() <= static_cast<std::size_t>(type))
+        slots.resize(static_cast<std::size_t>(type) + 1);
+    drawPicture(f, slots[static_cast<std::size_t>(type)], *image, x, y, bw, bh);
+}
+
+void MapRenderer::ScaledPictures::clear()
+{
+    for (auto& table : tables)
+        for (ScaledPicture& picture : table)
+            picture = {};
+    generic = {};
+    bytes = 0;
+}
+
+void MapRenderer::drawPicture(Frame& f, ScaledPicture& slot, const QImage& image, int x, int y, int w, int h)
+{
+    const QSize part(std::min(w, image.width()), std::min(h, image.height()));
+    if (!f.scaledPictures) {
+        if (part == image.size())
+            f.p.drawImage(QPoint(x, y), image);
+        else
+            f.p.drawImage(QPoint(x, y), image, QRect(QPoint(0, 0), part));
+        return;
+    }
+    if (part.isEmpty())
+        return;
+    if (slot.source != image.cacheKey() || slot.part != part || slot.image.isNull()) {
+        // The size the painter's scale gives the part, at least a pixel.
+        const int sw = std::max(1, static_cast<int>(std::lround(part.width() * f.zoom)));
+        const int sh = std::max(1, static_cast<int>(std::lround(part.height() * f.zoom)));
+        const std::size_t bytes = static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh) * 4;
+        if (scaled_.bytes + bytes > kScaledBytesLimit)
+            scaled_.clear(); // keeps the tables' sizes, so `slot` stays
+        const QImage source = part == image.size() ? image : image.copy(QRect(QPoint(0, 0), part));
+        slot.image = source.scaled(sw, sh, Qt::IgnoreAspectRatio,
+                                   scaled_.smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+        slot.source = image.cacheKey();
+        slot.part = part;
+        scaled_.bytes += bytes;
+    }
+    // The window pixel nearest to where the scale puts the frame pixel.
+    if (!f.unscaled) {
+        f.p.setWorldTransform(QTransform());
+        f.unscaled = true;
+    }
+    f.p.drawImage(QPoint(static_cast<int>(std::lround(x * f.zoom)), static_cast<int>(std::lround(y * f.zoom))), slot.image);
 }
 
 namespace {
@@ -260,7 +321,7 @@ void MapRenderer::drawStructures(Frame& f, bool pavementPass)
     const auto& types = objectInfo_types(*types_, ObjectTable::Buildings);
     const int pavement = objectInfo_getShortNamedBuilding(*types_, "GAPAVE");
     const int s = f.scale;
-    f.p.setPen(f.pen(QColor::fromRgb(kStructurePen)));
+    f.paint().setPen(f.pen(QColor::fromRgb(kStructurePen)));
     for (const Structure& b : f.map.structures->records) {
         if (!b.active || (b.type == pavement) != pavementPass)
             continue;
@@ -341,9 +402,9 @@ void MapRenderer::drawOverlay(Frame& f)
                 continue;
             }
             const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}};
-            f.p.setPen(f.overlayPen);
-            f.p.setBrush(f.overlayBrush);
-            f.p.drawPolygon(diamond, 4);
+            f.paint().setPen(f.overlayPen);
+            f.paint().setBrush(f.overlayBrush);
+            f.paint().drawPolygon(diamond, 4);
             const std::uint8_t d = overlayDataPack_getPos(data, cell);
             overlayText_[0] = QLatin1Char(kHex[o >> 4]);
             overlayText_[1] = QLatin1Char(kHex[o & 15]);
@@ -367,11 +428,11 @@ void MapRenderer::drawWaypoints(Frame& f)
         const int x = c.x, y = c.y;
         if (!(x - 24 * s < f.width && x + 24 * s > 0 && y - 12 * s < f.height && y + 12 * s > 0))
             continue;
-        f.p.setPen(pen);
+        f.paint().setPen(pen);
         const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}, {x, y - 12 * s}};
-        f.p.drawPolyline(diamond, 5);
+        f.paint().drawPolyline(diamond, 5);
         const QPoint flag[] = {{x, y}, {x - 12 * s, y - 24 * s}, {x + 12 * s, y - 24 * s}, {x, y}};
-        f.p.drawPolyline(flag, 4);
+        f.paint().drawPolyline(flag, 4);
         drawText(f, x + 24 * s, y, waypointNumbers_[n]);
     }
 }
@@ -399,17 +460,17 @@ void MapRenderer::drawTubes(Frame& f)
         }
         if (right + 6 < 0 || bottom + 6 < 0 || left - 6 >= f.width || top - 6 >= f.height)
             continue;
-        f.p.setPen(pen);
-        f.p.setBrush(brush);
-        f.p.drawRect(path[0].x() - 5, path[0].y() - 5, 9, 9);
-        f.p.drawPolyline(path.data(), static_cast<int>(path.size()));
+        f.paint().setPen(pen);
+        f.paint().setBrush(brush);
+        f.paint().drawRect(path[0].x() - 5, path[0].y() - 5, 9, 9);
+        f.paint().drawPolyline(path.data(), static_cast<int>(path.size()));
     }
 }
 
 void MapRenderer::drawCelltags(Frame& f)
 {
     const int s = f.scale;
-    f.p.setPen(f.pen(QColor::fromRgb(kCelltagPen)));
+    f.paint().setPen(f.pen(QColor::fromRgb(kCelltagPen)));
     for (const Celltag& t : f.map.celltags->records) {
         if (!t.active)
             continue;
@@ -419,7 +480,7 @@ void MapRenderer::drawCelltags(Frame& f)
             continue;
         const QPoint top(x, y - 12 * s), left(x - 24 * s, y), bottom(x, y + 12 * s), right(x + 24 * s, y);
         const QPoint line[] = {top, left, bottom, right, top, bottom, left, right};
-        f.p.drawPolyline(line, 8);
+        f.paint().drawPolyline(line, 8);
     }
 }
 
@@ -446,6 +507,17 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     // the kept texts are plain ASCII, which it lays out left to right too.
     f.keptTexts = p.layoutDirection() != Qt::RightToLeft;
     f.names = view_zoomPercent(view) >= 100;
+    f.zoom = view_zoomPercent(view) / 100.0;
+    f.scaledPictures = view_zoomPercent(view) < 100;
+    f.zoomTransform = p.worldTransform();
+    // Pictures scaled as the painter would scale them; made again for
+    // another zoom.
+    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+    if (scaled_.percent != view_zoomPercent(view) || scaled_.smooth != smooth) {
+        scaled_.clear();
+        scaled_.percent = view_zoomPercent(view);
+        scaled_.smooth = smooth;
+    }
     // No names drawn yet in this frame.
     nameRects_.clear();
     nameTexts_.clear();
@@ -491,6 +563,7 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     if (shown.celltags)
         drawCelltags(f);
     drawNames(f);
+    f.paint(); // the cursor at the zoom's scale
 
     const ViewPoint c = f.centre(cursor);
     p.setPen(f.pen(Qt::black));

@@ -21,6 +21,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QTransform>
 #include <QString>
 
 #include <array>
@@ -111,6 +112,16 @@ private:
     // The names taken in the frame, after every other pass.
     void drawNames(Frame& f);
     void drawSprite(Frame& f, ObjectTable table, int type, int x, int y, int bw, int bh);
+    // A picture scaled once for the frame's zoom, and what it was made from.
+    struct ScaledPicture {
+        qint64 source = 0; // the picture's cache key
+        QSize part;        // of the picture, from its top-left corner
+        QImage image;
+    };
+    // Draws the top-left w x h pixels of `image` with their top-left corner
+    // at frame pixel (x, y): below 100 % zoom through the copy in `slot`,
+    // scaled once and drawn unscaled at the nearest window pixel.
+    void drawPicture(Frame& f, ScaledPicture& slot, const QImage& image, int x, int y, int w, int h);
     template <class Records>
     void drawHotSpotted(Frame& f, const Records& records, ObjectTable table);
     void drawStructures(Frame& f, bool pavement);
@@ -158,6 +169,20 @@ private:
     std::unordered_map<QString, std::unique_ptr<Layout>, TextHash> layouts_;
     int layoutDpiX_ = 0, layoutDpiY_ = 0;
     std::shared_ptr<Ground> ground_;
+    // The scaled pictures of one zoom and smoothing: by table, the masked
+    // pictures and the plain ones, and the generic pictures likewise; made
+    // again when their picture changed (a new type database), all dropped
+    // when the zoom changes or they outgrow kScaledBytesLimit.
+    struct ScaledPictures {
+        int percent = 0;
+        bool smooth = false;
+        std::array<std::vector<ScaledPicture>, 14> tables;
+        std::array<ScaledPicture, 2 * kGenericPictures> generic;
+        std::size_t bytes = 0;
+        void clear();
+    };
+    static constexpr std::size_t kScaledBytesLimit = std::size_t{64} << 20;
+    ScaledPictures scaled_;
     LightingMode lighting_ = LightingMode::None;
     std::vector<std::uint8_t> lightTable_; // of the last lit frame, kept to spare an allocation a frame
 };

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace quib;
@@ -107,6 +108,52 @@ private Q_SLOTS:
                     ++(expected.contains(x, y) ? inside : outside);
         QCOMPARE(inside, 100 * k * k);
         QCOMPARE(outside, 0);
+    }
+
+    // Below zoom 1 the picture is scaled once for the zoom and covers the
+    // rounded scaled size from the window pixel nearest to its frame
+    // position; a new zoom scales it again, and a picture read anew (a new
+    // type database) replaces the scaled copy of the old one.
+    void picturesAreReduced()
+    {
+        const ObjectType& type = objectInfo_types(db, ObjectTable::Units)[0];
+        const auto countIn = [](const QImage& image, QRgb colour, const QRect& box, int& inside, int& outside) {
+            inside = outside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) == colour)
+                        ++(box.contains(x, y) ? inside : outside);
+        };
+        for (const int percent : {25, 50, 25, 75}) {
+            const ViewState v = viewAt(percent);
+            const ViewState one = view_frameView(v);
+            const Coordinate cell = view_cellAt(one, *map, 301, 203);
+            unit_setPos(*map->units, 0, cell);
+            const ViewPoint c = view_cellCentre(one, *map, cell);
+            const double z = percent / 100.0;
+            const int side = static_cast<int>(std::lround(10 * z));
+            const QRect expected(static_cast<int>(std::lround((c.x - type.hotX) * z)),
+                                 static_cast<int>(std::lround((c.y - type.hotY) * z)), side, side);
+            const QImage image = renderer->render(*map, v, ShownKinds{}, Coordinate{-100, -100});
+            int inside = 0, outside = 0;
+            countIn(image, kPictureColour, expected, inside, outside);
+            QCOMPARE(inside, side * side);
+            QCOMPARE(outside, 0);
+        }
+        // Another picture in the file, read again after the cache is cleared.
+        constexpr QRgb kOther = 0xFFCC6633;
+        QImage other(10, 10, QImage::Format_RGB32);
+        other.fill(kOther);
+        QVERIFY(other.save(dir.filePath(QString::fromStdString(
+                               objectInfo_bitmapPath(ObjectTable::Units, "QUTANK", BitmapRole::Picture))),
+                           "BMP"));
+        sprites->clear();
+        const QImage image = renderer->render(*map, viewAt(75), ShownKinds{}, Coordinate{-100, -100});
+        int inside = 0, outside = 0;
+        countIn(image, kPictureColour, image.rect(), inside, outside);
+        QCOMPARE(inside, 0);
+        countIn(image, kOther, image.rect(), inside, outside);
+        QCOMPARE(inside, 8 * 8);
     }
 
     // The cursor diamond: its black pixels run along the diamond of the
