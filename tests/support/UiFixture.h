@@ -4,7 +4,9 @@
 // state, the corpus maps as data rows and the bytes of a file.
 #include "mapfile/MPR.h"
 #include "platform/QtShell.h"
+#include "support/QueuedShell.h"
 #include "typedb/INF.h"
+#include "typedb/ObjectInfo.h"
 #include "ui/MainWindow.h"
 #include "ui/Resources.h"
 
@@ -36,6 +38,24 @@ inline QString copyWritable(const QTemporaryDir& dir, const QString& from, const
         return {};
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
     return to;
+}
+
+// What a test of a main window on a copy of a map keeps between its
+// functions: the answering shell, the type database, the window, the
+// folder of the copy and the copy's path. The window goes before the shell.
+struct MapWindowFixture {
+    QueuedShell shell;
+    TypeDatabase types;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString mapPath;
+};
+
+// Opens `path` in `w`; false if the window is left on an untitled map.
+inline bool openMap(MainWindow& w, const QString& path)
+{
+    w.openFile(path.toStdString());
+    return !w.document().isUntitled();
 }
 
 // A main window with the program's menus, in its normal state whatever the

@@ -29,14 +29,9 @@
 
 using namespace quib;
 
-class CheckDockTest : public QObject {
+class CheckDockTest : public QObject, private test::MapWindowFixture {
     Q_OBJECT
 private:
-    test::QueuedShell shell;
-    TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString mapPath;
 
     QTreeWidget* list() { return window->checkDock()->list(); }
     QStringList rows()

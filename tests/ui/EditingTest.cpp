@@ -164,14 +164,9 @@ const FullTableCase kFullTables[] = {
 
 } // namespace
 
-class EditingTest : public QObject {
+class EditingTest : public QObject, private test::MapWindowFixture {
     Q_OBJECT
 private:
-    test::QueuedShell shell;
-    TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString mapPath;
 
     MainWindow& w() { return *window; }
     MapView* view() { return window->mapView(); }

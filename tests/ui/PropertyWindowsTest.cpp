@@ -92,11 +92,7 @@ class PropertyWindowsTest : public QObject {
         box->setCurrentIndex(i);
         return i >= 0;
     }
-    void open(const QString& path)
-    {
-        window->openFile(path.toStdString());
-        QVERIFY(!doc().isUntitled());
-    }
+    void open(const QString& path) { QVERIFY(test::openMap(*window, path)); }
     std::int64_t get(RecordKind kind, int slot, auto field)
     {
         return std::get<std::int64_t>(fields_get(map(), kind, slot, static_cast<int>(field)));

@@ -44,14 +44,9 @@ int placedStructures(const Map& map)
 
 } // namespace
 
-class SelectionTest : public QObject {
+class SelectionTest : public QObject, private test::MapWindowFixture {
     Q_OBJECT
 private:
-    test::QueuedShell shell;
-    TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString mapPath;
 
     MapView* view() { return window->mapView(); }
     QWidget* port() { return view()->viewport(); }

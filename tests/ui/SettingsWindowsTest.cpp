@@ -57,11 +57,7 @@ class SettingsWindowsTest : public QObject {
         SettingsWindow* w = window->settingsWindows().forCommand(command);
         return w && w->isVisible() ? w : nullptr;
     }
-    void open(const QString& path)
-    {
-        window->openFile(path.toStdString());
-        QVERIFY(!doc().isUntitled());
-    }
+    void open(const QString& path) { QVERIFY(test::openMap(*window, path)); }
 
 private Q_SLOTS:
     void initTestCase()
