@@ -10,6 +10,7 @@
 #include "document/Infantry.h"
 #include "document/Aircraft.h"
 #include "document/Triggers.h"
+#include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 
 #include <gtest/gtest.h>
@@ -684,6 +685,46 @@ TEST_F(ObjectsBaseTest, NodesNoBuildingTakesAreKept)
     EXPECT_FALSE(structure_houseHasBaseNodes(*map, 1));
     saveAndLoad();
     EXPECT_EQ(nodesOf(0), expected);
+}
+
+// Every house slot reads its base nodes, the last one too: a file with all
+// slots taken and nodes under the first, a middle and the last house's
+// section gets a listed building for each, and a save writes them back
+// under the same sections, where they were read.
+TEST_F(ObjectsBaseTest, BaseNodesOfEveryHouseSlotAreRead)
+{
+    std::string text = "[Houses]\r\n";
+    for (int h = 0; h < kHouseSlots; ++h)
+        text += text_format("%d=H%02d\r\n", h, h);
+    const int withNodes[] = {0, kHouseSlots / 2, kHouseSlots - 1};
+    for (const int h : withNodes)
+        text += text_format("\r\n[H%02d]\r\nNodeCount=1\r\n000=SMALL,%d,20\r\nIQ=1\r\n", h, 10 + h);
+    text += "\r\n";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as read" : "after a save");
+        MPR_readMapText(*map, text);
+        for (const int h : withNodes) {
+            SCOPED_TRACE(h);
+            ASSERT_EQ(house_getNamed(map_getHouses(*map), text_format("H%02d", h)), h);
+            EXPECT_TRUE(structure_houseHasBaseNodes(*map, h));
+            EXPECT_EQ(nodesOf(h), text_format("NodeCount=1\r\n000=SMALL,%d,20\r\n", 10 + h));
+            int listed = 0;
+            for (int i = 0; i < kStructureCapacity; ++i)
+                if (structure_isActive(table(), i) && structure_getOwner(table(), i) == h) {
+                    ++listed;
+                    EXPECT_EQ(structure_getBase(table(), i), 2);
+                    EXPECT_EQ(structure_getPos(table(), i), (Coordinate{10 + h, 20}));
+                }
+            EXPECT_EQ(listed, 1);
+        }
+        text = MPR_writeMapText(*map);
+        for (const int h : withNodes)
+            EXPECT_NE(text.find(text_format("[H%02d]\r\n", h)), std::string::npos);
+        const auto last = text.find(text_format("[H%02d]\r\n", kHouseSlots - 1));
+        EXPECT_NE(text.find(text_format("NodeCount=1\r\n000=SMALL,%d,20\r\nIQ=1\r\n", 10 + kHouseSlots - 1), last),
+                  std::string::npos)
+            << "in the place they were read: " << text.substr(last, 400);
+    }
 }
 
 // Every valid upgrade of a listed building, in any slot, survives a save
