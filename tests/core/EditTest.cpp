@@ -11,6 +11,8 @@
 #include "document/Basic.h"
 #include "document/Infantry.h"
 #include "document/Unit.h"
+#include "document/ScriptTypes.h"
+#include "document/TaskForces.h"
 #include "document/TeamTypes.h"
 #include "document/Triggers.h"
 #include "document/edit/Edits.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -508,6 +511,111 @@ TEST_F(EditTest, FullListsMakeNothing)
     doc->undo();
     doc->undo();
     EXPECT_EQ(saved(), before);
+}
+
+namespace {
+
+// A table whose records are found by ID through a look-up the table caches.
+struct IdTableCase {
+    const char* name;
+    DocPart part;
+    int capacity;
+    int none;
+    std::uint32_t (*id)(const Map&, int index);        // 0 for a free slot
+    int (*find)(const Map&, std::uint32_t id);          // the cached look-up
+    void (*setID)(Map&, int index, std::uint32_t id);
+    std::optional<int> (*create)(Document&);
+    bool (*remove)(Document&, int index);
+};
+
+const IdTableCase kIdTables[] = {
+    {"triggers", DocPart::Triggers, kTriggerCapacity, kTriggerNone,
+     [](const Map& m, int i) { return trigger_isActive(map_getTriggers(m), i) ? trigger_getID(map_getTriggers(m), i) : 0u; },
+     [](const Map& m, std::uint32_t id) { return static_cast<int>(trigger_getIDd(map_getTriggers(m), id)); },
+     [](Map& m, int i, std::uint32_t id) { trigger_setID(map_getTriggers(m), i, id); }, edit::createTrigger,
+     edit::deleteTrigger},
+    {"team types", DocPart::Teamtypes, kTeamtypeCapacity, kTeamtypeNone,
+     [](const Map& m, int i) { return teamtype_isActive(map_getTeamtypes(m), i) ? teamtype_getID(map_getTeamtypes(m), i) : 0u; },
+     [](const Map& m, std::uint32_t id) { return teamtype_getIDd(map_getTeamtypes(m), id); },
+     [](Map& m, int i, std::uint32_t id) { teamtype_setID(map_getTeamtypes(m), i, id); }, edit::createTeamtype,
+     edit::deleteTeamtype},
+    {"script types", DocPart::Scripttypes, kScripttypeCapacity, kScripttypeNone,
+     [](const Map& m, int i) { return scripttype_isActive(map_getScripttypes(m), i) ? scripttype_getID(map_getScripttypes(m), i) : 0u; },
+     [](const Map& m, std::uint32_t id) { return scripttype_getIDd(map_getScripttypes(m), id); },
+     [](Map& m, int i, std::uint32_t id) { scripttype_setID(map_getScripttypes(m), i, id); }, edit::createScripttype,
+     edit::deleteScripttype},
+    {"task forces", DocPart::Taskforces, kTaskforceCapacity, kTaskforceNone,
+     [](const Map& m, int i) { return taskforce_isActive(map_getTaskforces(m), i) ? taskforce_getID(map_getTaskforces(m), i) : 0u; },
+     [](const Map& m, std::uint32_t id) { return taskforce_getIDd(map_getTaskforces(m), id); },
+     [](Map& m, int i, std::uint32_t id) { taskforce_setID(map_getTaskforces(m), i, id); }, edit::createTaskforce,
+     edit::deleteTaskforce},
+};
+
+} // namespace
+
+// After every undo and redo the look-up by ID answers what the records hold
+// now (the lowest record in use with the ID), though it was used, and so
+// cached, just before: for a record made, one taken out and an ID changed
+// in a step of one record and in a step of the whole table.
+TEST_F(EditTest, LookUpByIdFollowsUndoAndRedo)
+{
+    constexpr std::uint32_t kNewID = 0x0ABCDEF0;
+    struct Step {
+        const char* name;
+        std::function<bool(Document&, const IdTableCase&)> run;
+    };
+    const Step steps[] = {
+        {"create", [](Document& d, const IdTableCase& t) { return t.create(d).has_value(); }},
+        {"delete the first", [](Document& d, const IdTableCase& t) { return t.remove(d, 0); }},
+        {"new ID, one record",
+         [](Document& d, const IdTableCase& t) {
+             edit::editRecord(d, {t.part, 0}, "ID", [&](Map& m) { t.setID(m, 0, kNewID); });
+             return true;
+         }},
+        {"new ID, whole table",
+         [](Document& d, const IdTableCase& t) {
+             edit::editRecord(d, {t.part, -1}, "ID", [&](Map& m) { t.setID(m, 0, kNewID); });
+             return true;
+         }},
+    };
+    for (const IdTableCase& table : kIdTables) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(table.name) + ", " + step.name);
+            load(*doc);
+            std::vector<std::uint32_t> ids = {kNewID};
+            auto gatherIDs = [&] {
+                for (int i = 0; i < table.capacity; ++i)
+                    if (const std::uint32_t id = table.id(doc->map(), i); id != 0)
+                        ids.push_back(id);
+            };
+            // Every ID seen at any point, looked up (which fills the cache)
+            // and compared with a search of the records.
+            auto expectLookUps = [&](const char* when) {
+                gatherIDs();
+                for (const std::uint32_t id : ids) {
+                    int expected = table.none;
+                    for (int i = 0; i < table.capacity && expected == table.none; ++i)
+                        if (table.id(doc->map(), i) == id)
+                            expected = i;
+                    EXPECT_EQ(table.find(doc->map(), id), expected) << when << ", ID " << std::hex << id;
+                }
+            };
+            // The fixture's record is doubled first, so that a delete moves one.
+            ASSERT_TRUE(table.create(*doc).has_value());
+            doc->undoStack().clear();
+            gatherIDs();
+            ASSERT_GE(ids.size(), 3u);
+            expectLookUps("before");
+            ASSERT_TRUE(step.run(*doc, table));
+            expectLookUps("after the step");
+            doc->undo();
+            expectLookUps("after undo");
+            doc->redo();
+            expectLookUps("after redo");
+            doc->undo();
+            expectLookUps("after the second undo");
+        }
+    }
 }
 
 // The map's random generator is part of what a step holds: a create that

@@ -99,6 +99,68 @@ TEST_F(ObjectInfoTest, AFullTableSaysOopsAndAddsNothing)
     EXPECT_EQ(shell.errors.back(), "OOPS! Tried to add too many colors");
 }
 
+// Every table says which it is when full: a table of one takes the first
+// insert and reports the second with its own text, adding nothing.
+TEST(ObjectInfoFullTables, EachTableHasItsOwnText)
+{
+    struct Case {
+        void (*create)(TypeDatabase&, int);
+        void (*insert)(TypeDatabase&);
+        ObjectTable table; // counted where it is an object type table
+        const char* message;
+    };
+    constexpr auto kNoCount = static_cast<ObjectTable>(-1);
+    const Case cases[] = {
+        {objectInfo_createBuildings, [](TypeDatabase& d) { objectInfo_insertBuilding(d, "B", 1, 1, "B", 0, 1, 1, 1); },
+         ObjectTable::Buildings, "OOPS! Tried to add too many buildings"},
+        {objectInfo_createPowerups, [](TypeDatabase& d) { objectInfo_insertPowerup(d, "P", 1, 1, "P", 0); }, ObjectTable::Powerups,
+         "OOPS! Tried to add too many powerups"},
+        {objectInfo_createAircraft,
+         [](TypeDatabase& d) { objectInfo_insertAircraft(d, "A", 1, 1, "A", 0, 1, 1, 0, 0, 1); }, ObjectTable::Aircraft,
+         "OOPS! Tried to add too many aircraft"},
+        {objectInfo_createUnits, [](TypeDatabase& d) { objectInfo_insertUnit(d, "U", 1, 1, "U", 0, 1, 1, 0, 0, 1); },
+         ObjectTable::Units, "OOPS! Tried to add too many units"},
+        {objectInfo_createInfantry,
+         [](TypeDatabase& d) { objectInfo_insertInfantry(d, "I", 1, 1, "I", 0, 1, 1, 0, 0, 1); }, ObjectTable::Infantry,
+         "OOPS! Tried to add too many infantry"},
+        {objectInfo_createTerrain, [](TypeDatabase& d) { objectInfo_insertTerrain(d, "T", 1, 1, "T", 0, 1, 1, 0, 0); },
+         ObjectTable::Terrain, "OOPS! Tried to add too many terrain types"},
+        {objectInfo_createOverlay, [](TypeDatabase& d) { objectInfo_insertOverlay(d, 1, 1, 1, 1, 0, 0); },
+         ObjectTable::Overlay, "OOPS! Tried to add too many overlay types"},
+        {objectInfo_createColors, [](TypeDatabase& d) { objectInfo_insertColor(d, "C"); }, kNoCount,
+         "OOPS! Tried to add too many colors"},
+        {objectInfo_createMovies, [](TypeDatabase& d) { objectInfo_insertMovie(d, "M", "M", 1); }, kNoCount,
+         "OOPS! Tried to add too many movies"},
+        {objectInfo_createThemes, [](TypeDatabase& d) { objectInfo_insertTheme(d, "S", "S", 1); }, kNoCount,
+         "OOPS! Tried to add too many music scores"},
+        {objectInfo_createActions, [](TypeDatabase& d) { objectInfo_insertAction(d, "A", "A"); }, kNoCount,
+         "OOPS! Tried to add too many unit actions"},
+        {objectInfo_createTriggerActions,
+         [](TypeDatabase& d) { objectInfo_insertTriggerAction(d, "A", 1, 0, {"", "", "", "", "", "", ""}); }, kNoCount,
+         "OOPS! Tried to add too many trigger actions"},
+        {objectInfo_createTriggerEvents, [](TypeDatabase& d) { objectInfo_insertTriggerEvent(d, "E", 1, 0, "", ""); },
+         kNoCount, "OOPS! Tried to add too many trigger events"},
+        {objectInfo_createScriptActions, [](TypeDatabase& d) { objectInfo_insertScriptAction(d, "S", 1); }, kNoCount,
+         "OOPS! Tried to add too many script actions"},
+        {objectInfo_createAttackTargets, [](TypeDatabase& d) { objectInfo_insertAttackTarget(d, "T", 1); }, kNoCount,
+         "OOPS! Tried to add too many attack targets"},
+        {objectInfo_createAiTriggers, [](TypeDatabase& d) { objectInfo_insertAiTrigger(d, "A", 1); }, kNoCount,
+         "OOPS! Tried to add too many ai triggers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TypeDatabase types;
+        test::RecordingShell shell{types};
+        c.create(types, 1);
+        c.insert(types);
+        EXPECT_TRUE(shell.errors.empty());
+        c.insert(types);
+        EXPECT_EQ(shell.errors, std::vector<std::string>{c.message});
+        if (c.table != kNoCount)
+            EXPECT_EQ(objectInfo_types(types, c.table).size(), 1u);
+    }
+}
+
 TEST_F(ObjectInfoTest, BeforeLoadingEverySearchFindsNothing)
 {
     types.clear();

@@ -1,6 +1,7 @@
 // Units, infantry, aircraft and structures: their section lines both ways,
 // kept names, full tables, tags, trigger deletion and the houses' base nodes.
 #include "support/RecordingShell.h"
+#include "support/TempDir.h"
 
 #include "core/Text.h"
 #include "document/Map.h"
@@ -10,6 +11,7 @@
 #include "document/Infantry.h"
 #include "document/Aircraft.h"
 #include "document/Triggers.h"
+#include "mapfile/MPR.h"
 #include "typedb/ObjectInfo.h"
 
 #include <gtest/gtest.h>
@@ -686,6 +688,46 @@ TEST_F(ObjectsBaseTest, NodesNoBuildingTakesAreKept)
     EXPECT_EQ(nodesOf(0), expected);
 }
 
+// Every house slot reads its base nodes, the last one too: a file with all
+// slots taken and nodes under the first, a middle and the last house's
+// section gets a listed building for each, and a save writes them back
+// under the same sections, where they were read.
+TEST_F(ObjectsBaseTest, BaseNodesOfEveryHouseSlotAreRead)
+{
+    std::string text = "[Houses]\r\n";
+    for (int h = 0; h < kHouseSlots; ++h)
+        text += text_format("%d=H%02d\r\n", h, h);
+    const int withNodes[] = {0, kHouseSlots / 2, kHouseSlots - 1};
+    for (const int h : withNodes)
+        text += text_format("\r\n[H%02d]\r\nNodeCount=1\r\n000=SMALL,%d,20\r\nIQ=1\r\n", h, 10 + h);
+    text += "\r\n";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as read" : "after a save");
+        MPR_readMapText(*map, text);
+        for (const int h : withNodes) {
+            SCOPED_TRACE(h);
+            ASSERT_EQ(house_getNamed(map_getHouses(*map), text_format("H%02d", h)), h);
+            EXPECT_TRUE(structure_houseHasBaseNodes(*map, h));
+            EXPECT_EQ(nodesOf(h), text_format("NodeCount=1\r\n000=SMALL,%d,20\r\n", 10 + h));
+            int listed = 0;
+            for (int i = 0; i < kStructureCapacity; ++i)
+                if (structure_isActive(table(), i) && structure_getOwner(table(), i) == h) {
+                    ++listed;
+                    EXPECT_EQ(structure_getBase(table(), i), 2);
+                    EXPECT_EQ(structure_getPos(table(), i), (Coordinate{10 + h, 20}));
+                }
+            EXPECT_EQ(listed, 1);
+        }
+        text = MPR_writeMapText(*map);
+        for (const int h : withNodes)
+            EXPECT_NE(text.find(text_format("[H%02d]\r\n", h)), std::string::npos);
+        const auto last = text.find(text_format("[H%02d]\r\n", kHouseSlots - 1));
+        EXPECT_NE(text.find(text_format("NodeCount=1\r\n000=SMALL,%d,20\r\nIQ=1\r\n", 10 + kHouseSlots - 1), last),
+                  std::string::npos)
+            << "in the place they were read: " << text.substr(last, 400);
+    }
+}
+
 // Every valid upgrade of a listed building, in any slot, survives a save
 // and a load. A building only listed (base 2) carries its upgrades in the
 // nodes alone; footprints of three cells or more name the slot by the
@@ -748,13 +790,7 @@ TEST_F(ObjectsBaseTest, UpgradesInEverySlotSurvive)
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using quib::test::readFile;
 
 // Body lines of section [name], without line ends.
 std::vector<std::string> sectionLines(const std::string& file, const std::string& name)

@@ -230,6 +230,14 @@ TEST_F(OverlayPaintTest, RandomToolsDrawFromTheMapsGenerator)
                           {B::BlueTiberium2, 147, 20, 12}, {B::Crystals, 27, 12, 0},
                           {B::RandomRock, 173, 5, 0},      {B::RandomDesertRock, 168, 5, 0},
                           {B::RandomBox, 61, 13, 0}};
+    // A new document's generator is where every run starts: its first two
+    // draws (41, 18467) give the first tiberium cell overlay 102 + 41 % 20
+    // and data 18467 % 12.
+    {
+        paint(Tool{B::GreenTiberium}, {{40, 60}});
+        EXPECT_EQ(overlay(40, 60), 103);
+        EXPECT_EQ(data(40, 60), 11);
+    }
     int u = 50;
     for (const Draw& d : draws) {
         SCOPED_TRACE(static_cast<int>(d.tool));

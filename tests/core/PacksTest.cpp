@@ -606,6 +606,18 @@ TEST(Packs, PacksThatDoNotDecodeCleanlyAreKeptAsRead)
         return b;
     };
     const std::size_t lastLines = good.rfind("\r\n", good.size() - 3);
+    // The pack with one byte of its bytes changed: the mark byte that ends
+    // the header of chunk `chunk` (counted from 0).
+    auto wrongMark = [&](int chunk, std::uint8_t mark) {
+        std::vector<std::uint8_t> bytes = base64_decode(MPR_joinValues(good, 0));
+        std::size_t offset = 0;
+        for (int k = 0; k < chunk; ++k)
+            offset += 4 + (std::size_t{bytes[offset]} | (std::size_t{bytes[offset + 1]} << 8));
+        bytes.at(offset + 3) = mark;
+        std::string body;
+        overlayPack_writeLines(body, base64_encode(bytes));
+        return body;
+    };
     struct Case {
         const char* what;
         std::string body;
@@ -615,6 +627,8 @@ TEST(Packs, PacksThatDoNotDecodeCleanlyAreKeptAsRead)
         {"truncated: the last lines cut off", good.substr(0, good.find("\r\n", good.size() / 2) + 2), ""},
         {"the last line cut short", good.substr(0, lastLines + 8) + "\r\n", ""},
         {"a character outside the alphabet", changed(good.find("\r\n2=") + 5, '*'), "alphabet"},
+        {"the mark byte of the first chunk", wrongMark(0, 0x21), "chunk 1 has a header that is not a chunk header"},
+        {"the mark byte of the last chunk", wrongMark(31, 0x00), "chunk 32 has a header that is not a chunk header"},
     };
     for (const char* section : {"OverlayPack", "OverlayDataPack"}) {
         for (const auto& c : cases) {

@@ -36,3 +36,21 @@ TEST(Random, FifteenBitsRepeatableAndOnePerGenerator)
     for (int i = 500; i < 1000; ++i)
         ASSERT_EQ(random_next(b), first[static_cast<std::size_t>(i)]);
 }
+
+// The sequence itself: new IDs and random overlay in every saved map depend
+// on it, so that the same edits give the same file on every machine.
+TEST(Random, TheSequenceIsPinned)
+{
+    const std::pair<int, int> draws[] = {{0, 41},       {1, 18467},     {2, 6334},     {3, 26500}, {4, 19169},
+                                         {9, 24464},    {999, 12249},   {32767, 29246}, {99999, 1629}};
+    Random r;
+    int drawn = 0;
+    for (const auto& [index, value] : draws) {
+        int v = 0;
+        while (drawn <= index) {
+            v = random_next(r);
+            ++drawn;
+        }
+        EXPECT_EQ(v, value) << "draw " << index;
+    }
+}

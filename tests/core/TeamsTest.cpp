@@ -434,10 +434,13 @@ TEST_F(TeamsTest, NewIDsAvoidEveryTableOfTheSharedNameSpace)
     map->random = Random{};
     const std::uint32_t first = teamtype_getNewID(*map);
     EXPECT_EQ(first & 0xF0000000u, 0u);
+    // The first two draws of a fresh generator, 41 and 18467.
+    EXPECT_EQ(first, 0x00294823u);
     map->random = Random{};
     scripttype_setID(scripts(), 0, first);
     const std::uint32_t next = teamtype_getNewID(*map);
     EXPECT_NE(next, first);
+    EXPECT_EQ(next, 0x08BE6784u) << "the next two draws, 6334 and 26500, masked to 28 bits";
     map->random = Random{};
     EXPECT_EQ(taskforce_getNewID(*map), next);
 }

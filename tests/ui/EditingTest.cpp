@@ -5,10 +5,14 @@
 // menu, the modified title and the question before unsaved work goes.
 #include "app/Quib.h"
 #include "ui/Resources.h"
+#include "document/Aircraft.h"
+#include "document/Celltags.h"
+#include "document/Infantry.h"
 #include "document/Map.h"
 #include "document/OverlayPack.h"
 #include "document/Structure.h"
 #include "document/TeamTypes.h"
+#include "document/Terrain.h"
 #include "document/Tube.h"
 #include "document/Unit.h"
 #include "document/Waypoint.h"
@@ -16,6 +20,7 @@
 #include "mapfile/MPR.h"
 #include "platform/QtShell.h"
 #include "support/QueuedShell.h"
+#include "support/UiFixture.h"
 #include "support/UiChecks.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
@@ -50,19 +55,10 @@ namespace {
 
 const QString kCorpusMap = QStringLiteral(QUIB_CORPUS_DIR "/fs_cityscap.map");
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using test::readAll;
 
 // What the writer makes of the map now, without touching the document's file.
-QByteArray written(const Map& map, const QString& path)
-{
-    MPR_saveMapTo(map, path.toStdString());
-    return readAll(path);
-}
+QByteArray written(const Map& map, const QString& path) { return test::savedBytes(map, path); }
 
 // The action of `command` in `menu` or its submenus, or null.
 QAction* findAction(QMenu* menu, int command)
@@ -98,6 +94,73 @@ QStringList submenuTitles(QMenu* menu)
             titles << a->text();
     return titles;
 }
+
+// A create command, a way to fill its table, and what the status bar says
+// when the table is full.
+struct FullTableCase {
+    int command;
+    void (*fill)(Map&);
+    const char* message;
+};
+
+const FullTableCase kFullTables[] = {
+    {cmdCreateBuilding,
+     [](Map& m) {
+         for (int i = 0; i < kStructureCapacity; ++i)
+             if (!structure_isActive(map_getStructures(m), i))
+                 structure_setPos(map_getStructures(m), i, {1, 1});
+     },
+     "The building table is full (16,384 buildings)"},
+    {cmdCreateUnit,
+     [](Map& m) {
+         for (int i = 0; i < kUnitCapacity; ++i)
+             if (!unit_isActive(map_getUnits(m), i))
+                 unit_setPos(map_getUnits(m), i, {1, 1});
+     },
+     "The unit table is full (16,384 units)"},
+    {cmdCreateInfantry,
+     [](Map& m) {
+         for (int i = 0; i < kInfantryCapacity; ++i)
+             if (!infantry_isActive(map_getInfantry(m), i))
+                 infantry_setPos(map_getInfantry(m), i, {1, 1});
+     },
+     "The infantry table is full (16,384 infantry)"},
+    {cmdCreateAircraft,
+     [](Map& m) {
+         for (int i = 0; i < kAircraftCapacity; ++i)
+             if (!aircraft_isActive(map_getAircrafts(m), i))
+                 aircraft_setPos(map_getAircrafts(m), i, {1, 1});
+     },
+     "The aircraft table is full (16,384 aircraft)"},
+    {cmdCreateWaypoint,
+     [](Map& m) {
+         for (int i = 0; i < kWaypointCapacity; ++i)
+             if (!waypoint_isActive(map_getWaypoints(m), i))
+                 waypoint_setPos(map_getWaypoints(m), i, {1, 1});
+     },
+     "The waypoint table is full (702 waypoints)"},
+    {cmdCreateTerrain,
+     [](Map& m) {
+         for (int i = 0; i < kTerrainCapacity; ++i)
+             if (!terrain_isActive(map_getTerrain(m), i))
+                 terrain_setPos(map_getTerrain(m), i, {1, 1});
+     },
+     "The terrain object table is full (16,384 terrain objects)"},
+    {cmdCreateTube,
+     [](Map& m) {
+         for (int i = 0; i < kTubeCapacity; ++i)
+             if (!tube_isActive(map_getTubes(m), i))
+                 tube_setStart(map_getTubes(m), i, {1, 1});
+     },
+     "The tunnel table is full (1,000 tunnels)"},
+    {cmdCreateCelltag,
+     [](Map& m) {
+         for (int i = 0; i < kCelltagCapacity; ++i)
+             if (!celltag_isActive(map_getCelltags(m), i))
+                 celltag_setPos(map_getCelltags(m), i, {1, 1});
+     },
+     "The cell tag table is full (16,384 cell tags)"},
+};
 
 } // namespace
 
@@ -180,8 +243,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         qRegisterMetaType<edit::ObjectKind>();
-        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
-        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
+        QVERIFY(test::loadRunFolderTypes(types));
     }
 
     void init()
@@ -194,11 +256,8 @@ private Q_SLOTS:
         shell.pathAnswers.clear();
         shell.saveQuestions.clear();
         shell.boxes.clear();
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1000, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = test::newMainWindow(shell, types);
+        QVERIFY(test::showAndWait(*window));
         window->openFile(mapPath.toStdString());
         QCOMPARE(doc().fileName(), std::string("edit.map"));
         view()->setScroll(40, 50);
@@ -338,6 +397,26 @@ private Q_SLOTS:
         QVERIFY(choose(c, cmdCreateUnit));
         QCOMPARE(steps(), 0);
         QCOMPARE(w().statusBar()->currentMessage(), QStringLiteral("The unit table is full (16,384 units)"));
+    }
+
+    // Every create command on its full table: nothing made, and the status
+    // bar names the table and its size.
+    void createOnEveryFullTableNamesTheTable_data()
+    {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < std::size(kFullTables); ++i)
+            QTest::newRow(kFullTables[i].message) << static_cast<int>(i);
+    }
+    void createOnEveryFullTableNamesTheTable()
+    {
+        QFETCH(int, index);
+        const FullTableCase& k = kFullTables[index];
+        const Coordinate c = emptyCell();
+        k.fill(map());
+        w().statusBar()->clearMessage();
+        QVERIFY(choose(c, k.command));
+        QCOMPARE(steps(), 0);
+        QCOMPARE(w().statusBar()->currentMessage(), QString::fromLatin1(k.message));
     }
 
     // A drag is one undo step however many cells it passes; the object moves

@@ -80,15 +80,16 @@ private:
     }
     ViewPoint centre(Coordinate c) { return view_cellCentre(view, *map, c); }
 
-    // A 10 x 10 picture whose mask is black (opaque) on its left half.
-    void writeSprite(ObjectTable table, const std::string& shortName)
+    // A picture (10 x 10 unless given) whose mask is black (opaque) on its
+    // left half, or wholly black.
+    void writeSprite(ObjectTable table, const std::string& shortName, int w = 10, int h = 10, bool opaqueAll = false)
     {
-        QImage picture(10, 10, QImage::Format_RGB32);
+        QImage picture(w, h, QImage::Format_RGB32);
         picture.fill(kPictureColour);
-        QImage mask(10, 10, QImage::Format_RGB32);
+        QImage mask(w, h, QImage::Format_RGB32);
         mask.fill(Qt::white);
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < (opaqueAll ? w : w / 2); ++x)
                 mask.setPixel(x, y, 0xFF000000);
         const QString pic = dir.filePath(QString::fromStdString(objectInfo_bitmapPath(table, shortName, BitmapRole::Picture)));
         const QString msk = dir.filePath(QString::fromStdString(objectInfo_bitmapPath(table, shortName, BitmapRole::Mask)));
@@ -119,9 +120,12 @@ private Q_SLOTS:
         objectInfo_createBuildings(db, 4);
         objectInfo_insertBuilding(db, "Pavement", 1, 1, "GAPAVE", 0, 0, 0, 1);
         objectInfo_insertBuilding(db, "Barracks", 2, 3, "GABARR", 0, 0, 0, 1);
-        objectInfo_createUnits(db, 2);
+        objectInfo_createUnits(db, 4);
         objectInfo_insertUnit(db, "Tank", 1, 1, "QUTANK", 0, 10, 10, 20, 2, 1);
         objectInfo_insertUnit(db, "Jeep", 1, 1, "JEEP", 0, 10, 10, 20, 2, 1); // no picture
+        // Pictures larger than the 10 x 10 the database declares.
+        objectInfo_insertUnit(db, "Wide", 1, 1, "QUWIDE", 0, 10, 10, 20, 2, 1);
+        objectInfo_insertUnit(db, "Tall", 1, 1, "QUTALL", 0, 10, 10, 20, 2, 1);
         objectInfo_createInfantry(db, 1);
         objectInfo_createAircraft(db, 1);
         objectInfo_createTerrain(db, 3);
@@ -129,6 +133,8 @@ private Q_SLOTS:
         objectInfo_insertTerrain(db, "Granite boulder", 1, 1, "ROCK01", 0, 0, 0, 0, 0);
         objectInfo_createOverlay(db, 2);
         writeSprite(ObjectTable::Units, "QUTANK");
+        writeSprite(ObjectTable::Units, "QUWIDE", 40, 10, true);
+        writeSprite(ObjectTable::Units, "QUTALL", 10, 40, true);
         QDir(dir.filePath(QStringLiteral("gfx/generic"))).removeRecursively(); // no generic pictures at first
         map = map_create(db);
         mapPack_setSizeWidth(*map->mapPack, 64);
@@ -327,6 +333,29 @@ private Q_SLOTS:
         image = frame(whole);
         QCOMPARE(image.pixel(c.x - 14, c.y + 1), opaque(kPictureColour));
         QCOMPARE(image.pixel(c.x - 13, c.y + 7), opaque(kPictureColour));
+    }
+
+    // A picture larger than the database declares, in one direction or the
+    // other, is drawn cut to the declared size, with transparency and
+    // without.
+    void pictureLargerThanDeclaredIsClipped()
+    {
+        unit_setPos(*map->units, 0, {20, 50});
+        unit_setType(*map->units, 0, 2); // 40 x 10 picture
+        unit_setPos(*map->units, 1, {30, 40});
+        unit_setType(*map->units, 1, 3); // 10 x 40 picture
+        const ViewPoint wide = centre({20, 50}), tall = centre({30, 40});
+        for (const bool transparency : {true, false}) {
+            ShownKinds shown;
+            shown.transparency = transparency;
+            const QImage image = frame(shown);
+            // The declared 10 x 10 from the hot spot (20, 2) back.
+            QCOMPARE(countColour(image, QRect(wide.x - 20, wide.y - 2, 10, 10), kPictureColour), 100);
+            QCOMPARE(countColour(image, QRect(tall.x - 20, tall.y - 2, 10, 10), kPictureColour), 100);
+            // Nothing of the rest of either picture.
+            QCOMPARE(countColour(image, QRect(wide.x - 10, wide.y - 2, 30, 10), kPictureColour), 0);
+            QCOMPARE(countColour(image, QRect(tall.x - 20, tall.y + 8, 10, 30), kPictureColour), 0);
+        }
     }
 
     void waypointsUpToTheLastNumber()

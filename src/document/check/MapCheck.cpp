@@ -36,7 +36,24 @@ namespace quib {
 
 namespace {
 
-std::string idText(std::uint32_t id) { return text_format("%.8X", static_cast<unsigned>(id)); }
+std::string idText(std::uint32_t id)
+{
+    std::string s;
+    text_appendHex8(s, id);
+    return s;
+}
+
+// "WHAT 0ABCDEF0 does not exist", made in one string.
+std::string missingID(std::string_view what, std::uint32_t id)
+{
+    std::string s;
+    s.reserve(what.size() + 25);
+    s += what;
+    s += ' ';
+    text_appendHex8(s, id);
+    s += " does not exist";
+    return s;
+}
 
 std::string plural(std::size_t n, const char* one, const char* many)
 {
@@ -111,10 +128,23 @@ private:
 
 std::string rectText(const MapRect& r) { return text_format("%d,%d,%d,%d", r.x, r.y, r.width, r.height); }
 
+// (Made by appending: a map may have thousands of objects outside.)
 std::string outsideMessage(std::string_view what, Coordinate c, const MapRect& r)
 {
-    return text_format("outside the map (%.*s at cell %d,%d; map is %s)", static_cast<int>(what.size()),
-                       what.data(), c.u, c.v, rectText(r).c_str());
+    std::string s = "outside the map (";
+    s += what;
+    s += " at cell ";
+    text_appendInt(s, c.u);
+    s += ',';
+    text_appendInt(s, c.v);
+    s += "; map is ";
+    for (const int n : {r.x, r.y, r.width}) {
+        text_appendInt(s, n);
+        s += ',';
+    }
+    text_appendInt(s, r.height);
+    s += ')';
+    return s;
 }
 
 // The [Map] Size rectangle, or nothing (and why in `problem`) when the
@@ -305,7 +335,7 @@ void checkCelltags(const Context& c, Report& report)
         if (celltag_hasUnresolvedTag(t, i)) {
             const std::uint32_t id = celltag_getUnresolvedTagID(t, i);
             if (!c.extraTags.count(id))
-                report.add("CellTags", key, "tag " + idText(id) + " does not exist", pos);
+                report.add("CellTags", key, missingID("tag", id), pos);
         } else if (!triggerInUse(triggers, celltag_getTag(t, i))) {
             report.add("CellTags", key, "attaches no tag", pos);
         }
@@ -558,12 +588,12 @@ void checkTeams(const Map& map, Report& report)
             continue;
         if (u->second.script)
             report.add(section, "Script",
-                       u->second.scriptID ? "script type " + idText(u->second.scriptID) + " does not exist"
+                       u->second.scriptID ? missingID("script type", u->second.scriptID)
                                           : std::string("names no script type"),
                        RecordKind::Teamtype, e.index);
         if (u->second.taskforce)
             report.add(section, "TaskForce",
-                       u->second.taskforceID ? "task force " + idText(u->second.taskforceID) + " does not exist"
+                       u->second.taskforceID ? missingID("task force", u->second.taskforceID)
                                              : std::string("names no task force"),
                        RecordKind::Teamtype, e.index);
     }
@@ -704,7 +734,7 @@ void checkTriggers(const Map& map, Report& report)
             continue;
         const Trigger& r = t.records[static_cast<std::size_t>(i)];
         if (!(r.lines & kTriggerLineTriggers) && r.tagID != 0)
-            report.add("Tags", idText(r.tagID), "trigger " + idText(r.id) + " does not exist", RecordKind::Trigger, i);
+            report.add("Tags", idText(r.tagID), missingID("trigger", r.id), RecordKind::Trigger, i);
     }
     beyond = 0;
     for (const std::string& line : t.keptTags.lines) {
@@ -827,7 +857,15 @@ int mapCheck_waypointReferences(const Map& map, int waypoint) { return waypointR
 
 std::string mapCheck_formatFinding(const Finding& f)
 {
-    return "[" + f.section + "] " + f.key + ": " + f.message;
+    std::string s;
+    s.reserve(f.section.size() + f.key.size() + f.message.size() + 5);
+    s += '[';
+    s += f.section;
+    s += "] ";
+    s += f.key;
+    s += ": ";
+    s += f.message;
+    return s;
 }
 
 } // namespace quib
