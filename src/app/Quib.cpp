@@ -7,13 +7,42 @@
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 #include "ui/MainWindow.h"
+#include "ui/MapView.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
 namespace quib {
+
+namespace {
+
+// With QUIB_EXIT_AFTER_FIRST_PAINT set, the program quits once the map view
+// has been painted the first time: a start-up benchmark sees "first paint"
+// as the end of the process.
+class ExitAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !quitting_) {
+            quitting_ = true;
+            // Queued, so the paint this event starts is finished first.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool quitting_ = false;
+};
+
+} // namespace
 
 bool quib_parseArgs(const std::vector<std::string>& args, QuibArgs& out)
 {
@@ -98,6 +127,11 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace, const std::string&
         const bool recovered = window->offerRecovery();
         if (!openPath.empty() && !recovered)
             window->openFile(openPath);
+        std::unique_ptr<ExitAfterFirstPaint> exitHook;
+        if (qEnvironmentVariableIsSet("QUIB_EXIT_AFTER_FIRST_PAINT")) {
+            exitHook = std::make_unique<ExitAfterFirstPaint>();
+            window->mapView()->viewport()->installEventFilter(exitHook.get());
+        }
 
         // 9: the message loop, until Exit or the close box.
         QApplication::exec();

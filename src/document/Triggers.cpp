@@ -11,6 +11,8 @@
 #include "document/Aircraft.h"
 #include "document/Celltags.h"
 #include "document/TeamTypes.h"
+#include "document/TriggerParams.h"
+#include "document/VariableNames.h"
 #include "document/ModuleAlloc.h"
 #include "typedb/ObjectInfo.h"
 #include "document/RecordTable.h"
@@ -626,6 +628,24 @@ void trigger_deleteTeamtype(Map& map, std::int32_t index)
 {
     if (teamtype_delete(map_getTeamtypes(map), index))
         trigger_onTeamtypeDeleted(map, index);
+}
+
+void trigger_deleteVariable(Map& map, std::int32_t index)
+{
+    if (!variablename_delete(map_getVariableNames(map), index))
+        return;
+    const TypeDatabase& db = map_getTypes(map);
+    for (Trigger& r : map_getTriggers(map).records) {
+        if (!r.active)
+            continue;
+        triggerParams_forEachVariable(db, r, [&](std::int32_t& value, std::vector<TriggerText>& kept) {
+            const std::int32_t was = value;
+            followDelete(value, index, kVariableNameCapacity, kVariableNameNone);
+            // The kept text spelled the old number.
+            if (value != was)
+                eraseKept(kept, kActionParam2);
+        });
+    }
 }
 
 void trigger_onTeamtypeDeleted(Map& map, std::int32_t index)

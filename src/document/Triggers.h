@@ -217,6 +217,11 @@ void trigger_onTeamtypeDeleted(Map& map, std::int32_t index);
 // name team types (trigger_onTeamtypeDeleted). The team type module knows
 // nothing of triggers; the triggers follow it from here.
 void trigger_deleteTeamtype(Map& map, std::int32_t index);
+// Deletes variable `index` (variablename_delete) and re-aims the event and
+// action parameters that name variables: those naming a later one move
+// down by one, those naming the deleted one become kVariableNameNone. A
+// changed parameter drops its kept text.
+void trigger_deleteVariable(Map& map, std::int32_t index);
 
 // ---- Fields ---------------------------------------------------------------
 // Getters answer the default given for a free record or an index outside

@@ -68,6 +68,15 @@ void variablename_setActive(VariableNames& t, int index, std::int16_t v)
     }
 }
 
+bool variablename_delete(VariableNames& t, int index)
+{
+    if (!activeRecord(t, index))
+        return false;
+    t.records.erase(t.records.begin() + index);
+    t.freeHint = std::min(t.freeHint, index);
+    return true;
+}
+
 void variablename_setID(VariableNames& t, int index, std::int32_t id)
 {
     if (VariableName* r = record(t, index)) {

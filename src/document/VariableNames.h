@@ -1,8 +1,10 @@
 #pragma once
 // The scenario's named variables, one [VariableNames] line each:
 // "number=name,initial value". A variable's number in the file is its
-// position among the variables in use, not its index, so the writer closes
-// up the gaps that removed variables leave.
+// position among the variables in use, not its index: the reader gives the
+// lines indices 0, 1, 2 ... in file order and the writer closes up any gap.
+// Trigger parameters name variables by index, so a delete takes the record
+// out and the later ones move down (trigger_deleteVariable re-aims them).
 #include "core/KeptLines.h"
 
 #include <cstdint>
@@ -53,6 +55,9 @@ int variablename_getFree(const VariableNames& t);
 std::int16_t variablename_isActive(const VariableNames& t, int index);
 // Stores only the in-use flag; name and number stay as they were.
 void variablename_setActive(VariableNames& t, int index, std::int16_t v);
+// Takes record `index` out: the later records move down one index. False
+// when the index is outside the table or not in use.
+bool variablename_delete(VariableNames& t, int index);
 // Store the field and mark the record in use. setID with the number a
 // record in use holds keeps the text that followed the name as read.
 void variablename_setID(VariableNames& t, int index, std::int32_t id);

@@ -79,8 +79,8 @@ public:
     // The palettes and the selection they share with the map view.
     Palettes& palettes() { return *palettes_; }
     PaletteSelection& paletteSelection() { return selection_; }
-    // The popup menu of a kind (see MapView).
-    QMenu* popupMenu(int which) const { return popups_[static_cast<std::size_t>(which)]; }
+    // The popup menu of a kind (see MapView), built on first use.
+    QMenu* popupMenu(int which);
     // The house new buildings, units, infantry and aircraft belong to (the
     // one the houses window shows).
     int houseDisplayed() const { return houseDisplayed_; }
@@ -135,7 +135,7 @@ private:
     // The commands of the map, the palettes and Undo/Redo; false for a
     // command that is not one of them.
     bool runEditCommand(int command);
-    void buildPopups();
+    QMenu* buildPopup(int which);
     // Undo and redo name their steps; gray when there is none.
     void updateEditItems();
     // Before unsaved work would go: asks, and saves when told to. True when

@@ -86,7 +86,7 @@ void MainWindow::setUpEditing(const std::filesystem::path& root)
     view_->setPaletteSelection(&selection_);
     connect(view_, &MapView::command, this, [this](int c) { doCommand(c); });
     connect(view_, &MapView::gestureEnded, this, [this] { updateEditItems(); });
-    buildPopups();
+    view_->setPopups([this](MapPopup which) { return popupMenu(static_cast<int>(which)); });
     // An opened menu of the menu bar: its items are brought up to date, and
     // the press that closes it does not act on the map.
     for (QAction* top : menuBar()->actions())
@@ -103,7 +103,17 @@ void MainWindow::setUpEditing(const std::filesystem::path& root)
     updateEditItems();
 }
 
-void MainWindow::buildPopups()
+QMenu* MainWindow::popupMenu(int which)
+{
+    if (which < 0 || which >= kMapPopups)
+        return nullptr;
+    QMenu*& menu = popups_[static_cast<std::size_t>(which)];
+    if (!menu)
+        menu = buildPopup(which);
+    return menu;
+}
+
+QMenu* MainWindow::buildPopup(int which)
 {
     const std::vector<MenuItem>* items[kMapPopups] = {};
     items[static_cast<int>(MapPopup::Main)] = &resources_mainPopup();
@@ -111,20 +121,18 @@ void MainWindow::buildPopups()
     items[static_cast<int>(MapPopup::Waypoint)] = &resources_waypointPopup();
     items[static_cast<int>(MapPopup::Tube)] = &resources_tubePopup();
     items[static_cast<int>(MapPopup::Overlay)] = &resources_overlayPopup();
-    for (int i = 0; i < kMapPopups; ++i) {
-        auto* menu = new QMenu(this);
-        std::vector<QAction*> filled;
-        menus_fill(menu, *items[i], [this](int c) { doCommand(c); }, &filled);
-        if (static_cast<MapPopup>(i) == MapPopup::Waypoint) {
-            waypointNumberItems_.assign(kWaypointNumbers, nullptr);
-            for (QAction* a : filled)
-                if (const auto n = waypointOfCommand(a->data().toInt()))
-                    waypointNumberItems_[static_cast<std::size_t>(*n)] = a;
-            connect(menu, &QMenu::aboutToShow, this, [this] { markWaypointNumbers(); });
-        }
-        popups_[static_cast<std::size_t>(i)] = menu;
-        view_->setPopup(static_cast<MapPopup>(i), menu);
+    auto* menu = new QMenu(this);
+    std::vector<QAction*> filled;
+    menus_fill(menu, *items[which], [this](int c) { doCommand(c); }, &filled);
+    if (static_cast<MapPopup>(which) == MapPopup::Waypoint) {
+        waypointNumberItems_.assign(kWaypointNumbers, nullptr);
+        for (QAction* a : filled)
+            if (const auto n = waypointOfCommand(a->data().toInt()))
+                waypointNumberItems_[static_cast<std::size_t>(*n)] = a;
+        connect(menu, &QMenu::aboutToShow, this, [this] { markWaypointNumbers(); });
     }
+    connect(menu, &QMenu::aboutToHide, view_, &MapView::menuClosed);
+    return menu;
 }
 
 void MainWindow::updateEditItems()

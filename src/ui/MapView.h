@@ -21,6 +21,7 @@ class QMenu;
 class QPainter;
 #include <QImage>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace quib {
@@ -88,8 +89,9 @@ public:
 
 public:
     // --- Interaction (the mouse's state) ---
-    // The menu each popup kind shows (owned by the caller).
-    void setPopup(MapPopup which, QMenu* menu);
+    // The menu each popup kind shows, asked for as it opens (owned by the
+    // caller, which may build it then).
+    void setPopups(std::function<QMenu*(MapPopup)> popupFor) { popupFor_ = std::move(popupFor); }
     // The palette selection a left click places from (null: none).
     void setPaletteSelection(PaletteSelection* selection) { selection_ = selection; }
     // The object picked at the cursor.
@@ -177,7 +179,7 @@ private:
     mutable bool indexStale_ = true;
 
     // Interaction state.
-    std::array<QMenu*, kMapPopups> popups_{};
+    std::function<QMenu*(MapPopup)> popupFor_;
     PaletteSelection* selection_ = nullptr;
     edit::OverlayTool overlayTool_;
     bool overlayMode_ = false;

@@ -31,13 +31,6 @@ MapPopup mapView_popupFor(bool overlayMode, ObjectKind kind)
 
 MapView::~MapView() = default;
 
-void MapView::setPopup(MapPopup which, QMenu* menu)
-{
-    popups_[static_cast<std::size_t>(which)] = menu;
-    if (menu)
-        connect(menu, &QMenu::aboutToHide, this, &MapView::menuClosed);
-}
-
 void MapView::setOverlayMode(bool on)
 {
     if (on == overlayMode_)
@@ -293,7 +286,7 @@ void MapView::rightPress(Coordinate cell, QPoint globalPos)
     setCurTile(cell);
     menuSelecting_ = true;
     const MapPopup which = mapView_popupFor(overlayMode_, pickAt(curTile_).kind);
-    if (QMenu* menu = popups_[static_cast<std::size_t>(which)])
+    if (QMenu* menu = popupFor_ ? popupFor_(which) : nullptr)
         menu->popup(globalPos);
 }
 

@@ -92,6 +92,7 @@ struct Palettes::Impl {
         int columns = 1, rows = 1, minColumns = 1;
         bool placed = false;
         QImage picture;
+        bool stale = true; // `picture` is drawn anew before it is next shown or read
     };
     std::array<Palette, kCount> palettes;
     std::function<QRect()> place;
@@ -102,7 +103,11 @@ struct Palettes::Impl {
     Palette* at(int p) { return p >= kFirst && p <= kLast ? &palettes[static_cast<std::size_t>(p - kFirst)] : nullptr; }
     const Palette* at(int p) const { return p >= kFirst && p <= kLast ? &palettes[static_cast<std::size_t>(p - kFirst)] : nullptr; }
 
+    // Redraws palette p when its window shows, else marks it for the next
+    // showing or reading: a start draws none of the hidden palettes.
     void draw(int p);
+    void ensureDrawn(int p);
+    void render(int p);
     void press(int p, QPoint pos, Qt::MouseButton button);
     void resized(int p, QSize grid);
     void filter(int p, const QString& text);
@@ -122,10 +127,13 @@ public:
     std::function<void(QSize)> onResize;
     std::function<void(QPoint, Qt::MouseButton)> onPress;
     std::function<QString(QPoint)> nameAt;
+    std::function<void()> beforePaint;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (beforePaint)
+            beforePaint();
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         painter.drawImage(0, 0, *picture_);
@@ -232,6 +240,23 @@ int Palettes::Impl::positionAt(int p, QPoint pos) const
 void Palettes::Impl::draw(int p)
 {
     Palette& pal = *at(p);
+    pal.stale = true;
+    if (pal.window && pal.window->isVisible()) {
+        render(p);
+        pal.window->update();
+    }
+}
+
+void Palettes::Impl::ensureDrawn(int p)
+{
+    if (at(p)->stale)
+        render(p);
+}
+
+void Palettes::Impl::render(int p)
+{
+    Palette& pal = *at(p);
+    pal.stale = false;
     QImage image(pal.columns * kCellW, pal.rows * kCellH, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -272,8 +297,6 @@ void Palettes::Impl::draw(int p)
     }
     painter.end();
     pal.picture = std::move(image);
-    if (pal.window)
-        pal.window->update();
 }
 
 void Palettes::Impl::press(int p, QPoint pos, Qt::MouseButton button)
@@ -333,6 +356,7 @@ Palettes::Palettes(const TypeDatabase& types, PaletteSelection& selection, QWidg
         w->grid->onResize = [this, p](QSize size) { impl_->resized(p, size); };
         w->grid->onPress = [this, p](QPoint pos, Qt::MouseButton button) { impl_->press(p, pos, button); };
         w->grid->nameAt = [this, p](QPoint pos) { return nameAt(p, pos); };
+        w->grid->beforePaint = [this, p] { impl_->ensureDrawn(p); };
         w->setWindowTitle(title(p));
         connect(w->filter, &QLineEdit::textChanged, this, [this, p](const QString& text) { impl_->filter(p, text); });
         pal.bar = new QScrollBar(Qt::Vertical, w->grid);
@@ -469,8 +493,10 @@ QScrollBar* Palettes::scrollBar(int p) const
 
 QImage Palettes::picture(int p) const
 {
-    const Impl::Palette* pal = impl_->at(p);
-    return pal ? pal->picture : QImage();
+    if (!impl_->at(p))
+        return QImage();
+    impl_->ensureDrawn(p);
+    return impl_->at(p)->picture;
 }
 
 } // namespace quib

@@ -3,6 +3,7 @@
 // what does not fit is left out and counted, and each paste or cut is one
 // undo step.
 #include "support/RecordingShell.h"
+#include "support/TempDir.h"
 
 #include "document/Document.h"
 #include "document/Map.h"
@@ -26,13 +27,7 @@ using namespace quib;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using quib::test::readFile;
 
 // The body lines of one section of a saved text, the unused tunnel steps
 // (",-1" at the end) left out.

@@ -1,6 +1,7 @@
 // Units, infantry, aircraft and structures: their section lines both ways,
 // kept names, full tables, tags, trigger deletion and the houses' base nodes.
 #include "support/RecordingShell.h"
+#include "support/TempDir.h"
 
 #include "core/Text.h"
 #include "document/Map.h"
@@ -789,13 +790,7 @@ TEST_F(ObjectsBaseTest, UpgradesInEverySlotSurvive)
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using quib::test::readFile;
 
 // Body lines of section [name], without line ends.
 std::vector<std::string> sectionLines(const std::string& file, const std::string& name)

@@ -21,10 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace quib;
 
@@ -196,12 +198,12 @@ TEST_F(ScriptingEditTest, AVariableAddedInAFreedSlotStartsAfresh)
 }
 
 // The variable list names the variables in use by index: once the second
-// of three is deleted, its second entry is the variable at index 2.
+// of three is deleted, the last one has moved down to index 1.
 TEST_F(ScriptingEditTest, TheVariableListNamesTheVariablesInUse)
 {
     ASSERT_TRUE(edit::deleteVariable(*doc, 1));
     const std::vector<RecordName> vars = fields_recordsInUse(map(), types, RecordKind::VariableName);
-    const std::vector<RecordName> expected{{0, "0: Alarm"}, {2, "2: Last"}};
+    const std::vector<RecordName> expected{{0, "0: Alarm"}, {1, "1: Last"}};
     EXPECT_EQ(vars, expected);
     ASSERT_TRUE(edit::setField(*doc, RecordKind::VariableName, vars[1].slot,
                                static_cast<int>(VariableNameField::Name), std::string("Renamed")));
@@ -380,6 +382,68 @@ TEST_F(ScriptingEditTest, DeletesReaimReferencesAndUndoBringsThemBack)
         ASSERT_TRUE(c.remove(*doc));
         EXPECT_TRUE(c.reaimed(map()));
         const std::string after = saved();
+        doc->undo();
+        EXPECT_EQ(saved(), before);
+        doc->redo();
+        EXPECT_EQ(saved(), after);
+    }
+}
+
+// Trigger parameters name variables by index and the file numbers the
+// variables by position, so a delete moves the later variables down and
+// re-aims every parameter that names one: after a save and a reload each
+// names the variable it named before, and one that named the deleted
+// variable names none. The fixture's trigger has events 18 and 19 and
+// action 26, whose second parameters name variables (Alarm 0, Middle 1,
+// Last 2); event 19 spells Last as "02", a text the re-aimed number drops.
+TEST_F(ScriptingEditTest, DeletingAVariableReaimsTheTriggerParametersThatNameVariables)
+{
+    std::string text = fixture();
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("0A000001=1,13,0,30", "0A000001=3,13,0,30,18,0,1,19,0,02");
+    replace("0A000001=1,4,1,03000001,0,0,0,0,A", "0A000001=2,4,1,03000001,0,0,0,0,A,26,0,2,0,0,0,0,A");
+    const auto read = [this](const std::string& t) {
+        auto m = map_create(types);
+        MPR_readMapText(*m, t);
+        return m;
+    };
+    // The variable names of event 18, event 19 and action 26.
+    const auto named = [](const Map& m) {
+        const Triggers& t = map_getTriggers(m);
+        const VariableNames& v = map_getVariableNames(m);
+        return std::vector<std::string>{variablename_getName(v, trigger_getEventParam(t, 0, 1, 2)),
+                                        variablename_getName(v, trigger_getEventParam(t, 0, 2, 2)),
+                                        variablename_getName(v, trigger_getActionParam(t, 0, 1, 2))};
+    };
+    struct VariableDeleteCase {
+        int removed;
+        std::array<std::int32_t, 3> params; // events 18 and 19, action 26
+        std::vector<std::string> names;
+    };
+    const VariableDeleteCase cases[] = {
+        {0, {0, 1, 1}, {"Middle", "Last", "Last"}},
+        {1, {kVariableNameNone, 1, 1}, {"No name", "Last", "Last"}},
+        {2, {1, kVariableNameNone, kVariableNameNone}, {"Middle", "No name", "No name"}},
+    };
+    for (const VariableDeleteCase& c : cases) {
+        SCOPED_TRACE(c.removed);
+        doc->replaceMap(read(text));
+        const std::string before = saved();
+        ASSERT_EQ(named(map()), (std::vector<std::string>{"Middle", "Last", "Last"}));
+        ASSERT_TRUE(edit::deleteVariable(*doc, c.removed));
+        ASSERT_EQ(doc->undoStack().count(), 1);
+        const Triggers& t = map_getTriggers(map());
+        EXPECT_EQ((std::array<std::int32_t, 3>{trigger_getEventParam(t, 0, 1, 2), trigger_getEventParam(t, 0, 2, 2),
+                                               trigger_getActionParam(t, 0, 1, 2)}),
+                  c.params);
+        EXPECT_EQ(named(map()), c.names);
+        const std::string after = saved();
+        EXPECT_EQ(named(*read(after)), c.names) << after;
+        EXPECT_EQ(MPR_writeMapText(*read(after)), after);
         doc->undo();
         EXPECT_EQ(saved(), before);
         doc->redo();

@@ -9,6 +9,7 @@
 #include "document/edit/Edits.h"
 #include "mapfile/MPR.h"
 #include "support/QueuedShell.h"
+#include "support/UiFixture.h"
 #include "typedb/INF.h"
 #include "ui/CheckDock.h"
 #include "ui/Commands.h"
@@ -28,14 +29,9 @@
 
 using namespace quib;
 
-class CheckDockTest : public QObject {
+class CheckDockTest : public QObject, private test::MapWindowFixture {
     Q_OBJECT
 private:
-    test::QueuedShell shell;
-    TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString mapPath;
 
     QTreeWidget* list() { return window->checkDock()->list(); }
     QStringList rows()
@@ -58,21 +54,16 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
-        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
+        QVERIFY(test::loadRunFolderTypes(types));
     }
 
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        mapPath = dir->filePath(QStringLiteral("check.map"));
-        QVERIFY(QFile::copy(QStringLiteral(QUIB_CORPUS_DIR "/mis_tsdemo1.map"), mapPath));
-        QFile::setPermissions(mapPath, QFile::ReadOwner | QFile::WriteOwner);
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1000, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        mapPath = test::copyWritable(*dir, test::corpusPath(QStringLiteral("mis_tsdemo1.map")), QStringLiteral("check.map"));
+        QVERIFY(!mapPath.isEmpty());
+        window = test::newMainWindow(shell, types);
+        QVERIFY(test::showAndWait(*window));
         window->openFile(mapPath.toStdString());
     }
 

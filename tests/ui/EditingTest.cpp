@@ -20,6 +20,7 @@
 #include "mapfile/MPR.h"
 #include "platform/QtShell.h"
 #include "support/QueuedShell.h"
+#include "support/UiFixture.h"
 #include "support/UiChecks.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
@@ -54,19 +55,10 @@ namespace {
 
 const QString kCorpusMap = QStringLiteral(QUIB_CORPUS_DIR "/fs_cityscap.map");
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using test::readAll;
 
 // What the writer makes of the map now, without touching the document's file.
-QByteArray written(const Map& map, const QString& path)
-{
-    MPR_saveMapTo(map, path.toStdString());
-    return readAll(path);
-}
+QByteArray written(const Map& map, const QString& path) { return test::savedBytes(map, path); }
 
 // The action of `command` in `menu` or its submenus, or null.
 QAction* findAction(QMenu* menu, int command)
@@ -172,14 +164,9 @@ const FullTableCase kFullTables[] = {
 
 } // namespace
 
-class EditingTest : public QObject {
+class EditingTest : public QObject, private test::MapWindowFixture {
     Q_OBJECT
 private:
-    test::QueuedShell shell;
-    TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString mapPath;
 
     MainWindow& w() { return *window; }
     MapView* view() { return window->mapView(); }
@@ -251,8 +238,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         qRegisterMetaType<edit::ObjectKind>();
-        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
-        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
+        QVERIFY(test::loadRunFolderTypes(types));
     }
 
     void init()
@@ -265,11 +251,8 @@ private Q_SLOTS:
         shell.pathAnswers.clear();
         shell.saveQuestions.clear();
         shell.boxes.clear();
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1000, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = test::newMainWindow(shell, types);
+        QVERIFY(test::showAndWait(*window));
         window->openFile(mapPath.toStdString());
         QCOMPARE(doc().fileName(), std::string("edit.map"));
         view()->setScroll(40, 50);

@@ -9,6 +9,7 @@
 #include "platform/QtShell.h"
 #include "support/QueuedShell.h"
 #include "support/UiChecks.h"
+#include "support/UiFixture.h"
 #include "ui/MainWindow.h"
 #include "ui/MapView.h"
 #include "ui/windows/NewMapWindow.h"
@@ -60,12 +61,7 @@ QWidget* aboutWindow()
 
 const Map& shownMap() { return test::mainWindow()->document().map(); }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using test::readAll;
 
 } // namespace
 

@@ -391,9 +391,10 @@ private Q_SLOTS:
         QCOMPARE(trigger_getEventType(triggers(), shown, 0), 0);
     }
 
-    // Variable lists go by index: with variables 0 and 2 in use (the one
-    // between deleted), the second entry stores 2, and a stored 2 shows the
-    // second entry chosen.
+    // Variable lists go by index: once the second of three variables is
+    // deleted the third moves down, the second entry stores 1, and a stored
+    // 1 shows the second entry chosen. A delete while the window is open
+    // leaves the variable chosen shown.
     void variablesByIndex()
     {
         open(kMission);
@@ -407,13 +408,17 @@ private Q_SLOTS:
         QCOMPARE(vars->itemText(1), QStringLiteral("Lose"));
         vars->setCurrentIndex(1);
         w->close();
-        QCOMPARE(trigger_getEventParam(triggers(), shown, 0, 2), 2);
+        QCOMPARE(trigger_getEventParam(triggers(), shown, 0, 2), 1);
         w = openTriggers();
         QCOMPARE(w->param(1)->list()->currentIndex(), 1);
         QCOMPARE(w->param(1)->list()->currentText(), QStringLiteral("Lose"));
+        QVERIFY(edit::deleteVariable(doc(), 0));
+        QCOMPARE(w->param(1)->list()->currentIndex(), 0);
+        QCOMPARE(w->param(1)->list()->currentText(), QStringLiteral("Lose"));
         w->close();
+        QCOMPARE(trigger_getEventParam(triggers(), shown, 0, 2), 0);
         const QString path = saveAndReload();
-        QVERIFY(sectionLines(fileText(path), "Events").contains("0B19EF80=1,18,0,2"));
+        QVERIFY(sectionLines(fileText(path), "Events").contains("0B19EF80=1,18,0,0"));
     }
 
     // Texts that are no number or out of range leave the value as it was

@@ -20,6 +20,7 @@
 #include "document/edit/FieldEdit.h"
 #include "mapfile/MPR.h"
 #include "support/QueuedShell.h"
+#include "support/UiFixture.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 #include "ui/Commands.h"
@@ -51,13 +52,7 @@ namespace {
 
 const QString kAllKinds = QStringLiteral(QUIB_CORPUS_DIR "/ti_n5.map");
 
-QByteArray savedBytes(const Map& map, const QString& path)
-{
-    MPR_saveMapTo(map, path.toStdString());
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using test::savedBytes;
 
 int firstInUse(const Map& map, RecordKind kind)
 {
@@ -97,11 +92,7 @@ class PropertyWindowsTest : public QObject {
         box->setCurrentIndex(i);
         return i >= 0;
     }
-    void open(const QString& path)
-    {
-        window->openFile(path.toStdString());
-        QVERIFY(!doc().isUntitled());
-    }
+    void open(const QString& path) { QVERIFY(test::openMap(*window, path)); }
     std::int64_t get(RecordKind kind, int slot, auto field)
     {
         return std::get<std::int64_t>(fields_get(map(), kind, slot, static_cast<int>(field)));
@@ -110,14 +101,12 @@ class PropertyWindowsTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
-        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
+        QVERIFY(test::loadRunFolderTypes(types));
         QVERIFY(tmp.isValid());
     }
     void init()
     {
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
-        window->setWindowState(Qt::WindowNoState);
+        window = test::newMainWindow(shell, types);
         open(kAllKinds);
     }
     void cleanup() { window.reset(); }

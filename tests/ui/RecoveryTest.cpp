@@ -13,6 +13,7 @@
 #include "mapfile/MPR.h"
 #include "mapfile/Recovery.h"
 #include "support/QueuedShell.h"
+#include "support/UiFixture.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 #include "ui/Autosave.h"
@@ -106,8 +107,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
-        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
+        QVERIFY(test::loadRunFolderTypes(types));
     }
 
     void init()
@@ -115,9 +115,8 @@ private Q_SLOTS:
         data = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", data->path().toLocal8Bit());
         folder = std::filesystem::path(data->path().toStdString()) / "Quib" / "recovery";
-        mapPath = data->filePath(QStringLiteral("recover.map"));
-        QVERIFY(QFile::copy(QStringLiteral(QUIB_CORPUS_DIR "/mis_tsdemo1.map"), mapPath));
-        QFile::setPermissions(mapPath, QFile::ReadOwner | QFile::WriteOwner);
+        mapPath = test::copyWritable(*data, test::corpusPath(QStringLiteral("mis_tsdemo1.map")), QStringLiteral("recover.map"));
+        QVERIFY(!mapPath.isEmpty());
         shell.recoverAnswers.clear();
         shell.recoverQuestions.clear();
         shell.saveAnswers.clear();
@@ -128,11 +127,7 @@ private Q_SLOTS:
         const std::string edited = editAndLeave();
         QVERIFY(!edited.empty());
         QCOMPARE(filesLeft(), std::size_t{1});
-        const QByteArray original = [&] {
-            QFile f(mapPath);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
+        const QByteArray original = test::readAll(mapPath);
 
         shell.recoverAnswers = {RecoverAnswer::Recover};
         auto w = start();

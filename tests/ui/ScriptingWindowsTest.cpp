@@ -251,8 +251,9 @@ private Q_SLOTS:
         QVERIFY(saved.contains("01000000-G=no\r\n01000001-G=no\r\n0D000001=Yes\r\n"));
     }
 
-    // After "Delete variable" the list holds the variables in use, and the
-    // one the user chooses is the one edited.
+    // After "Delete variable" the list holds the variables in use, the later
+    // ones moved down, the window shows the one that took the deleted one's
+    // place, and the one the user chooses is the one edited.
     void variableAfterDelete()
     {
         open(cmdVariableNames);
@@ -260,7 +261,8 @@ private Q_SLOTS:
         choose(list, 1);
         press(cmdVariableNames, "Delete variable");
         QCOMPARE(list->count(), 2);
-        QCOMPARE(list->itemText(1), QStringLiteral("2: Last"));
+        QCOMPARE(list->itemText(1), QStringLiteral("1: Last"));
+        QCOMPARE(field(cmdVariableNames, "Name")->text(), QStringLiteral("Last"));
         choose(list, 1);
         QCOMPARE(field(cmdVariableNames, "Name")->text(), QStringLiteral("Last"));
         type(field(cmdVariableNames, "Name"), QStringLiteral("Renamed"));

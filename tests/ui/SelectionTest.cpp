@@ -9,6 +9,7 @@
 #include "document/edit/Clipboard.h"
 #include "mapfile/MPR.h"
 #include "support/QueuedShell.h"
+#include "support/UiFixture.h"
 #include "typedb/INF.h"
 #include "ui/Commands.h"
 #include "ui/MainWindow.h"
@@ -43,14 +44,9 @@ int placedStructures(const Map& map)
 
 } // namespace
 
-class SelectionTest : public QObject {
+class SelectionTest : public QObject, private test::MapWindowFixture {
     Q_OBJECT
 private:
-    test::QueuedShell shell;
-    TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString mapPath;
 
     MapView* view() { return window->mapView(); }
     QWidget* port() { return view()->viewport(); }
@@ -91,22 +87,17 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
-        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
+        QVERIFY(test::loadRunFolderTypes(types));
     }
 
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        mapPath = dir->filePath(QStringLiteral("select.map"));
-        QVERIFY(QFile::copy(kCorpusMap, mapPath));
-        QFile::setPermissions(mapPath, QFile::ReadOwner | QFile::WriteOwner);
+        mapPath = test::copyWritable(*dir, kCorpusMap, QStringLiteral("select.map"));
+        QVERIFY(!mapPath.isEmpty());
         QGuiApplication::clipboard()->setText(QStringLiteral("not a clip"));
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1000, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = test::newMainWindow(shell, types);
+        QVERIFY(test::showAndWait(*window));
         window->activateWindow();
         window->openFile(mapPath.toStdString());
         const auto [first, last] = baseAround();

@@ -10,6 +10,7 @@
 #include "document/ScenarioFlags.h"
 #include "mapfile/MPR.h"
 #include "support/QueuedShell.h"
+#include "support/UiFixture.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 #include "ui/Commands.h"
@@ -31,13 +32,7 @@ using namespace quib;
 
 namespace {
 
-QByteArray savedBytes(const Map& map, const QString& path)
-{
-    MPR_saveMapTo(map, path.toStdString());
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using test::savedBytes;
 
 template <class W>
 W* named(QWidget* window, const char* name)
@@ -62,23 +57,17 @@ class SettingsWindowsTest : public QObject {
         SettingsWindow* w = window->settingsWindows().forCommand(command);
         return w && w->isVisible() ? w : nullptr;
     }
-    void open(const QString& path)
-    {
-        window->openFile(path.toStdString());
-        QVERIFY(!doc().isUntitled());
-    }
+    void open(const QString& path) { QVERIFY(test::openMap(*window, path)); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
-        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
+        QVERIFY(test::loadRunFolderTypes(types));
         QVERIFY(tmp.isValid());
     }
     void init()
     {
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
-        window->setWindowState(Qt::WindowNoState);
+        window = test::newMainWindow(shell, types);
     }
     void cleanup() { window.reset(); }
 
@@ -88,8 +77,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("command");
-        for (const QString& name : QDir(QStringLiteral(QUIB_CORPUS_DIR)).entryList({"*.map", "*.mpr"})) {
-            const QString path = QStringLiteral(QUIB_CORPUS_DIR "/") + name;
+        for (const QString& name : test::corpusMapNames()) {
+            const QString path = test::corpusPath(name);
             QTest::newRow(qPrintable(name + " general")) << path << int(cmdGeneralSettings);
             QTest::newRow(qPrintable(name + " lighting")) << path << int(cmdLighting);
         }

@@ -5,6 +5,7 @@
 #include "platform/QtShell.h"
 #include "support/QueuedShell.h"
 #include "support/UiChecks.h"
+#include "support/UiFixture.h"
 #include "ui/Commands.h"
 #include "ui/MainWindow.h"
 
@@ -27,12 +28,7 @@ Q_DECLARE_METATYPE(quib::SaveAnswer)
 namespace {
 
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using test::readAll;
 
 } // namespace
 

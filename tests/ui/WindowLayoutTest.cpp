@@ -7,6 +7,7 @@
 #include "document/Structure.h"
 #include "document/edit/FieldEdit.h"
 #include "support/QueuedShell.h"
+#include "support/UiFixture.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 #include "ui/Commands.h"
@@ -104,8 +105,7 @@ class WindowLayoutTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)));
-        QVERIFY(INF_loadInformationFrom(types, "Quib.inf"));
+        QVERIFY(test::loadRunFolderTypes(types));
     }
     void cleanup() { window.reset(); }
 
@@ -128,8 +128,7 @@ private Q_SLOTS:
                                (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
                                     ? QStringLiteral("-scale") + qEnvironmentVariable("QT_SCALE_FACTOR")
                                     : QString());
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
-        window->setWindowState(Qt::WindowNoState);
+        window = test::newMainWindow(shell, types);
         window->openFile(QUIB_CORPUS_DIR "/ti_n5.map");
         Document& doc = window->document();
 

@@ -261,10 +261,11 @@ std::vector<Target> scriptingTargets()
 }
 
 // Takes record `index` out of the table `from` through `remove`, as one
-// step that holds only what putting it back needs.
-void removeRecord(Document& doc, std::string text, DocPart from, int index, void (*remove)(Map&, int))
+// step that holds only what putting it back needs of `targets` (the table
+// and the modules whose references follow).
+void removeRecord(Document& doc, std::string text, DocPart from, int index, void (*remove)(Map&, int),
+                  const std::vector<Target>& targets = scriptingTargets())
 {
-    const std::vector<Target> targets = scriptingTargets();
     std::vector<std::unique_ptr<HeldRemoval>> held;
     held.reserve(targets.size());
     for (const Target& t : targets)
@@ -584,7 +585,7 @@ std::optional<int> createVariable(Document& doc, const std::string& name)
         return std::nullopt;
     apply(doc, "Add variable", {{DocPart::VariableNames, -1}}, [&](Map& m) {
         VariableNames& v = map_getVariableNames(m);
-        // A slot freed by a delete still holds its number and text as read.
+        // Clears whatever number and text a free slot may still hold.
         variablename_setID(v, free, 0);
         variablename_setName(v, free, name);
     });
@@ -595,8 +596,10 @@ bool deleteVariable(Document& doc, int index)
 {
     if (!variablename_isActive(map_getVariableNames(doc.map()), index))
         return false;
-    apply(doc, "Delete variable", {{DocPart::VariableNames, -1}},
-          [&](Map& m) { variablename_setActive(map_getVariableNames(m), index, 0); });
+    // Only trigger parameters name variables.
+    removeRecord(doc, "Delete variable", DocPart::VariableNames, index,
+                 [](Map& m, int i) { trigger_deleteVariable(m, i); },
+                 {{DocPart::VariableNames, -1}, {DocPart::Triggers, -1}});
     return true;
 }
 

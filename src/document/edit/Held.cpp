@@ -19,6 +19,7 @@
 #include "document/TaskForces.h"
 #include "document/TeamTypes.h"
 #include "document/Terrain.h"
+#include "document/TriggerParams.h"
 #include "document/Triggers.h"
 #include "document/Tube.h"
 #include "document/Unit.h"
@@ -280,7 +281,7 @@ void moveUp(std::int32_t& ref, int index, int capacity)
 // again: the inverse of what removing record `index` did to every reference
 // but those to the removed record itself.
 template <class Record>
-void reaimUp(Record& r, DocPart removedFrom, int index)
+void reaimUp(Record& r, [[maybe_unused]] const TypeDatabase& db, DocPart removedFrom, int index)
 {
     if constexpr (std::is_base_of_v<ObjectHead, Record>) {
         if (removedFrom == DocPart::Triggers)
@@ -298,6 +299,12 @@ void reaimUp(Record& r, DocPart removedFrom, int index)
             else if (ref == TriggerRef::Teamtype && removedFrom == DocPart::Teamtypes)
                 moveUp(a.params[1], index, kTeamtypeCapacity);
         }
+        // Which parameters name variables depends on the event or action
+        // type's kind in the type database.
+        if (removedFrom == DocPart::VariableNames && r.active)
+            triggerParams_forEachVariable(db, r, [index](std::int32_t& value, const auto&) {
+                moveUp(value, index, kVariableNameCapacity);
+            });
     } else if constexpr (std::is_same_v<Record, Teamtype>) {
         if (removedFrom == DocPart::Scripttypes)
             moveUp(r.script, index, kScripttypeCapacity);
@@ -341,7 +348,7 @@ public:
             if (from >= now.size())
                 return Record{};
             Record r = now[from];
-            reaimUp(r, removedFrom_, index_);
+            reaimUp(r, map_getTypes(map), removedFrom_, index_);
             return r;
         };
         for (std::size_t j = 0; j < sizeBefore_; ++j)
@@ -363,7 +370,7 @@ public:
         Table& t = *(map.*Member);
         std::vector<Record>& v = t.records;
         for (Record& r : v)
-            reaimUp(r, removedFrom_, index_);
+            reaimUp(r, map_getTypes(map), removedFrom_, index_);
         if (shifted_)
             v.insert(v.begin() + std::min<std::ptrdiff_t>(index_, static_cast<std::ptrdiff_t>(v.size())), Record{});
         v.resize(sizeBefore_);

@@ -183,8 +183,8 @@ SettingsWindow* makeVariableNamesWindow(WindowServices& services, QWidget* owner
         else
             say(services, statusText_tableFull("variable", kVariableNameCapacity, "variables"));
     });
-    // The variable deleted leaves a gap in the list: the window goes on
-    // with the first variable in use.
+    // The later variables move down a slot: the window goes on with the one
+    // that took the deleted one's place (the first in use when it was last).
     w->addButton(QStringLiteral("Delete variable"), Needs::Record,
                  [w, &doc] { edit::deleteVariable(doc, w->slot()); });
     return w;
