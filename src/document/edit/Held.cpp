@@ -71,6 +71,26 @@ void dropCaches(T& t)
 template <auto Member>
 using ModuleOf = typename std::remove_cvref_t<decltype(std::declval<Map&>().*Member)>::element_type;
 
+// The module as it was before a change, without its records, when the change
+// touched more than the records (kept lines, read state); null otherwise.
+// Both sides are compared without their records and caches; `before` is used
+// up either way.
+template <class Table>
+std::unique_ptr<Table> settleRest(std::unique_ptr<Table>& before, Table& after)
+{
+    auto records = std::move(after.records);
+    after.records.clear();
+    before->records.clear();
+    dropCaches(after);
+    const bool changed = !(*before == after);
+    after.records = std::move(records);
+    std::unique_ptr<Table> rest;
+    if (changed)
+        rest = std::move(before);
+    before.reset();
+    return rest;
+}
+
 // A whole module.
 template <auto Member>
 class HeldModule : public Held {
@@ -136,17 +156,7 @@ public:
             return;
         Table& after = *(map.*Member);
         diff(before_->records, after.records);
-        // The rest of the module: both sides compared without their records
-        // and caches.
-        std::vector<Record> records = std::move(after.records);
-        after.records.clear();
-        before_->records.clear();
-        dropCaches(after);
-        const bool restChanged = !(*before_ == after);
-        after.records = std::move(records);
-        if (restChanged)
-            rest_ = std::move(before_);
-        before_.reset();
+        rest_ = settleRest(before_, after);
     }
 
     void swapWith(Map& map) override
@@ -354,15 +364,7 @@ public:
         for (std::size_t j = 0; j < sizeBefore_; ++j)
             if (!(before[j] == rebuilt(j)))
                 held_.emplace_back(static_cast<int>(j), std::move(before[j]));
-        std::vector<Record> records = std::move(after.records);
-        after.records.clear();
-        before.clear();
-        dropCaches(after);
-        const bool restChanged = !(*before_ == after);
-        after.records = std::move(records);
-        if (restChanged)
-            rest_ = std::move(before_);
-        before_.reset();
+        rest_ = settleRest(before_, after);
     }
 
     void restore(Map& map) override
