@@ -410,7 +410,7 @@ void MapRenderer::drawOverlay(Frame& f)
             overlayText_[1] = QLatin1Char(kHex[o & 15]);
             overlayText_[2] = QLatin1Char(kHex[d >> 4]);
             overlayText_[3] = QLatin1Char(kHex[d & 15]);
-            // Its value as text from 100 % on, as names: smaller it is a speck.
+            // Its value as text from 100 % on, as names: smaller it cannot be read.
             if (f.names)
                 drawText(f, x - 12 * s, y - 6 * s, overlayText_);
         }

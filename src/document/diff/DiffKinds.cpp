@@ -118,9 +118,9 @@ Record makeRecord(const Map& map, const std::vector<Column>& columns, Place plac
 
 // ---- Settings ------------------------------------------------------------------
 
-KindSpec singleSpec(RecordKind kind, std::string section)
+KindDef singleDef(RecordKind kind, std::string section)
 {
-    KindSpec s;
+    KindDef s;
     s.kind = Kind::Settings;
     s.columns = tableColumns(kind, false, true);
     const std::vector<Column>& columns = s.columns;
@@ -134,7 +134,7 @@ KindSpec singleSpec(RecordKind kind, std::string section)
 }
 
 // [Map]: the theater and the two rectangles.
-KindSpec mapSpec()
+KindDef mapDef()
 {
     using Get = std::int16_t (*)(const MapPack&);
     using Set = void (*)(MapPack&, std::int16_t);
@@ -151,7 +151,7 @@ KindSpec mapSpec()
          {mapPack_getLocalSizeX, mapPack_getLocalSizeY, mapPack_getLocalSizeWidth, mapPack_getLocalSizeHeight},
          {mapPack_setLocalSizeX, mapPack_setLocalSizeY, mapPack_setLocalSizeWidth, mapPack_setLocalSizeHeight}},
     };
-    KindSpec s = singleSpec(RecordKind::Basic, "[Map]");
+    KindDef s = singleDef(RecordKind::Basic, "[Map]");
     s.columns.clear();
     s.columns.push_back(Column{"Theater", [](const Map& m, Place) { return mapPack_getTheater(map_getMapPack(m)); },
                                [](const Map& from, Place, Map& to, Place) {
@@ -177,9 +177,9 @@ KindSpec mapSpec()
 
 // ---- Houses ----------------------------------------------------------------------
 
-KindSpec houseSpec()
+KindDef houseDef()
 {
-    KindSpec s;
+    KindDef s;
     s.kind = Kind::House;
     s.columns = tableColumns(RecordKind::House);
     const std::vector<Column> columns = s.columns;
@@ -259,7 +259,7 @@ std::optional<Place> createPlaced(const PlaceTable& t, Map& to, const Map& from,
     return Place{slot, 0};
 }
 
-void placedFindRemove(KindSpec& s, const PlaceTable& t)
+void placedFindRemove(KindDef& s, const PlaceTable& t)
 {
     // The merge's map is a copy of the map the record came from, and placed
     // tables keep their slots.
@@ -269,9 +269,9 @@ void placedFindRemove(KindSpec& s, const PlaceTable& t)
     s.remove = [t](Map& to, Place p) { t.setActive(to, p.slot, 0); };
 }
 
-KindSpec objectSpec(Kind kind, RecordKind rk, const char* word, PlaceTable t)
+KindDef objectDef(Kind kind, RecordKind rk, const char* word, PlaceTable t)
 {
-    KindSpec s;
+    KindDef s;
     s.kind = kind;
     s.matchedAsObjects = true;
     s.columns = tableColumns(rk);
@@ -305,9 +305,9 @@ KindSpec objectSpec(Kind kind, RecordKind rk, const char* word, PlaceTable t)
 }
 
 // Terrain objects, cell tags, tunnels: one record per cell, found by it.
-KindSpec cellSpec(Kind kind, RecordKind rk, const char* word, PlaceTable t, bool typed)
+KindDef cellDef(Kind kind, RecordKind rk, const char* word, PlaceTable t, bool typed)
 {
-    KindSpec s;
+    KindDef s;
     s.kind = kind;
     s.columns = tableColumns(rk, true);
     const std::vector<Column> columns = s.columns;
@@ -328,9 +328,9 @@ KindSpec cellSpec(Kind kind, RecordKind rk, const char* word, PlaceTable t, bool
     return s;
 }
 
-KindSpec waypointSpec()
+KindDef waypointDef()
 {
-    KindSpec s;
+    KindDef s;
     s.kind = Kind::Waypoint;
     s.columns = tableColumns(RecordKind::Waypoint);
     const std::vector<Column> columns = s.columns;
@@ -365,9 +365,9 @@ struct IdTable {
     int (*byID)(const Map&, std::uint32_t);
 };
 
-KindSpec idSpec(Kind kind, RecordKind rk, const char* word, IdTable t, std::vector<Column> extra = {})
+KindDef idDef(Kind kind, RecordKind rk, const char* word, IdTable t, std::vector<Column> extra = {})
 {
-    KindSpec s;
+    KindDef s;
     s.kind = kind;
     s.columns = tableColumns(rk);
     for (Column& c : extra)
@@ -404,9 +404,9 @@ struct SubTable {
     void (*remove)(Map&, int, int);
 };
 
-KindSpec subSpec(Kind kind, RecordKind rk, const char* parentWord, const char* word, SubTable t)
+KindDef subDef(Kind kind, RecordKind rk, const char* parentWord, const char* word, SubTable t)
 {
-    KindSpec s;
+    KindDef s;
     s.kind = kind;
     s.columns = tableColumns(rk);
     const std::vector<Column> columns = s.columns;
@@ -477,7 +477,7 @@ const IdTable kAITriggerTable{
     [](const Map& m, int i) { return aiTrigger_getTag(map_getAITriggers(m), i); },
     [](const Map& m, std::uint32_t id) { return aiTrigger_getIDd(map_getAITriggers(m), id); }};
 
-KindSpec triggerSpec()
+KindDef triggerDef()
 {
     // The tag: its ID (the trigger's own fields hold its repeat mode).
     Column tag{"tag",
@@ -489,7 +489,7 @@ KindSpec triggerSpec()
                    trigger_setTagID(map_getTriggers(to), t.slot, trigger_getTagID(map_getTriggers(from), f.slot));
                    return true;
                }};
-    KindSpec s = idSpec(Kind::Trigger, RecordKind::Trigger, "trigger", kTriggerTable, {std::move(tag)});
+    KindDef s = idDef(Kind::Trigger, RecordKind::Trigger, "trigger", kTriggerTable, {std::move(tag)});
     s.create = [](Map& to, const Map& from, const Record& r) -> std::optional<Place> {
         const auto id = parseID(r.key);
         Triggers& t = map_getTriggers(to);
@@ -505,10 +505,10 @@ KindSpec triggerSpec()
 }
 
 template <class Table>
-KindSpec idListSpec(Kind kind, RecordKind rk, const char* word, IdTable t, Table& (*get)(Map&),
+KindDef idListDef(Kind kind, RecordKind rk, const char* word, IdTable t, Table& (*get)(Map&),
                     int (*getFree)(const Table&), void (*setID)(Table&, int, std::uint32_t), void (*remove)(Map&, int))
 {
-    KindSpec s = idSpec(kind, rk, word, t);
+    KindDef s = idDef(kind, rk, word, t);
     s.create = [get, getFree, setID](Map& to, const Map&, const Record& r) -> std::optional<Place> {
         const auto id = parseID(r.key);
         Table& table = get(to);
@@ -522,7 +522,7 @@ KindSpec idListSpec(Kind kind, RecordKind rk, const char* word, IdTable t, Table
     return s;
 }
 
-KindSpec aiTriggerSpec()
+KindDef aiTriggerDef()
 {
     // A map's own AI trigger is its whole line.
     Column line{"line", [](const Map& m, Place p) { return aiTrigger_getTrigger(map_getAITriggers(m), p.slot); },
@@ -532,7 +532,7 @@ KindSpec aiTriggerSpec()
                         aiTrigger_setTrigger(map_getAITriggers(to), t.slot, text);
                     return true;
                 }};
-    KindSpec s = idSpec(Kind::AITrigger, RecordKind::AITrigger, "AI trigger", kAITriggerTable, {std::move(line)});
+    KindDef s = idDef(Kind::AITrigger, RecordKind::AITrigger, "AI trigger", kAITriggerTable, {std::move(line)});
     s.create = [](Map& to, const Map& from, const Record& r) -> std::optional<Place> {
         const std::string text = aiTrigger_getTrigger(map_getAITriggers(from), r.place.slot);
         AITriggers& t = map_getAITriggers(to);
@@ -545,9 +545,9 @@ KindSpec aiTriggerSpec()
     return s;
 }
 
-KindSpec variableSpec()
+KindDef variableDef()
 {
-    KindSpec s;
+    KindDef s;
     s.kind = Kind::Variable;
     s.columns = tableColumns(RecordKind::VariableName);
     const std::vector<Column> columns = s.columns;
@@ -573,59 +573,59 @@ KindSpec variableSpec()
     return s;
 }
 
-std::vector<KindSpec> makeSpecs()
+std::vector<KindDef> makeDefs()
 {
-    std::vector<KindSpec> specs;
-    specs.push_back(singleSpec(RecordKind::Basic, "[Basic]"));
-    specs.push_back(singleSpec(RecordKind::SpecialFlags, "[SpecialFlags]"));
-    specs.push_back(singleSpec(RecordKind::Lighting, "[Lighting]"));
-    specs.push_back(mapSpec());
-    specs.push_back(houseSpec());
+    std::vector<KindDef> defs;
+    defs.push_back(singleDef(RecordKind::Basic, "[Basic]"));
+    defs.push_back(singleDef(RecordKind::SpecialFlags, "[SpecialFlags]"));
+    defs.push_back(singleDef(RecordKind::Lighting, "[Lighting]"));
+    defs.push_back(mapDef());
+    defs.push_back(houseDef());
     // Scripting records before the objects that name them.
-    specs.push_back(triggerSpec());
-    specs.push_back(subSpec(Kind::Event, RecordKind::TriggerEvent, "trigger", "event",
+    defs.push_back(triggerDef());
+    defs.push_back(subDef(Kind::Event, RecordKind::TriggerEvent, "trigger", "event",
                             {kTriggerTable, [](const Map& m, int i) { return trigger_getEventCount(map_getTriggers(m), i); },
                              [](Map& m, int i) { return trigger_addEvent(map_getTypes(m), map_getTriggers(m), i); },
                              [](Map& m, int i, int k) { trigger_deleteEvent(map_getTriggers(m), i, k); }}));
-    specs.push_back(subSpec(Kind::Action, RecordKind::TriggerAction, "trigger", "action",
+    defs.push_back(subDef(Kind::Action, RecordKind::TriggerAction, "trigger", "action",
                             {kTriggerTable, [](const Map& m, int i) { return trigger_getActionCount(map_getTriggers(m), i); },
                              [](Map& m, int i) { return trigger_addAction(map_getTypes(m), map_getTriggers(m), i); },
                              [](Map& m, int i, int k) { trigger_deleteAction(map_getTriggers(m), i, k); }}));
-    specs.push_back(idListSpec<Teamtypes>(Kind::Teamtype, RecordKind::Teamtype, "team type", kTeamtypeTable,
+    defs.push_back(idListDef<Teamtypes>(Kind::Teamtype, RecordKind::Teamtype, "team type", kTeamtypeTable,
                                           map_getTeamtypes, teamtype_getFree, teamtype_setID, trigger_deleteTeamtype));
-    specs.push_back(idListSpec<Scripttypes>(Kind::Scripttype, RecordKind::Scripttype, "script type", kScripttypeTable,
+    defs.push_back(idListDef<Scripttypes>(Kind::Scripttype, RecordKind::Scripttype, "script type", kScripttypeTable,
                                             map_getScripttypes, scripttype_getFree, scripttype_setID,
                                             scripttype_delete));
-    specs.push_back(subSpec(Kind::ScriptLine, RecordKind::ScriptLine, "script type", "line",
+    defs.push_back(subDef(Kind::ScriptLine, RecordKind::ScriptLine, "script type", "line",
                             {kScripttypeTable,
                              [](const Map& m, int i) { return scripttype_getNumLines(map_getScripttypes(m), i); },
                              [](Map& m, int i) { return scripttype_getNewLine(map_getScripttypes(m), i); },
                              [](Map& m, int i, int k) { scripttype_deleteLine(map_getScripttypes(m), i, k); }}));
-    specs.push_back(idListSpec<Taskforces>(Kind::Taskforce, RecordKind::Taskforce, "task force", kTaskforceTable,
+    defs.push_back(idListDef<Taskforces>(Kind::Taskforce, RecordKind::Taskforce, "task force", kTaskforceTable,
                                            map_getTaskforces, taskforce_getFree, taskforce_setID, taskforce_delete));
-    specs.push_back(subSpec(Kind::TaskforceLine, RecordKind::TaskforceLine, "task force", "line",
+    defs.push_back(subDef(Kind::TaskforceLine, RecordKind::TaskforceLine, "task force", "line",
                             {kTaskforceTable,
                              [](const Map& m, int i) { return taskforce_getNumLines(map_getTaskforces(m), i); },
                              [](Map& m, int i) { return taskforce_getNewLine(map_getTaskforces(m), i); },
                              [](Map& m, int i, int k) { taskforce_deleteLine(map_getTaskforces(m), i, k); }}));
-    specs.push_back(aiTriggerSpec());
-    specs.push_back(variableSpec());
-    specs.push_back(objectSpec(Kind::Structure, RecordKind::Structure, "structure",
+    defs.push_back(aiTriggerDef());
+    defs.push_back(variableDef());
+    defs.push_back(objectDef(Kind::Structure, RecordKind::Structure, "structure",
                                QUIB_PLACE_TABLE(structure, map_getStructures, kStructureCapacity, kStructureNone)));
-    specs.push_back(objectSpec(Kind::Unit, RecordKind::Unit, "unit",
+    defs.push_back(objectDef(Kind::Unit, RecordKind::Unit, "unit",
                                QUIB_PLACE_TABLE(unit, map_getUnits, kUnitCapacity, kUnitNone)));
-    specs.push_back(objectSpec(Kind::Infantry, RecordKind::Infantry, "infantry",
+    defs.push_back(objectDef(Kind::Infantry, RecordKind::Infantry, "infantry",
                                QUIB_PLACE_TABLE(infantry, map_getInfantry, kInfantryCapacity, kInfantryNone)));
-    specs.push_back(objectSpec(Kind::Aircraft, RecordKind::Aircraft, "aircraft",
+    defs.push_back(objectDef(Kind::Aircraft, RecordKind::Aircraft, "aircraft",
                                QUIB_PLACE_TABLE(aircraft, map_getAircrafts, kAircraftCapacity, kAircraftNone)));
-    specs.push_back(cellSpec(Kind::Terrain, RecordKind::Terrain, "terrain",
+    defs.push_back(cellDef(Kind::Terrain, RecordKind::Terrain, "terrain",
                              QUIB_PLACE_TABLE(terrain, map_getTerrain, kTerrainCapacity, kTerrainNone), true));
-    specs.push_back(waypointSpec());
-    specs.push_back(cellSpec(Kind::Celltag, RecordKind::Celltag, "cell tag",
+    defs.push_back(waypointDef());
+    defs.push_back(cellDef(Kind::Celltag, RecordKind::Celltag, "cell tag",
                              QUIB_PLACE_TABLE(celltag, map_getCelltags, kCelltagCapacity, kCelltagNone), false));
-    specs.push_back(cellSpec(Kind::Tunnel, RecordKind::Tube, "tunnel",
+    defs.push_back(cellDef(Kind::Tunnel, RecordKind::Tube, "tunnel",
                              QUIB_PLACE_TABLE(tube, map_getTubes, kTubeCapacity, kTubeNone), false));
-    return specs;
+    return defs;
 }
 
 std::string joined(const Record& r, int skip)
@@ -648,13 +648,13 @@ Coordinate parseCell(const std::string& text)
 
 } // namespace
 
-const std::vector<KindSpec>& kindSpecs()
+const std::vector<KindDef>& kindDefs()
 {
-    static const std::vector<KindSpec> specs = makeSpecs();
-    return specs;
+    static const std::vector<KindDef> defs = makeDefs();
+    return defs;
 }
 
-Matching match(const KindSpec& spec, const std::vector<Record>& a, const std::vector<Record>& b)
+Matching match(const KindDef& def, const std::vector<Record>& a, const std::vector<Record>& b)
 {
     Matching m{std::vector<int>(a.size(), -1), std::vector<int>(b.size(), -1)};
     // Pairs the unmatched records of `a` and `b` whose texts are equal, in
@@ -677,7 +677,7 @@ Matching match(const KindSpec& spec, const std::vector<Record>& a, const std::ve
                 continue;
             std::size_t pick = candidates.size() - 1;
             if (nearest) {
-                const auto at = static_cast<std::size_t>(spec.positionColumn);
+                const auto at = static_cast<std::size_t>(def.positionColumn);
                 const Coordinate from = parseCell(a[i].values[at]);
                 long long best = std::numeric_limits<long long>::max();
                 for (std::size_t k = 0; k < candidates.size(); ++k) {
@@ -696,11 +696,11 @@ Matching match(const KindSpec& spec, const std::vector<Record>& a, const std::ve
             m.bToA[static_cast<std::size_t>(j)] = static_cast<int>(i);
         }
     };
-    if (!spec.matchedAsObjects) {
+    if (!def.matchedAsObjects) {
         pass([](const Record& r) { return r.key; }, false);
         return m;
     }
-    const int pos = spec.positionColumn;
+    const int pos = def.positionColumn;
     // The same object untouched; then the same type at the same cell (its
     // fields changed); then the same object elsewhere (moved).
     pass([](const Record& r) { return joined(r, -1); }, false);

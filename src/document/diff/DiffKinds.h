@@ -43,7 +43,7 @@ struct Record {
     std::vector<std::string> values; // one per column
 };
 
-struct KindSpec {
+struct KindDef {
     Kind kind = Kind::Settings;
     std::vector<Column> columns;
     // Placed objects: matched by type, position and fields, not by a key.
@@ -59,7 +59,7 @@ struct KindSpec {
 };
 
 // The record kinds, parents before their events, actions and lines.
-const std::vector<KindSpec>& kindSpecs();
+const std::vector<KindDef>& kindDefs();
 
 // For each record of `a` the index of its match in `b` (-1: none), and the
 // reverse.
@@ -67,7 +67,7 @@ struct Matching {
     std::vector<int> aToB;
     std::vector<int> bToA;
 };
-Matching match(const KindSpec& spec, const std::vector<Record>& a, const std::vector<Record>& b);
+Matching match(const KindDef& def, const std::vector<Record>& a, const std::vector<Record>& b);
 
 // An unknown section: its header line and its body lines, without line ends.
 struct KeptSection {

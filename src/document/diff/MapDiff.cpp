@@ -65,25 +65,25 @@ std::string tilePackText(const Map& map)
 
 void diffRecords(const Map& a, const Map& b, std::vector<MapChange>& out)
 {
-    for (const KindSpec& spec : kindSpecs()) {
-        const std::vector<Record> before = spec.records(a);
-        const std::vector<Record> after = spec.records(b);
-        const Matching m = match(spec, before, after);
+    for (const KindDef& def : kindDefs()) {
+        const std::vector<Record> before = def.records(a);
+        const std::vector<Record> after = def.records(b);
+        const Matching m = match(def, before, after);
         for (std::size_t i = 0; i < before.size(); ++i) {
             const int j = m.aToB[i];
             if (j < 0) {
-                out.push_back({spec.kind, Op::Remove, before[i].label, {}, {}, {}});
+                out.push_back({def.kind, Op::Remove, before[i].label, {}, {}, {}});
                 continue;
             }
             const Record& now = after[static_cast<std::size_t>(j)];
-            for (std::size_t c = 0; c < spec.columns.size(); ++c)
+            for (std::size_t c = 0; c < def.columns.size(); ++c)
                 if (before[i].values[c] != now.values[c])
-                    out.push_back({spec.kind, Op::Change, before[i].label, spec.columns[c].name, before[i].values[c],
+                    out.push_back({def.kind, Op::Change, before[i].label, def.columns[c].name, before[i].values[c],
                                    now.values[c]});
         }
         for (std::size_t j = 0; j < after.size(); ++j)
             if (m.bToA[j] < 0)
-                out.push_back({spec.kind, Op::Add, after[j].addLabel, {}, {}, {}});
+                out.push_back({def.kind, Op::Add, after[j].addLabel, {}, {}, {}});
     }
 }
 
@@ -447,19 +447,19 @@ std::string diff_formatStat(const std::vector<MapChange>& changes)
 std::string diff_canonicalText(const Map& map)
 {
     std::array<std::vector<std::string>, kKindCount> lines;
-    for (const KindSpec& spec : kindSpecs()) {
-        std::vector<std::string>& into = lines[static_cast<std::size_t>(spec.kind)];
-        for (const Record& r : spec.records(map)) {
-            if (spec.kind == Kind::Settings) {
-                for (std::size_t c = 0; c < spec.columns.size(); ++c)
-                    into.push_back(r.label + " " + spec.columns[c].name + ": " + r.values[c]);
+    for (const KindDef& def : kindDefs()) {
+        std::vector<std::string>& into = lines[static_cast<std::size_t>(def.kind)];
+        for (const Record& r : def.records(map)) {
+            if (def.kind == Kind::Settings) {
+                for (std::size_t c = 0; c < def.columns.size(); ++c)
+                    into.push_back(r.label + " " + def.columns[c].name + ": " + r.values[c]);
                 continue;
             }
             std::string line = r.addLabel;
             std::string sep = ": ";
-            for (std::size_t c = 0; c < spec.columns.size(); ++c)
-                if (static_cast<int>(c) != spec.positionColumn) {
-                    line += sep + spec.columns[c].name + " " + r.values[c];
+            for (std::size_t c = 0; c < def.columns.size(); ++c)
+                if (static_cast<int>(c) != def.positionColumn) {
+                    line += sep + def.columns[c].name + " " + r.values[c];
                     sep = ", ";
                 }
             into.push_back(std::move(line));

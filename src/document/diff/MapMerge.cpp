@@ -56,7 +56,7 @@ struct Merger {
 
 // The records of one kind in the three maps and what becomes of them.
 struct KindPlan {
-    const KindSpec* spec = nullptr;
+    const KindDef* def = nullptr;
     std::vector<Record> base, ours, theirs;
     Matching toOurs, toTheirs;
     // Column copies into base records: (base index, side, side index).
@@ -76,19 +76,19 @@ struct KindPlan {
     std::vector<Add> adds;
 };
 
-std::string valuesText(const KindSpec& spec, const Record& r)
+std::string valuesText(const KindDef& def, const Record& r)
 {
     std::string text;
     for (std::size_t c = 0; c < r.values.size(); ++c)
-        if (static_cast<int>(c) != spec.positionColumn)
-            text += (text.empty() ? "" : ", ") + spec.columns[c].name + " " + r.values[c];
+        if (static_cast<int>(c) != def.positionColumn)
+            text += (text.empty() ? "" : ", ") + def.columns[c].name + " " + r.values[c];
     return text.empty() ? r.label : text;
 }
 
 void planKind(Merger& m, KindPlan& p)
 {
-    const KindSpec& spec = *p.spec;
-    const std::string kind = kindName(spec.kind);
+    const KindDef& def = *p.def;
+    const std::string kind = kindName(def.kind);
     for (std::size_t b = 0; b < p.base.size(); ++b) {
         const int o = p.toOurs.aToB[b], t = p.toTheirs.aToB[b];
         const Record& br = p.base[b];
@@ -108,7 +108,7 @@ void planKind(Merger& m, KindPlan& p)
                 p.removes.push_back(b);
                 continue;
             }
-            const std::string change = "changed: " + valuesText(spec, keptRecords[static_cast<std::size_t>(k)]);
+            const std::string change = "changed: " + valuesText(def, keptRecords[static_cast<std::size_t>(k)]);
             m.conflicts.push_back({kind, br.label, "record", kept == Side::Ours ? change : "removed",
                                    kept == Side::Ours ? "removed" : change});
             if (m.preferred() != kept) {
@@ -124,7 +124,7 @@ void planKind(Merger& m, KindPlan& p)
         const Record& tr = p.theirs[static_cast<std::size_t>(t)];
         for (std::size_t c = 0; c < br.values.size(); ++c) {
             const auto side = m.choose(br.values[c], orr.values[c], tr.values[c], kind, br.label,
-                                       spec.columns[c].name, orr.values[c], tr.values[c]);
+                                       def.columns[c].name, orr.values[c], tr.values[c]);
             if (side)
                 p.copies.push_back(
                     {b, *side, static_cast<std::size_t>(*side == Side::Ours ? o : t), c});
@@ -144,18 +144,18 @@ void planKind(Merger& m, KindPlan& p)
         fromOurs.push_back(p.ours[i]);
     for (std::size_t i : addedTheirs)
         fromTheirs.push_back(p.theirs[i]);
-    const Matching same = match(spec, fromOurs, fromTheirs);
+    const Matching same = match(def, fromOurs, fromTheirs);
     for (std::size_t i = 0; i < addedOurs.size(); ++i) {
         const int j = same.aToB[i];
         if (j >= 0 && fromOurs[i].values != fromTheirs[static_cast<std::size_t>(j)].values) {
-            if (spec.matchedAsObjects) {
+            if (def.matchedAsObjects) {
                 // Two objects of one type placed apart are both kept.
                 p.adds.push_back({Side::Ours, addedOurs[i], {}});
                 p.adds.push_back({Side::Theirs, addedTheirs[static_cast<std::size_t>(j)], {}});
                 continue;
             }
-            m.conflicts.push_back({kind, fromOurs[i].label, "added", valuesText(spec, fromOurs[i]),
-                                   valuesText(spec, fromTheirs[static_cast<std::size_t>(j)])});
+            m.conflicts.push_back({kind, fromOurs[i].label, "added", valuesText(def, fromOurs[i]),
+                                   valuesText(def, fromTheirs[static_cast<std::size_t>(j)])});
             if (m.preferred() == Side::Theirs) {
                 p.adds.push_back({Side::Theirs, addedTheirs[static_cast<std::size_t>(j)], {}});
                 continue;
@@ -171,14 +171,14 @@ void planKind(Merger& m, KindPlan& p)
 void mergeRecords(Merger& m)
 {
     std::vector<KindPlan> plans;
-    for (const KindSpec& spec : kindSpecs()) {
+    for (const KindDef& def : kindDefs()) {
         KindPlan& p = plans.emplace_back();
-        p.spec = &spec;
-        p.base = spec.records(m.base);
-        p.ours = spec.records(m.ours);
-        p.theirs = spec.records(m.theirs);
-        p.toOurs = match(spec, p.base, p.ours);
-        p.toTheirs = match(spec, p.base, p.theirs);
+        p.def = &def;
+        p.base = def.records(m.base);
+        p.ours = def.records(m.ours);
+        p.theirs = def.records(m.theirs);
+        p.toOurs = match(def, p.base, p.ours);
+        p.toTheirs = match(def, p.base, p.theirs);
         planKind(m, p);
     }
     const auto recordOf = [](const KindPlan& p, Side side, std::size_t i) -> const Record& {
@@ -189,19 +189,19 @@ void mergeRecords(Merger& m)
     for (KindPlan& p : plans)
         for (KindPlan::Add& a : p.adds) {
             const Record& r = recordOf(p, a.side, a.from);
-            a.place = p.spec->create(m.merged, m.sideMap(a.side), r);
+            a.place = p.def->create(m.merged, m.sideMap(a.side), r);
             if (!a.place)
-                m.conflicts.push_back({kindName(p.spec->kind), r.label, "added",
+                m.conflicts.push_back({kindName(p.def->kind), r.label, "added",
                                        a.side == Side::Ours ? "added" : "", a.side == Side::Theirs ? "added" : ""});
         }
     for (KindPlan& p : plans) {
-        const KindSpec& spec = *p.spec;
+        const KindDef& def = *p.def;
         for (const KindPlan::Copy& c : p.copies)
-            if (const auto at = spec.find(m.merged, p.base[c.base]))
-                spec.columns[c.column].copy(m.sideMap(c.side), recordOf(p, c.side, c.from).place, m.merged, *at);
+            if (const auto at = def.find(m.merged, p.base[c.base]))
+                def.columns[c.column].copy(m.sideMap(c.side), recordOf(p, c.side, c.from).place, m.merged, *at);
         for (const KindPlan::Add& a : p.adds)
             if (a.place)
-                for (const Column& column : spec.columns)
+                for (const Column& column : def.columns)
                     column.copy(m.sideMap(a.side), recordOf(p, a.side, a.from).place, m.merged, *a.place);
     }
     for (auto p = plans.rbegin(); p != plans.rend(); ++p) {
@@ -212,15 +212,15 @@ void mergeRecords(Merger& m)
             return a.slot != b.slot ? a.slot > b.slot : a.sub > b.sub;
         });
         for (std::size_t b : removes) {
-            if (!p->spec->remove) {
+            if (!p->def->remove) {
                 // Kept (its line stays), and said so.
-                m.conflicts.push_back({kindName(p->spec->kind), p->base[b].label, "record",
+                m.conflicts.push_back({kindName(p->def->kind), p->base[b].label, "record",
                                        p->toOurs.aToB[b] < 0 ? "removed, kept by the merge" : "kept",
                                        p->toTheirs.aToB[b] < 0 ? "removed, kept by the merge" : "kept"});
                 continue;
             }
-            if (const auto at = p->spec->find(m.merged, p->base[b]))
-                p->spec->remove(m.merged, *at);
+            if (const auto at = p->def->find(m.merged, p->base[b]))
+                p->def->remove(m.merged, *at);
         }
     }
 }

@@ -44,32 +44,32 @@ struct LinedWindow {
     bool (*removeLine)(Document&, int record, int line);
 };
 
-SettingsWindow* makeLined(WindowServices& services, QWidget* owner, LinedWindow spec)
+SettingsWindow* makeLined(WindowServices& services, QWidget* owner, LinedWindow def)
 {
-    auto* w = new SelectorWindow(services, spec.kind, QString::fromLatin1(spec.title), spec.minimum,
-                                 QString::fromLatin1(spec.selectorLabel), 1, FieldGrid::Labels::Above, owner);
-    w->addLineSelector(spec.lineKind, QString::fromLatin1(spec.linesLabel));
-    for (const auto& [kind, field] : spec.fields)
+    auto* w = new SelectorWindow(services, def.kind, QString::fromLatin1(def.title), def.minimum,
+                                 QString::fromLatin1(def.selectorLabel), 1, FieldGrid::Labels::Above, owner);
+    w->addLineSelector(def.lineKind, QString::fromLatin1(def.linesLabel));
+    for (const auto& [kind, field] : def.fields)
         w->addField(kind, field);
     Document& doc = services.doc;
-    w->addButton(QString::fromLatin1(spec.buttons[0]), Needs::Nothing, [w, &doc, &services, spec] {
-        if (const std::optional<int> made = spec.create(doc))
+    w->addButton(QString::fromLatin1(def.buttons[0]), Needs::Nothing, [w, &doc, &services, def] {
+        if (const std::optional<int> made = def.create(doc))
             w->showRecord(*made);
         else
-            say(services, spec.tableFull);
+            say(services, def.tableFull);
     });
-    w->addButton(QString::fromLatin1(spec.buttons[1]), Needs::Record, [w, &doc, spec] {
-        if (spec.remove(doc, w->slot()))
+    w->addButton(QString::fromLatin1(def.buttons[1]), Needs::Record, [w, &doc, def] {
+        if (def.remove(doc, w->slot()))
             w->showRecord(0);
     });
-    w->addButton(QString::fromLatin1(spec.buttons[2]), Needs::Record, [w, &doc, &services, spec] {
-        if (const std::optional<int> made = spec.addLine(doc, w->slot()))
+    w->addButton(QString::fromLatin1(def.buttons[2]), Needs::Record, [w, &doc, &services, def] {
+        if (const std::optional<int> made = def.addLine(doc, w->slot()))
             w->showLine(*made);
         else
-            say(services, spec.recordFull);
+            say(services, def.recordFull);
     });
-    w->addButton(QString::fromLatin1(spec.buttons[3]), Needs::Line, [w, &doc, spec] {
-        if (spec.removeLine(doc, w->slot(), w->line()))
+    w->addButton(QString::fromLatin1(def.buttons[3]), Needs::Line, [w, &doc, def] {
+        if (def.removeLine(doc, w->slot(), w->line()))
             w->showLine(0);
     });
     return w;
