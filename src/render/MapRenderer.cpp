@@ -60,6 +60,12 @@ struct MapRenderer::Frame {
     bool scaledPictures = false;
     double zoom = 1.0;
     QTransform zoomTransform{};
+    // The frame's pixels, where pictures and texts are written as runs of
+    // opaque pixels up to 100 % zoom (null for a frame of another format
+    // and above 100 %); texts only at 100 %, where the painter draws them
+    // unscaled too.
+    PixelTarget runs{};
+    bool textRuns = false;
     // The painter's transform is left at the identity after a scaled
     // picture until something else is drawn: runs of pictures switch once.
     bool unscaled = false;
@@ -109,6 +115,8 @@ struct MapRenderer::Layout {
     QTextLayout layout;
     qreal top = 0; // from the top-left corner to the line's top
     int width = 0, height = 0; // of the text as drawn
+    bool runsMade = false;
+    OpaqueRuns runs; // see textRunsOf
 };
 
 std::size_t MapRenderer::TextHash::operator()(const QString& s) const { return qHash(s); }
@@ -123,7 +131,7 @@ void MapRenderer::checkLayoutDevice(const QPaintDevice* device)
     }
 }
 
-const MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPaintDevice* device)
+MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPaintDevice* device)
 {
     if (text.isEmpty())
         return nullptr;
@@ -156,11 +164,46 @@ const MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPai
     return layouts_.emplace(text, std::move(made)).first->second.get();
 }
 
+const OpaqueRuns& MapRenderer::textRunsOf(Frame& f, Layout& layout)
+{
+    if (layout.runsMade)
+        return layout.runs;
+    layout.runsMade = true;
+    // Drawn once as the frame's painter draws it, into a transparent
+    // picture of the frame's resolution with a margin all round; a text
+    // whose pixels reach the margin's edge is not kept.
+    const auto* device = static_cast<const QImage*>(f.p.device());
+    QImage picture(layout.width + 2 * kTextMargin, layout.height + 2 * kTextMargin, QImage::Format_ARGB32_Premultiplied);
+    picture.setDotsPerMeterX(device->dotsPerMeterX());
+    picture.setDotsPerMeterY(device->dotsPerMeterY());
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHints(f.p.renderHints());
+        p.setFont(f.p.font());
+        p.setBackgroundMode(f.p.backgroundMode());
+        p.setBackground(f.p.background());
+        p.setPen(f.textPen);
+        layout.layout.draw(&p, QPointF(kTextMargin, kTextMargin + layout.top));
+    }
+    if (!layout.runs.make(picture) || layout.runs.touchesEdge())
+        layout.runs.clear();
+    return layout.runs;
+}
+
 void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
 {
     // Black on an opaque white ground, the top-left corner at (x, y).
+    Layout* layout = f.keptTexts ? layoutOf(text, f.p.device()) : nullptr;
+    if (layout && f.textRuns) {
+        const OpaqueRuns& runs = textRunsOf(f, *layout);
+        if (runs.valid()) {
+            runs.draw(f.runs, x - kTextMargin, y - kTextMargin);
+            return;
+        }
+    }
     f.paint().setPen(f.textPen);
-    if (const Layout* layout = f.keptTexts ? layoutOf(text, f.paint().device()) : nullptr) {
+    if (layout) {
         layout->layout.draw(&f.p, QPointF(x, y + layout->top));
         return;
     }
@@ -273,7 +316,9 @@ void MapRenderer::ScaledPictures::clear()
 void MapRenderer::drawPicture(Frame& f, ScaledPicture& slot, const QImage& image, int x, int y, int w, int h)
 {
     const QSize part(std::min(w, image.width()), std::min(h, image.height()));
-    if (!f.scaledPictures) {
+    // Magnified, or at 100 % into a frame the runs cannot write: the
+    // painter draws the picture itself.
+    if (!f.scaledPictures && (!f.runs.bits || part.isEmpty())) {
         if (part == image.size())
             f.p.drawImage(QPoint(x, y), image);
         else
@@ -283,25 +328,39 @@ void MapRenderer::drawPicture(Frame& f, ScaledPicture& slot, const QImage& image
     if (part.isEmpty())
         return;
     if (slot.source != image.cacheKey() || slot.part != part || slot.image.isNull()) {
-        // The size the painter's scale gives the part, at least a pixel.
-        const int sw = std::max(1, static_cast<int>(std::lround(part.width() * f.zoom)));
-        const int sh = std::max(1, static_cast<int>(std::lround(part.height() * f.zoom)));
-        const std::size_t bytes = static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh) * 4;
-        if (scaled_.bytes + bytes > kScaledBytesLimit)
-            scaled_.clear(); // keeps the tables' sizes, so `slot` stays
         const QImage source = part == image.size() ? image : image.copy(QRect(QPoint(0, 0), part));
-        slot.image = source.scaled(sw, sh, Qt::IgnoreAspectRatio,
-                                   scaled_.smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+        std::size_t bytes = 0;
+        if (f.scaledPictures) {
+            // The size the painter's scale gives the part, at least a pixel.
+            const int sw = std::max(1, static_cast<int>(std::lround(part.width() * f.zoom)));
+            const int sh = std::max(1, static_cast<int>(std::lround(part.height() * f.zoom)));
+            bytes = static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh) * 4;
+            if (scaled_.bytes + bytes > kScaledBytesLimit)
+                scaled_.clear(); // keeps the tables' sizes, so `slot` stays
+            slot.image = source.scaled(sw, sh, Qt::IgnoreAspectRatio,
+                                       scaled_.smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+        } else {
+            slot.image = source; // shares the picture's pixels, or its part's
+            if (part != image.size())
+                bytes = static_cast<std::size_t>(part.width()) * static_cast<std::size_t>(part.height()) * 4;
+        }
+        slot.runs.make(slot.image);
+        bytes += slot.runs.bytes();
         slot.source = image.cacheKey();
         slot.part = part;
         scaled_.bytes += bytes;
     }
     // The window pixel nearest to where the scale puts the frame pixel.
+    const QPoint at(static_cast<int>(std::lround(x * f.zoom)), static_cast<int>(std::lround(y * f.zoom)));
+    if (f.runs.bits && slot.runs.valid()) {
+        slot.runs.draw(f.runs, at.x(), at.y());
+        return;
+    }
     if (!f.unscaled) {
         f.p.setWorldTransform(QTransform());
         f.unscaled = true;
     }
-    f.p.drawImage(QPoint(static_cast<int>(std::lround(x * f.zoom)), static_cast<int>(std::lround(y * f.zoom))), slot.image);
+    f.p.drawImage(at, slot.image);
 }
 
 namespace {
@@ -374,6 +433,43 @@ void MapRenderer::drawHotSpotted(Frame& f, const Records& records, ObjectTable t
     }
 }
 
+const OpaqueRuns& MapRenderer::overlayDiamond(Frame& f)
+{
+    const int percent = static_cast<int>(std::lround(f.zoom * 100));
+    if (diamond_.percent == percent && diamond_.scale == f.scale)
+        return diamond_.runs;
+    diamond_.percent = percent;
+    diamond_.scale = f.scale;
+    diamond_.runs.clear();
+    // The corners of every cell's diamond lie on whole window pixels when a
+    // quarter of the cell's height does (a cell's centre lies on multiples
+    // of it); then one picture serves every cell. The painter draws the
+    // outline in window pixels up to 100 % (a cosmetic pen, or one pixel
+    // wide at 100 %), the same wherever it lies.
+    const double quarter = 12 * f.scale * f.zoom;
+    if (!f.runs.bits || percent > 100 || quarter != std::floor(quarter))
+        return diamond_.runs;
+    const int hw = static_cast<int>(quarter) * 2, hh = static_cast<int>(quarter); // half width, half height
+    const int margin = 2;
+    QImage picture(2 * (hw + margin) + 1, 2 * (hh + margin) + 1, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    diamond_.centreX = hw + margin;
+    diamond_.centreY = hh + margin;
+    {
+        QPainter p(&picture);
+        p.setRenderHints(f.p.renderHints());
+        p.setWorldTransform(QTransform(f.zoom, 0, 0, f.zoom, diamond_.centreX, diamond_.centreY));
+        p.setPen(f.overlayPen);
+        p.setBrush(f.overlayBrush);
+        const int s = f.scale;
+        const QPoint diamond[] = {{0, -12 * s}, {-24 * s, 0}, {0, 12 * s}, {24 * s, 0}};
+        p.drawPolygon(diamond, 4);
+    }
+    if (!diamond_.runs.make(picture) || diamond_.runs.touchesEdge())
+        diamond_.runs.clear();
+    return diamond_.runs;
+}
+
 void MapRenderer::drawOverlay(Frame& f)
 {
     const ViewState& v = f.view;
@@ -382,6 +478,12 @@ void MapRenderer::drawOverlay(Frame& f)
     const OverlayDataPack& data = *f.map.overlayDataPack;
     const auto& types = objectInfo_types(*types_, ObjectTable::Overlay);
     static constexpr char kHex[] = "0123456789ABCDEF";
+    const OpaqueRuns& stamp = overlayDiamond(f);
+    // The window pixels of the stamp's top-left corner from a cell's
+    // centre, and the window rectangle a centre keeps the whole stamp in.
+    const int stampX = -diamond_.centreX, stampY = -diamond_.centreY;
+    const int stampRight = f.runs.width - (stamp.width() - diamond_.centreX);
+    const int stampBottom = f.runs.height - (stamp.height() - diamond_.centreY);
     // The frame is at zoom 1, so the cell whose centre is the frame pixel
     // (x, y) below is the cell at (0, 0) moved by (i + j / 2, j / 2 - i),
     // and one more along v on odd rows: the same cell view_local2Global
@@ -389,30 +491,42 @@ void MapRenderer::drawOverlay(Frame& f)
     const Coordinate origin = view_local2Global(v, f.map, 0, 0);
     for (int i = 0; i < v.horzTiles + 2; ++i)
         for (int j = 0; j < 2 * v.vertTiles + 2; ++j) {
+            const Coordinate cell{origin.u + i + j / 2, origin.v + j / 2 - i + (j & 1)};
+            // Read straight from the layer (cell (u, v) at v * 512 + u);
+            // a cell outside it has no overlay.
+            if (cell.u < 0 || cell.v < 0 || cell.u >= kOverlaySide || cell.v >= kOverlaySide)
+                continue;
+            const std::uint8_t o =
+                pack.cells[static_cast<std::size_t>(cell.v) * kOverlaySide + static_cast<std::size_t>(cell.u)];
+            if (o == kNoOverlay)
+                continue;
             const int x = 48 * s * i - ((j & 1) ? 24 * s : 0);
             const int y = 12 * s * j;
-            const Coordinate cell{origin.u + i + j / 2, origin.v + j / 2 - i + (j & 1)};
-            const std::uint8_t o = overlayPack_getPos(pack, cell);
-            if (o == 0xFF)
-                continue;
             const int index = overlayIndex_[o];
             if (index >= 0 && sprites_->picture(ObjectTable::Overlay, index)) {
                 const ObjectType& t = types[static_cast<std::size_t>(index)];
                 drawSprite(f, ObjectTable::Overlay, index, x - t.hotX, y - t.hotY, t.bitmapWidth, t.bitmapHeight);
                 continue;
             }
-            const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}};
-            f.paint().setPen(f.overlayPen);
-            f.paint().setBrush(f.overlayBrush);
-            f.paint().drawPolygon(diamond, 4);
-            const std::uint8_t d = overlayDataPack_getPos(data, cell);
-            overlayText_[0] = QLatin1Char(kHex[o >> 4]);
-            overlayText_[1] = QLatin1Char(kHex[o & 15]);
-            overlayText_[2] = QLatin1Char(kHex[d >> 4]);
-            overlayText_[3] = QLatin1Char(kHex[d & 15]);
+            // The centre in window pixels: whole ones wherever the stamp is valid.
+            const int wx = static_cast<int>(x * f.zoom), wy = static_cast<int>(y * f.zoom);
+            if (stamp.valid() && wx + stampX >= 0 && wy + stampY >= 0 && wx <= stampRight && wy <= stampBottom) {
+                stamp.draw(f.runs, wx + stampX, wy + stampY);
+            } else {
+                const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}};
+                f.paint().setPen(f.overlayPen);
+                f.paint().setBrush(f.overlayBrush);
+                f.paint().drawPolygon(diamond, 4);
+            }
             // Its value as text from 100 % on, as names: smaller it cannot be read.
-            if (f.names)
+            if (f.names) {
+                const std::uint8_t d = overlayDataPack_getPos(data, cell);
+                overlayText_[0] = QLatin1Char(kHex[o >> 4]);
+                overlayText_[1] = QLatin1Char(kHex[o & 15]);
+                overlayText_[2] = QLatin1Char(kHex[d >> 4]);
+                overlayText_[3] = QLatin1Char(kHex[d & 15]);
                 drawText(f, x - 12 * s, y - 6 * s, overlayText_);
+            }
         }
 }
 
@@ -506,6 +620,9 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     // A painter on an image reports no direction of its own (automatic):
     // the kept texts are plain ASCII, which it lays out left to right too.
     f.keptTexts = p.layoutDirection() != Qt::RightToLeft;
+    if (view_zoomPercent(view) <= 100)
+        f.runs = PixelTarget::of(target);
+    f.textRuns = f.runs.bits && view_zoomPercent(view) == 100;
     f.names = view_zoomPercent(view) >= 100;
     f.zoom = view_zoomPercent(view) / 100.0;
     f.scaledPictures = view_zoomPercent(view) < 100;
@@ -914,11 +1031,10 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
     if (whole)
         return true;
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
-    if (target.bytesPerLine() == g->image.bytesPerLine())
-        std::memcpy(target.bits(), g->image.constBits(), static_cast<std::size_t>(target.sizeInBytes()));
-    else
-        for (int y = 0; y < height; ++y)
-            std::memcpy(target.scanLine(y), g->image.constScanLine(y), rowBytes);
+    // Row by row: a copy of the whole image at once would bypass the
+    // cache, and every pass after this one reads the frame again.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(target.scanLine(y), g->image.constScanLine(y), rowBytes);
     return true;
 }
 
