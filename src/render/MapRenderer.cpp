@@ -77,7 +77,74 @@ struct MapRenderer::Frame {
         }
         return p;
     }
+    // Where the frame draws over its ground, for the next repaint; null
+    // when that is not kept. Every drawing below marks what it covers.
+    DrawnTiles* drawn = nullptr;
+    // Drew something whose extent is not known: the next frame copies the
+    // whole ground.
+    bool untracked = false;
+    void markWindow(int x0, int y0, int x1, int y1)
+    {
+        if (drawn)
+            drawn->mark(x0, y0, x1, y1);
+    }
+    // Frame pixels x0 .. x1 by y0 .. y1 (the last included) and, around
+    // them, a margin for the pen.
+    void markFrame(int x0, int y0, int x1, int y1)
+    {
+        if (!drawn)
+            return;
+        const int m = static_cast<int>(std::ceil(zoom)) + 2;
+        drawn->mark(static_cast<int>(std::floor(std::min(x0, x1) * zoom)) - m,
+                    static_cast<int>(std::floor(std::min(y0, y1) * zoom)) - m,
+                    static_cast<int>(std::ceil((std::max(x0, x1) + 1) * zoom)) + m,
+                    static_cast<int>(std::ceil((std::max(y0, y1) + 1) * zoom)) + m);
+    }
+    void markSegments(const QPoint* points, int n)
+    {
+        for (int k = 0; k + 1 < n; ++k)
+            markFrame(points[k].x(), points[k].y(), points[k + 1].x(), points[k + 1].y());
+        if (n == 1)
+            markFrame(points[0].x(), points[0].y(), points[0].x(), points[0].y());
+    }
+    void polyline(const QPoint* points, int n)
+    {
+        paint().drawPolyline(points, n);
+        markSegments(points, n);
+    }
+    // Marks the whole box of the points: the fill lies within it.
+    void polygon(const QPoint* points, int n)
+    {
+        paint().drawPolygon(points, n);
+        if (n <= 0)
+            return;
+        int x0 = points[0].x(), y0 = points[0].y(), x1 = x0, y1 = y0;
+        for (int k = 1; k < n; ++k) {
+            x0 = std::min(x0, points[k].x()), x1 = std::max(x1, points[k].x());
+            y0 = std::min(y0, points[k].y()), y1 = std::max(y1, points[k].y());
+        }
+        markFrame(x0, y0, x1, y1);
+    }
 };
+
+void MapRenderer::DrawnTiles::reset(int width, int height)
+{
+    columns = std::max(0, (width + kW - 1) / kW);
+    rows = std::max(0, (height + kH - 1) / kH);
+    tiles.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+}
+
+void MapRenderer::DrawnTiles::mark(int x0, int y0, int x1, int y1)
+{
+    const int c0 = std::max(0, x0) / kW, r0 = std::max(0, y0) / kH;
+    const int c1 = std::min(columns * kW, x1), r1 = std::min(rows * kH, y1);
+    if (c1 <= 0 || r1 <= 0 || c0 >= columns || r0 >= rows)
+        return;
+    const int cEnd = (c1 - 1) / kW + 1, rEnd = (r1 - 1) / kH + 1;
+    for (int r = r0; r < rEnd; ++r)
+        std::memset(tiles.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + c0, 1,
+                    static_cast<std::size_t>(cEnd - c0));
+}
 
 MapRenderer::MapRenderer(const TypeDatabase& types, SpriteCache& sprites) : types_(&types), sprites_(&sprites)
 {
@@ -199,15 +266,18 @@ void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
         const OpaqueRuns& runs = textRunsOf(f, *layout);
         if (runs.valid()) {
             runs.draw(f.runs, x - kTextMargin, y - kTextMargin);
+            f.markWindow(x - kTextMargin, y - kTextMargin, x - kTextMargin + runs.width(), y - kTextMargin + runs.height());
             return;
         }
     }
     f.paint().setPen(f.textPen);
     if (layout) {
         layout->layout.draw(&f.p, QPointF(x, y + layout->top));
+        f.markFrame(x - kTextMargin, y - kTextMargin, x + layout->width + kTextMargin, y + layout->height + kTextMargin);
         return;
     }
     f.paint().drawText(x, y + ascent_, text);
+    f.untracked = true; // its extent is the font's (other scripts, other directions)
 }
 
 const QString& MapRenderer::keptOr(const std::optional<std::string>& kept, ObjectTable table, int type)
@@ -233,7 +303,7 @@ bool MapRenderer::drawFootprint(Frame& f, int x, int y, int w, int h)
     if (!(l.x() < f.width && r.x() > 0 && t.y() < f.height && b.y() > 0))
         return false;
     const QPoint line[] = {t, l, b, r, t};
-    f.paint().drawPolyline(line, 5);
+    f.polyline(line, 5);
     return true;
 }
 
@@ -323,6 +393,7 @@ void MapRenderer::drawPicture(Frame& f, ScaledPicture& slot, const QImage& image
             f.p.drawImage(QPoint(x, y), image);
         else
             f.p.drawImage(QPoint(x, y), image, QRect(QPoint(0, 0), part));
+        f.markFrame(x, y, x + std::max(part.width(), 1), y + std::max(part.height(), 1));
         return;
     }
     if (part.isEmpty())
@@ -352,6 +423,7 @@ void MapRenderer::drawPicture(Frame& f, ScaledPicture& slot, const QImage& image
     }
     // The window pixel nearest to where the scale puts the frame pixel.
     const QPoint at(static_cast<int>(std::lround(x * f.zoom)), static_cast<int>(std::lround(y * f.zoom)));
+    f.markWindow(at.x() - 1, at.y() - 1, at.x() + slot.image.width() + 1, at.y() + slot.image.height() + 1);
     if (f.runs.bits && slot.runs.valid()) {
         slot.runs.draw(f.runs, at.x(), at.y());
         return;
@@ -512,11 +584,12 @@ void MapRenderer::drawOverlay(Frame& f)
             const int wx = static_cast<int>(x * f.zoom), wy = static_cast<int>(y * f.zoom);
             if (stamp.valid() && wx + stampX >= 0 && wy + stampY >= 0 && wx <= stampRight && wy <= stampBottom) {
                 stamp.draw(f.runs, wx + stampX, wy + stampY);
+                f.markWindow(wx + stampX, wy + stampY, wx + stampX + stamp.width(), wy + stampY + stamp.height());
             } else {
                 const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}};
                 f.paint().setPen(f.overlayPen);
                 f.paint().setBrush(f.overlayBrush);
-                f.paint().drawPolygon(diamond, 4);
+                f.polygon(diamond, 4);
             }
             // Its value as text from 100 % on, as names: smaller it cannot be read.
             if (f.names) {
@@ -544,9 +617,9 @@ void MapRenderer::drawWaypoints(Frame& f)
             continue;
         f.paint().setPen(pen);
         const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}, {x, y - 12 * s}};
-        f.paint().drawPolyline(diamond, 5);
+        f.polyline(diamond, 5);
         const QPoint flag[] = {{x, y}, {x - 12 * s, y - 24 * s}, {x + 12 * s, y - 24 * s}, {x, y}};
-        f.paint().drawPolyline(flag, 4);
+        f.polyline(flag, 4);
         drawText(f, x + 24 * s, y, waypointNumbers_[n]);
     }
 }
@@ -577,7 +650,8 @@ void MapRenderer::drawTubes(Frame& f)
         f.paint().setPen(pen);
         f.paint().setBrush(brush);
         f.paint().drawRect(path[0].x() - 5, path[0].y() - 5, 9, 9);
-        f.paint().drawPolyline(path.data(), static_cast<int>(path.size()));
+        f.markFrame(path[0].x() - 5, path[0].y() - 5, path[0].x() + 5, path[0].y() + 5);
+        f.polyline(path.data(), static_cast<int>(path.size()));
     }
 }
 
@@ -594,7 +668,7 @@ void MapRenderer::drawCelltags(Frame& f)
             continue;
         const QPoint top(x, y - 12 * s), left(x - 24 * s, y), bottom(x, y + 12 * s), right(x + 24 * s, y);
         const QPoint line[] = {top, left, bottom, right, top, bottom, left, right};
-        f.paint().drawPolyline(line, 8);
+        f.polyline(line, 8);
     }
 }
 
@@ -614,6 +688,10 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     const ViewState& zoomed = applyZoom(p, target, view);
     Frame f{p, map, zoomed, shown, zoomed.width, zoomed.height, zoomed.scale};
     f.cosmetic = view_zoomPercent(view) < 100;
+    // Lighting changes every pixel: then the whole ground is copied again.
+    drawn_.reset(target.width(), target.height());
+    if (ground && lighting_ == LightingMode::None)
+        f.drawn = &drawn_;
     f.textPen = f.pen(Qt::black);
     f.overlayPen = f.pen(Qt::white);
     f.overlayBrush = QBrush(QColor::fromRgb(kOverlayBrush));
@@ -649,7 +727,7 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     p.setPen(f.pen(QColor::fromRgb(kInfantryPen)));
     const QPoint rect[] = {{area.left, area.top}, {area.left, area.bottom}, {area.right, area.bottom}, {area.right, area.top},
                            {area.left, area.top}};
-    p.drawPolyline(rect, 5);
+    f.polyline(rect, 5);
 
     if (shown.buildings)
         drawStructures(f, true);
@@ -685,9 +763,14 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     const ViewPoint c = f.centre(cursor);
     p.setPen(f.pen(Qt::black));
     const QPoint diamond[] = {{c.x - 24 * s, c.y}, {c.x, c.y + 12 * s}, {c.x + 24 * s, c.y}, {c.x, c.y - 12 * s}, {c.x - 24 * s, c.y}};
-    p.drawPolyline(diamond, 5);
+    f.polyline(diamond, 5);
     p.end();
     applyLighting(target, map, view);
+    // The next repaint of this view copies back only what was drawn over
+    // the ground, as long as nothing else touches the image.
+    drawnKept_ = f.drawn && !f.untracked;
+    drawnBits_ = target.constBits();
+    drawnKey_ = target.cacheKey();
 }
 
 // ---- The ground and the lighting preview ------------------------------------
@@ -1031,6 +1114,33 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
     if (whole)
         return true;
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
+    // The image holds the last frame of this very ground: only the tiles
+    // that frame drew over are copied back.
+    if (reuse && drawnKept_ && target.constBits() == drawnBits_ && target.cacheKey() == drawnKey_ &&
+        drawn_.columns == (width + DrawnTiles::kW - 1) / DrawnTiles::kW &&
+        drawn_.rows == (height + DrawnTiles::kH - 1) / DrawnTiles::kH) {
+        auto* to = reinterpret_cast<QRgb*>(target.bits());
+        const auto* from = reinterpret_cast<const QRgb*>(g->image.constBits());
+        const std::ptrdiff_t toStride = target.bytesPerLine() / 4, fromStride = g->image.bytesPerLine() / 4;
+        for (int r = 0; r < drawn_.rows; ++r) {
+            const std::uint8_t* row = drawn_.tiles.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(drawn_.columns);
+            const int y0 = r * DrawnTiles::kH, y1 = std::min(height, y0 + DrawnTiles::kH);
+            for (int c = 0; c < drawn_.columns;) {
+                if (!row[c]) {
+                    ++c;
+                    continue;
+                }
+                const int first = c;
+                while (c < drawn_.columns && row[c])
+                    ++c;
+                const int x0 = first * DrawnTiles::kW, x1 = std::min(width, c * DrawnTiles::kW);
+                for (int y = y0; y < y1; ++y)
+                    std::memcpy(to + y * toStride + x0, from + y * fromStride + x0,
+                                static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
+            }
+        }
+        return true;
+    }
     // Row by row: a copy of the whole image at once would bypass the
     // cache, and every pass after this one reads the frame again.
     for (int y = 0; y < height; ++y)
