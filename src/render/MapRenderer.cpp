@@ -192,7 +192,7 @@ void MapRenderer::checkLayoutDevice(const QPaintDevice* device)
 {
     const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
     if (dpiX != layoutDpiX_ || dpiY != layoutDpiY_) {
-        layouts_.clear();
+        forgetLayouts();
         layoutDpiX_ = dpiX;
         layoutDpiY_ = dpiY;
     }
@@ -210,7 +210,7 @@ MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPaintDevi
         return it->second.get();
     // Bounded: the overlay texts alone can be 65,536.
     if (layouts_.size() >= 4096)
-        layouts_.clear();
+        forgetLayouts();
     auto made = std::make_unique<Layout>();
     made->layout.setText(text);
     made->layout.setFont(QFont(font_, device));
@@ -320,12 +320,38 @@ bool MapRenderer::drawGeneric(Frame& f, GenericPicture which, int x, int y)
     return true;
 }
 
-void MapRenderer::drawName(Frame& f, int x, int y, const QString& name)
+void MapRenderer::forgetLayouts()
 {
-    if (!f.names || name.isEmpty())
+    layouts_.clear();
+    for (auto& table : nameLayouts_)
+        table.clear();
+}
+
+void MapRenderer::drawName(Frame& f, int x, int y, ObjectTable table, int type, const std::optional<std::string>& kept)
+{
+    if (!f.names)
+        return;
+    const QString& name = keptOr(kept, table, type);
+    if (name.isEmpty())
         return;
     int width = 0, height = 0;
-    if (const Layout* layout = f.keptTexts ? layoutOf(name, f.paint().device()) : nullptr) {
+    const Layout* layout = nullptr;
+    if (f.keptTexts) {
+        // Looked up once for each type of the database, not once an object.
+        const auto t = static_cast<std::size_t>(table);
+        if (type < 0 || type >= static_cast<int>(names_[t].size())) {
+            layout = layoutOf(name, f.p.device());
+        } else {
+            const auto i = static_cast<std::size_t>(type);
+            if (nameLayouts_[t].size() <= i || !nameLayouts_[t][i].first) {
+                Layout* made = layoutOf(name, f.p.device()); // may forget every kept layout first
+                nameLayouts_[t].resize(names_[t].size(), {false, nullptr});
+                nameLayouts_[t][i] = {true, made};
+            }
+            layout = nameLayouts_[t][i].second;
+        }
+    }
+    if (layout) {
         width = layout->width;
         height = layout->height;
     } else {
@@ -468,7 +494,7 @@ void MapRenderer::drawStructures(Frame& f, bool pavementPass)
         } else if (drawFootprint(f, c.x, c.y, w, h)) {
             // The generic block stands in the middle of the footprint.
             drawGeneric(f, GenericPicture::Building, c.x + 12 * s * (h - w), c.y + 6 * s * (h + w - 2));
-            drawName(f, c.x + 24 * s, c.y - 12 * s, keptOr(b.keptType, ObjectTable::Buildings, b.type));
+            drawName(f, c.x + 24 * s, c.y - 12 * s, ObjectTable::Buildings, b.type, b.keptType);
         }
     }
 }
@@ -498,9 +524,9 @@ void MapRenderer::drawHotSpotted(Frame& f, const Records& records, ObjectTable t
             if (!drawGeneric(f, generic, c.x, c.y) && !drawFootprint(f, c.x, c.y, w, h))
                 continue;
             if constexpr (requires { o.keptName; })
-                drawName(f, c.x + 24 * s, c.y - 12 * s, keptOr(o.keptName, table, o.type));
+                drawName(f, c.x + 24 * s, c.y - 12 * s, table, o.type, o.keptName);
             else
-                drawName(f, c.x + 24 * s, c.y - 12 * s, keptOr(o.keptType, table, o.type));
+                drawName(f, c.x + 24 * s, c.y - 12 * s, table, o.type, o.keptType);
         }
     }
 }

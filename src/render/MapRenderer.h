@@ -109,7 +109,7 @@ private:
     // Takes an object's name with its top-left corner at (x, y): only from
     // 100 % zoom on and where no name taken before in the frame is in the
     // way. The names are drawn last, over every picture.
-    void drawName(Frame& f, int x, int y, const QString& name);
+    void drawName(Frame& f, int x, int y, ObjectTable table, int type, const std::optional<std::string>& kept);
     // The names taken in the frame, after every other pass.
     void drawNames(Frame& f);
     void drawSprite(Frame& f, ObjectTable table, int type, int x, int y, int bw, int bh);
@@ -181,6 +181,10 @@ private:
         std::size_t operator()(const QString& s) const;
     };
     std::unordered_map<QString, std::unique_ptr<Layout>, TextHash> layouts_;
+    // The kept layout of each type's name by table (looked up, layout or
+    // null), forgotten with the layouts.
+    std::array<std::vector<std::pair<bool, Layout*>>, 7> nameLayouts_;
+    void forgetLayouts();
     int layoutDpiX_ = 0, layoutDpiY_ = 0;
     std::shared_ptr<Ground> ground_;
     // The scaled pictures of one zoom and smoothing: by table, the masked
