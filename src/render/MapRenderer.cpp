@@ -79,7 +79,7 @@ struct MapRenderer::Frame {
     }
     // Where the frame draws over its ground, for the next repaint; null
     // when that is not kept. Every drawing below marks what it covers.
-    DrawnTiles* drawn = nullptr;
+    CoverMask* drawn = nullptr;
     // Drew something whose extent is not known: the next frame copies the
     // whole ground.
     bool untracked = false;
@@ -126,25 +126,6 @@ struct MapRenderer::Frame {
         markFrame(x0, y0, x1, y1);
     }
 };
-
-void MapRenderer::DrawnTiles::reset(int width, int height)
-{
-    columns = std::max(0, (width + kW - 1) / kW);
-    rows = std::max(0, (height + kH - 1) / kH);
-    tiles.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
-}
-
-void MapRenderer::DrawnTiles::mark(int x0, int y0, int x1, int y1)
-{
-    const int c0 = std::max(0, x0) / kW, r0 = std::max(0, y0) / kH;
-    const int c1 = std::min(columns * kW, x1), r1 = std::min(rows * kH, y1);
-    if (c1 <= 0 || r1 <= 0 || c0 >= columns || r0 >= rows)
-        return;
-    const int cEnd = (c1 - 1) / kW + 1, rEnd = (r1 - 1) / kH + 1;
-    for (int r = r0; r < rEnd; ++r)
-        std::memset(tiles.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + c0, 1,
-                    static_cast<std::size_t>(cEnd - c0));
-}
 
 MapRenderer::MapRenderer(const TypeDatabase& types, SpriteCache& sprites) : types_(&types), sprites_(&sprites)
 {
@@ -265,8 +246,7 @@ void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
     if (layout && f.textRuns) {
         const OpaqueRuns& runs = textRunsOf(f, *layout);
         if (runs.valid()) {
-            runs.draw(f.runs, x - kTextMargin, y - kTextMargin);
-            f.markWindow(x - kTextMargin, y - kTextMargin, x - kTextMargin + runs.width(), y - kTextMargin + runs.height());
+            runs.draw(f.runs, x - kTextMargin, y - kTextMargin, f.drawn);
             return;
         }
     }
@@ -449,11 +429,11 @@ void MapRenderer::drawPicture(Frame& f, ScaledPicture& slot, const QImage& image
     }
     // The window pixel nearest to where the scale puts the frame pixel.
     const QPoint at(static_cast<int>(std::lround(x * f.zoom)), static_cast<int>(std::lround(y * f.zoom)));
-    f.markWindow(at.x() - 1, at.y() - 1, at.x() + slot.image.width() + 1, at.y() + slot.image.height() + 1);
     if (f.runs.bits && slot.runs.valid()) {
-        slot.runs.draw(f.runs, at.x(), at.y());
+        slot.runs.draw(f.runs, at.x(), at.y(), f.drawn);
         return;
     }
+    f.markWindow(at.x() - 1, at.y() - 1, at.x() + slot.image.width() + 1, at.y() + slot.image.height() + 1);
     if (!f.unscaled) {
         f.p.setWorldTransform(QTransform());
         f.unscaled = true;
@@ -609,8 +589,7 @@ void MapRenderer::drawOverlay(Frame& f)
             // The centre in window pixels: whole ones wherever the stamp is valid.
             const int wx = static_cast<int>(x * f.zoom), wy = static_cast<int>(y * f.zoom);
             if (stamp.valid() && wx + stampX >= 0 && wy + stampY >= 0 && wx <= stampRight && wy <= stampBottom) {
-                stamp.draw(f.runs, wx + stampX, wy + stampY);
-                f.markWindow(wx + stampX, wy + stampY, wx + stampX + stamp.width(), wy + stampY + stamp.height());
+                stamp.draw(f.runs, wx + stampX, wy + stampY, f.drawn);
             } else {
                 const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}};
                 f.paint().setPen(f.overlayPen);
@@ -1140,31 +1119,16 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
     if (whole)
         return true;
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
-    // The image holds the last frame of this very ground: only the tiles
+    // The image holds the last frame of this very ground: only the pixels
     // that frame drew over are copied back.
     if (reuse && drawnKept_ && target.constBits() == drawnBits_ && target.cacheKey() == drawnKey_ &&
-        drawn_.columns == (width + DrawnTiles::kW - 1) / DrawnTiles::kW &&
-        drawn_.rows == (height + DrawnTiles::kH - 1) / DrawnTiles::kH) {
+        drawn_.width() == width && drawn_.height() == height) {
         auto* to = reinterpret_cast<QRgb*>(target.bits());
         const auto* from = reinterpret_cast<const QRgb*>(g->image.constBits());
         const std::ptrdiff_t toStride = target.bytesPerLine() / 4, fromStride = g->image.bytesPerLine() / 4;
-        for (int r = 0; r < drawn_.rows; ++r) {
-            const std::uint8_t* row = drawn_.tiles.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(drawn_.columns);
-            const int y0 = r * DrawnTiles::kH, y1 = std::min(height, y0 + DrawnTiles::kH);
-            for (int c = 0; c < drawn_.columns;) {
-                if (!row[c]) {
-                    ++c;
-                    continue;
-                }
-                const int first = c;
-                while (c < drawn_.columns && row[c])
-                    ++c;
-                const int x0 = first * DrawnTiles::kW, x1 = std::min(width, c * DrawnTiles::kW);
-                for (int y = y0; y < y1; ++y)
-                    std::memcpy(to + y * toStride + x0, from + y * fromStride + x0,
-                                static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
-            }
-        }
+        drawn_.forEachRun([&](int y, int x0, int x1) {
+            std::memcpy(to + y * toStride + x0, from + y * fromStride + x0, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
+        });
         return true;
     }
     // Row by row: a copy of the whole image at once would bypass the

@@ -206,19 +206,11 @@ private:
         OpaqueRuns runs;
         int centreX = 0, centreY = 0;
     } diamond_;
-    // The window tiles of kW x kH pixels the last frame drew over its
-    // ground: while the frame's image is left as it was (its cache key and
-    // pixels unchanged) and the ground kept, a repaint of the same view
-    // copies only these tiles of the kept ground back.
-    struct DrawnTiles {
-        static constexpr int kW = 16, kH = 8;
-        int columns = 0, rows = 0;
-        std::vector<std::uint8_t> tiles;
-        void reset(int width, int height);
-        // Window pixels x0 .. x1 by y0 .. y1 (past the last), within the frame.
-        void mark(int x0, int y0, int x1, int y1);
-    };
-    DrawnTiles drawn_;
+    // The window pixels the last frame drew over its ground: while the
+    // frame's image is left as it was (its cache key and pixels unchanged)
+    // and the ground kept, a repaint of the same view copies only these
+    // back from the kept ground.
+    CoverMask drawn_;
     // The image the last frame was drawn into, when `drawn_` holds all it
     // drew over the ground (no lighting, no text drawn by the painter alone).
     bool drawnKept_ = false;

@@ -17,6 +17,40 @@ PixelTarget PixelTarget::of(QImage& image)
     return t;
 }
 
+void CoverMask::reset(int width, int height)
+{
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    words_ = ((width_ + kGroup - 1) / kGroup + 63) / 64;
+    bits_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(height_), 0);
+}
+
+void CoverMask::markRow(int y, int x0, int x1)
+{
+    if (x0 >= x1)
+        return;
+    std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(words_);
+    const int g0 = x0 / kGroup, g1 = (x1 - 1) / kGroup; // the first and the last group
+    const int w0 = g0 >> 6, w1 = g1 >> 6;
+    const std::uint64_t head = ~std::uint64_t{0} << (g0 & 63), tail = ~std::uint64_t{0} >> (63 - (g1 & 63));
+    if (w0 == w1) {
+        row[w0] |= head & tail;
+        return;
+    }
+    row[w0] |= head;
+    for (int w = w0 + 1; w < w1; ++w)
+        row[w] = ~std::uint64_t{0};
+    row[w1] |= tail;
+}
+
+void CoverMask::mark(int x0, int y0, int x1, int y1)
+{
+    x0 = std::max(0, x0), y0 = std::max(0, y0);
+    x1 = std::min(width_, x1), y1 = std::min(height_, y1);
+    for (int y = y0; y < y1; ++y)
+        markRow(y, x0, x1);
+}
+
 void OpaqueRuns::clear()
 {
     image_ = QImage();
@@ -65,7 +99,7 @@ bool OpaqueRuns::make(const QImage& image)
     return true;
 }
 
-void OpaqueRuns::draw(const PixelTarget& target, int x, int y) const
+void OpaqueRuns::draw(const PixelTarget& target, int x, int y, CoverMask* cover) const
 {
     if (!target.bits || image_.isNull())
         return;
@@ -92,6 +126,8 @@ void OpaqueRuns::draw(const PixelTarget& target, int x, int y) const
                     continue;
             }
             std::memcpy(to + a, from + a, static_cast<std::size_t>(b - a) * sizeof(QRgb));
+            if (cover)
+                cover->markRow(y + row, x + a, x + b);
         }
     }
 }

@@ -8,6 +8,8 @@
 // frame draws thousands of such pictures.
 #include <QImage>
 
+#include <algorithm>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,6 +26,58 @@ struct PixelTarget {
     static PixelTarget of(QImage& image);
 };
 
+// The pixels of a frame drawn over, row by row in groups of kGroup pixels
+// (a bit each): what a repaint must copy back from the frame's ground.
+class CoverMask {
+public:
+    static constexpr int kGroup = 4;
+    // Nothing covered, for a frame of width x height pixels.
+    void reset(int width, int height);
+    // Pixels x0 .. x1 by y0 .. y1 (past the last), clipped to the frame.
+    void mark(int x0, int y0, int x1, int y1);
+    // Pixels x0 .. x1 of row y, both within the frame.
+    void markRow(int y, int x0, int x1);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Calls `copy(y, x0, x1)` for every run of covered pixels, row by row.
+    template <class Copy>
+    void forEachRun(Copy&& copy) const;
+
+private:
+    // The first group from `from` on that is covered (or, with `clear`,
+    // not covered); past the row's words when there is none.
+    int next(const std::uint64_t* row, int from, bool clear) const
+    {
+        int w = from >> 6;
+        if (w >= words_)
+            return words_ * 64;
+        const std::uint64_t flip = clear ? ~std::uint64_t{0} : 0;
+        std::uint64_t word = (row[w] ^ flip) & (~std::uint64_t{0} << (from & 63));
+        while (word == 0) {
+            if (++w >= words_)
+                return words_ * 64;
+            word = row[w] ^ flip;
+        }
+        return w * 64 + __builtin_ctzll(word);
+    }
+    int width_ = 0, height_ = 0, words_ = 0; // words a row
+    std::vector<std::uint64_t> bits_;
+};
+
+template <class Copy>
+void CoverMask::forEachRun(Copy&& copy) const
+{
+    const int groups = (width_ + kGroup - 1) / kGroup;
+    for (int y = 0; y < height_; ++y) {
+        const std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(words_);
+        for (int g = next(row, 0, false); g < groups;) {
+            const int end = std::min(groups, next(row, g, true));
+            copy(y, g * kGroup, std::min(width_, end * kGroup));
+            g = end < groups ? next(row, end, false) : groups;
+        }
+    }
+}
+
 class OpaqueRuns {
 public:
     // Takes the runs of `image` (shared, not copied). False, and nothing
@@ -34,8 +88,8 @@ public:
     void clear();
 
     // Writes the picture with its top-left corner at (x, y), clipped to the
-    // target.
-    void draw(const PixelTarget& target, int x, int y) const;
+    // target, and marks the pixels written in `cover` when given.
+    void draw(const PixelTarget& target, int x, int y, CoverMask* cover = nullptr) const;
 
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }

@@ -57,6 +57,37 @@ private Q_SLOTS:
             QSKIP("fs_cityscap.map not found beside the tree");
     }
 
+    void coverMaskGivesTheMarkedRuns_data()
+    {
+        using Runs = QList<QList<int>>; // y, x0, x1 of each run
+        QTest::addColumn<int>("width");
+        QTest::addColumn<Runs>("marks");
+        QTest::addColumn<Runs>("want");
+        QTest::newRow("nothing") << 300 << Runs{} << Runs{};
+        // Whole groups of four pixels, cut at the frame's right edge.
+        QTest::newRow("inside a group") << 300 << Runs{{0, 5, 6}} << Runs{{0, 4, 8}};
+        QTest::newRow("to the right edge") << 299 << Runs{{1, 290, 400}} << Runs{{1, 288, 299}};
+        QTest::newRow("the whole row") << 1920 << Runs{{0, -5, 5000}} << Runs{{0, 0, 1920}};
+        QTest::newRow("across words") << 1920 << Runs{{0, 250, 262}, {0, 500, 1030}} << Runs{{0, 248, 264}, {0, 500, 1032}};
+        QTest::newRow("ending on a word") << 1920 << Runs{{0, 0, 256}, {0, 512, 768}} << Runs{{0, 0, 256}, {0, 512, 768}};
+        QTest::newRow("touching marks join") << 300 << Runs{{2, 8, 16}, {2, 16, 20}, {2, 40, 41}} << Runs{{2, 8, 20}, {2, 40, 44}};
+        QTest::newRow("rows apart") << 300 << Runs{{0, 0, 4}, {3, 0, 4}} << Runs{{0, 0, 4}, {3, 0, 4}};
+    }
+    void coverMaskGivesTheMarkedRuns()
+    {
+        using Runs = QList<QList<int>>;
+        QFETCH(int, width);
+        QFETCH(Runs, marks);
+        QFETCH(Runs, want);
+        CoverMask mask;
+        mask.reset(width, 4);
+        for (const auto& m : marks)
+            mask.mark(m[1], m[0], m[2], m[0] + 1);
+        Runs got;
+        mask.forEachRun([&](int y, int x0, int x1) { got.append({y, x0, x1}); });
+        QCOMPARE(got, want);
+    }
+
     void runsGiveThePaintersPixels_data()
     {
         QTest::addColumn<int>("percent");
