@@ -25,24 +25,6 @@ void CoverMask::reset(int width, int height)
     bits_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(height_), 0);
 }
 
-void CoverMask::markRow(int y, int x0, int x1)
-{
-    if (x0 >= x1)
-        return;
-    std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(words_);
-    const int g0 = x0 / kGroup, g1 = (x1 - 1) / kGroup; // the first and the last group
-    const int w0 = g0 >> 6, w1 = g1 >> 6;
-    const std::uint64_t head = ~std::uint64_t{0} << (g0 & 63), tail = ~std::uint64_t{0} >> (63 - (g1 & 63));
-    if (w0 == w1) {
-        row[w0] |= head & tail;
-        return;
-    }
-    row[w0] |= head;
-    for (int w = w0 + 1; w < w1; ++w)
-        row[w] = ~std::uint64_t{0};
-    row[w1] |= tail;
-}
-
 void CoverMask::mark(int x0, int y0, int x1, int y1)
 {
     x0 = std::max(0, x0), y0 = std::max(0, y0);
@@ -56,6 +38,8 @@ void OpaqueRuns::clear()
     image_ = QImage();
     rowStart_.clear();
     runs_.clear();
+    rowLeft_.clear();
+    rowRight_.clear();
     touchesEdge_ = false;
 }
 
@@ -90,10 +74,13 @@ bool OpaqueRuns::make(const QImage& image)
         }
     }
     rowStart_.push_back(static_cast<std::int32_t>(runs_.size()));
-    for (int y = 0; y < h && !touchesEdge_; ++y) {
+    for (int y = 0; y < h; ++y) {
         const Run* first = runs_.data() + rowStart_[static_cast<std::size_t>(y)];
         const Run* last = runs_.data() + rowStart_[static_cast<std::size_t>(y) + 1];
-        touchesEdge_ = first != last && (y == 0 || y == h - 1 || first->x == 0 || (last - 1)->x + (last - 1)->length == w);
+        const bool empty = first == last;
+        rowLeft_.push_back(empty ? 0 : first->x);
+        rowRight_.push_back(empty ? 0 : (last - 1)->x + (last - 1)->length);
+        touchesEdge_ = touchesEdge_ || (!empty && (y == 0 || y == h - 1 || rowLeft_.back() == 0 || rowRight_.back() == w));
     }
     image_ = image;
     return true;
@@ -125,9 +112,17 @@ void OpaqueRuns::draw(const PixelTarget& target, int x, int y, CoverMask* cover)
                 if (a >= b)
                     continue;
             }
-            std::memcpy(to + a, from + a, static_cast<std::size_t>(b - a) * sizeof(QRgb));
-            if (cover)
-                cover->markRow(y + row, x + a, x + b);
+            // Short runs (most of them below 100 %) without a call.
+            if (b - a <= 8)
+                for (int k = a; k < b; ++k)
+                    to[k] = from[k];
+            else
+                std::memcpy(to + a, from + a, static_cast<std::size_t>(b - a) * sizeof(QRgb));
+        }
+        if (cover) {
+            const int a = std::max(rowLeft_[static_cast<std::size_t>(row)], left);
+            const int b = std::min(rowRight_[static_cast<std::size_t>(row)], right);
+            cover->markRow(y + row, x + a, x + b);
         }
     }
 }

@@ -36,7 +36,23 @@ public:
     // Pixels x0 .. x1 by y0 .. y1 (past the last), clipped to the frame.
     void mark(int x0, int y0, int x1, int y1);
     // Pixels x0 .. x1 of row y, both within the frame.
-    void markRow(int y, int x0, int x1);
+    void markRow(int y, int x0, int x1)
+    {
+        if (x0 >= x1)
+            return;
+        std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(words_);
+        const int g0 = x0 / kGroup, g1 = (x1 - 1) / kGroup; // the first and the last group
+        const int w0 = g0 >> 6, w1 = g1 >> 6;
+        const std::uint64_t head = ~std::uint64_t{0} << (g0 & 63), tail = ~std::uint64_t{0} >> (63 - (g1 & 63));
+        if (w0 == w1) {
+            row[w0] |= head & tail;
+            return;
+        }
+        row[w0] |= head;
+        for (int w = w0 + 1; w < w1; ++w)
+            row[w] = ~std::uint64_t{0};
+        row[w1] |= tail;
+    }
     int width() const { return width_; }
     int height() const { return height_; }
     // Calls `copy(y, x0, x1)` for every run of covered pixels, row by row.
@@ -94,7 +110,11 @@ public:
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
     // The memory the runs take beside the picture.
-    std::size_t bytes() const { return rowStart_.capacity() * sizeof(std::int32_t) + runs_.capacity() * sizeof(Run); }
+    std::size_t bytes() const
+    {
+        return (rowStart_.capacity() + rowLeft_.capacity() + rowRight_.capacity()) * sizeof(std::int32_t) +
+               runs_.capacity() * sizeof(Run);
+    }
     // The picture's bounds of its opaque pixels touch its edge (nothing
     // opaque lies on the outermost rows and columns otherwise).
     bool touchesEdge() const { return touchesEdge_; }
@@ -106,6 +126,9 @@ private:
     QImage image_;
     std::vector<std::int32_t> rowStart_; // first run of each row, and the end
     std::vector<Run> runs_;
+    // The columns from the first run's start to the last run's end of each
+    // row (what a row marks in a cover mask); empty rows 0, 0.
+    std::vector<std::int32_t> rowLeft_, rowRight_;
     bool touchesEdge_ = false;
 };
 
