@@ -103,12 +103,18 @@ bool objectLine_comma(ObjectLineScan& s);
 std::string_view objectLine_rest(const ObjectLineScan& s);
 
 // The number "%d" reads at the start of `text` (white space, optional sign,
-// digits) and where it ends; nullopt when there is none.
+// digits) and where it ends; nullopt when there is none. `spelled`: the whole
+// text is exactly what text_appendInt writes for the value, so a field that
+// stores the value unchanged is written back as read.
 struct ObjectLineNumber {
     long long value = 0;
     std::size_t end = 0;
+    bool spelled = false;
 };
 std::optional<ObjectLineNumber> objectLine_leadingNumber(std::string_view text);
+// Whether a field that stores `stored` after reading `text` (`number`, the
+// text's leading number, if any) is written back as read.
+bool objectLine_spells(std::string_view text, const std::optional<ObjectLineNumber>& number, long long stored);
 
 // ",field" of a number stored in 16 bits: the field takes the number at the
 // start of the text, or keeps its value when there is none; a text the
@@ -223,13 +229,13 @@ bool objectLine_readHead(Map& map, ObjectLineScan& s, R& u,
     u.health = text_to16(h->value);
     u.pos.u = static_cast<std::int32_t>(nx->value);
     u.pos.v = static_cast<std::int32_t>(ny->value);
-    auto keep = [&](int position, std::string_view text, long long stored) {
-        if (!text_spellsInt(text, stored))
+    auto keep = [&](int position, std::string_view text, const std::optional<ObjectLineNumber>& n, long long stored) {
+        if (!objectLine_spells(text, n, stored))
             objectKeptNumbers_set(u.keptNumbers, position, std::string(text));
     };
-    keep(2, health, u.health);
-    keep(3, x, u.pos.u);
-    keep(4, y, u.pos.v);
+    keep(2, health, h, u.health);
+    keep(3, x, nx, u.pos.u);
+    keep(4, y, ny, u.pos.v);
     return true;
 }
 
@@ -247,15 +253,27 @@ void objectLine_readRecord(Map& map, Table& r, std::string_view line,
     const int i = objectLine_takeSlot<Capacity>(r, s);
     if (i < 0)
         return;
-    RecordOf<Table> u;
-    u.active = 1;
-    if (!objectLine_readHead(map, s, u, named, count)) {
-        objectLine_keepNotUnderstood(r, s, i);
+    auto read = [&](RecordOf<Table>& u) {
+        if (!objectLine_readHead(map, s, u, named, count))
+            return false;
+        body(s, u);
+        objectLine_readTail(s, u.tail);
+        u.active = 1;
+        return true;
+    };
+    // A slot beyond the vector (as every slot is while a file is read) is
+    // read in place, at its reset values; a line that does not match leaves
+    // the vector as it was (readHead changes nothing then).
+    const std::size_t held = r.records.size();
+    if (static_cast<std::size_t>(i) >= held) {
+        if (read(recordTable_hold(r, i)))
+            return;
+        r.records.resize(held);
+    } else if (RecordOf<Table> u; read(u)) {
+        recordTable_use(r, i) = std::move(u);
         return;
     }
-    body(s, u);
-    objectLine_readTail(s, u.tail);
-    recordTable_use(r, i) = std::move(u);
+    objectLine_keepNotUnderstood(r, s, i);
 }
 
 // Visits the lines of a table in the order they are written: the records in
