@@ -28,19 +28,6 @@ bool objectLine_key(ObjectLineScan& s)
     return true;
 }
 
-bool objectLine_text(ObjectLineScan& s, std::string_view& out)
-{
-    if (!s.ok)
-        return false;
-    // Fields are short: a plain scan beats a library search here.
-    std::size_t end = std::min(s.pos, s.line.size());
-    while (end < s.line.size() && s.line[end] != ',')
-        ++end;
-    out = s.line.substr(s.pos, end - s.pos);
-    s.pos = end;
-    return true;
-}
-
 bool objectLine_number(ObjectLineScan& s, long long& out)
 {
     if (!s.ok)
@@ -61,18 +48,7 @@ bool objectLine_number(ObjectLineScan& s, long long& out)
     return true;
 }
 
-bool objectLine_comma(ObjectLineScan& s)
-{
-    if (!s.ok)
-        return false;
-    if (s.pos >= s.line.size() || s.line[s.pos] != ',')
-        return s.ok = false;
-    ++s.pos;
-    ++s.field;
-    return true;
-}
-
-std::optional<ObjectLineNumber> objectLine_leadingNumber(std::string_view text)
+std::optional<ObjectLineNumber> objectLine_scanNumber(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && isSpace(text[i]))

@@ -94,11 +94,31 @@ struct ObjectLineScan {
 bool objectLine_key(ObjectLineScan& s);
 // A run of characters other than ",", which may be empty (",," holds an
 // empty field, and the fields after it are still read).
-bool objectLine_text(ObjectLineScan& s, std::string_view& out);
+inline bool objectLine_text(ObjectLineScan& s, std::string_view& out)
+{
+    if (!s.ok)
+        return false;
+    // Fields are short: a plain scan beats a library search here.
+    std::size_t end = s.pos < s.line.size() ? s.pos : s.line.size();
+    while (end < s.line.size() && s.line[end] != ',')
+        ++end;
+    out = s.line.substr(s.pos, end - s.pos);
+    s.pos = end;
+    return true;
+}
 // "%d": a whole number (leading white space, optional sign, digits).
 bool objectLine_number(ObjectLineScan& s, long long& out);
 // ",".
-bool objectLine_comma(ObjectLineScan& s);
+inline bool objectLine_comma(ObjectLineScan& s)
+{
+    if (!s.ok)
+        return false;
+    if (s.pos >= s.line.size() || s.line[s.pos] != ',')
+        return s.ok = false;
+    ++s.pos;
+    ++s.field;
+    return true;
+}
 // The text after the last piece matched.
 std::string_view objectLine_rest(const ObjectLineScan& s);
 
@@ -111,7 +131,32 @@ struct ObjectLineNumber {
     std::size_t end = 0;
     bool spelled = false;
 };
-std::optional<ObjectLineNumber> objectLine_leadingNumber(std::string_view text);
+// The full scan behind objectLine_leadingNumber, for any text.
+std::optional<ObjectLineNumber> objectLine_scanNumber(std::string_view text);
+inline std::optional<ObjectLineNumber> objectLine_leadingNumber(std::string_view text)
+{
+    // Most fields are short numbers spelled as the writer spells them: one
+    // tight loop, inline; anything else takes the full scan.
+    const std::size_t n = text.size();
+    if (n - 1 < 9) {
+        const bool negative = text[0] == '-';
+        std::size_t i = negative ? 1 : 0;
+        if (i < n && text[i] != '0') {
+            long long v = 0;
+            for (; i < n; ++i) {
+                const auto d = static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0');
+                if (d > 9)
+                    break;
+                v = v * 10 + static_cast<long long>(d);
+            }
+            if (i == n)
+                return ObjectLineNumber{negative ? -v : v, n, true};
+        } else if (text == "0") {
+            return ObjectLineNumber{0, 1, true};
+        }
+    }
+    return objectLine_scanNumber(text);
+}
 // Whether a field that stores `stored` after reading `text` (`number`, the
 // text's leading number, if any) is written back as read.
 bool objectLine_spells(std::string_view text, const std::optional<ObjectLineNumber>& number, long long stored);
