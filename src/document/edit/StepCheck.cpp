@@ -308,11 +308,12 @@ std::string stepCheck_run(Map& map, Command& step, Map& before, const std::vecto
                           std::unique_ptr<Map>* after, Map* changeBefore)
 {
     std::vector<std::string> problems;
+    std::vector<std::string> unnamedChanges;
     const std::vector<MapDifference> changed = differences(map, changeBefore ? *changeBefore : before);
     const auto checkNamed = [&](const std::vector<Change>& told, const char* which) {
         const std::vector<MapDifference> missing = unnamed(changed, told);
         if (!missing.empty())
-            problems.push_back(std::string("its ") + which + " do not name " + listed(missing));
+            unnamedChanges.push_back(std::string("its ") + which + " do not name " + listed(missing));
     };
     checkNamed(notices, "notices");
 
@@ -328,6 +329,7 @@ std::string stepCheck_run(Map& map, Command& step, Map& before, const std::vecto
     if (const auto left = differences(map, *stateAfter); !left.empty())
         problems.push_back("redo leaves " + listed(left) + " unlike after the step");
     checkNamed(redoNotices, "redo notices");
+    problems.insert(problems.end(), unnamedChanges.begin(), unnamedChanges.end());
 
     if (after)
         *after = std::move(stateAfter);
