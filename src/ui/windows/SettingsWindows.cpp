@@ -34,9 +34,9 @@ constexpr MenuWindow kMenuWindows[] = {
 
 } // namespace
 
-SettingsWindows::SettingsWindows(Document& doc, const TypeDatabase& types, std::function<void(const QString&)> status,
+SettingsWindows::SettingsWindows(edit::Editor editor, const TypeDatabase& types, std::function<void(const QString&)> status,
                                  QWidget* owner)
-    : services_{doc, types, std::move(status)}
+    : services_{editor, types, std::move(status)}
 {
     for (const MenuWindow& w : kMenuWindows)
         byCommand_.emplace_back(w.command, w.make(services_, owner));
