@@ -10,6 +10,7 @@
 #include "ui/Minimap.h"
 #include "ui/windows/HousesWindow.h"
 #include "ui/windows/NewMapWindow.h"
+#include "ui/windows/PropertyWindows.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/windows/SettingsWindows.h"
 
@@ -117,7 +118,6 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, edit::
             a->setChecked(*toggles_.flag(c));
     setUpViewExtras();
     setWindowState(Qt::WindowMaximized);
-    aboutWindow_ = makeAboutWindow(this);
     observer_ = doc_.addObserver([this](const Change& change) {
         // A loaded map: the settings windows showed the old one. The file
         // notice that follows a load or save renames the title.
@@ -132,21 +132,7 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, edit::
     setUpEditing(root);
     windows_ = std::make_unique<SettingsWindows>(
         editor_, types_, [this](const QString& text) { statusBar()->showMessage(text); }, this);
-    connect(windows_->newMapWindow(), &NewMapWindow::createRequested, this,
-            [this](const edit::NewMapSize& size) { newMap(size); });
-    // The house the houses window shows owns what is made on the map.
-    if (auto* houses = qobject_cast<HousesWindow*>(windows_->forCommand(cmdHouses)))
-        connect(houses, &HousesWindow::houseShown, this, [this](int slot) { houseDisplayed_ = slot; });
-    // The object a property window shows is marked on the map while it is open.
-    for (const RecordKind kind : {RecordKind::Structure, RecordKind::Unit, RecordKind::Infantry, RecordKind::Aircraft,
-                                  RecordKind::Terrain, RecordKind::Celltag})
-        if (RecordWindow* w = windows_->propertyWindow(kind))
-            connect(w, &SettingsWindow::openChanged, this, [this, w](bool open) {
-                if (open)
-                    view_->setMarked(Pick{recordKind_toObject(w->kind()), w->slot()});
-                else if (view_->marked().kind == recordKind_toObject(w->kind()))
-                    view_->setMarked(Pick{});
-            });
+    windows_->setMadeHook([this](SettingsWindow& w) { windowMade(w); });
     showName();
 }
 
@@ -183,6 +169,25 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
     autosave_->discard(); // a clean exit leaves no recovery file
     QCoreApplication::quit();
+}
+
+void MainWindow::windowMade(SettingsWindow& window)
+{
+    if (auto* create = qobject_cast<NewMapWindow*>(&window)) {
+        connect(create, &NewMapWindow::createRequested, this, [this](const edit::NewMapSize& size) { newMap(size); });
+    } else if (auto* houses = qobject_cast<HousesWindow*>(&window)) {
+        // The house the houses window shows owns what is made on the map.
+        connect(houses, &HousesWindow::houseShown, this, [this](int slot) { houseDisplayed_ = slot; });
+    } else if (auto* w = qobject_cast<PropertyWindow*>(&window)) {
+        // The object a property window shows is marked on the map while it
+        // is open.
+        connect(w, &SettingsWindow::openChanged, this, [this, w](bool open) {
+            if (open)
+                view_->setMarked(Pick{recordKind_toObject(w->kind()), w->slot()});
+            else if (view_->marked().kind == recordKind_toObject(w->kind()))
+                view_->setMarked(Pick{});
+        });
+    }
 }
 
 void MainWindow::showTitle(std::string_view text) { setWindowTitle(qs(mainWindow_title(text))); }
@@ -300,11 +305,11 @@ void MainWindow::runCommand(int command)
         close();
         break;
     case cmdAbout:
-        if (aboutWindow_) {
-            settingsWindow_fit(aboutWindow_, QSize(544, 304));
-            aboutWindow_->show();
-            aboutWindow_->raise();
-        }
+        if (!aboutWindow_) // made when first asked for
+            aboutWindow_ = makeAboutWindow(this);
+        settingsWindow_fit(aboutWindow_, QSize(544, 304));
+        aboutWindow_->show();
+        aboutWindow_->raise();
         break;
     default:
         if (SettingsWindow* window = windows_->forCommand(command)) {

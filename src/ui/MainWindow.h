@@ -131,6 +131,8 @@ private:
     void showName();
     // Hides every window that shows parts of the document.
     void closeNonMainWindows();
+    // The connects to a settings window, once it is made.
+    void windowMade(class SettingsWindow& window);
     // The minimap dock, the second zoom-in shortcut and the lighting checks.
     void setUpViewExtras();
     // The zoom, lighting and minimap commands; false for any other.
@@ -181,7 +183,7 @@ private:
     ViewToggles toggles_;
     MapView* view_;
     QLabel* zoomLabel_ = nullptr;
-    QWidget* aboutWindow_ = nullptr;
+    QWidget* aboutWindow_ = nullptr; // made when first shown
     QDockWidget* minimapDock_ = nullptr;
     class Minimap* minimap_ = nullptr;
     std::vector<QAction*> actions_;
