@@ -160,7 +160,7 @@ bool walk(Map& a, Map& b, const Visit& visit)
         auto& x = a.*member;
         auto& y = b.*member;
         if (!x || !y)
-            going = x == y || visit({part, -1});
+            going = (!x && !y) || visit({part, -1});
         else
             going = walkModule(part, *x, *y, visit);
     });
@@ -180,7 +180,7 @@ std::unique_ptr<Map> snapshot(Map& map, std::unique_ptr<Map> into = nullptr)
         auto& to = (*copy).*member;
         using M = typename std::remove_cvref_t<decltype(from)>::element_type;
         if (!from) {
-            to.reset();
+            to = nullptr;
             return;
         }
         const auto copyModule = [&] {
