@@ -96,9 +96,10 @@ std::string mainWindow_title(std::string_view text)
     return title;
 }
 
-MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types,
+MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, edit::Editor editor,
                        const std::filesystem::path& root)
-    : shell_(shell), types_(types), doc_(types), view_(new MapView(doc_, types, toggles_, this, root))
+    : shell_(shell), editor_(editor), doc_(editor.document()), types_(doc_.types()),
+      view_(new MapView(editor_, types_, toggles_, this, root))
 {
     setCentralWidget(view_);
     connect(view_, &MapView::statusChanged, this, [this](const QString& text) { statusBar()->showMessage(text); });
@@ -130,7 +131,7 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
     });
     setUpEditing(root);
     windows_ = std::make_unique<SettingsWindows>(
-        doc_, types_, [this](const QString& text) { statusBar()->showMessage(text); }, this);
+        editor_, types_, [this](const QString& text) { statusBar()->showMessage(text); }, this);
     windows_->setMadeHook([this](SettingsWindow& w) { windowMade(w); });
     showName();
 }
@@ -224,7 +225,7 @@ void MainWindow::openFile(const std::string& path)
     const std::string name = std::filesystem::path(path).filename().string();
     // Unsaved work is written once more before another file comes in.
     autosave_->saveNow();
-    const FileResult result = MPR_loadMapFrom(doc_, path, [this, &name](int percent) {
+    const FileResult result = editor_.load(path, [this, &name](int percent) {
         showTitle(name + "(" + std::to_string(percent) + "%)");
     });
     if (result.ok()) {
@@ -238,7 +239,7 @@ void MainWindow::openFile(const std::string& path)
 
 void MainWindow::saveTo(const std::string& path)
 {
-    const FileResult result = MPR_saveDocument(doc_, path, [this](int percent) {
+    const FileResult result = editor_.save(path, [this](int percent) {
         showTitle("Packing (" + std::to_string(percent) + "%)");
     });
     showName();

@@ -1,8 +1,11 @@
 #pragma once
 // The main window: the map view with its scroll bars and the menu bar. It
-// owns the document being edited and the view state; every menu command and
-// accelerator arrives as a command number. The title follows the document
-// (its name) and shows the progress of reading and packing.
+// shows the document the program's start-up made, through the edit layer's
+// handle on it: the window and everything in it read the document as const
+// and change it only through the edit layer. It owns the view state; every
+// menu command and accelerator arrives as a command number. The title
+// follows the document (its name) and shows the progress of reading and
+// packing.
 #include "document/Document.h"
 #include "document/RecordKind.h"
 #include "document/edit/Edits.h"
@@ -54,10 +57,11 @@ std::string mainWindow_title(std::string_view text);
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // A window on a new, untitled document; the type database must be
-    // loaded. Boxes and file questions go through `shell`; the pictures are
-    // read from gfx/ under `root` (the type database's folder).
-    MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types,
+    // A window on the document of `editor` (which must outlive the
+    // window), whose type database must be loaded. Boxes and file questions
+    // go through `shell`; the pictures are read from gfx/ under `root` (the
+    // type database's folder).
+    MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, edit::Editor editor,
                const std::filesystem::path& root = ".");
     ~MainWindow() override;
 
@@ -71,7 +75,9 @@ public:
     // The menu action of a command number, or null.
     QAction* action(int command) const;
 
-    Document& document() { return doc_; }
+    const Document& document() const { return doc_; }
+    // The edit layer's handle on the document.
+    edit::Editor editor() const { return editor_; }
     const ViewToggles& toggles() const { return toggles_; }
     // The settings and property windows.
     SettingsWindows& settingsWindows() { return *windows_; }
@@ -173,8 +179,9 @@ private:
     void pasteClip();
 
     QtShell& shell_;
+    edit::Editor editor_;
+    const Document& doc_;
     const TypeDatabase& types_;
-    Document doc_;
     ViewToggles toggles_;
     MapView* view_;
     QLabel* zoomLabel_ = nullptr;
@@ -204,12 +211,11 @@ private:
     // Autosave and recovery (MainWindowRecovery.cpp).
     void setUpAutosave();
     bool recover(const RecoveryEntry& entry);
-    // Declared after the document, so that it ends before the document
-    // does (it observes it).
+    // It observes the document (which outlives the window).
     std::unique_ptr<Autosave> autosave_;
     QTimer* checkTimer_ = nullptr;
     int checkObserver_ = 0;
-    // Declared after the document: the windows go first.
+    // The windows go first (the destructor ends them).
     std::unique_ptr<SettingsWindows> windows_;
 };
 

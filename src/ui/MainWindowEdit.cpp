@@ -179,7 +179,7 @@ void MainWindow::newMap(const edit::NewMapSize& size)
     // A fresh, untitled and unmodified map; the old one's history goes
     // with it. The load notice hides the settings windows.
     windows_->newMapWindow()->dismiss();
-    edit::newDocument(doc_, size);
+    edit::newDocument(editor_, size);
     view_->scrollHome();
     autosave_->discard();
 }
@@ -204,10 +204,10 @@ bool MainWindow::runEditCommand(int command)
     case cmdUndo:
         // The last step of the edit layer, swapped back; the notices it sends
         // redraw what it touched.
-        doc_.undo();
+        editor_.undo();
         return true;
     case cmdRedo:
-        doc_.redo();
+        editor_.redo();
         return true;
     case cmdEditOverlay:
         view_->setOverlayMode(true);
@@ -240,7 +240,7 @@ void MainWindow::create(int command)
     const bool fromPalette = selection_.count > 0 && paletteCreateCommand(selection_.palette) == command;
     const auto type = static_cast<std::int16_t>(fromPalette ? selection_.typeIndex : 0);
     const auto house = static_cast<std::int16_t>(made->owned ? houseDisplayed_ : 0);
-    const std::optional<int> slot = edit::placeObject(doc_, made->kind, view_->curTile(), type, house);
+    const std::optional<int> slot = edit::placeObject(editor_, made->kind, view_->curTile(), type, house);
     if (!slot) {
         statusBar()->showMessage(statusText_tableFull(made->table, made->capacity, made->plural));
         return;
@@ -267,7 +267,7 @@ void MainWindow::objectAtCursor(int command)
         return;
     }
     // A window showing the object hears the delete and closes unstored.
-    edit::deleteObject(doc_, kind, pick.index);
+    edit::deleteObject(editor_, kind, pick.index);
 }
 
 void MainWindow::tubeAtCursor(int command)
@@ -280,10 +280,10 @@ void MainWindow::tubeAtCursor(int command)
     if (step < 0)
         return;
     switch (command) {
-    case cmdTubeInsert: edit::insertTubeSegment(doc_, tube, step); break;
-    case cmdTubeRemove: edit::deleteTubeSegment(doc_, tube, step); break;
-    case cmdTubeTurnClockwise: edit::turnTubeSegment(doc_, tube, step, true); break;
-    case cmdTubeTurnCounterclockwise: edit::turnTubeSegment(doc_, tube, step, false); break;
+    case cmdTubeInsert: edit::insertTubeSegment(editor_, tube, step); break;
+    case cmdTubeRemove: edit::deleteTubeSegment(editor_, tube, step); break;
+    case cmdTubeTurnClockwise: edit::turnTubeSegment(editor_, tube, step, true); break;
+    case cmdTubeTurnCounterclockwise: edit::turnTubeSegment(editor_, tube, step, false); break;
     default: break;
     }
 }
@@ -296,7 +296,7 @@ void MainWindow::renumberAtCursor(int number)
     const Waypoints& w = map_getWaypoints(doc_.map());
     const bool taken = waypoint_isActive(w, number);
     const Coordinate was = waypoint_getPos(w, number);
-    if (!edit::renumberWaypoint(doc_, pick.index, number)) // its own number changes nothing
+    if (!edit::renumberWaypoint(editor_, pick.index, number)) // its own number changes nothing
         return;
     // What became of both numbers, and the script lines left naming the old one.
     QString text = taken ? QStringLiteral("waypoint %1 moved here from %2,%3; waypoint %4 removed")

@@ -524,8 +524,8 @@ struct IdTableCase {
     std::uint32_t (*id)(const Map&, int index);        // 0 for a free slot
     int (*find)(const Map&, std::uint32_t id);          // the cached look-up
     void (*setID)(Map&, int index, std::uint32_t id);
-    std::optional<int> (*create)(Document&);
-    bool (*remove)(Document&, int index);
+    std::optional<int> (*create)(edit::Editor);
+    bool (*remove)(edit::Editor, int index);
 };
 
 const IdTableCase kIdTables[] = {

@@ -51,7 +51,7 @@ class SettingsWindowsTest : public QObject {
 
     test::QueuedShell shell;
     TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<test::TestMainWindow> window;
     QTemporaryDir tmp;
 
     Document& doc() { return window->document(); }

@@ -74,11 +74,11 @@ std::int64_t PropertyWindow::chosenType() const { return type_ ? type_->listValu
 void PropertyWindow::load()
 {
     loading_ = true;
-    const std::int64_t type = type_ ? std::get<std::int64_t>(fields_get(services_.doc.map(), kind(), slot(),
+    const std::int64_t type = type_ ? std::get<std::int64_t>(fields_get(services_.doc().map(), kind(), slot(),
                                                                         type_->field()))
                                     : 0;
     for (const auto& c : controls_)
-        c->load(services_.doc, services_.types, slot(), type);
+        c->load(services_.doc(), services_.types, slot(), type);
     if (!upgrades_.empty())
         layOutUpgrades(objectInfo_getBuildingPowerups(services_.types, static_cast<int>(type)));
     loading_ = false;
@@ -91,7 +91,7 @@ void PropertyWindow::kindChosen()
     // Another kind: its own upgrades, none chosen, and its number of slots.
     const std::int64_t type = chosenType();
     for (FieldControl* u : upgrades_)
-        u->refill(services_.doc, services_.types, type, -1);
+        u->refill(services_.doc(), services_.types, type, -1);
     layOutUpgrades(objectInfo_getBuildingPowerups(services_.types, static_cast<int>(type)));
 }
 

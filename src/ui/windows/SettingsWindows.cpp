@@ -57,9 +57,9 @@ struct SettingsWindows::Entry {
     SettingsWindow* window = nullptr; // until first asked for
 };
 
-SettingsWindows::SettingsWindows(Document& doc, const TypeDatabase& types, std::function<void(const QString&)> status,
+SettingsWindows::SettingsWindows(edit::Editor editor, const TypeDatabase& types, std::function<void(const QString&)> status,
                                  QWidget* owner)
-    : services_{doc, types, std::move(status)}, owner_(owner)
+    : services_{editor, types, std::move(status)}, owner_(owner)
 {
     for (const WindowDef& def : kWindows)
         entries_.push_back(Entry{&def});

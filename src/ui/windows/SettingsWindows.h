@@ -15,7 +15,7 @@ namespace quib {
 
 class SettingsWindows {
 public:
-    SettingsWindows(Document& doc, const TypeDatabase& types, std::function<void(const QString&)> status,
+    SettingsWindows(edit::Editor editor, const TypeDatabase& types, std::function<void(const QString&)> status,
                     QWidget* owner);
     // The windows go with it (before the document they listen to).
     ~SettingsWindows();
