@@ -1,7 +1,9 @@
 #pragma once
 // A document: one map, the file it belongs to and its undo history. Every
 // change goes through the edit layer (document/edit/), which pushes a
-// command and tells the observers what changed. "Modified" is derived from
+// command and tells the observers what changed. The user interface never
+// holds a mutable Document: it gets the edit layer's handle on one
+// (edit::Editor), which reads it as const. "Modified" is derived from
 // the history: the document is modified while the undo stack is away from
 // its clean point (the last load or save).
 #include "document/Change.h"

@@ -47,7 +47,8 @@ ShownKinds mapView_shown(const ViewToggles& t)
 
 MapView::MapView(edit::Editor editor, const TypeDatabase& types, const ViewToggles& toggles, QWidget* parent,
                  const std::filesystem::path& root)
-    : QAbstractScrollArea(parent), editor_(editor), doc_(editor.document()), toggles_(toggles), sprites_(types, root), renderer_(types, sprites_)
+    : QAbstractScrollArea(parent), editor_(editor), doc_(editor.document()), toggles_(toggles), sprites_(types, root),
+      renderer_(types, sprites_)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -45,6 +46,13 @@ static_assert(std::is_convertible_v<Document&, edit::Editor>);
 // A const document gives a const map and a const history.
 static_assert(std::is_same_v<decltype(std::declval<const Document&>().map()), const Map&>);
 static_assert(std::is_same_v<decltype(std::declval<const Document&>().undoStack()), const UndoStack&>);
+
+// A const map gives its modules as const: no record of a const document
+// can be changed through the module that owns it.
+static_assert(std::is_same_v<decltype(*std::declval<const Map&>().units), const Units&>);
+static_assert(std::is_same_v<decltype(std::declval<const Map&>().triggers.operator->()), const Triggers*>);
+static_assert(!std::is_convertible_v<const MapModule<Units>&, std::unique_ptr<Units>&>);
+static_assert(std::is_same_v<decltype(*std::declval<Map&>().units), Units&>);
 
 // The two building blocks that hand a change a mutable map take the
 // document itself, which the handle does not give.

@@ -320,7 +320,10 @@ void apply(Document& doc, std::string text, std::vector<Target> targets, const s
     doc.push(std::move(command), targets);
 }
 
-Transaction::Transaction(Editor editor, std::string text) : doc_(documentOf(editor)) { doc_.beginGroup(std::move(text)); }
+Transaction::Transaction(Editor editor, std::string text) : doc_(documentOf(editor))
+{
+    doc_.beginGroup(std::move(text));
+}
 
 Transaction::~Transaction()
 {
@@ -525,12 +528,18 @@ bool deleteFromTrigger(Document& doc, const TriggerListOps& ops, int trigger, in
 
 } // namespace
 
-std::optional<int> addTriggerEvent(Editor editor, int trigger) { return addToTrigger(documentOf(editor), kEventOps, trigger); }
+std::optional<int> addTriggerEvent(Editor editor, int trigger)
+{
+    return addToTrigger(documentOf(editor), kEventOps, trigger);
+}
 bool deleteTriggerEvent(Editor editor, int trigger, int position)
 {
     return deleteFromTrigger(documentOf(editor), kEventOps, trigger, position);
 }
-std::optional<int> addTriggerAction(Editor editor, int trigger) { return addToTrigger(documentOf(editor), kActionOps, trigger); }
+std::optional<int> addTriggerAction(Editor editor, int trigger)
+{
+    return addToTrigger(documentOf(editor), kActionOps, trigger);
+}
 bool deleteTriggerAction(Editor editor, int trigger, int position)
 {
     return deleteFromTrigger(documentOf(editor), kActionOps, trigger, position);

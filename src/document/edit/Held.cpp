@@ -102,7 +102,7 @@ public:
     void swapWith(Map& map) override { std::swap(map.*Member, module_); }
 
 private:
-    std::unique_ptr<ModuleOf<Member>> module_;
+    MapModule<ModuleOf<Member>> module_;
 };
 
 // One record of a table with a `records` vector.

@@ -80,14 +80,23 @@ bool moveLine(Document& doc, const LineOps& ops, int record, int from, int to)
 
 } // namespace
 
-std::optional<int> addScriptLine(Editor editor, int script) { return addLine(documentOf(editor), kScriptLines, script); }
-bool deleteScriptLine(Editor editor, int script, int line) { return deleteLine(documentOf(editor), kScriptLines, script, line); }
+std::optional<int> addScriptLine(Editor editor, int script)
+{
+    return addLine(documentOf(editor), kScriptLines, script);
+}
+bool deleteScriptLine(Editor editor, int script, int line)
+{
+    return deleteLine(documentOf(editor), kScriptLines, script, line);
+}
 bool moveScriptLine(Editor editor, int script, int from, int to)
 {
     return moveLine(documentOf(editor), kScriptLines, script, from, to);
 }
 
-std::optional<int> addTaskforceLine(Editor editor, int taskforce) { return addLine(documentOf(editor), kTaskforceLines, taskforce); }
+std::optional<int> addTaskforceLine(Editor editor, int taskforce)
+{
+    return addLine(documentOf(editor), kTaskforceLines, taskforce);
+}
 bool deleteTaskforceLine(Editor editor, int taskforce, int line)
 {
     return deleteLine(documentOf(editor), kTaskforceLines, taskforce, line);

@@ -57,8 +57,8 @@ struct SettingsWindows::Entry {
     SettingsWindow* window = nullptr; // until first asked for
 };
 
-SettingsWindows::SettingsWindows(edit::Editor editor, const TypeDatabase& types, std::function<void(const QString&)> status,
-                                 QWidget* owner)
+SettingsWindows::SettingsWindows(edit::Editor editor, const TypeDatabase& types,
+                                 std::function<void(const QString&)> status, QWidget* owner)
     : services_{editor, types, std::move(status)}, owner_(owner)
 {
     for (const WindowDef& def : kWindows)
