@@ -41,6 +41,7 @@ static_assert(!std::is_convertible_v<edit::Editor, Map&>);
 // A const document makes no handle; a mutable one does (the core, quib-tool
 // and the tests call the edit layer with their documents).
 static_assert(!std::is_constructible_v<edit::Editor, const Document&>);
+static_assert(!std::is_default_constructible_v<edit::Editor>);
 static_assert(std::is_convertible_v<Document&, edit::Editor>);
 
 // A const document gives a const map and a const history.
