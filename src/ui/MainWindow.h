@@ -82,8 +82,9 @@ public:
     // The settings and property windows.
     SettingsWindows& settingsWindows() { return *windows_; }
 
-    // The palettes and the selection they share with the map view.
-    Palettes& palettes() { return *palettes_; }
+    // The palettes (made when first asked for) and the selection they
+    // share with the map view.
+    Palettes& palettes();
     PaletteSelection& paletteSelection() { return selection_; }
     // The popup menu of a kind (see MapView), built on first use.
     QMenu* popupMenu(int which);
@@ -93,8 +94,9 @@ public:
 
     // Carries out a menu command.
     void doCommand(int command);
-    // The map check's dock (hidden until Map settings / Check map).
-    CheckDock* checkDock() const { return checkDock_; }
+    // The map check's dock (hidden until Map settings / Check map; made
+    // when first asked for).
+    CheckDock* checkDock();
     // Opens the window on record `slot` of a kind (a building, a trigger,
     // a team type …), where the program has a window for that kind; false
     // where it has none. The one way the editor opens a record's window:
@@ -190,6 +192,7 @@ private:
     int observer_ = 0;
     PaletteSelection selection_;
     Palettes* palettes_ = nullptr;
+    std::filesystem::path root_; // the run folder, for the palettes' pictures
     std::array<QMenu*, 5> popups_{};
     std::vector<QAction*> waypointNumberItems_; // "Change ID to", by number
     int houseDisplayed_ = 0;

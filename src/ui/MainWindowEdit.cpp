@@ -77,12 +77,7 @@ QString itemText(const char* verb, const std::string& step, const char* key)
 
 void MainWindow::setUpEditing(const std::filesystem::path& root)
 {
-    palettes_ = new Palettes(types_, selection_, this, root);
-    // Palettes open over the map's right edge, never over the menu bar.
-    palettes_->setPlace([this] {
-        const QWidget* port = view_->viewport();
-        return QRect(port->mapToGlobal(QPoint(0, 0)), port->size());
-    });
+    root_ = root;
     view_->setPaletteSelection(&selection_);
     connect(view_, &MapView::command, this, [this](int c) { doCommand(c); });
     connect(view_, &MapView::gestureEnded, this, [this] { updateEditItems(); });
@@ -101,6 +96,19 @@ void MainWindow::setUpEditing(const std::filesystem::path& root)
     setUpCheck();
     setUpAutosave();
     updateEditItems();
+}
+
+Palettes& MainWindow::palettes()
+{
+    if (!palettes_) {
+        palettes_ = new Palettes(types_, selection_, this, root_);
+        // Palettes open over the map's right edge, never over the menu bar.
+        palettes_->setPlace([this] {
+            const QWidget* port = view_->viewport();
+            return QRect(port->mapToGlobal(QPoint(0, 0)), port->size());
+        });
+    }
+    return *palettes_;
 }
 
 QMenu* MainWindow::popupMenu(int which)
@@ -181,7 +189,7 @@ bool MainWindow::runEditCommand(int command)
     if (runClipboardCommand(command) || runCheckCommand(command))
         return true;
     if (command >= cmdPaletteFirst && command <= cmdPaletteLast) {
-        palettes_->show(command);
+        palettes().show(command);
         return true;
     }
     if (command >= cmdCreateBuilding && command <= cmdCreateCelltag) {
@@ -239,7 +247,8 @@ void MainWindow::create(int command)
     }
     if (fromPalette) {
         --selection_.count;
-        palettes_->redraw(selection_.palette);
+        if (palettes_) // palettes not made yet show nothing to redraw
+            palettes_->redraw(selection_.palette);
         return;
     }
     if (hasPropertyWindow(made->kind))

@@ -20,8 +20,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,7 +81,11 @@ private Q_SLOTS:
     void windowsAreMadeWhenFirstAskedFor()
     {
         SettingsWindows& windows = window->settingsWindows();
-        QVERIFY(window->findChildren<SettingsWindow*>().isEmpty());
+        // At start the menus are the only windows the main window holds (no
+        // settings window, palette, About or map check yet).
+        for (const QWidget* w : window->findChildren<QWidget*>())
+            QVERIFY2(!w->isWindow() || qobject_cast<const QMenu*>(w), qPrintable(w->windowTitle()));
+        QVERIFY(window->findChildren<QDockWidget*>().size() == 1); // the minimap's
         open(QStringLiteral(QUIB_CORPUS_DIR "/fs_cityscap.map"));
         QVERIFY(windows.all().empty());
         const RecordKind objects[] = {RecordKind::Structure, RecordKind::Unit,    RecordKind::Infantry,
