@@ -10,6 +10,7 @@
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 #include "ui/Commands.h"
+#include "document/Document.h"
 #include "ui/MainWindow.h"
 #include "ui/windows/SettingsWindows.h"
 
@@ -26,6 +27,7 @@ namespace {
 struct Editor {
     QtShell shell;
     TypeDatabase types;
+    std::unique_ptr<Document> document;
     std::unique_ptr<MainWindow> window;
     bool ok = false;
 
@@ -33,7 +35,8 @@ struct Editor {
     {
         if (!QDir::setCurrent(QStringLiteral(QUIB_RUN_DIR)) || !INF_loadInformationFrom(types, "Quib.inf"))
             return;
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+        document = std::make_unique<Document>(types);
+        window = std::make_unique<MainWindow>(shell, resources_menuBar(), edit::Editor(*document));
         window->openFile(QUIB_CORPUS_DIR "/fs_cityscap.map");
         ok = !window->document().isUntitled();
     }

@@ -8,6 +8,7 @@
 #include "platform/QtShell.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
+#include "document/Document.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -123,7 +124,8 @@ void BM_StartupLargeDatabase(benchmark::State& state)
         TypeDatabase db;
         objectInfo_setShell(db, &shell);
         INF_loadInformation(db);
-        auto window = std::make_unique<MainWindow>(shell, resources_menuBar(), db);
+        auto document = std::make_unique<Document>(db);
+        auto window = std::make_unique<MainWindow>(shell, resources_menuBar(), edit::Editor(*document), ".");
         shell.setMainWindow(window.get());
         QApplication::processEvents();
         benchmark::DoNotOptimize(window.get());
@@ -132,6 +134,7 @@ void BM_StartupLargeDatabase(benchmark::State& state)
                 objectInfo_types(db, ObjectTable::Aircraft).size() + objectInfo_types(db, ObjectTable::Terrain).size();
         shell.setMainWindow(nullptr);
         window.reset();
+        document.reset();
         db.clear();
     }
     state.counters["types"] = static_cast<double>(types);

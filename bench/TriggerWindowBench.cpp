@@ -10,6 +10,7 @@
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 #include "ui/Commands.h"
+#include "document/Document.h"
 #include "ui/MainWindow.h"
 #include "ui/windows/ChoiceList.h"
 #include "ui/windows/SettingsWindows.h"
@@ -30,12 +31,14 @@ namespace {
 struct Editor {
     QtShell shell;
     TypeDatabase& types;
+    std::unique_ptr<Document> document;
     std::unique_ptr<MainWindow> window;
     TriggerWindow* triggers = nullptr;
 
     Editor(TypeDatabase& db, const QString& path) : types(db)
     {
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+        document = std::make_unique<Document>(types);
+        window = std::make_unique<MainWindow>(shell, resources_menuBar(), edit::Editor(*document));
         window->openFile(path.toStdString());
         if (!window->document().isUntitled())
             triggers = qobject_cast<TriggerWindow*>(window->settingsWindows().forCommand(cmdTriggers));

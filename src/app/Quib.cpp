@@ -3,6 +3,8 @@
 #include "ui/Resources.h"
 #include "app/Splash.h"
 #include "core/Fatal.h"
+#include "document/Document.h"
+#include "document/edit/Editor.h"
 #include "platform/QtShell.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
@@ -75,6 +77,9 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace, const std::string&
     };
     TypeDatabase types;
     objectInfo_setShell(types, &shell);
+    // The document outlives the window, which gets only the edit layer's
+    // handle on it.
+    std::unique_ptr<Document> document;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<Splash> splash;
     try {
@@ -108,8 +113,9 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace, const std::string&
         INF_loadInformationFrom(types, typesPath);
         step("INF_loadInformation");
 
-        // 5-6: the main window with its untitled document.
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types, root);
+        // 5-6: the untitled document and the main window on it.
+        document = std::make_unique<Document>(types);
+        window = std::make_unique<MainWindow>(shell, resources_menuBar(), edit::Editor(*document), root);
         shell.setMainWindow(window.get());
         step("main window created");
 
@@ -144,7 +150,8 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace, const std::string&
     }
 
     shell.setMainWindow(nullptr);
-    window.reset(); // owns the about window and every other child, and the document
+    window.reset(); // owns the about window and every other child
+    document.reset();
     step("main window destroyed");
     types.clear();
     step("objectInfo_deinitialize");

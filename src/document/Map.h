@@ -36,6 +36,33 @@ struct Taskforces;
 struct AITriggers;
 struct VariableNames;
 
+// How the map owns a module: as std::unique_ptr, but a const map gives its
+// modules as const too, so that what holds a map (or a document) as const
+// can change none of its records.
+template <class T>
+class MapModule {
+public:
+    using element_type = T;
+    MapModule() = default;
+    MapModule(std::unique_ptr<T> module) noexcept : module_(std::move(module)) {} // NOLINT: as unique_ptr
+    MapModule& operator=(std::unique_ptr<T> module) noexcept
+    {
+        module_ = std::move(module);
+        return *this;
+    }
+
+    T& operator*() { return *module_; }
+    const T& operator*() const { return *module_; }
+    T* operator->() { return module_.get(); }
+    const T* operator->() const { return module_.get(); }
+    explicit operator bool() const { return module_ != nullptr; }
+    // The owner, for the module's create and destroy.
+    operator std::unique_ptr<T>&() & { return module_; } // NOLINT: as unique_ptr
+
+private:
+    std::unique_ptr<T> module_;
+};
+
 struct Map {
     // Defined beside map_create, where every module record is complete.
     Map();
@@ -46,29 +73,29 @@ struct Map {
     // The type database the map's names are read and written with (not
     // owned; it outlives the map).
     const TypeDatabase* types = nullptr;
-    std::unique_ptr<Waypoints> waypoints;
-    std::unique_ptr<PreviewPack> previewPack;
-    std::unique_ptr<OverlayDataPack> overlayDataPack;
-    std::unique_ptr<OverlayPack> overlayPack;
-    std::unique_ptr<MapPack> mapPack;
-    std::unique_ptr<Basic> basic;
-    std::unique_ptr<SpecialFlags> specialFlags;
-    std::unique_ptr<Lighting> lighting;
-    std::unique_ptr<Houses> houses;
-    std::unique_ptr<Units> units;
-    std::unique_ptr<Structures> structures;
-    std::unique_ptr<Infantry> infantry;
-    std::unique_ptr<Aircrafts> aircrafts;
-    std::unique_ptr<Terrain> terrain;
-    std::unique_ptr<Tubes> tubes;
-    std::unique_ptr<Unknown> unknown;
-    std::unique_ptr<Triggers> triggers;
-    std::unique_ptr<Celltags> celltags;
-    std::unique_ptr<Teamtypes> teamtypes;
-    std::unique_ptr<Scripttypes> scripttypes;
-    std::unique_ptr<Taskforces> taskforces;
-    std::unique_ptr<AITriggers> aiTriggers;
-    std::unique_ptr<VariableNames> variableNames;
+    MapModule<Waypoints> waypoints;
+    MapModule<PreviewPack> previewPack;
+    MapModule<OverlayDataPack> overlayDataPack;
+    MapModule<OverlayPack> overlayPack;
+    MapModule<MapPack> mapPack;
+    MapModule<Basic> basic;
+    MapModule<SpecialFlags> specialFlags;
+    MapModule<Lighting> lighting;
+    MapModule<Houses> houses;
+    MapModule<Units> units;
+    MapModule<Structures> structures;
+    MapModule<Infantry> infantry;
+    MapModule<Aircrafts> aircrafts;
+    MapModule<Terrain> terrain;
+    MapModule<Tubes> tubes;
+    MapModule<Unknown> unknown;
+    MapModule<Triggers> triggers;
+    MapModule<Celltags> celltags;
+    MapModule<Teamtypes> teamtypes;
+    MapModule<Scripttypes> scripttypes;
+    MapModule<Taskforces> taskforces;
+    MapModule<AITriggers> aiTriggers;
+    MapModule<VariableNames> variableNames;
     // Draws new scripting IDs; a new map starts it at its first value.
     Random random;
 };

@@ -28,7 +28,7 @@ std::string newRunName()
 
 } // namespace
 
-Autosave::Autosave(Document& doc, std::filesystem::path folder, QObject* parent)
+Autosave::Autosave(const Document& doc, std::filesystem::path folder, QObject* parent)
     : QObject(parent), doc_(doc), folder_(std::move(folder)), run_(newRunName()), timer_(new QTimer(this))
 {
     observer_ = doc_.addObserver([this](const Change& change) {

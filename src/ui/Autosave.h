@@ -29,7 +29,7 @@ public:
     static constexpr int kIntervalMs = 2 * 60 * 1000;
 
     // Autosaves `doc` (which must outlive this) into `folder`.
-    Autosave(Document& doc, std::filesystem::path folder, QObject* parent = nullptr);
+    Autosave(const Document& doc, std::filesystem::path folder, QObject* parent = nullptr);
     ~Autosave() override;
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -57,7 +57,7 @@ Q_SIGNALS:
 private:
     void holdLock();
 
-    Document& doc_;
+    const Document& doc_;
     std::filesystem::path folder_;
     std::string run_;
     std::unique_ptr<QLockFile> lock_;

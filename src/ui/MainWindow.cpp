@@ -10,6 +10,7 @@
 #include "ui/Minimap.h"
 #include "ui/windows/HousesWindow.h"
 #include "ui/windows/NewMapWindow.h"
+#include "ui/windows/PropertyWindows.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/windows/SettingsWindows.h"
 
@@ -95,9 +96,10 @@ std::string mainWindow_title(std::string_view text)
     return title;
 }
 
-MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types,
+MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, edit::Editor editor,
                        const std::filesystem::path& root)
-    : shell_(shell), types_(types), doc_(types), view_(new MapView(doc_, types, toggles_, this, root))
+    : shell_(shell), editor_(editor), doc_(editor.document()), types_(doc_.types()),
+      view_(new MapView(editor_, types_, toggles_, this, root))
 {
     setCentralWidget(view_);
     connect(view_, &MapView::statusChanged, this, [this](const QString& text) { statusBar()->showMessage(text); });
@@ -116,7 +118,6 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
             a->setChecked(*toggles_.flag(c));
     setUpViewExtras();
     setWindowState(Qt::WindowMaximized);
-    aboutWindow_ = makeAboutWindow(this);
     observer_ = doc_.addObserver([this](const Change& change) {
         // A loaded map: the settings windows showed the old one. The file
         // notice that follows a load or save renames the title.
@@ -130,22 +131,8 @@ MainWindow::MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const 
     });
     setUpEditing(root);
     windows_ = std::make_unique<SettingsWindows>(
-        doc_, types_, [this](const QString& text) { statusBar()->showMessage(text); }, this);
-    connect(windows_->newMapWindow(), &NewMapWindow::createRequested, this,
-            [this](const edit::NewMapSize& size) { newMap(size); });
-    // The house the houses window shows owns what is made on the map.
-    if (auto* houses = qobject_cast<HousesWindow*>(windows_->forCommand(cmdHouses)))
-        connect(houses, &HousesWindow::houseShown, this, [this](int slot) { houseDisplayed_ = slot; });
-    // The object a property window shows is marked on the map while it is open.
-    for (const RecordKind kind : {RecordKind::Structure, RecordKind::Unit, RecordKind::Infantry, RecordKind::Aircraft,
-                                  RecordKind::Terrain, RecordKind::Celltag})
-        if (RecordWindow* w = windows_->propertyWindow(kind))
-            connect(w, &SettingsWindow::openChanged, this, [this, w](bool open) {
-                if (open)
-                    view_->setMarked(Pick{recordKind_toObject(w->kind()), w->slot()});
-                else if (view_->marked().kind == recordKind_toObject(w->kind()))
-                    view_->setMarked(Pick{});
-            });
+        editor_, types_, [this](const QString& text) { statusBar()->showMessage(text); }, this);
+    windows_->setMadeHook([this](SettingsWindow& w) { windowMade(w); });
     showName();
 }
 
@@ -184,6 +171,25 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
+void MainWindow::windowMade(SettingsWindow& window)
+{
+    if (auto* create = qobject_cast<NewMapWindow*>(&window)) {
+        connect(create, &NewMapWindow::createRequested, this, [this](const edit::NewMapSize& size) { newMap(size); });
+    } else if (auto* houses = qobject_cast<HousesWindow*>(&window)) {
+        // The house the houses window shows owns what is made on the map.
+        connect(houses, &HousesWindow::houseShown, this, [this](int slot) { houseDisplayed_ = slot; });
+    } else if (auto* w = qobject_cast<PropertyWindow*>(&window)) {
+        // The object a property window shows is marked on the map while it
+        // is open.
+        connect(w, &SettingsWindow::openChanged, this, [this, w](bool open) {
+            if (open)
+                view_->setMarked(Pick{recordKind_toObject(w->kind()), w->slot()});
+            else if (view_->marked().kind == recordKind_toObject(w->kind()))
+                view_->setMarked(Pick{});
+        });
+    }
+}
+
 void MainWindow::showTitle(std::string_view text) { setWindowTitle(qs(mainWindow_title(text))); }
 
 void MainWindow::showName() { showTitle(doc_.fileName() + (doc_.isModified() ? "*" : "")); }
@@ -219,7 +225,7 @@ void MainWindow::openFile(const std::string& path)
     const std::string name = std::filesystem::path(path).filename().string();
     // Unsaved work is written once more before another file comes in.
     autosave_->saveNow();
-    const FileResult result = MPR_loadMapFrom(doc_, path, [this, &name](int percent) {
+    const FileResult result = editor_.load(path, [this, &name](int percent) {
         showTitle(name + "(" + std::to_string(percent) + "%)");
     });
     if (result.ok()) {
@@ -233,7 +239,7 @@ void MainWindow::openFile(const std::string& path)
 
 void MainWindow::saveTo(const std::string& path)
 {
-    const FileResult result = MPR_saveDocument(doc_, path, [this](int percent) {
+    const FileResult result = editor_.save(path, [this](int percent) {
         showTitle("Packing (" + std::to_string(percent) + "%)");
     });
     showName();
@@ -299,11 +305,11 @@ void MainWindow::runCommand(int command)
         close();
         break;
     case cmdAbout:
-        if (aboutWindow_) {
-            settingsWindow_fit(aboutWindow_, QSize(544, 304));
-            aboutWindow_->show();
-            aboutWindow_->raise();
-        }
+        if (!aboutWindow_) // made when first asked for
+            aboutWindow_ = makeAboutWindow(this);
+        settingsWindow_fit(aboutWindow_, QSize(544, 304));
+        aboutWindow_->show();
+        aboutWindow_->raise();
         break;
     default:
         if (SettingsWindow* window = windows_->forCommand(command)) {

@@ -1,8 +1,11 @@
 #pragma once
 // The main window: the map view with its scroll bars and the menu bar. It
-// owns the document being edited and the view state; every menu command and
-// accelerator arrives as a command number. The title follows the document
-// (its name) and shows the progress of reading and packing.
+// shows the document the program's start-up made, through the edit layer's
+// handle on it: the window and everything in it read the document as const
+// and change it only through the edit layer. It owns the view state; every
+// menu command and accelerator arrives as a command number. The title
+// follows the document (its name) and shows the progress of reading and
+// packing.
 #include "document/Document.h"
 #include "document/RecordKind.h"
 #include "document/edit/Edits.h"
@@ -54,10 +57,11 @@ std::string mainWindow_title(std::string_view text);
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // A window on a new, untitled document; the type database must be
-    // loaded. Boxes and file questions go through `shell`; the pictures are
-    // read from gfx/ under `root` (the type database's folder).
-    MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, const TypeDatabase& types,
+    // A window on the document of `editor` (which must outlive the
+    // window), whose type database must be loaded. Boxes and file questions
+    // go through `shell`; the pictures are read from gfx/ under `root` (the
+    // type database's folder).
+    MainWindow(QtShell& shell, const std::vector<MenuDef>& menus, edit::Editor editor,
                const std::filesystem::path& root = ".");
     ~MainWindow() override;
 
@@ -71,13 +75,16 @@ public:
     // The menu action of a command number, or null.
     QAction* action(int command) const;
 
-    Document& document() { return doc_; }
+    const Document& document() const { return doc_; }
+    // The edit layer's handle on the document.
+    edit::Editor editor() const { return editor_; }
     const ViewToggles& toggles() const { return toggles_; }
     // The settings and property windows.
     SettingsWindows& settingsWindows() { return *windows_; }
 
-    // The palettes and the selection they share with the map view.
-    Palettes& palettes() { return *palettes_; }
+    // The palettes (made when first asked for) and the selection they
+    // share with the map view.
+    Palettes& palettes();
     PaletteSelection& paletteSelection() { return selection_; }
     // The popup menu of a kind (see MapView), built on first use.
     QMenu* popupMenu(int which);
@@ -87,8 +94,9 @@ public:
 
     // Carries out a menu command.
     void doCommand(int command);
-    // The map check's dock (hidden until Map settings / Check map).
-    CheckDock* checkDock() const { return checkDock_; }
+    // The map check's dock (hidden until Map settings / Check map; made
+    // when first asked for).
+    CheckDock* checkDock();
     // Opens the window on record `slot` of a kind (a building, a trigger,
     // a team type …), where the program has a window for that kind; false
     // where it has none. The one way the editor opens a record's window:
@@ -125,6 +133,8 @@ private:
     void showName();
     // Hides every window that shows parts of the document.
     void closeNonMainWindows();
+    // The connects to a settings window, once it is made.
+    void windowMade(class SettingsWindow& window);
     // The minimap dock, the second zoom-in shortcut and the lighting checks.
     void setUpViewExtras();
     // The zoom, lighting and minimap commands; false for any other.
@@ -169,18 +179,20 @@ private:
     void pasteClip();
 
     QtShell& shell_;
+    edit::Editor editor_;
+    const Document& doc_;
     const TypeDatabase& types_;
-    Document doc_;
     ViewToggles toggles_;
     MapView* view_;
     QLabel* zoomLabel_ = nullptr;
-    QWidget* aboutWindow_ = nullptr;
+    QWidget* aboutWindow_ = nullptr; // made when first shown
     QDockWidget* minimapDock_ = nullptr;
     class Minimap* minimap_ = nullptr;
     std::vector<QAction*> actions_;
     int observer_ = 0;
     PaletteSelection selection_;
     Palettes* palettes_ = nullptr;
+    std::filesystem::path root_; // the run folder, for the palettes' pictures
     std::array<QMenu*, 5> popups_{};
     std::vector<QAction*> waypointNumberItems_; // "Change ID to", by number
     int houseDisplayed_ = 0;
@@ -199,12 +211,11 @@ private:
     // Autosave and recovery (MainWindowRecovery.cpp).
     void setUpAutosave();
     bool recover(const RecoveryEntry& entry);
-    // Declared after the document, so that it ends before the document
-    // does (it observes it).
+    // It observes the document (which outlives the window).
     std::unique_ptr<Autosave> autosave_;
     QTimer* checkTimer_ = nullptr;
     int checkObserver_ = 0;
-    // Declared after the document: the windows go first.
+    // The windows go first (the destructor ends them).
     std::unique_ptr<SettingsWindows> windows_;
 };
 

@@ -22,31 +22,38 @@ constexpr int kCheckDelayMs = 500;
 
 void MainWindow::setUpCheck()
 {
-    checkDock_ = new CheckDock(this);
-    addDockWidget(Qt::BottomDockWidgetArea, checkDock_);
-    checkDock_->hide();
     checkTimer_ = new QTimer(this);
     checkTimer_->setSingleShot(true);
     checkTimer_->setInterval(kCheckDelayMs);
     connect(checkTimer_, &QTimer::timeout, this, [this] { refreshCheck(); });
-    connect(checkDock_, &CheckDock::findingChosen, this, [this](const Finding& f) { goToFinding(f); });
-    connect(checkDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-        if (visible)
-            refreshCheck();
-    });
     checkObserver_ = doc_.addObserver([this](const Change& change) {
         // Throttled: the first change starts the timer, the ones after it
         // join that refresh.
-        if (change.part != DocPart::File && checkDock_->isVisible() && !checkTimer_->isActive())
+        if (change.part != DocPart::File && checkDock_ && checkDock_->isVisible() && !checkTimer_->isActive())
             checkTimer_->start();
     });
+}
+
+CheckDock* MainWindow::checkDock()
+{
+    if (!checkDock_) {
+        checkDock_ = new CheckDock(this);
+        addDockWidget(Qt::BottomDockWidgetArea, checkDock_);
+        checkDock_->hide();
+        connect(checkDock_, &CheckDock::findingChosen, this, [this](const Finding& f) { goToFinding(f); });
+        connect(checkDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+            if (visible)
+                refreshCheck();
+        });
+    }
+    return checkDock_;
 }
 
 bool MainWindow::runCheckCommand(int command)
 {
     if (command != cmdCheckMap && command != cmdCheckDock)
         return false;
-    checkDock_->show();
+    checkDock()->show();
     checkDock_->raise();
     refreshCheck();
     return true;
@@ -55,7 +62,7 @@ bool MainWindow::runCheckCommand(int command)
 void MainWindow::refreshCheck()
 {
     checkTimer_->stop();
-    checkDock_->showFindings(mapCheck_findings(doc_.map()));
+    checkDock()->showFindings(mapCheck_findings(doc_.map()));
 }
 
 void MainWindow::checkAfterSave()

@@ -96,7 +96,7 @@ bool MainWindow::copySelection()
 void MainWindow::clearSelection(const char* text)
 {
     const Selection s = effectiveSelection();
-    if (!edit::clearSelection(doc_, s, mapView_shown(toggles_), text)) {
+    if (!edit::clearSelection(editor_, s, mapView_shown(toggles_), text)) {
         statusBar()->showMessage(QStringLiteral("Nothing to delete"));
         return;
     }
@@ -113,7 +113,7 @@ void MainWindow::pasteClip()
         return;
     }
     const Coordinate at = view_->curTile();
-    const edit::PasteResult r = edit::paste(doc_, *clip, at);
+    const edit::PasteResult r = edit::paste(editor_, *clip, at);
     QString text = QStringLiteral("Pasted ") + objectsText(r.placed - r.overlayCells);
     if (r.overlayCells > 0)
         text += QStringLiteral(" and %1 overlay cell%2").arg(r.overlayCells).arg(r.overlayCells == 1 ? "" : "s");

@@ -77,12 +77,7 @@ QString itemText(const char* verb, const std::string& step, const char* key)
 
 void MainWindow::setUpEditing(const std::filesystem::path& root)
 {
-    palettes_ = new Palettes(types_, selection_, this, root);
-    // Palettes open over the map's right edge, never over the menu bar.
-    palettes_->setPlace([this] {
-        const QWidget* port = view_->viewport();
-        return QRect(port->mapToGlobal(QPoint(0, 0)), port->size());
-    });
+    root_ = root;
     view_->setPaletteSelection(&selection_);
     connect(view_, &MapView::command, this, [this](int c) { doCommand(c); });
     connect(view_, &MapView::gestureEnded, this, [this] { updateEditItems(); });
@@ -101,6 +96,19 @@ void MainWindow::setUpEditing(const std::filesystem::path& root)
     setUpCheck();
     setUpAutosave();
     updateEditItems();
+}
+
+Palettes& MainWindow::palettes()
+{
+    if (!palettes_) {
+        palettes_ = new Palettes(types_, selection_, this, root_);
+        // Palettes open over the map's right edge, never over the menu bar.
+        palettes_->setPlace([this] {
+            const QWidget* port = view_->viewport();
+            return QRect(port->mapToGlobal(QPoint(0, 0)), port->size());
+        });
+    }
+    return *palettes_;
 }
 
 QMenu* MainWindow::popupMenu(int which)
@@ -171,7 +179,7 @@ void MainWindow::newMap(const edit::NewMapSize& size)
     // A fresh, untitled and unmodified map; the old one's history goes
     // with it. The load notice hides the settings windows.
     windows_->newMapWindow()->dismiss();
-    edit::newDocument(doc_, size);
+    edit::newDocument(editor_, size);
     view_->scrollHome();
     autosave_->discard();
 }
@@ -181,7 +189,7 @@ bool MainWindow::runEditCommand(int command)
     if (runClipboardCommand(command) || runCheckCommand(command))
         return true;
     if (command >= cmdPaletteFirst && command <= cmdPaletteLast) {
-        palettes_->show(command);
+        palettes().show(command);
         return true;
     }
     if (command >= cmdCreateBuilding && command <= cmdCreateCelltag) {
@@ -196,10 +204,10 @@ bool MainWindow::runEditCommand(int command)
     case cmdUndo:
         // The last step of the edit layer, swapped back; the notices it sends
         // redraw what it touched.
-        doc_.undo();
+        editor_.undo();
         return true;
     case cmdRedo:
-        doc_.redo();
+        editor_.redo();
         return true;
     case cmdEditOverlay:
         view_->setOverlayMode(true);
@@ -232,14 +240,15 @@ void MainWindow::create(int command)
     const bool fromPalette = selection_.count > 0 && paletteCreateCommand(selection_.palette) == command;
     const auto type = static_cast<std::int16_t>(fromPalette ? selection_.typeIndex : 0);
     const auto house = static_cast<std::int16_t>(made->owned ? houseDisplayed_ : 0);
-    const std::optional<int> slot = edit::placeObject(doc_, made->kind, view_->curTile(), type, house);
+    const std::optional<int> slot = edit::placeObject(editor_, made->kind, view_->curTile(), type, house);
     if (!slot) {
         statusBar()->showMessage(statusText_tableFull(made->table, made->capacity, made->plural));
         return;
     }
     if (fromPalette) {
         --selection_.count;
-        palettes_->redraw(selection_.palette);
+        if (palettes_) // palettes not made yet show nothing to redraw
+            palettes_->redraw(selection_.palette);
         return;
     }
     if (hasPropertyWindow(made->kind))
@@ -258,7 +267,7 @@ void MainWindow::objectAtCursor(int command)
         return;
     }
     // A window showing the object hears the delete and closes unstored.
-    edit::deleteObject(doc_, kind, pick.index);
+    edit::deleteObject(editor_, kind, pick.index);
 }
 
 void MainWindow::tubeAtCursor(int command)
@@ -271,10 +280,10 @@ void MainWindow::tubeAtCursor(int command)
     if (step < 0)
         return;
     switch (command) {
-    case cmdTubeInsert: edit::insertTubeSegment(doc_, tube, step); break;
-    case cmdTubeRemove: edit::deleteTubeSegment(doc_, tube, step); break;
-    case cmdTubeTurnClockwise: edit::turnTubeSegment(doc_, tube, step, true); break;
-    case cmdTubeTurnCounterclockwise: edit::turnTubeSegment(doc_, tube, step, false); break;
+    case cmdTubeInsert: edit::insertTubeSegment(editor_, tube, step); break;
+    case cmdTubeRemove: edit::deleteTubeSegment(editor_, tube, step); break;
+    case cmdTubeTurnClockwise: edit::turnTubeSegment(editor_, tube, step, true); break;
+    case cmdTubeTurnCounterclockwise: edit::turnTubeSegment(editor_, tube, step, false); break;
     default: break;
     }
 }
@@ -287,7 +296,7 @@ void MainWindow::renumberAtCursor(int number)
     const Waypoints& w = map_getWaypoints(doc_.map());
     const bool taken = waypoint_isActive(w, number);
     const Coordinate was = waypoint_getPos(w, number);
-    if (!edit::renumberWaypoint(doc_, pick.index, number)) // its own number changes nothing
+    if (!edit::renumberWaypoint(editor_, pick.index, number)) // its own number changes nothing
         return;
     // What became of both numbers, and the script lines left naming the old one.
     QString text = taken ? QStringLiteral("waypoint %1 moved here from %2,%3; waypoint %4 removed")

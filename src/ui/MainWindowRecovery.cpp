@@ -40,17 +40,17 @@ bool MainWindow::offerRecovery()
 
 bool MainWindow::recover(const RecoveryEntry& entry)
 {
-    const FileResult result = MPR_loadMapFrom(doc_, entry.file.string());
+    const FileResult result = editor_.load(entry.file.string());
     if (!result.ok()) {
         report(result);
         return false;
     }
     // The original file's name and place: File / Save writes there.
     if (entry.originalPath.empty())
-        doc_.clearFile();
+        editor_.clearFile();
     else
-        doc_.setFile(entry.originalPath);
-    doc_.markUnsaved();
+        editor_.setFile(entry.originalPath);
+    editor_.markUnsaved();
     autosave_->adopt(entry);
     showName();
     return true;

@@ -45,9 +45,10 @@ ShownKinds mapView_shown(const ViewToggles& t)
     return s;
 }
 
-MapView::MapView(Document& doc, const TypeDatabase& types, const ViewToggles& toggles, QWidget* parent,
+MapView::MapView(edit::Editor editor, const TypeDatabase& types, const ViewToggles& toggles, QWidget* parent,
                  const std::filesystem::path& root)
-    : QAbstractScrollArea(parent), doc_(doc), toggles_(toggles), sprites_(types, root), renderer_(types, sprites_)
+    : QAbstractScrollArea(parent), editor_(editor), doc_(editor.document()), toggles_(toggles), sprites_(types, root),
+      renderer_(types, sprites_)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -48,9 +48,10 @@ MapPopup mapView_popupFor(bool overlayMode, ObjectKind kind);
 class MapView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // `doc`, `types` and `toggles` must outlive the view; the pictures are
-    // read from gfx/ under `root` (the run folder).
-    MapView(Document& doc, const TypeDatabase& types, const ViewToggles& toggles, QWidget* parent = nullptr,
+    // The document of `editor`, `types` and `toggles` must outlive the
+    // view; the pictures are read from gfx/ under `root` (the run folder).
+    // The view reads the document and changes it through the edit layer.
+    MapView(edit::Editor editor, const TypeDatabase& types, const ViewToggles& toggles, QWidget* parent = nullptr,
             const std::filesystem::path& root = ".");
     ~MapView() override;
 
@@ -164,7 +165,8 @@ private:
     // The dashed outline of the selection over the frame.
     void drawSelection(QPainter& painter) const;
 
-    Document& doc_;
+    edit::Editor editor_;
+    const Document& doc_;
     const ViewToggles& toggles_;
     SpriteCache sprites_;
     MapRenderer renderer_;

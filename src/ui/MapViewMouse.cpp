@@ -146,8 +146,8 @@ void MapView::leftPress(Coordinate cell)
     }
     if (overlayMode_) {
         painting_ = true;
-        gesture_ = std::make_unique<edit::Transaction>(doc_, "Paint overlay");
-        edit::overlay_place(doc_, overlayTool_, curTile_);
+        gesture_ = std::make_unique<edit::Transaction>(editor_, "Paint overlay");
+        edit::overlay_place(editor_, overlayTool_, curTile_);
         return;
     }
     if (selection_ && selection_->count > 0) {
@@ -168,7 +168,7 @@ void MapView::leftPress(Coordinate cell)
     moveAllowed_ = pick.kind != ObjectKind::Tube ||
                    tube_getTubeSegment(map_getTubes(doc_.map()), moveNum_, curTile_) == 0;
     const auto kind = static_cast<edit::ObjectKind>(pick.kind);
-    gesture_ = std::make_unique<edit::Transaction>(doc_, "Move " + edit::objectKindName(kind));
+    gesture_ = std::make_unique<edit::Transaction>(editor_, "Move " + edit::objectKindName(kind));
 }
 
 void MapView::mouseToCell(Coordinate cell, QPoint at)
@@ -186,7 +186,7 @@ void MapView::mouseToCell(Coordinate cell, QPoint at)
         const auto kind = static_cast<edit::ObjectKind>(moveType_);
         if (moveAllowed_) {
             if (const auto pos = edit::objectPosition(doc_.map(), kind, moveNum_))
-                edit::moveObject(doc_, kind, moveNum_, coordinate_add(*pos, coordinate_sub(cell, curTile_)));
+                edit::moveObject(editor_, kind, moveNum_, coordinate_add(*pos, coordinate_sub(cell, curTile_)));
         }
         setCurTile(cell);
         return;
@@ -202,7 +202,7 @@ void MapView::mouseToCell(Coordinate cell, QPoint at)
     }
     setCurTile(cell);
     if (painting_)
-        edit::overlay_place(doc_, overlayTool_, curTile_);
+        edit::overlay_place(editor_, overlayTool_, curTile_);
 }
 
 void MapView::leftRelease()

@@ -103,7 +103,7 @@ QImage minimap_picture(const Map& map)
     return minimap_drawnPicture(map);
 }
 
-Minimap::Minimap(Document& doc, MapView& view, QWidget* parent) : QWidget(parent), doc_(doc), view_(view)
+Minimap::Minimap(const Document& doc, MapView& view, QWidget* parent) : QWidget(parent), doc_(doc), view_(view)
 {
     setMinimumSize(64, 40);
     setAttribute(Qt::WA_OpaquePaintEvent);

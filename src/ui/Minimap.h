@@ -37,7 +37,7 @@ class Minimap : public QWidget {
     Q_OBJECT
 public:
     // `doc` and `view` must outlive the minimap.
-    Minimap(Document& doc, MapView& view, QWidget* parent = nullptr);
+    Minimap(const Document& doc, MapView& view, QWidget* parent = nullptr);
 
     // The map changed: a new picture after a load, a new map or a new size.
     void documentChanged(const Change& change);
@@ -61,7 +61,7 @@ private:
     // Centres the view on the cell under a widget point.
     void moveViewTo(QPointF widgetPoint);
 
-    Document& doc_;
+    const Document& doc_;
     MapView& view_;
     QImage picture_;
     bool stale_ = true;

@@ -4,6 +4,7 @@
 #include "ui/Resources.h"
 #include "platform/QtShell.h"
 #include "typedb/INF.h"
+#include "support/TestMainWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/MapView.h"
 
@@ -19,7 +20,7 @@ class CorpusWindow {
 protected:
     QtShell shell;
     TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestMainWindow> window;
     const QString corpusMap = QStringLiteral(QUIB_CORPUS_DIR "/fs_cityscap.map");
 
     MapView* view() { return window->mapView(); }
@@ -30,7 +31,7 @@ protected:
     // A new window, shown, with the corpus map open; false when it is not.
     bool openWindow()
     {
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+        window = std::make_unique<TestMainWindow>(shell, types);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1000, 700);
         window->show();

@@ -7,6 +7,7 @@
 #include "support/QueuedShell.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
+#include "support/TestMainWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/Resources.h"
 
@@ -46,7 +47,7 @@ inline QString copyWritable(const QTemporaryDir& dir, const QString& from, const
 struct MapWindowFixture {
     QueuedShell shell;
     TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestMainWindow> window;
     std::unique_ptr<QTemporaryDir> dir;
     QString mapPath;
 };
@@ -60,9 +61,9 @@ inline bool openMap(MainWindow& w, const QString& path)
 
 // A main window with the program's menus, in its normal state whatever the
 // saved settings say.
-inline std::unique_ptr<MainWindow> newMainWindow(QtShell& shell, const TypeDatabase& types)
+inline std::unique_ptr<TestMainWindow> newMainWindow(QtShell& shell, const TypeDatabase& types)
 {
-    auto w = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+    auto w = std::make_unique<TestMainWindow>(shell, types);
     w->setWindowState(Qt::WindowNoState);
     return w;
 }

@@ -127,14 +127,16 @@ private Q_SLOTS:
                     return w;
             return nullptr;
         };
+        // The windows are made when first asked for.
+        QVERIFY(window->openRecordWindow(RecordKind::Unit, *unit));
         RecordWindow* shown = windowOf(RecordKind::Unit);
         QVERIFY(shown);
-        QVERIFY(window->openRecordWindow(RecordKind::Unit, *unit));
         QVERIFY(shown->isOpen());
         QCOMPARE(shown->slot(), *unit);
         shown->dismiss();
         // Team types have a window once the program has one.
-        QCOMPARE(window->openRecordWindow(RecordKind::Teamtype, 0), windowOf(RecordKind::Teamtype) != nullptr);
+        const bool teamtypes = window->openRecordWindow(RecordKind::Teamtype, 0);
+        QCOMPARE(teamtypes, windowOf(RecordKind::Teamtype) != nullptr);
     }
 };
 

@@ -218,8 +218,9 @@ private Q_SLOTS:
         bool modifiedAfterEdit = false, modifiedAfterUndo = true;
         int unitsAfterEdit = 0, unitsAfterUndo = -1;
         whenShown([&] {
-            Document& doc = test::mainWindow()->document();
-            edit::placeObject(doc, edit::ObjectKind::Unit, {3, 4}, 0, 0);
+            const edit::Editor editor = test::mainWindow()->editor();
+            const Document& doc = editor.document();
+            edit::placeObject(editor, edit::ObjectKind::Unit, {3, 4}, 0, 0);
             modifiedAfterEdit = doc.isModified();
             unitsAfterEdit = unit_isActive(map_getUnits(doc.map()), 0);
             command(200); // Edit / Undo

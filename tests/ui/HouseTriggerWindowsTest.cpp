@@ -17,6 +17,7 @@
 #include "support/ManyHouses.h"
 #include "support/ManyTriggers.h"
 #include "support/QueuedShell.h"
+#include "support/TestMainWindow.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 #include "ui/Commands.h"
@@ -90,7 +91,7 @@ class HouseTriggerWindowsTest : public QObject {
 
     test::QueuedShell shell;
     TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<test::TestMainWindow> window;
     QTemporaryDir tmp;
 
     Document& doc() { return window->document(); }
@@ -151,7 +152,7 @@ private Q_SLOTS:
     }
     void init()
     {
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+        window = std::make_unique<test::TestMainWindow>(shell, types);
         window->setWindowState(Qt::WindowNoState);
     }
     void cleanup() { window.reset(); }

@@ -69,7 +69,7 @@ class PropertyWindowsTest : public QObject {
 
     test::QueuedShell shell;
     TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<test::TestMainWindow> window;
     QTemporaryDir tmp;
 
     Document& doc() { return window->document(); }

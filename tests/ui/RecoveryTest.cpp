@@ -60,7 +60,7 @@ int editAutosaveAndDie()
     if (!INF_loadInformationFrom(types, "Quib.inf"))
         return 2;
     test::QueuedShell shell;
-    MainWindow w(shell, resources_menuBar(), types);
+    test::TestMainWindow w(shell, types);
     const std::string map = qEnvironmentVariable(kChildMap).toStdString();
     w.openFile(map);
     edit::placeObject(w.document(), edit::ObjectKind::Infantry, Coordinate{58, 62}, 0, 0);
@@ -83,9 +83,9 @@ private:
     QString mapPath;
     std::filesystem::path folder;
 
-    std::unique_ptr<MainWindow> start()
+    std::unique_ptr<test::TestMainWindow> start()
     {
-        auto w = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+        auto w = std::make_unique<test::TestMainWindow>(shell, types);
         w->resize(800, 600);
         return w;
     }

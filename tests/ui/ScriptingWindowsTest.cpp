@@ -16,6 +16,7 @@
 #include "document/VariableNames.h"
 #include "mapfile/MPR.h"
 #include "support/QueuedShell.h"
+#include "support/TestMainWindow.h"
 #include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 #include "ui/Commands.h"
@@ -58,7 +59,7 @@ class ScriptingWindowsTest : public QObject {
 private:
     test::QueuedShell shell;
     TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<test::TestMainWindow> window;
     std::unique_ptr<QTemporaryDir> dir;
     QString mapPath;
 
@@ -150,7 +151,7 @@ private Q_SLOTS:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        window = std::make_unique<MainWindow>(shell, resources_menuBar(), types);
+        window = std::make_unique<test::TestMainWindow>(shell, types);
         window->setWindowState(Qt::WindowNoState);
         window->resize(900, 600);
         window->show();

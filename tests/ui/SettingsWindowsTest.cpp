@@ -20,12 +20,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 using namespace quib;
@@ -47,7 +51,7 @@ class SettingsWindowsTest : public QObject {
 
     test::QueuedShell shell;
     TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<test::TestMainWindow> window;
     QTemporaryDir tmp;
 
     Document& doc() { return window->document(); }
@@ -70,6 +74,49 @@ private Q_SLOTS:
         window = test::newMainWindow(shell, types);
     }
     void cleanup() { window.reset(); }
+
+    // No window is made before it is first asked for, not even by a load
+    // (which hides the windows made); once made, a window is the one asked
+    // for again, and each kind of record finds its own window.
+    void windowsAreMadeWhenFirstAskedFor()
+    {
+        SettingsWindows& windows = window->settingsWindows();
+        // At start the menus are the only windows the main window holds (no
+        // settings window, palette, About or map check yet).
+        for (const QWidget* w : window->findChildren<QWidget*>())
+            QVERIFY2(!w->isWindow() || qobject_cast<const QMenu*>(w), qPrintable(w->windowTitle()));
+        QVERIFY(window->findChildren<QDockWidget*>().size() == 1); // the minimap's
+        open(QStringLiteral(QUIB_CORPUS_DIR "/fs_cityscap.map"));
+        QVERIFY(windows.all().empty());
+        const RecordKind objects[] = {RecordKind::Structure, RecordKind::Unit,    RecordKind::Infantry,
+                                      RecordKind::Aircraft,  RecordKind::Terrain, RecordKind::Celltag};
+        const RecordKind others[] = {RecordKind::House,      RecordKind::Trigger,   RecordKind::Teamtype,
+                                     RecordKind::Scripttype, RecordKind::Taskforce, RecordKind::AITrigger,
+                                     RecordKind::VariableName};
+        const auto among = [](RecordKind k, const auto& kinds) {
+            return std::find(std::begin(kinds), std::end(kinds), k) != std::end(kinds);
+        };
+        std::size_t made = 0;
+        for (int i = 0; i < kRecordKindCount; ++i) {
+            const auto kind = static_cast<RecordKind>(i);
+            const bool object = among(kind, objects), windowed = object || among(kind, others);
+            RecordWindow* w = windows.recordWindow(kind);
+            QCOMPARE(w != nullptr, windowed);
+            QCOMPARE(windows.propertyWindow(kind) != nullptr, object);
+            if (!w)
+                continue;
+            ++made;
+            QCOMPARE(w->kind(), kind);
+            QCOMPARE(windows.recordWindow(kind), w);
+            if (object)
+                QCOMPARE(windows.propertyWindow(kind), w);
+            QCOMPARE(windows.all().size(), made);
+            QVERIFY(!w->isVisible());
+        }
+        QCOMPARE(windows.forCommand(cmdHouses), windows.recordWindow(RecordKind::House));
+        QVERIFY(windows.forCommand(cmdOpen) == nullptr);
+        QCOMPARE(windows.all().size(), made);
+    }
 
     // Opening and closing without a change makes no step, marks nothing
     // unsaved and saves the same bytes, on every corpus map.

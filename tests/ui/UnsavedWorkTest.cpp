@@ -105,7 +105,7 @@ private Q_SLOTS:
         test::whenShown([&] {
             MainWindow* w = test::mainWindow();
             w->action(cmdOpen)->trigger();
-            edit::placeObject(w->document(), edit::ObjectKind::Unit, {5, 5});
+            edit::placeObject(w->editor(), edit::ObjectKind::Unit, {5, 5});
             if (failingSave)
                 QVERIFY(QFile::remove(path) && QDir().mkdir(path));
             if (closeBox)
@@ -118,7 +118,7 @@ private Q_SLOTS:
                 if (!window)
                     return;
                 *stillRunning = true;
-                window->document().undo(); // unchanged again: Exit asks nothing
+                window->editor().undo(); // unchanged again: Exit asks nothing
                 window->action(cmdExit)->trigger();
             });
         });

@@ -57,7 +57,7 @@ class WindowLayoutTest : public QObject {
 
     test::QueuedShell shell;
     TypeDatabase types;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<test::TestMainWindow> window;
 
     // The window a command or property opening shows.
     QWidget* shown(const QString& title)

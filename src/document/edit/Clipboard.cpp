@@ -1,5 +1,7 @@
 #include "document/edit/Clipboard.h"
 
+#include "document/edit/EditorAccess.h"
+
 #include "core/Text.h"
 #include "document/Aircraft.h"
 #include "document/Celltags.h"
@@ -373,8 +375,9 @@ ClipCounts clip_counts(const Clip& clip)
 
 namespace edit {
 
-PasteResult paste(Document& doc, const Clip& clip, Coordinate at)
+PasteResult paste(Editor editor, const Clip& clip, Coordinate at)
 {
+    Document& doc = documentOf(editor);
     PasteResult result;
     if (!clip.content)
         return result;
@@ -463,8 +466,9 @@ PasteResult paste(Document& doc, const Clip& clip, Coordinate at)
     return result;
 }
 
-bool clearSelection(Document& doc, const Selection& selection, const ShownKinds& shown, std::string text)
+bool clearSelection(Editor editor, const Selection& selection, const ShownKinds& shown, std::string text)
 {
+    Document& doc = documentOf(editor);
     const Map& map = doc.map();
     std::vector<std::pair<quib::ObjectKind, int>> objects;
     std::vector<Coordinate> cells;

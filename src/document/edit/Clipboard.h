@@ -14,6 +14,7 @@
 // can be pasted into another map (mapfile/ClipText.h gives it as text).
 #include "document/Coordinate.h"
 #include "document/Document.h"
+#include "document/edit/Editor.h"
 #include "document/view/Picking.h"
 
 #include <array>
@@ -89,12 +90,12 @@ struct PasteResult {
 // number), with its owner found (or declared) by name and its tag by ID;
 // the overlay cells over the map's. What does not fit is left out and
 // counted. No step when nothing is placed.
-PasteResult paste(Document& doc, const Clip& clip, Coordinate at);
+PasteResult paste(Editor editor, const Clip& clip, Coordinate at);
 
 // Deletes what the selection holds and clears its overlay cells, as one
 // step named `text` ("Clear", or "Cut"). False (no step) when it holds
 // nothing.
-bool clearSelection(Document& doc, const Selection& selection, const ShownKinds& shown, std::string text = "Clear");
+bool clearSelection(Editor editor, const Selection& selection, const ShownKinds& shown, std::string text = "Clear");
 
 } // namespace edit
 

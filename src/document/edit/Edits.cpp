@@ -1,5 +1,7 @@
 #include "document/edit/Edits.h"
 
+#include "document/edit/EditorAccess.h"
+
 #include "document/Map.h"
 #include "document/MapPack.h"
 #include "document/Waypoint.h"
@@ -270,6 +272,7 @@ void removeRecord(Document& doc, std::string text, DocPart from, int index, void
     held.reserve(targets.size());
     for (const Target& t : targets)
         held.push_back(held_captureRemoval(doc.map(), t, from, index));
+    doc.aboutToChange();
     remove(doc.map(), index);
     for (auto& h : held)
         h->settle(doc.map());
@@ -310,6 +313,7 @@ void apply(Document& doc, std::string text, std::vector<Target> targets, const s
     for (const Target& t : targets)
         held.push_back(held_capture(doc.map(), t));
     const Random random = doc.map().random;
+    doc.aboutToChange();
     change(doc.map());
     for (auto& h : held)
         h->settle(doc.map());
@@ -318,7 +322,10 @@ void apply(Document& doc, std::string text, std::vector<Target> targets, const s
     doc.push(std::move(command), targets);
 }
 
-Transaction::Transaction(Document& doc, std::string text) : doc_(doc) { doc_.beginGroup(std::move(text)); }
+Transaction::Transaction(Editor editor, std::string text) : doc_(documentOf(editor))
+{
+    doc_.beginGroup(std::move(text));
+}
 
 Transaction::~Transaction()
 {
@@ -342,8 +349,9 @@ void Transaction::rollback()
     doc_.abortGroup();
 }
 
-std::optional<int> placeObject(Document& doc, ObjectKind kind, Coordinate cell, std::int16_t type, std::int16_t house)
+std::optional<int> placeObject(Editor editor, ObjectKind kind, Coordinate cell, std::int16_t type, std::int16_t house)
 {
+    Document& doc = documentOf(editor);
     const KindOps* ops = opsOf(kind);
     if (!ops)
         return std::nullopt;
@@ -355,8 +363,9 @@ std::optional<int> placeObject(Document& doc, ObjectKind kind, Coordinate cell, 
     return slot;
 }
 
-bool moveObject(Document& doc, ObjectKind kind, int slot, Coordinate cell)
+bool moveObject(Editor editor, ObjectKind kind, int slot, Coordinate cell)
 {
+    Document& doc = documentOf(editor);
     const KindOps* ops = opsOf(kind);
     if (!ops || !ops->isActive(doc.map(), slot) || ops->pos(doc.map(), slot) == cell)
         return false;
@@ -364,8 +373,9 @@ bool moveObject(Document& doc, ObjectKind kind, int slot, Coordinate cell)
     return true;
 }
 
-bool deleteObject(Document& doc, ObjectKind kind, int slot)
+bool deleteObject(Editor editor, ObjectKind kind, int slot)
 {
+    Document& doc = documentOf(editor);
     const KindOps* ops = opsOf(kind);
     if (!ops || !ops->isActive(doc.map(), slot))
         return false;
@@ -373,8 +383,9 @@ bool deleteObject(Document& doc, ObjectKind kind, int slot)
     return true;
 }
 
-bool renumberWaypoint(Document& doc, int from, int to)
+bool renumberWaypoint(Editor editor, int from, int to)
 {
+    Document& doc = documentOf(editor);
     const Waypoints& w = map_getWaypoints(doc.map());
     if (from == to || !waypoint_isActive(w, from) || to < 0 || to >= kWaypointCapacity)
         return false;
@@ -411,19 +422,22 @@ bool editTube(Document& doc, int tube, int step, std::string text, void (*change
 
 } // namespace
 
-bool insertTubeSegment(Document& doc, int tube, int step)
+bool insertTubeSegment(Editor editor, int tube, int step)
 {
+    Document& doc = documentOf(editor);
     return editTube(doc, tube, step, "Insert tunnel segment",
                     [](Tubes& t, int i, int k) { tube_insertSegment(t, i, k); });
 }
 
-bool deleteTubeSegment(Document& doc, int tube, int step)
+bool deleteTubeSegment(Editor editor, int tube, int step)
 {
+    Document& doc = documentOf(editor);
     return editTube(doc, tube, step, "Remove tunnel segment", [](Tubes& t, int i, int k) { tube_deleteSegment(t, i, k); });
 }
 
-bool turnTubeSegment(Document& doc, int tube, int step, bool clockwise)
+bool turnTubeSegment(Editor editor, int tube, int step, bool clockwise)
 {
+    Document& doc = documentOf(editor);
     if (clockwise)
         return editTube(doc, tube, step, "Turn segment clockwise",
                         [](Tubes& t, int i, int k) { tube_turnSegmentClockwise(t, i, k); });
@@ -431,8 +445,9 @@ bool turnTubeSegment(Document& doc, int tube, int step, bool clockwise)
                     [](Tubes& t, int i, int k) { tube_turnSegmentCounterclockwise(t, i, k); });
 }
 
-bool setOverlay(Document& doc, Coordinate cell, std::uint8_t type, std::uint8_t data)
+bool setOverlay(Editor editor, Coordinate cell, std::uint8_t type, std::uint8_t data)
 {
+    Document& doc = documentOf(editor);
     if (cell.u < 0 || cell.v < 0 || cell.u >= kOverlaySide || cell.v >= kOverlaySide)
         return false;
     const Map& map = doc.map();
@@ -455,8 +470,9 @@ void editRecord(Document& doc, Target target, std::string text, const std::funct
     apply(doc, std::move(text), {target}, change, key);
 }
 
-std::optional<int> createTrigger(Document& doc)
+std::optional<int> createTrigger(Editor editor)
 {
+    Document& doc = documentOf(editor);
     const int free = trigger_getFree(map_getTriggers(doc.map()));
     if (free == kTriggerNone)
         return std::nullopt;
@@ -465,8 +481,9 @@ std::optional<int> createTrigger(Document& doc)
     return indexOrNone(made, kTriggerNone);
 }
 
-bool deleteTrigger(Document& doc, int index)
+bool deleteTrigger(Editor editor, int index)
 {
+    Document& doc = documentOf(editor);
     if (!trigger_isActive(map_getTriggers(doc.map()), index))
         return false;
     removeRecord(doc, "Delete trigger", DocPart::Triggers, index, [](Map& m, int i) { trigger_delete(m, i); });
@@ -513,19 +530,26 @@ bool deleteFromTrigger(Document& doc, const TriggerListOps& ops, int trigger, in
 
 } // namespace
 
-std::optional<int> addTriggerEvent(Document& doc, int trigger) { return addToTrigger(doc, kEventOps, trigger); }
-bool deleteTriggerEvent(Document& doc, int trigger, int position)
+std::optional<int> addTriggerEvent(Editor editor, int trigger)
 {
-    return deleteFromTrigger(doc, kEventOps, trigger, position);
+    return addToTrigger(documentOf(editor), kEventOps, trigger);
 }
-std::optional<int> addTriggerAction(Document& doc, int trigger) { return addToTrigger(doc, kActionOps, trigger); }
-bool deleteTriggerAction(Document& doc, int trigger, int position)
+bool deleteTriggerEvent(Editor editor, int trigger, int position)
 {
-    return deleteFromTrigger(doc, kActionOps, trigger, position);
+    return deleteFromTrigger(documentOf(editor), kEventOps, trigger, position);
+}
+std::optional<int> addTriggerAction(Editor editor, int trigger)
+{
+    return addToTrigger(documentOf(editor), kActionOps, trigger);
+}
+bool deleteTriggerAction(Editor editor, int trigger, int position)
+{
+    return deleteFromTrigger(documentOf(editor), kActionOps, trigger, position);
 }
 
-std::optional<int> createTeamtype(Document& doc)
+std::optional<int> createTeamtype(Editor editor)
 {
+    Document& doc = documentOf(editor);
     const int free = teamtype_getFree(map_getTeamtypes(doc.map()));
     if (free == kTeamtypeNone)
         return std::nullopt;
@@ -534,16 +558,18 @@ std::optional<int> createTeamtype(Document& doc)
     return free;
 }
 
-bool deleteTeamtype(Document& doc, int index)
+bool deleteTeamtype(Editor editor, int index)
 {
+    Document& doc = documentOf(editor);
     if (!teamtype_isActive(map_getTeamtypes(doc.map()), index))
         return false;
     removeRecord(doc, "Delete teamtype", DocPart::Teamtypes, index, [](Map& m, int i) { trigger_deleteTeamtype(m, i); });
     return true;
 }
 
-std::optional<int> createScripttype(Document& doc)
+std::optional<int> createScripttype(Editor editor)
 {
+    Document& doc = documentOf(editor);
     const int free = scripttype_getFree(map_getScripttypes(doc.map()));
     if (free == kScripttypeNone)
         return std::nullopt;
@@ -552,16 +578,18 @@ std::optional<int> createScripttype(Document& doc)
     return free;
 }
 
-bool deleteScripttype(Document& doc, int index)
+bool deleteScripttype(Editor editor, int index)
 {
+    Document& doc = documentOf(editor);
     if (!scripttype_isActive(map_getScripttypes(doc.map()), index))
         return false;
     removeRecord(doc, "Delete script", DocPart::Scripttypes, index, [](Map& m, int i) { scripttype_delete(m, i); });
     return true;
 }
 
-std::optional<int> createTaskforce(Document& doc)
+std::optional<int> createTaskforce(Editor editor)
 {
+    Document& doc = documentOf(editor);
     const int free = taskforce_getFree(map_getTaskforces(doc.map()));
     if (free == kTaskforceNone)
         return std::nullopt;
@@ -570,16 +598,18 @@ std::optional<int> createTaskforce(Document& doc)
     return free;
 }
 
-bool deleteTaskforce(Document& doc, int index)
+bool deleteTaskforce(Editor editor, int index)
 {
+    Document& doc = documentOf(editor);
     if (!taskforce_isActive(map_getTaskforces(doc.map()), index))
         return false;
     removeRecord(doc, "Delete taskforce", DocPart::Taskforces, index, [](Map& m, int i) { taskforce_delete(m, i); });
     return true;
 }
 
-std::optional<int> createVariable(Document& doc, const std::string& name)
+std::optional<int> createVariable(Editor editor, const std::string& name)
 {
+    Document& doc = documentOf(editor);
     const int free = variablename_getFree(map_getVariableNames(doc.map()));
     if (free == kVariableNameNone)
         return std::nullopt;
@@ -592,8 +622,9 @@ std::optional<int> createVariable(Document& doc, const std::string& name)
     return free;
 }
 
-bool deleteVariable(Document& doc, int index)
+bool deleteVariable(Editor editor, int index)
 {
+    Document& doc = documentOf(editor);
     if (!variablename_isActive(map_getVariableNames(doc.map()), index))
         return false;
     // Only trigger parameters name variables.
@@ -603,8 +634,9 @@ bool deleteVariable(Document& doc, int index)
     return true;
 }
 
-void newMap(Document& doc)
+void newMap(Editor editor)
 {
+    Document& doc = documentOf(editor);
     apply(doc, "New map", {{DocPart::All, -1}}, [](Map& m) { map_reset(m); });
 }
 
@@ -620,8 +652,9 @@ std::string newMapSizeProblem(const NewMapSize& s)
     return {};
 }
 
-bool newDocument(Document& doc, const NewMapSize& s)
+bool newDocument(Editor editor, const NewMapSize& s)
 {
+    Document& doc = documentOf(editor);
     if (!newMapSizeProblem(s).empty())
         return false;
     auto map = map_create(map_getTypes(doc.map()));

@@ -2,8 +2,12 @@
 // The edit layer: the only way the editor changes a document. Every
 // operation here is one undoable step (or joins the open transaction) and
 // sends change notices; undo swaps back exactly what the step replaced.
+// The operations take an Editor (a Document converts to one); the two
+// building blocks that hand a change a mutable Map (apply, editRecord) take
+// the Document itself, which the user interface never holds.
 #include "document/Coordinate.h"
 #include "document/Document.h"
+#include "document/edit/Editor.h"
 #include "document/edit/Held.h"
 
 #include <cstdint>
@@ -22,6 +26,7 @@ namespace quib::edit {
 // every record and module the change may touch: what they hold before is
 // kept for undo, and observers are told of each. With a merge key the step
 // folds into the step before it when that one has the same key.
+// For the edit layer's operations, the core and the tests.
 void apply(Document& doc, std::string text, std::vector<Target> targets, const std::function<void(Map&)>& change,
            std::optional<MergeKey> key = std::nullopt);
 
@@ -31,7 +36,7 @@ void apply(Document& doc, std::string text, std::vector<Target> targets, const s
 // becomes a step.
 class Transaction {
 public:
-    Transaction(Document& doc, std::string text);
+    Transaction(Editor editor, std::string text);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -66,69 +71,70 @@ std::optional<Coordinate> objectPosition(const Map& map, ObjectKind kind, int sl
 // Places a new object of `kind` in its table's first free slot at `cell`;
 // `type` and `house` are used by the kinds that have them. Answers the
 // slot, or nothing when the table is full.
-std::optional<int> placeObject(Document& doc, ObjectKind kind, Coordinate cell, std::int16_t type = 0,
+std::optional<int> placeObject(Editor editor, ObjectKind kind, Coordinate cell, std::int16_t type = 0,
                                std::int16_t house = 0);
 // Moves the object (a tunnel by its start cell); false when the slot is not
 // in use or the object is there already.
-bool moveObject(Document& doc, ObjectKind kind, int slot, Coordinate cell);
+bool moveObject(Editor editor, ObjectKind kind, int slot, Coordinate cell);
 // Deletes the object; false when the slot is not in use.
-bool deleteObject(Document& doc, ObjectKind kind, int slot);
+bool deleteObject(Editor editor, ObjectKind kind, int slot);
 // Gives waypoint `from` the number `to` (it takes over the cell; a waypoint
 // that had that number is replaced). False when nothing changes.
-bool renumberWaypoint(Document& doc, int from, int to);
+bool renumberWaypoint(Editor editor, int from, int to);
 
 // Tunnel steps; `step` is the entry that starts at the chosen cell.
-bool insertTubeSegment(Document& doc, int tube, int step);
-bool deleteTubeSegment(Document& doc, int tube, int step);
-bool turnTubeSegment(Document& doc, int tube, int step, bool clockwise);
+bool insertTubeSegment(Editor editor, int tube, int step);
+bool deleteTubeSegment(Editor editor, int tube, int step);
+bool turnTubeSegment(Editor editor, int tube, int step, bool clockwise);
 
 // One cell of both overlay layers; a paint stroke is a transaction of such
 // cells. False when the cell lies outside the layers or holds them already.
-bool setOverlay(Document& doc, Coordinate cell, std::uint8_t type, std::uint8_t data);
+bool setOverlay(Editor editor, Coordinate cell, std::uint8_t type, std::uint8_t data);
 
 // Changes one record (or module) through `change`: the store of a settings
 // window or a property window. Consecutive edits with the same `field` of
-// the same record fold into one step.
+// the same record fold into one step. For the edit layer's operations, the
+// core and the tests, as apply.
 void editRecord(Document& doc, Target target, std::string text, const std::function<void(Map&)>& change,
                 int field = -1);
 
 // Scripting records. Creating answers the new index, or nothing when the
 // table is full; deleting re-aims the references that other records hold,
 // and undo puts them back.
-std::optional<int> createTrigger(Document& doc);
-bool deleteTrigger(Document& doc, int index);
+std::optional<int> createTrigger(Editor editor);
+bool deleteTrigger(Editor editor, int index);
 // The events and actions of trigger `trigger`: a new one is appended (the
 // type database's first kind, parameters 0) and its position answered, or
 // nothing when the trigger is not in use or its list is full; a delete
 // answers false for a position not in use. Each is one step that holds the
 // one trigger.
-std::optional<int> addTriggerEvent(Document& doc, int trigger);
-bool deleteTriggerEvent(Document& doc, int trigger, int position);
-std::optional<int> addTriggerAction(Document& doc, int trigger);
-bool deleteTriggerAction(Document& doc, int trigger, int position);
-std::optional<int> createTeamtype(Document& doc);
-bool deleteTeamtype(Document& doc, int index);
-std::optional<int> createScripttype(Document& doc);
-bool deleteScripttype(Document& doc, int index);
-std::optional<int> createTaskforce(Document& doc);
-bool deleteTaskforce(Document& doc, int index);
-std::optional<int> createVariable(Document& doc, const std::string& name);
-bool deleteVariable(Document& doc, int index);
+std::optional<int> addTriggerEvent(Editor editor, int trigger);
+bool deleteTriggerEvent(Editor editor, int trigger, int position);
+std::optional<int> addTriggerAction(Editor editor, int trigger);
+bool deleteTriggerAction(Editor editor, int trigger, int position);
+std::optional<int> createTeamtype(Editor editor);
+bool deleteTeamtype(Editor editor, int index);
+std::optional<int> createScripttype(Editor editor);
+bool deleteScripttype(Editor editor, int index);
+std::optional<int> createTaskforce(Editor editor);
+bool deleteTaskforce(Editor editor, int index);
+std::optional<int> createVariable(Editor editor, const std::string& name);
+bool deleteVariable(Editor editor, int index);
 
 // The lines of a script type (its commands) and of a task force (its units),
 // each edit one step that holds the one record. Adding appends a cleared
 // line and answers its position, or nothing when the record is not in use
 // or its lines are full; deleting and moving answer false, and make no
 // step, for a line not in use or a move onto itself.
-std::optional<int> addScriptLine(Document& doc, int script);
-bool deleteScriptLine(Document& doc, int script, int line);
-bool moveScriptLine(Document& doc, int script, int from, int to);
-std::optional<int> addTaskforceLine(Document& doc, int taskforce);
-bool deleteTaskforceLine(Document& doc, int taskforce, int line);
-bool moveTaskforceLine(Document& doc, int taskforce, int from, int to);
+std::optional<int> addScriptLine(Editor editor, int script);
+bool deleteScriptLine(Editor editor, int script, int line);
+bool moveScriptLine(Editor editor, int script, int from, int to);
+std::optional<int> addTaskforceLine(Editor editor, int taskforce);
+bool deleteTaskforceLine(Editor editor, int taskforce, int line);
+bool moveTaskforceLine(Editor editor, int taskforce, int from, int to);
 
 // Every module back to its reset values, as one step; the file stays.
-void newMap(Document& doc);
+void newMap(Editor editor);
 
 // The size of a new map: its Size width and height and the tiles its
 // LocalSize shows (leftmost, topmost, rightmost, bottommost).
@@ -142,6 +148,6 @@ std::string newMapSizeProblem(const NewMapSize& size);
 // A new, empty, untitled map of that size replaces the document's map (its
 // history goes with the old one; the document is unmodified). False, and
 // nothing changes, for a size newMapSizeProblem refuses.
-bool newDocument(Document& doc, const NewMapSize& size);
+bool newDocument(Editor editor, const NewMapSize& size);
 
 } // namespace quib::edit

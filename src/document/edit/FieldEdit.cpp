@@ -1,5 +1,7 @@
 #include "document/edit/FieldEdit.h"
 
+#include "document/edit/EditorAccess.h"
+
 #include "document/Map.h"
 #include "document/edit/Edits.h"
 
@@ -33,8 +35,9 @@ bool sameValue(const FieldValue& a, const FieldValue& b)
 
 } // namespace
 
-bool setField(Document& doc, RecordKind kind, int slot, int field, const FieldValue& value, int sub)
+bool setField(Editor editor, RecordKind kind, int slot, int field, const FieldValue& value, int sub)
 {
+    Document& doc = documentOf(editor);
     const FieldInfo* info = fields_info(kind, field);
     if (!info)
         return false;
@@ -63,8 +66,9 @@ bool setField(Document& doc, RecordKind kind, int slot, int field, const FieldVa
     return true;
 }
 
-bool storeWindow(Document& doc, std::string text, const std::function<void()>& stores)
+bool storeWindow(Editor editor, std::string text, const std::function<void()>& stores)
 {
+    Document& doc = documentOf(editor);
     const int before = doc.undoStack().index();
     const int countBefore = doc.undoStack().count();
     Transaction store(doc, std::move(text));

@@ -3,6 +3,7 @@
 // windows store goes through here, one field at a time, and a window's
 // store of all its fields becomes one step.
 #include "document/Document.h"
+#include "document/edit/Editor.h"
 #include "document/Fields.h"
 
 #include <functional>
@@ -17,11 +18,11 @@ namespace quib::edit {
 // kept text and all, and no step is left). Answers false, and makes no step, when
 // the field already holds the value or fields_set refuses it (a record not
 // in use, a value of the wrong type or outside the field's range).
-bool setField(Document& doc, RecordKind kind, int slot, int field, const FieldValue& value, int sub = 0);
+bool setField(Editor editor, RecordKind kind, int slot, int field, const FieldValue& value, int sub = 0);
 
 // Runs `stores` (setField calls, usually) as one step named `text`; a store
 // that changes nothing makes no step. Answers whether a step was made (false
 // inside an open transaction, which takes the changes instead).
-bool storeWindow(Document& doc, std::string text, const std::function<void()>& stores);
+bool storeWindow(Editor editor, std::string text, const std::function<void()>& stores);
 
 } // namespace quib::edit

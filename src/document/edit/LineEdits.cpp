@@ -1,6 +1,8 @@
 // The line edits of script types and task forces.
 #include "document/edit/Edits.h"
 
+#include "document/edit/EditorAccess.h"
+
 #include "document/Map.h"
 #include "document/ScriptTypes.h"
 #include "document/TaskForces.h"
@@ -78,21 +80,30 @@ bool moveLine(Document& doc, const LineOps& ops, int record, int from, int to)
 
 } // namespace
 
-std::optional<int> addScriptLine(Document& doc, int script) { return addLine(doc, kScriptLines, script); }
-bool deleteScriptLine(Document& doc, int script, int line) { return deleteLine(doc, kScriptLines, script, line); }
-bool moveScriptLine(Document& doc, int script, int from, int to)
+std::optional<int> addScriptLine(Editor editor, int script)
 {
-    return moveLine(doc, kScriptLines, script, from, to);
+    return addLine(documentOf(editor), kScriptLines, script);
+}
+bool deleteScriptLine(Editor editor, int script, int line)
+{
+    return deleteLine(documentOf(editor), kScriptLines, script, line);
+}
+bool moveScriptLine(Editor editor, int script, int from, int to)
+{
+    return moveLine(documentOf(editor), kScriptLines, script, from, to);
 }
 
-std::optional<int> addTaskforceLine(Document& doc, int taskforce) { return addLine(doc, kTaskforceLines, taskforce); }
-bool deleteTaskforceLine(Document& doc, int taskforce, int line)
+std::optional<int> addTaskforceLine(Editor editor, int taskforce)
 {
-    return deleteLine(doc, kTaskforceLines, taskforce, line);
+    return addLine(documentOf(editor), kTaskforceLines, taskforce);
 }
-bool moveTaskforceLine(Document& doc, int taskforce, int from, int to)
+bool deleteTaskforceLine(Editor editor, int taskforce, int line)
 {
-    return moveLine(doc, kTaskforceLines, taskforce, from, to);
+    return deleteLine(documentOf(editor), kTaskforceLines, taskforce, line);
+}
+bool moveTaskforceLine(Editor editor, int taskforce, int from, int to)
+{
+    return moveLine(documentOf(editor), kTaskforceLines, taskforce, from, to);
 }
 
 } // namespace quib::edit

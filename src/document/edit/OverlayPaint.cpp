@@ -1,5 +1,7 @@
 #include "document/edit/OverlayPaint.h"
 
+#include "document/edit/EditorAccess.h"
+
 #include "core/Random.h"
 #include "document/Document.h"
 #include "document/Map.h"
@@ -171,8 +173,9 @@ void applyTool(Document& doc, const OverlayTool& tool, Coordinate c)
 
 } // namespace
 
-void overlay_place(Document& doc, const OverlayTool& tool, Coordinate cell)
+void overlay_place(Editor editor, const OverlayTool& tool, Coordinate cell)
 {
+    Document& doc = documentOf(editor);
     // A click beside the map paints nothing, and neither does it bring the
     // map's edge cells up to date: painting there changes nothing at all.
     if (!insideLayers(cell))
@@ -182,8 +185,9 @@ void overlay_place(Document& doc, const OverlayTool& tool, Coordinate cell)
         overlay_update(doc, at(cell, o));
 }
 
-void overlay_update(Document& doc, Coordinate cell)
+void overlay_update(Editor editor, Coordinate cell)
 {
+    Document& doc = documentOf(editor);
     const int o = overlayAt(doc, cell);
     if (o == kVeinhole) {
         // A monster always renews its ring.

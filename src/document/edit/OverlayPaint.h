@@ -5,6 +5,7 @@
 // veinhole monster). Every write goes through the edit layer; a paint
 // stroke is one transaction of the caller.
 #include "document/Coordinate.h"
+#include "document/edit/Editor.h"
 
 #include <cstdint>
 
@@ -56,8 +57,8 @@ struct OverlayTool {
 // Applies the tool at `cell` and updates its neighbourhood. Random draws
 // come from the map's generator. A cell outside the overlay layers changes
 // nothing (no draw, no update of the cells along the edge).
-void overlay_place(Document& doc, const OverlayTool& tool, Coordinate cell);
+void overlay_place(Editor editor, const OverlayTool& tool, Coordinate cell);
 // Brings one cell up to date with its neighbours.
-void overlay_update(Document& doc, Coordinate cell);
+void overlay_update(Editor editor, Coordinate cell);
 
 } // namespace quib::edit

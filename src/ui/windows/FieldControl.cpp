@@ -292,7 +292,7 @@ std::optional<FieldValue> FieldControl::value(QString* why) const
     return std::nullopt;
 }
 
-std::optional<QString> FieldControl::store(Document& doc, int slot) const
+std::optional<QString> FieldControl::store(edit::Editor editor, int slot) const
 {
     if (!changed())
         return std::nullopt;
@@ -300,7 +300,7 @@ std::optional<QString> FieldControl::store(Document& doc, int slot) const
     const auto v = value(&why);
     if (!v)
         return QStringLiteral("%1 kept: %2").arg(QString::fromUtf8(info_ ? info_->label : ""), why);
-    edit::setField(doc, kind_, slot, field_, *v, sub_);
+    edit::setField(editor, kind_, slot, field_, *v, sub_);
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 // as read (a name the type database lacks, a number the control cannot
 // show) stays exactly as read while nobody touches it.
 #include "document/Fields.h"
+#include "document/edit/Editor.h"
 #include "ui/windows/ChoiceList.h"
 
 #include <QString>
@@ -27,12 +28,14 @@ namespace quib {
 class Document;
 class TypeDatabase;
 
-// What a window reaches: the document (read as const; changed only through
-// the edit layer), the type database and the status bar.
+// What a window reaches: the document through the edit layer's handle
+// (read as const, changed only by the edit layer's operations), the type
+// database and the status bar.
 struct WindowServices {
-    Document& doc;
+    edit::Editor editor;
     const TypeDatabase& types;
     std::function<void(const QString&)> status;
+    const Document& doc() const { return editor.document(); }
 };
 
 // How a field is shown. Auto: a flag as a check box, a list field as a
@@ -97,7 +100,7 @@ public:
     // Stores the control in record `slot` through edit::setField when the
     // user changed it. A text that is no value of the field leaves the field
     // as it was: the answer then says which field was kept and why.
-    std::optional<QString> store(Document& doc, int slot) const;
+    std::optional<QString> store(edit::Editor editor, int slot) const;
 
 private:
     void fillList(const Document& doc, const TypeDatabase& db, int slot, std::int64_t context, std::int64_t value);

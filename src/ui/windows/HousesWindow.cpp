@@ -151,7 +151,7 @@ void HousesWindow::showHouse(int slot)
 
 void HousesWindow::load()
 {
-    const Document& doc = services_.doc;
+    const Document& doc = services_.doc();
     const Houses& h = map_getHouses(doc.map());
     for (const auto& c : controls_)
         c->load(doc, services_.types, slot());
@@ -180,7 +180,7 @@ void HousesWindow::store(QStringList& problems)
         rest.push_back(controls_[i].get());
     for (const auto& a : allies_)
         rest.push_back(a.get());
-    if (house_isFree(map_getHouses(services_.doc.map()), static_cast<std::int16_t>(slot()))) {
+    if (house_isFree(map_getHouses(services_.doc().map()), static_cast<std::int16_t>(slot()))) {
         if (std::any_of(rest.begin(), rest.end(), [](const FieldControl* c) { return c->changed(); }))
             problems << QStringLiteral("House %1 kept free: a house needs a name").arg(slot() + 1);
         return;

@@ -65,7 +65,7 @@ NewMapWindow::NewMapWindow(WindowServices& services, QWidget* owner)
 
 void NewMapWindow::load()
 {
-    const MapPack& p = map_getMapPack(services_.doc.map());
+    const MapPack& p = map_getMapPack(services_.doc().map());
     const int left = mapPack_getLocalSizeX(p), top = mapPack_getLocalSizeY(p);
     const int values[6] = {mapPack_getSizeWidth(p), mapPack_getSizeHeight(p), left, top,
                            left + mapPack_getLocalSizeWidth(p), top + mapPack_getLocalSizeHeight(p)};

@@ -74,11 +74,11 @@ std::int64_t PropertyWindow::chosenType() const { return type_ ? type_->listValu
 void PropertyWindow::load()
 {
     loading_ = true;
-    const std::int64_t type = type_ ? std::get<std::int64_t>(fields_get(services_.doc.map(), kind(), slot(),
+    const std::int64_t type = type_ ? std::get<std::int64_t>(fields_get(services_.doc().map(), kind(), slot(),
                                                                         type_->field()))
                                     : 0;
     for (const auto& c : controls_)
-        c->load(services_.doc, services_.types, slot(), type);
+        c->load(services_.doc(), services_.types, slot(), type);
     if (!upgrades_.empty())
         layOutUpgrades(objectInfo_getBuildingPowerups(services_.types, static_cast<int>(type)));
     loading_ = false;
@@ -91,7 +91,7 @@ void PropertyWindow::kindChosen()
     // Another kind: its own upgrades, none chosen, and its number of slots.
     const std::int64_t type = chosenType();
     for (FieldControl* u : upgrades_)
-        u->refill(services_.doc, services_.types, type, -1);
+        u->refill(services_.doc(), services_.types, type, -1);
     layOutUpgrades(objectInfo_getBuildingPowerups(services_.types, static_cast<int>(type)));
 }
 
@@ -114,42 +114,50 @@ void PropertyWindow::store(QStringList& problems)
     storeControls(all, slot(), problems);
 }
 
-std::vector<RecordWindow*> makePropertyWindows(WindowServices& services, QWidget* owner)
+RecordWindow* makePropertyWindow(WindowServices& services, RecordKind kind, QWidget* owner)
 {
-    using S = StructureField;
-    const std::vector<Choice> base = {{0, "Player will not build/rebuild this"},
-                                      {1, "Player will rebuild this if destroyed"},
-                                      {2, "Player will build, and rebuild, this"}};
-    const std::vector<Choice> spotlight = {
-        {0, "No spotlight"}, {1, "Spotlight goes back and forth"}, {2, "Spotlight goes in a circle"}};
-    std::vector<Choice> subcells;
-    for (int i = 0; i <= 4; ++i)
-        subcells.push_back({i, "Sub-cell " + std::to_string(i)});
-
-    const std::vector<PropertyRow> building = {
-        row(S::Owner),       row(S::Type),     row(S::Trigger),
-        row(S::Upgrade1),    row(S::Upgrade2), row(S::Upgrade3),
-        row(S::Health, ControlKind::Slider),   row(S::Rotation),
-        row(S::Base, ControlKind::Radio, base), row(S::Spotlight, ControlKind::Radio, spotlight),
-        row(S::Powered),     row(S::Repair),
-    };
-    std::vector<PropertyRow> infantry = mobileRows<InfantryField>();
-    infantry.push_back(row(InfantryField::Subtile, ControlKind::Radio, subcells));
-
-    return {
-        new PropertyWindow(services, RecordKind::Structure, QStringLiteral("Building properties"), QSize(288, 312),
-                           building, owner),
-        new PropertyWindow(services, RecordKind::Unit, QStringLiteral("Unit properties"), QSize(288, 224),
-                           mobileRows<UnitField>(), owner),
-        new PropertyWindow(services, RecordKind::Infantry, QStringLiteral("Infantry properies"), QSize(288, 224),
-                           infantry, owner),
-        new PropertyWindow(services, RecordKind::Aircraft, QStringLiteral("Aircraft properties"), QSize(288, 224),
-                           mobileRows<AircraftField>(), owner),
-        new PropertyWindow(services, RecordKind::Terrain, QStringLiteral("Terrain properties"), QSize(288, 72),
-                           {row(TerrainField::Type)}, owner),
-        new PropertyWindow(services, RecordKind::Celltag, QStringLiteral("Celltag properties"), QSize(288, 72),
-                           {row(CelltagField::Tag)}, owner),
-    };
+    switch (kind) {
+    case RecordKind::Structure: {
+        using S = StructureField;
+        const std::vector<Choice> base = {{0, "Player will not build/rebuild this"},
+                                          {1, "Player will rebuild this if destroyed"},
+                                          {2, "Player will build, and rebuild, this"}};
+        const std::vector<Choice> spotlight = {
+            {0, "No spotlight"}, {1, "Spotlight goes back and forth"}, {2, "Spotlight goes in a circle"}};
+        const std::vector<PropertyRow> building = {
+            row(S::Owner),       row(S::Type),     row(S::Trigger),
+            row(S::Upgrade1),    row(S::Upgrade2), row(S::Upgrade3),
+            row(S::Health, ControlKind::Slider),   row(S::Rotation),
+            row(S::Base, ControlKind::Radio, base), row(S::Spotlight, ControlKind::Radio, spotlight),
+            row(S::Powered),     row(S::Repair),
+        };
+        return new PropertyWindow(services, kind, QStringLiteral("Building properties"), QSize(288, 312), building,
+                                  owner);
+    }
+    case RecordKind::Unit:
+        return new PropertyWindow(services, kind, QStringLiteral("Unit properties"), QSize(288, 224),
+                                  mobileRows<UnitField>(), owner);
+    case RecordKind::Infantry: {
+        std::vector<Choice> subcells;
+        for (int i = 0; i <= 4; ++i)
+            subcells.push_back({i, "Sub-cell " + std::to_string(i)});
+        std::vector<PropertyRow> infantry = mobileRows<InfantryField>();
+        infantry.push_back(row(InfantryField::Subtile, ControlKind::Radio, subcells));
+        return new PropertyWindow(services, kind, QStringLiteral("Infantry properies"), QSize(288, 224), infantry,
+                                  owner);
+    }
+    case RecordKind::Aircraft:
+        return new PropertyWindow(services, kind, QStringLiteral("Aircraft properties"), QSize(288, 224),
+                                  mobileRows<AircraftField>(), owner);
+    case RecordKind::Terrain:
+        return new PropertyWindow(services, kind, QStringLiteral("Terrain properties"), QSize(288, 72),
+                                  {row(TerrainField::Type)}, owner);
+    case RecordKind::Celltag:
+        return new PropertyWindow(services, kind, QStringLiteral("Celltag properties"), QSize(288, 72),
+                                  {row(CelltagField::Tag)}, owner);
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace quib

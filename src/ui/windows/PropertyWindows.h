@@ -47,7 +47,9 @@ private:
     bool loading_ = false;
 };
 
-// The six windows, registered by kind in SettingsWindows.
-std::vector<RecordWindow*> makePropertyWindows(WindowServices& services, QWidget* owner);
+// The property window of a kind of placed object (a structure, unit,
+// infantry, aircraft, terrain object or cell tag), or null for any other
+// kind. SettingsWindows makes each one when it is first asked for.
+RecordWindow* makePropertyWindow(WindowServices& services, RecordKind kind, QWidget* owner);
 
 } // namespace quib

@@ -38,10 +38,10 @@ struct LinedWindow {
     const char* buttons[4]; // add and delete a record, add and delete a line
     QString tableFull;
     QString recordFull;
-    std::optional<int> (*create)(Document&);
-    bool (*remove)(Document&, int record);
-    std::optional<int> (*addLine)(Document&, int record);
-    bool (*removeLine)(Document&, int record, int line);
+    std::optional<int> (*create)(edit::Editor);
+    bool (*remove)(edit::Editor, int record);
+    std::optional<int> (*addLine)(edit::Editor, int record);
+    bool (*removeLine)(edit::Editor, int record, int line);
 };
 
 SettingsWindow* makeLined(WindowServices& services, QWidget* owner, LinedWindow def)
@@ -51,25 +51,25 @@ SettingsWindow* makeLined(WindowServices& services, QWidget* owner, LinedWindow 
     w->addLineSelector(def.lineKind, QString::fromLatin1(def.linesLabel));
     for (const auto& [kind, field] : def.fields)
         w->addField(kind, field);
-    Document& doc = services.doc;
-    w->addButton(QString::fromLatin1(def.buttons[0]), Needs::Nothing, [w, &doc, &services, def] {
-        if (const std::optional<int> made = def.create(doc))
+    const edit::Editor editor = services.editor;
+    w->addButton(QString::fromLatin1(def.buttons[0]), Needs::Nothing, [w, editor, &services, def] {
+        if (const std::optional<int> made = def.create(editor))
             w->showRecord(*made);
         else
             say(services, def.tableFull);
     });
-    w->addButton(QString::fromLatin1(def.buttons[1]), Needs::Record, [w, &doc, def] {
-        if (def.remove(doc, w->slot()))
+    w->addButton(QString::fromLatin1(def.buttons[1]), Needs::Record, [w, editor, def] {
+        if (def.remove(editor, w->slot()))
             w->showRecord(0);
     });
-    w->addButton(QString::fromLatin1(def.buttons[2]), Needs::Record, [w, &doc, &services, def] {
-        if (const std::optional<int> made = def.addLine(doc, w->slot()))
+    w->addButton(QString::fromLatin1(def.buttons[2]), Needs::Record, [w, editor, &services, def] {
+        if (const std::optional<int> made = def.addLine(editor, w->slot()))
             w->showLine(*made);
         else
             say(services, def.recordFull);
     });
-    w->addButton(QString::fromLatin1(def.buttons[3]), Needs::Line, [w, &doc, def] {
-        if (def.removeLine(doc, w->slot(), w->line()))
+    w->addButton(QString::fromLatin1(def.buttons[3]), Needs::Line, [w, editor, def] {
+        if (def.removeLine(editor, w->slot(), w->line()))
             w->showLine(0);
     });
     return w;
@@ -100,15 +100,15 @@ SettingsWindow* makeTeamtypesWindow(WindowServices& services, QWidget* owner)
     w->cells().skip();
     for (const F field : {F::TechLevel, F::Script, F::Taskforce, F::VeteranLevel, F::Waypoint, F::House})
         w->addField(RecordKind::Teamtype, f(field), ControlKind::List);
-    Document& doc = services.doc;
-    w->addButton(QStringLiteral("Add teamtype"), Needs::Nothing, [w, &doc, &services] {
-        if (const std::optional<int> made = edit::createTeamtype(doc))
+    const edit::Editor editor = services.editor;
+    w->addButton(QStringLiteral("Add teamtype"), Needs::Nothing, [w, editor, &services] {
+        if (const std::optional<int> made = edit::createTeamtype(editor))
             w->showRecord(*made);
         else
             say(services, statusText_tableFull("team type", kTeamtypeCapacity, "team types"));
     });
-    w->addButton(QStringLiteral("Delete this teamtype"), Needs::Record, [w, &doc] {
-        if (edit::deleteTeamtype(doc, w->slot()))
+    w->addButton(QStringLiteral("Delete this teamtype"), Needs::Record, [w, editor] {
+        if (edit::deleteTeamtype(editor, w->slot()))
             w->showRecord(0);
     });
     // The lists of script types, task forces and houses follow their tables.
@@ -176,9 +176,9 @@ SettingsWindow* makeVariableNamesWindow(WindowServices& services, QWidget* owner
     w->addField(RecordKind::VariableName, f(VariableNameField::Name));
     // The variable's number shown as a box: any number but 0 is set.
     w->addField(RecordKind::VariableName, f(VariableNameField::ID), ControlKind::Check);
-    Document& doc = services.doc;
-    w->addButton(QStringLiteral("Add variable"), Needs::Nothing, [w, &doc, &services] {
-        if (const std::optional<int> made = edit::createVariable(doc, ""))
+    const edit::Editor editor = services.editor;
+    w->addButton(QStringLiteral("Add variable"), Needs::Nothing, [w, editor, &services] {
+        if (const std::optional<int> made = edit::createVariable(editor, ""))
             w->showRecord(*made);
         else
             say(services, statusText_tableFull("variable", kVariableNameCapacity, "variables"));
@@ -186,7 +186,7 @@ SettingsWindow* makeVariableNamesWindow(WindowServices& services, QWidget* owner
     // The later variables move down a slot: the window goes on with the one
     // that took the deleted one's place (the first in use when it was last).
     w->addButton(QStringLiteral("Delete variable"), Needs::Record,
-                 [w, &doc] { edit::deleteVariable(doc, w->slot()); });
+                 [w, editor] { edit::deleteVariable(editor, w->slot()); });
     return w;
 }
 

@@ -18,7 +18,7 @@ namespace quib {
 
 SettingsWindow::SettingsWindow(WindowServices& services, const QString& title, QSize minimum, QWidget* owner)
     : QWidget(owner, Qt::Tool), services_(services),
-      subscription_(services.doc, [this](const Change& change) { changed(change); }), minimum_(minimum)
+      subscription_(services.doc(), [this](const Change& change) { changed(change); }), minimum_(minimum)
 {
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -55,7 +55,7 @@ void SettingsWindow::storeAsStep()
 {
     QStringList problems;
     storing_ = true;
-    edit::storeWindow(services_.doc, windowTitle().toStdString(), [&] { store(problems); });
+    edit::storeWindow(services_.editor, windowTitle().toStdString(), [&] { store(problems); });
     storing_ = false;
     if (!problems.isEmpty() && services_.status)
         services_.status(problems.join(QStringLiteral("; ")));
@@ -81,7 +81,7 @@ void SettingsWindow::dismiss()
 void SettingsWindow::storeControls(const std::vector<FieldControl*>& controls, int slot, QStringList& problems)
 {
     for (const FieldControl* c : controls)
-        if (const auto problem = c->store(services_.doc, slot))
+        if (const auto problem = c->store(services_.editor, slot))
             problems << *problem;
 }
 
@@ -147,7 +147,7 @@ bool RecordWindow::concerns(const Change& change) const
     return subscription_concerns(change, recordKind_part(kind_), slot_);
 }
 
-bool RecordWindow::recordExists() const { return fields_exists(services_.doc.map(), kind_, slot_); }
+bool RecordWindow::recordExists() const { return fields_exists(services_.doc().map(), kind_, slot_); }
 
 // ---- Layout --------------------------------------------------------------------
 
@@ -217,7 +217,7 @@ FieldControl* FieldTableWindow::control(RecordKind kind, int field) const
 void FieldTableWindow::load()
 {
     for (const auto& c : controls_)
-        c->load(services_.doc, services_.types, 0);
+        c->load(services_.doc(), services_.types, 0);
 }
 
 void FieldTableWindow::store(QStringList& problems)
@@ -335,7 +335,7 @@ void SelectorWindow::showRecord(int slot, int line)
 
 bool SelectorWindow::lineExists() const
 {
-    return lineKind_ && fields_exists(services_.doc.map(), *lineKind_, slot(), line_);
+    return lineKind_ && fields_exists(services_.doc().map(), *lineKind_, slot(), line_);
 }
 
 void SelectorWindow::storeShown()
@@ -346,7 +346,7 @@ void SelectorWindow::storeShown()
 
 void SelectorWindow::load()
 {
-    const Map& map = services_.doc.map();
+    const Map& map = services_.doc().map();
     std::vector<Choice> records = choicesOf(fields_recordsInUse(map, services_.types, kind()));
     // The record shown went (an undo of its add, a delete): the first one.
     if (!recordExists() && !records.empty())
@@ -371,12 +371,12 @@ void SelectorWindow::load()
     }
     const bool lineInUse = lineExists();
     for (const auto& c : recordControls_) {
-        c->load(services_.doc, services_.types, slot());
+        c->load(services_.doc(), services_.types, slot());
         c->widget()->setEnabled(inUse);
     }
     for (const auto& c : lineControls_) {
         c->setSub(line_);
-        c->load(services_.doc, services_.types, slot());
+        c->load(services_.doc(), services_.types, slot());
         c->widget()->setEnabled(lineInUse);
     }
     for (const auto& [button, needs] : buttons_)

@@ -1,6 +1,6 @@
 #pragma once
 // The settings windows: small tool windows owned by the main window,
-// created once and then only shown and hidden. A window is filled from the
+// made when first asked for and then only shown and hidden. A window is filled from the
 // document when it is opened and stores its controls when it is closed with
 // its close box (or when it switches to another record), as one undo step
 // named after the window; a store that changes nothing is no step. While

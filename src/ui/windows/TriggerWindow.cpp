@@ -102,7 +102,7 @@ TriggerWindow::TriggerWindow(WindowServices& services, QWidget* owner)
     FieldControl* repeat = trigger(TriggerRecordField::TagRepeating, ControlKind::List,
                                    labelled({"No - just happens once", "??", "Yes - keeps happening"}));
     // The kinds of the type database, by ID, in database order.
-    const Map& map = services.doc.map();
+    const Map& map = services.doc().map();
     eventType_ = std::make_unique<FieldControl>(RecordKind::TriggerEvent, static_cast<int>(TriggerEventField::Type),
                                                 this, ControlKind::List, 0,
                                                 fields_listChoices(map, services.types, FieldList::TriggerEventKind));
@@ -218,7 +218,7 @@ void TriggerWindow::noticed(const Change& change)
         // name changed.
         if (change.slot < 0 || !triggerNames_ || static_cast<std::size_t>(change.slot) >= triggerNames_->size() ||
             (*triggerNames_)[static_cast<std::size_t>(change.slot)].label !=
-                trigger_getName(map_getTriggers(services_.doc.map()), change.slot))
+                trigger_getName(map_getTriggers(services_.doc().map()), change.slot))
             triggersStale_ = true;
         break;
     case DocPart::Houses: housesStale_ = true; break;
@@ -230,7 +230,7 @@ void TriggerWindow::noticed(const Change& change)
 
 const SharedChoices& TriggerWindow::listOf(int list)
 {
-    const Map& map = services_.doc.map();
+    const Map& map = services_.doc().map();
     const TypeDatabase& db = services_.types;
     const auto make = [&](TriggerParamList l) {
         return std::make_shared<const std::vector<Choice>>(triggerParams_choices(map, db, l));
@@ -283,7 +283,7 @@ void TriggerWindow::load()
 {
     if (acting_)
         return;
-    const Document& doc = services_.doc;
+    const Document& doc = services_.doc();
     const Map& map = doc.map();
     const TypeDatabase& db = services_.types;
     const Triggers& t = map_getTriggers(map);
@@ -405,30 +405,30 @@ void TriggerWindow::selectionChanged()
 
 void TriggerWindow::pressed(Button b)
 {
-    Document& doc = services_.doc;
+    const edit::Editor editor = services_.editor;
     storeAsStep();
     const int shown = slot();
     acting_ = true;
     switch (b) {
     case NewTrigger:
-        if (const auto made = edit::createTrigger(doc)) {
+        if (const auto made = edit::createTrigger(editor)) {
             setSlot(*made);
             event_ = action_ = 0;
         } else if (services_.status) {
             services_.status(QStringLiteral("The trigger table is full (%1 triggers)").arg(grouped(kTriggerCapacity)));
         }
         break;
-    case DeleteTrigger: edit::deleteTrigger(doc, shown); break;
+    case DeleteTrigger: edit::deleteTrigger(editor, shown); break;
     case NewEvent:
-        if (const auto made = edit::addTriggerEvent(doc, shown))
+        if (const auto made = edit::addTriggerEvent(editor, shown))
             event_ = *made;
         break;
-    case DeleteEvent: edit::deleteTriggerEvent(doc, shown, event_); break;
+    case DeleteEvent: edit::deleteTriggerEvent(editor, shown, event_); break;
     case NewAction:
-        if (const auto made = edit::addTriggerAction(doc, shown))
+        if (const auto made = edit::addTriggerAction(editor, shown))
             action_ = *made;
         break;
-    case DeleteAction: edit::deleteTriggerAction(doc, shown, action_); break;
+    case DeleteAction: edit::deleteTriggerAction(editor, shown, action_); break;
     }
     acting_ = false;
     load();
