@@ -7,6 +7,7 @@ namespace quib {
 
 struct Random {
     std::uint32_t state = 1;
+    friend bool operator==(const Random&, const Random&) = default;
 };
 
 int random_next(Random& random); // 0 .. 32767

@@ -107,6 +107,7 @@ struct Basic {
     // The keys the file's section had and their order, and the fields set
     // since; a document read from a file writes only those.
     ReadOrder order;
+    friend bool operator==(const Basic&, const Basic&) = default;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough

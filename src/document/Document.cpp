@@ -1,13 +1,19 @@
 #include "document/Document.h"
 
 #include "document/Map.h"
+#include "document/edit/StepCheck.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace quib {
 
-Document::Document(const TypeDatabase& types) : types_(&types) {}
+Document::Document(const TypeDatabase& types)
+    : types_(&types), checker_(kCheckSteps ? std::make_unique<StepChecker>() : nullptr)
+{
+}
 
 Map& Document::emptyMap() const
 {
@@ -45,9 +51,31 @@ void Document::markUnsaved()
     notifyModifiedIfChanged();
 }
 
+void Document::aboutToChange()
+{
+    if (checker_)
+        checker_->beforeChange(map());
+}
+
+void Document::setCheckingSteps(bool on)
+{
+    if (!on)
+        checker_.reset();
+    else if (kCheckSteps && !checker_)
+        checker_ = std::make_unique<StepChecker>();
+}
+
 void Document::push(CommandPtr command, const std::vector<Change>& changes)
 {
-    undo_.push(std::move(command));
+    const Command* pushed = command.get();
+    Command& step = undo_.push(std::move(command));
+    if (checker_) {
+        const std::string report = checker_->pushed(map(), step, &step != pushed, changes);
+        if (!report.empty()) {
+            std::fprintf(stderr, "Quib: the undo step check failed: %s\n", report.c_str());
+            std::abort();
+        }
+    }
     notify(changes);
     notifyModifiedIfChanged();
 }
@@ -56,6 +84,8 @@ void Document::undo()
 {
     std::vector<Change> changes;
     undo_.undo(map(), changes);
+    if (checker_)
+        checker_->mapChanged();
     notify(changes);
     notifyModifiedIfChanged();
 }
@@ -64,6 +94,8 @@ void Document::redo()
 {
     std::vector<Change> changes;
     undo_.redo(map(), changes);
+    if (checker_)
+        checker_->mapChanged();
     notify(changes);
     notifyModifiedIfChanged();
 }
@@ -71,6 +103,8 @@ void Document::redo()
 void Document::dropRedo()
 {
     undo_.dropRedo();
+    if (checker_)
+        checker_->stepGone();
     notifyModifiedIfChanged();
 }
 
@@ -83,6 +117,8 @@ void Document::beginGroup(std::string text)
 void Document::endGroup()
 {
     undo_.endGroup();
+    if (checker_)
+        checker_->stepGone();
     notifyModifiedIfChanged();
 }
 
@@ -90,6 +126,10 @@ void Document::abortGroup()
 {
     std::vector<Change> changes;
     undo_.abortGroup(map(), changes);
+    if (checker_) {
+        checker_->mapChanged();
+        checker_->stepGone();
+    }
     notify(changes);
     notifyModifiedIfChanged();
 }
@@ -98,6 +138,10 @@ void Document::replaceMap(std::unique_ptr<Map> map)
 {
     map_ = std::move(map);
     undo_.clear();
+    if (checker_) {
+        checker_->mapChanged();
+        checker_->stepGone();
+    }
     notify(Change{DocPart::All, -1});
     notifyModifiedIfChanged();
 }

@@ -18,6 +18,7 @@ namespace quib {
 
 struct Map;
 class TypeDatabase;
+class StepChecker;
 
 class Document {
 public:
@@ -55,6 +56,16 @@ public:
 
     UndoStack& undoStack() { return undo_; }
     const UndoStack& undoStack() const { return undo_; }
+    // The edit layer is about to change the map for a step it then pushes.
+    // A debug build keeps the map's state here and checks, when the step is
+    // pushed, that undoing and redoing it give that state and the changed one
+    // (edit/StepCheck.h); a step that fails stops the program with a message
+    // that says what differed.
+    void aboutToChange();
+    // Whether that check runs (in a debug build it does from the start; a
+    // measurement of what an edit allocates turns it off). Nothing under
+    // NDEBUG.
+    void setCheckingSteps(bool on);
     // Adds a command whose change is already made and sends its notices.
     void push(CommandPtr command, const std::vector<Change>& changes);
     void undo();
@@ -90,6 +101,7 @@ private:
     std::string fileName_ = "Untitled";
     bool untitled_ = true;
     UndoStack undo_;
+    std::unique_ptr<StepChecker> checker_;
     bool toldModified_ = false;
     mutable std::vector<std::pair<int, Observer>> observers_;
     mutable int nextObserver_ = 1;

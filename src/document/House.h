@@ -101,6 +101,7 @@ struct House {
     std::vector<std::string> otherAllies;
     // Lines of the section that no key here takes (base nodes included).
     KeptLines kept;
+    friend bool operator==(const House&, const House&) = default;
 };
 
 // The place of the base-node lines in a house section's lineOrder.
@@ -113,6 +114,7 @@ struct ExtraHouse {
     int listPos = 0;
     bool hasSection = false;
     KeptLines lines; // the section's body as read
+    friend bool operator==(const ExtraHouse&, const ExtraHouse&) = default;
 };
 
 // Hash of house names that also takes a string_view.
@@ -134,6 +136,7 @@ struct Houses {
     // Names that lines asked a slot for when none was left, each once.
     std::vector<std::string> unslotted;
     std::unordered_set<std::string, HouseNameHash, std::equal_to<>> unslottedSeen;
+    friend bool operator==(const Houses&, const Houses&) = default;
 };
 
 // Allocates the table at its reset values; "Unable to allocate enough

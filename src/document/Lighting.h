@@ -43,6 +43,7 @@ struct Lighting {
     // The keys the file's section had and their order, and the values set
     // since; a document read from a file writes only those.
     ReadOrder order;
+    friend bool operator==(const Lighting&, const Lighting&) = default;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough

@@ -46,6 +46,7 @@ struct MapPack {
     // The keys the file's [Map] had, in their order (fields: 0 Theater,
     // 1 Size, 2 LocalSize); a key the file lacked is written once set.
     ReadOrder order;
+    friend bool operator==(const MapPack&, const MapPack&) = default;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough

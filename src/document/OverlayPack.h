@@ -34,6 +34,7 @@ inline constexpr std::uint8_t kNoOverlay = 0xFF;
 struct KeptPackText {
     std::string body;    // the numbered lines, each ended by CR LF
     std::string problem; // why the pack did not decode cleanly; "" when it did
+    friend bool operator==(const KeptPackText&, const KeptPackText&) = default;
 };
 
 // A cell layer with its pack text as read; the overlay type and the overlay

@@ -42,6 +42,7 @@ struct PreviewPack {
     bool made = false;
     // Lines of [Preview] that no reader takes.
     KeptLines kept;
+    friend bool operator==(const PreviewPack&, const PreviewPack&) = default;
 };
 
 // Allocates the record at its reset values; "Unable to allocate enough

@@ -30,6 +30,7 @@ struct ReadOrder {
     std::vector<int> items;
     // Where each field read stands in `items`.
     std::vector<std::size_t> itemOf;
+    friend bool operator==(const ReadOrder&, const ReadOrder&) = default;
 };
 
 inline std::uint64_t readOrder_bit(int field) { return std::uint64_t{1} << static_cast<unsigned>(field); }

@@ -43,6 +43,7 @@ struct SpecialFlags {
     // The keys the file's section had and their order, and the flags set
     // since; a document read from a file writes only those.
     ReadOrder order;
+    friend bool operator==(const SpecialFlags&, const SpecialFlags&) = default;
 };
 
 // Allocates the record at its reset values; "Unable to allocate memory for

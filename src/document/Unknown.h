@@ -10,6 +10,7 @@ namespace quib {
 
 struct Unknown {
     std::string data; // all kept sections, one after another
+    friend bool operator==(const Unknown&, const Unknown&) = default;
 };
 
 // Allocates an empty record; "Unable to allocate enough memory for unkown

@@ -658,6 +658,9 @@ TEST_F(EditTest, UndoTakesBackTheRandomDraws)
 // table, a few KB whether the map has 50 triggers or 5,000.
 TEST_F(EditTest, AStoreOfOneTriggerCostsTheSameOnAFullTable)
 {
+    // What the store allocates, without the debug check of each step (which
+    // copies the whole map).
+    doc->setCheckingSteps(false);
     std::size_t cost[2] = {};
     const int sizes[2] = {50, kTriggerCapacity};
     for (int i = 0; i < 2; ++i) {

@@ -54,8 +54,8 @@ public:
     void redo(Map& map, std::vector<Change>& changes) override;
     void undo(Map& map, std::vector<Change>& changes) override;
     // Adds a command whose change is already made, folding it into the last
-    // one when their merge keys match.
-    void add(CommandPtr command);
+    // one when their merge keys match; returns the command that holds it.
+    Command& add(CommandPtr command);
     bool empty() const { return children_.empty(); }
     std::size_t size() const { return children_.size(); }
 

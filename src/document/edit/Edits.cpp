@@ -272,6 +272,7 @@ void removeRecord(Document& doc, std::string text, DocPart from, int index, void
     held.reserve(targets.size());
     for (const Target& t : targets)
         held.push_back(held_captureRemoval(doc.map(), t, from, index));
+    doc.aboutToChange();
     remove(doc.map(), index);
     for (auto& h : held)
         h->settle(doc.map());
@@ -312,6 +313,7 @@ void apply(Document& doc, std::string text, std::vector<Target> targets, const s
     for (const Target& t : targets)
         held.push_back(held_capture(doc.map(), t));
     const Random random = doc.map().random;
+    doc.aboutToChange();
     change(doc.map());
     for (auto& h : held)
         h->settle(doc.map());

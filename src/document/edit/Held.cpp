@@ -28,6 +28,8 @@
 #include "document/Waypoint.h"
 
 #include "document/RecordTable.h"
+#include "document/edit/MapModules.h"
+#include "document/edit/TableCaches.h"
 
 #include <algorithm>
 #include <optional>
@@ -51,23 +53,6 @@ void invalidateCaches(T& t, int slot)
         t.lookupValid = false;
 }
 
-// Drops every lookup cache of a table (rebuilt on its next use), so that
-// two tables compare by what they hold and a held copy keeps no index.
-template <class T>
-void dropCaches(T& t)
-{
-    if constexpr (requires { t.freeHint; })
-        t.freeHint = 0;
-    if constexpr (requires { t.byID; })
-        t.byID.clear();
-    if constexpr (requires { t.byTagID; })
-        t.byTagID.clear();
-    if constexpr (requires { t.byIDValid; })
-        t.byIDValid = false;
-    if constexpr (requires { t.lookupValid; })
-        t.lookupValid = false;
-}
-
 template <auto Member>
 using ModuleOf = typename std::remove_cvref_t<decltype(std::declval<Map&>().*Member)>::element_type;
 
@@ -81,7 +66,7 @@ std::unique_ptr<Table> settleRest(std::unique_ptr<Table>& before, Table& after)
     auto records = std::move(after.records);
     after.records.clear();
     before->records.clear();
-    dropCaches(after);
+    tableCaches_drop(after);
     const bool changed = !(*before == after);
     after.records = std::move(records);
     std::unique_ptr<Table> rest;
@@ -147,7 +132,7 @@ class HeldTable : public Held {
 public:
     HeldTable(const Map& map, Target target) : Held(target), before_(std::make_unique<Table>(*(map.*Member)))
     {
-        dropCaches(*before_);
+        tableCaches_drop(*before_);
     }
 
     void settle(Map& map) override
@@ -170,9 +155,9 @@ public:
         if (rest_) {
             std::swap(t, *rest_);
             std::swap(t.records, rest_->records);
-            dropCaches(*rest_);
+            tableCaches_drop(*rest_);
         }
-        dropCaches(t);
+        tableCaches_drop(t);
     }
 
     bool covers(const Held& later) const override
@@ -333,7 +318,7 @@ public:
         : HeldRemoval(target), before_(std::make_unique<Table>(*(map.*Member))), removedFrom_(removedFrom),
           index_(index)
     {
-        dropCaches(*before_);
+        tableCaches_drop(*before_);
     }
 
     void settle(Map& map) override
@@ -383,7 +368,7 @@ public:
             std::swap(rest.records, t.records);
             t = std::move(rest);
         }
-        dropCaches(t);
+        tableCaches_drop(t);
     }
 
 private:
@@ -540,33 +525,10 @@ std::unique_ptr<Map> map_clone(const Map& map)
     auto copy = std::make_unique<Map>();
     copy->types = map.types;
     copy->random = map.random;
-    auto one = [](const auto& from, auto& to) {
-        using M = typename std::remove_cvref_t<decltype(from)>::element_type;
-        to = from ? std::make_unique<M>(*from) : nullptr;
-    };
-    one(map.waypoints, copy->waypoints);
-    one(map.previewPack, copy->previewPack);
-    one(map.overlayDataPack, copy->overlayDataPack);
-    one(map.overlayPack, copy->overlayPack);
-    one(map.mapPack, copy->mapPack);
-    one(map.basic, copy->basic);
-    one(map.specialFlags, copy->specialFlags);
-    one(map.lighting, copy->lighting);
-    one(map.houses, copy->houses);
-    one(map.units, copy->units);
-    one(map.structures, copy->structures);
-    one(map.infantry, copy->infantry);
-    one(map.aircrafts, copy->aircrafts);
-    one(map.terrain, copy->terrain);
-    one(map.tubes, copy->tubes);
-    one(map.unknown, copy->unknown);
-    one(map.triggers, copy->triggers);
-    one(map.celltags, copy->celltags);
-    one(map.teamtypes, copy->teamtypes);
-    one(map.scripttypes, copy->scripttypes);
-    one(map.taskforces, copy->taskforces);
-    one(map.aiTriggers, copy->aiTriggers);
-    one(map.variableNames, copy->variableNames);
+    map_forEachModule([&](DocPart, auto member) {
+        using M = typename std::remove_cvref_t<decltype(map.*member)>::element_type;
+        (*copy).*member = map.*member ? std::make_unique<M>(*(map.*member)) : nullptr;
+    });
     return copy;
 }
 

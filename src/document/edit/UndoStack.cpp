@@ -23,23 +23,22 @@ void GroupCommand::undo(Map& map, std::vector<Change>& changes)
         (*it)->undo(map, changes);
 }
 
-void GroupCommand::add(CommandPtr command)
+Command& GroupCommand::add(CommandPtr command)
 {
     if (!children_.empty() && sameKey(*children_.back(), *command) && children_.back()->mergeWith(*command))
-        return;
+        return *children_.back();
     children_.push_back(std::move(command));
+    return *children_.back();
 }
 
-void UndoStack::push(CommandPtr command)
+Command& UndoStack::push(CommandPtr command)
 {
-    if (openGroups_ > 0) {
-        group_->add(std::move(command));
-        return;
-    }
-    append(std::move(command));
+    if (openGroups_ > 0)
+        return group_->add(std::move(command));
+    return append(std::move(command));
 }
 
-void UndoStack::append(CommandPtr command)
+Command& UndoStack::append(CommandPtr command)
 {
     if (index_ < static_cast<int>(commands_.size())) {
         if (clean_ > index_)
@@ -48,9 +47,10 @@ void UndoStack::append(CommandPtr command)
     }
     if (index_ > 0 && index_ != clean_ && sameKey(*commands_.back(), *command) &&
         commands_.back()->mergeWith(*command))
-        return;
+        return *commands_.back();
     commands_.push_back(std::move(command));
     ++index_;
+    return *commands_.back();
 }
 
 bool UndoStack::wouldMerge(const MergeKey& key) const
@@ -118,7 +118,7 @@ void UndoStack::endGroup()
     std::unique_ptr<GroupCommand> group = std::move(group_);
     if (group->empty())
         return;
-    append(std::move(group));
+    (void)append(std::move(group));
 }
 
 void UndoStack::abortGroup(Map& map, std::vector<Change>& changes)

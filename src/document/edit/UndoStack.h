@@ -16,8 +16,9 @@ public:
     // current index are dropped (a clean point among them becomes
     // unreachable). Inside a group the command joins the group. A command
     // with the merge key of the one before it folds into that one, unless
-    // the stack is at its clean point.
-    void push(CommandPtr command);
+    // the stack is at its clean point. Returns the step that now holds the
+    // change: the command, or the one it was folded into.
+    Command& push(CommandPtr command);
 
     bool canUndo() const { return openGroups_ == 0 && index_ > 0; }
     bool canRedo() const { return openGroups_ == 0 && index_ < static_cast<int>(commands_.size()); }
@@ -56,7 +57,7 @@ public:
     void dropRedo();
 
 private:
-    void append(CommandPtr command);
+    Command& append(CommandPtr command);
 
     std::vector<CommandPtr> commands_;
     int index_ = 0;
