@@ -363,13 +363,12 @@ void editEverything(Document& doc)
 }
 
 // Every kind of edit on every real map, with its kept texts and unusual
-// lines: each step passes the check (a step that fails stops the program,
-// naming it), and undoing them all gives back the bytes as read.
+// lines: each step passes the check (in a debug build; a step that fails
+// stops the program, naming it), and undoing them all gives back the bytes
+// as read.
 TEST(StepCheckCorpusTest, EveryKindOfEditOnEveryRealMapHoldsWhatItChanged)
 {
     namespace fs = std::filesystem;
-    if (!kCheckSteps)
-        GTEST_SKIP() << "steps are checked in debug builds only";
     if (!fs::is_directory(QUIB_CORPUS_DIR))
         GTEST_SKIP() << "no corpus beside the tree";
     TypeDatabase types;
