@@ -1,6 +1,7 @@
 // Reading and writing the largest real maps, each next to libinih
 // tokenizing the same text with a handler that does nothing: the counter
-// "x_inih" is the time per run divided by the tokenizer's. Beside them the
+// "x_inih" is the best time of a run divided by the tokenizer's best, both
+// measured in turns within the same iterations. Beside them the
 // codecs on the real overlay layers of those maps (base64 in bytes of text
 // per second, the pack decoder next to a plain decoder without any bound
 // checks), and the [AITriggerTypesEnable] section doubled from 1x to 8x.
@@ -64,21 +65,37 @@ int emptyHandler(void*, const char*, const char*, const char*) { return 1; }
 
 using Clock = std::chrono::steady_clock;
 
-// libinih's best time over some runs, in seconds.
-double inihSeconds(const std::string& text)
+// Runs `work` once per iteration and `floor` right after it, outside the
+// benchmark's timing, so that both meet the same state of a shared machine;
+// the counter "x_inih" is the best time of the work over the best time of
+// the floor (best times, because other load only ever adds to a run).
+// `prepare` runs before each work, timed by neither.
+template <class Work, class Floor, class Prepare = void (*)()>
+void runAgainstFloor(benchmark::State& state, Work work, Floor floor, Prepare prepare = [] {})
 {
-    double best = 1e9;
-    for (int i = 0; i < 30; ++i) {
+    auto seconds = [](auto f) {
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(ini_parse_string(text.c_str(), emptyHandler, nullptr));
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+        f();
+        benchmark::ClobberMemory();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    double best = 1e9, bestFloor = 1e9;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
+        best = std::min(best, seconds(work));
+        state.PauseTiming();
+        bestFloor = std::min(bestFloor, seconds(floor));
+        state.ResumeTiming();
     }
-    return best;
+    state.counters["x_inih"] = best / bestFloor;
 }
 
-void reportRatio(benchmark::State& state, double seconds, double inih)
+// The floor: libinih tokenizing `text` with a handler that does nothing.
+auto inihOn(const std::string& text)
 {
-    state.counters["x_inih"] = seconds / static_cast<double>(state.iterations()) / inih;
+    return [&text] { benchmark::DoNotOptimize(ini_parse_string(text.c_str(), emptyHandler, nullptr)); };
 }
 
 void BM_CorpusInih(benchmark::State& state, const fs::path& path)
@@ -93,15 +110,7 @@ void BM_CorpusLoad(benchmark::State& state, const fs::path& path)
 {
     Fixture f;
     const std::string text = readFile(path);
-    const double inih = inihSeconds(text);
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        MPR_readMapText(*f.map, text);
-        benchmark::ClobberMemory();
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    reportRatio(state, seconds, inih);
+    runAgainstFloor(state, [&] { MPR_readMapText(*f.map, text); }, inihOn(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
@@ -109,16 +118,9 @@ void BM_CorpusSave(benchmark::State& state, const fs::path& path)
 {
     Fixture f;
     const std::string text = readFile(path);
-    const double inih = inihSeconds(text);
     MPR_readMapText(*f.map, text);
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const std::string saved = MPR_writeMapText(*f.map);
-        benchmark::DoNotOptimize(saved.data());
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    reportRatio(state, seconds, inih);
+    runAgainstFloor(
+        state, [&] { benchmark::DoNotOptimize(MPR_writeMapText(*f.map).data()); }, inihOn(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
@@ -152,15 +154,7 @@ void BM_ObjectAndTriggerLines(benchmark::State& state, const char* name)
 {
     Fixture f;
     const std::string text = withoutPacks(bench::enlargedMap(readFile(fs::path(QUIB_CORPUS_DIR) / name), 8));
-    const double inih = inihSeconds(text);
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        MPR_readMapText(*f.map, text);
-        benchmark::ClobberMemory();
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    reportRatio(state, seconds, inih);
+    runAgainstFloor(state, [&] { MPR_readMapText(*f.map, text); }, inihOn(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
@@ -200,23 +194,16 @@ fs::path typeDatabaseFile(int generated)
 void BM_TypeDatabaseRead(benchmark::State& state)
 {
     const fs::path file = typeDatabaseFile(static_cast<int>(state.range(0)));
-    double inih = 1e9;
-    for (int i = 0; i < 30; ++i) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(ini_parse(file.c_str(), emptyHandler, nullptr));
-        inih = std::min(inih, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
     bench::QuietShell shell;
-    double seconds = 0;
-    for (auto _ : state) {
-        TypeDatabase types;
-        objectInfo_setShell(types, &shell);
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(INF_loadInformationFrom(types, file.string()));
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        objectInfo_setShell(types, nullptr);
-    }
-    reportRatio(state, seconds, inih);
+    std::optional<TypeDatabase> types;
+    runAgainstFloor(
+        state, [&] { benchmark::DoNotOptimize(INF_loadInformationFrom(*types, file.string())); },
+        [&] { benchmark::DoNotOptimize(ini_parse(file.c_str(), emptyHandler, nullptr)); },
+        [&] {
+            // A fresh database for every read, made and dropped outside the timing.
+            types.reset();
+            objectInfo_setShell(types.emplace(), &shell);
+        });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(fs::file_size(file)));
 }

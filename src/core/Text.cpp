@@ -46,6 +46,27 @@ bool text_spellsHex8(std::string_view text, std::uint32_t v)
     return true;
 }
 
+std::optional<long long> text_canonicalInt(std::string_view text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    // Eighteen digits always fit; longer texts take the general path.
+    if (digits.size() > 18) {
+        const auto v = text_toLong(text);
+        return v && text_spellsInt(text, *v) ? v : std::nullopt;
+    }
+    if (digits.empty() || (digits.front() == '0' && (digits.size() > 1 || negative)))
+        return std::nullopt;
+    long long v = 0;
+    for (const char c : digits) {
+        const auto d = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+        if (d > 9)
+            return std::nullopt;
+        v = v * 10 + static_cast<long long>(d);
+    }
+    return negative ? -v : v;
+}
+
 bool text_splitKeyValue(std::string_view line, std::string_view& key, std::string_view& value)
 {
     const auto eq = line.find('=');
@@ -143,22 +164,59 @@ std::optional<std::uint32_t> text_parseHex32(std::string_view s)
 
 std::optional<std::uint32_t> text_parseID(std::string_view s)
 {
-    if (s.size() != 8 || s.find_first_of("abcdef") != std::string_view::npos)
+    if (s.size() != 8)
         return std::nullopt;
-    return text_parseHex32(s);
+    std::uint32_t v = 0;
+    for (const char c : s) {
+        std::uint32_t d;
+        if (c >= '0' && c <= '9')
+            d = static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            d = static_cast<std::uint32_t>(c - 'A' + 10);
+        else
+            return std::nullopt;
+        v = v * 16 + d;
+    }
+    return v;
 }
+
+namespace {
+// The position of the first comma at or after `from`, or the size of `s`.
+// Fields are short: a plain scan beats a library search here.
+std::size_t commaAt(std::string_view s, std::size_t from)
+{
+    while (from < s.size() && s[from] != ',')
+        ++from;
+    return from;
+}
+} // namespace
 
 std::vector<std::string_view> text_splitCommas(std::string_view s)
 {
     std::vector<std::string_view> out;
-    std::size_t start = 0;
-    for (;;) {
-        const auto c = s.find(',', start);
-        if (c == std::string_view::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
+    for (std::size_t start = 0;;) {
+        const std::size_t c = commaAt(s, start);
         out.push_back(s.substr(start, c - start));
+        if (c == s.size())
+            return out;
+        start = c + 1;
+    }
+}
+
+std::size_t text_splitLeadingFields(std::string_view s, std::span<std::string_view> out, std::string_view& rest)
+{
+    std::size_t n = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t c = commaAt(s, start);
+        out[n++] = s.substr(start, c - start);
+        if (c == s.size()) {
+            rest = {};
+            return n;
+        }
+        if (n == out.size()) {
+            rest = s.substr(c);
+            return n;
+        }
         start = c + 1;
     }
 }

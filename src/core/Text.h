@@ -4,6 +4,7 @@
 // input does, and writing CR LF lines.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ std::optional<std::uint32_t> text_parseID(std::string_view s);
 
 // Splits at every comma; "a,,b" gives three fields, "" gives one empty field.
 std::vector<std::string_view> text_splitCommas(std::string_view s);
+// The same for the leading fields only, into `out` (which must hold at least
+// one), without allocating: answers how many fields it filled (at most
+// out.size()); `rest` receives the text after them from its comma on, empty
+// when no field follows. "a,b,c" into two gives "a", "b" and rest ",c".
+std::size_t text_splitLeadingFields(std::string_view s, std::span<std::string_view> out, std::string_view& rest);
 
 // The longest leading run of `s` whose characters all satisfy `allowed`, as
 // a "%[...]" conversion of formatted input reads it (may be empty).
@@ -52,6 +58,11 @@ void text_appendHex8(std::string& out, std::uint32_t v);
 // True when `text` is exactly what text_appendInt writes for `v` (so a field
 // read from it is written back as read); no allocation.
 bool text_spellsInt(std::string_view text, long long v);
+// The value text_toLong reads from `text` when text_appendInt writes that
+// value back exactly as `text` (no blanks, sign "+", leading zeros or "-0");
+// nullopt for any other text. One pass, for the common case of a reader
+// that keeps every other spelling.
+std::optional<long long> text_canonicalInt(std::string_view text);
 // True when `text` is exactly what text_appendHex8 writes for `v`.
 bool text_spellsHex8(std::string_view text, std::uint32_t v);
 // printf-style formatting into a std::string (no length limit).

@@ -434,7 +434,8 @@ void house_reserveSlots(Map& map, std::vector<std::string> names)
 
 std::optional<std::string> house_keepName(const Houses& h, std::int16_t index, std::string_view name)
 {
-    if (house_getName(h, index) == name)
+    // As house_getName(h, index) == name, without copying the name.
+    if (inRange(index) ? h.slots[at(index)].name == name : name == "Neutral")
         return std::nullopt;
     return std::string(name);
 }

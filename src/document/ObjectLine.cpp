@@ -28,19 +28,6 @@ bool objectLine_key(ObjectLineScan& s)
     return true;
 }
 
-bool objectLine_text(ObjectLineScan& s, std::string_view& out)
-{
-    if (!s.ok)
-        return false;
-    // Fields are short: a plain scan beats a library search here.
-    std::size_t end = std::min(s.pos, s.line.size());
-    while (end < s.line.size() && s.line[end] != ',')
-        ++end;
-    out = s.line.substr(s.pos, end - s.pos);
-    s.pos = end;
-    return true;
-}
-
 bool objectLine_number(ObjectLineScan& s, long long& out)
 {
     if (!s.ok)
@@ -61,24 +48,15 @@ bool objectLine_number(ObjectLineScan& s, long long& out)
     return true;
 }
 
-bool objectLine_comma(ObjectLineScan& s)
-{
-    if (!s.ok)
-        return false;
-    if (s.pos >= s.line.size() || s.line[s.pos] != ',')
-        return s.ok = false;
-    ++s.pos;
-    ++s.field;
-    return true;
-}
-
-std::optional<ObjectLineNumber> objectLine_leadingNumber(std::string_view text)
+std::optional<ObjectLineNumber> objectLine_scanNumber(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && isSpace(text[i]))
         ++i;
+    const bool blanks = i > 0;
     const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    const bool plus = i < text.size() && text[i] == '+';
+    if (negative || plus)
         ++i;
     // The value as text_toLong reads it (saturating), in the same scan.
     constexpr unsigned long long kMax = 0x7FFFFFFFFFFFFFFFull;
@@ -86,12 +64,28 @@ std::optional<ObjectLineNumber> objectLine_leadingNumber(std::string_view text)
     unsigned long long v = 0;
     for (; i < text.size() && isDigit(text[i]); ++i) {
         const auto d = static_cast<unsigned>(text[i] - '0');
-        v = v > (kMax - d) / 10 ? kMax : v * 10 + d;
+        // Eighteen digits cannot overflow; from the nineteenth on it saturates.
+        if (i - digits < 18)
+            v = v * 10 + d;
+        else
+            v = v > (kMax - d) / 10 ? kMax : v * 10 + d;
     }
     if (i == digits)
         return std::nullopt;
     const long long value = static_cast<long long>(std::min(v, kMax));
-    return ObjectLineNumber{negative ? -value : value, i};
+    // Up to eighteen digits the value is exact; longer texts are checked by
+    // text_spellsInt.
+    const std::size_t n = i - digits;
+    const bool spelled = !blanks && !plus && i == text.size() && n <= 18 &&
+                         !(text[digits] == '0' && (n > 1 || negative));
+    return ObjectLineNumber{negative ? -value : value, i, spelled};
+}
+
+bool objectLine_spells(std::string_view text, const std::optional<ObjectLineNumber>& number, long long stored)
+{
+    if (number && number->spelled && number->value == stored)
+        return true;
+    return text_spellsInt(text, stored);
 }
 
 const std::string* objectKeptNumbers_find(const ObjectKeptNumbers& k, int position)
@@ -124,9 +118,10 @@ void objectLine_readNumber(ObjectLineScan& s, std::int16_t& field, ObjectKeptNum
     std::string_view text;
     if (!(objectLine_comma(s) && objectLine_text(s, text)))
         return;
-    if (const auto n = objectLine_leadingNumber(text))
+    const auto n = objectLine_leadingNumber(text);
+    if (n)
         field = text_to16(n->value);
-    if (!text_spellsInt(text, field))
+    if (!objectLine_spells(text, n, field))
         objectKeptNumbers_set(kept, s.field, std::string(text));
 }
 

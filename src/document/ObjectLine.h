@@ -94,21 +94,72 @@ struct ObjectLineScan {
 bool objectLine_key(ObjectLineScan& s);
 // A run of characters other than ",", which may be empty (",," holds an
 // empty field, and the fields after it are still read).
-bool objectLine_text(ObjectLineScan& s, std::string_view& out);
+inline bool objectLine_text(ObjectLineScan& s, std::string_view& out)
+{
+    if (!s.ok)
+        return false;
+    // Fields are short: a plain scan beats a library search here.
+    std::size_t end = s.pos < s.line.size() ? s.pos : s.line.size();
+    while (end < s.line.size() && s.line[end] != ',')
+        ++end;
+    out = s.line.substr(s.pos, end - s.pos);
+    s.pos = end;
+    return true;
+}
 // "%d": a whole number (leading white space, optional sign, digits).
 bool objectLine_number(ObjectLineScan& s, long long& out);
 // ",".
-bool objectLine_comma(ObjectLineScan& s);
+inline bool objectLine_comma(ObjectLineScan& s)
+{
+    if (!s.ok)
+        return false;
+    if (s.pos >= s.line.size() || s.line[s.pos] != ',')
+        return s.ok = false;
+    ++s.pos;
+    ++s.field;
+    return true;
+}
 // The text after the last piece matched.
 std::string_view objectLine_rest(const ObjectLineScan& s);
 
 // The number "%d" reads at the start of `text` (white space, optional sign,
-// digits) and where it ends; nullopt when there is none.
+// digits) and where it ends; nullopt when there is none. `spelled`: the whole
+// text is exactly what text_appendInt writes for the value, so a field that
+// stores the value unchanged is written back as read.
 struct ObjectLineNumber {
     long long value = 0;
     std::size_t end = 0;
+    bool spelled = false;
 };
-std::optional<ObjectLineNumber> objectLine_leadingNumber(std::string_view text);
+// The full scan behind objectLine_leadingNumber, for any text.
+std::optional<ObjectLineNumber> objectLine_scanNumber(std::string_view text);
+inline std::optional<ObjectLineNumber> objectLine_leadingNumber(std::string_view text)
+{
+    // Most fields are short numbers spelled as the writer spells them: one
+    // tight loop, inline; anything else takes the full scan.
+    const std::size_t n = text.size();
+    if (n - 1 < 9) {
+        const bool negative = text[0] == '-';
+        std::size_t i = negative ? 1 : 0;
+        if (i < n && text[i] != '0') {
+            long long v = 0;
+            for (; i < n; ++i) {
+                const auto d = static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0');
+                if (d > 9)
+                    break;
+                v = v * 10 + static_cast<long long>(d);
+            }
+            if (i == n)
+                return ObjectLineNumber{negative ? -v : v, n, true};
+        } else if (text == "0") {
+            return ObjectLineNumber{0, 1, true};
+        }
+    }
+    return objectLine_scanNumber(text);
+}
+// Whether a field that stores `stored` after reading `text` (`number`, the
+// text's leading number, if any) is written back as read.
+bool objectLine_spells(std::string_view text, const std::optional<ObjectLineNumber>& number, long long stored);
 
 // ",field" of a number stored in 16 bits: the field takes the number at the
 // start of the text, or keeps its value when there is none; a text the
@@ -223,13 +274,13 @@ bool objectLine_readHead(Map& map, ObjectLineScan& s, R& u,
     u.health = text_to16(h->value);
     u.pos.u = static_cast<std::int32_t>(nx->value);
     u.pos.v = static_cast<std::int32_t>(ny->value);
-    auto keep = [&](int position, std::string_view text, long long stored) {
-        if (!text_spellsInt(text, stored))
+    auto keep = [&](int position, std::string_view text, const std::optional<ObjectLineNumber>& n, long long stored) {
+        if (!objectLine_spells(text, n, stored))
             objectKeptNumbers_set(u.keptNumbers, position, std::string(text));
     };
-    keep(2, health, u.health);
-    keep(3, x, u.pos.u);
-    keep(4, y, u.pos.v);
+    keep(2, health, h, u.health);
+    keep(3, x, nx, u.pos.u);
+    keep(4, y, ny, u.pos.v);
     return true;
 }
 
@@ -247,15 +298,27 @@ void objectLine_readRecord(Map& map, Table& r, std::string_view line,
     const int i = objectLine_takeSlot<Capacity>(r, s);
     if (i < 0)
         return;
-    RecordOf<Table> u;
-    u.active = 1;
-    if (!objectLine_readHead(map, s, u, named, count)) {
-        objectLine_keepNotUnderstood(r, s, i);
+    auto read = [&](RecordOf<Table>& u) {
+        if (!objectLine_readHead(map, s, u, named, count))
+            return false;
+        body(s, u);
+        objectLine_readTail(s, u.tail);
+        u.active = 1;
+        return true;
+    };
+    // A slot beyond the vector (as every slot is while a file is read) is
+    // read in place, at its reset values; a line that does not match leaves
+    // the vector as it was (readHead changes nothing then).
+    const std::size_t held = r.records.size();
+    if (static_cast<std::size_t>(i) >= held) {
+        if (read(recordTable_hold(r, i)))
+            return;
+        r.records.resize(held);
+    } else if (RecordOf<Table> u; read(u)) {
+        recordTable_use(r, i) = std::move(u);
         return;
     }
-    body(s, u);
-    objectLine_readTail(s, u.tail);
-    recordTable_use(r, i) = std::move(u);
+    objectLine_keepNotUnderstood(r, s, i);
 }
 
 // Visits the lines of a table in the order they are written: the records in

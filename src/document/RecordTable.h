@@ -48,28 +48,29 @@ const RecordOf<Table>& recordTable_slot(const Table& r, int i)
     return kResetRecord<RecordOf<Table>>;
 }
 
-// The record in slot i (which must lie in the table) for a change: the
-// vector grows to hold it, and it is marked in use.
-template <class Table>
-RecordOf<Table>& recordTable_use(Table& r, int i)
-{
-    if (static_cast<std::size_t>(i) >= r.records.size())
-        r.records.resize(static_cast<std::size_t>(i) + 1);
-    RecordOf<Table>& record = r.records[static_cast<std::size_t>(i)];
-    record.active = 1;
-    return record;
-}
-
 // The record in slot i (which must lie in the table) for a change that
 // leaves its in-use flag as it is: the vector grows to hold it.
 template <class Table>
 RecordOf<Table>& recordTable_hold(Table& r, int i)
 {
-    if (static_cast<std::size_t>(i) >= r.records.size())
-        r.records.resize(static_cast<std::size_t>(i) + 1);
-    return r.records[static_cast<std::size_t>(i)];
+    const auto at = static_cast<std::size_t>(i);
+    // Slots are mostly taken in order: the next one is appended.
+    if (at == r.records.size())
+        return r.records.emplace_back();
+    if (at > r.records.size())
+        r.records.resize(at + 1);
+    return r.records[at];
 }
 
+// The record in slot i (which must lie in the table) for a change: the
+// vector grows to hold it, and it is marked in use.
+template <class Table>
+RecordOf<Table>& recordTable_use(Table& r, int i)
+{
+    RecordOf<Table>& record = recordTable_hold(r, i);
+    record.active = 1;
+    return record;
+}
 
 // Every slot at its reset values, the vector holding none of them (it grows
 // as slots are used).

@@ -201,9 +201,10 @@ void structure_readLine(Map& map, std::string_view line)
         objectLine_readNumbers(s, b.keptNumbers, {&b.unknown1, &b.repair, &b.powered});
         // The upgrade count as read is written back until an upgrade changes.
         if (objectLine_comma(s) && objectLine_text(s, text)) {
-            if (const auto n = objectLine_leadingNumber(text))
+            const auto n = objectLine_leadingNumber(text);
+            if (n)
                 b.keptUpgradeCount = text_to16(n->value);
-            if (!b.keptUpgradeCount || !text_spellsInt(text, *b.keptUpgradeCount))
+            if (!b.keptUpgradeCount || !objectLine_spells(text, n, *b.keptUpgradeCount))
                 objectKeptNumbers_set(b.keptNumbers, kUpgradeCountField, std::string(text));
         }
         objectLine_readNumber(s, b.spotlight, b.keptNumbers);

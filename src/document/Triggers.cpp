@@ -157,6 +157,9 @@ std::int32_t to32(long long v) { return static_cast<std::int32_t>(static_cast<st
 template <class T>
 T readNumber(std::string_view text, T reset, std::vector<TriggerText>& kept, std::uint8_t field)
 {
+    // Nearly every field is a number spelled as it is written back.
+    if (const auto c = text_canonicalInt(text); c && *c == static_cast<T>(*c))
+        return static_cast<T>(*c);
     const auto v = text_toLong(text);
     T value = reset;
     if (v) {
@@ -179,15 +182,7 @@ void appendNumber(std::string& out, T value, const std::vector<TriggerText>& kep
         out += std::to_string(value);
 }
 
-// Offset of a field view within the text it was split from.
-std::size_t offsetIn(std::string_view whole, std::string_view part)
-{
-    return static_cast<std::size_t>(part.data() - whole.data());
-}
-
-// The key of a body line as an ID; nullopt when the line has no "=" or the
-// key is not an ID.
-// The ID a line's key names. Only a key spelled as the writer spells IDs
+// The ID a line's key names (nullopt for a line without "="). Only a key spelled as the writer spells IDs
 // (eight upper-case base-16 digits) names one: any other would come back
 // changed, so such a line is kept as read.
 std::optional<std::uint32_t> lineID(std::string_view line, std::string_view& value)
@@ -195,10 +190,7 @@ std::optional<std::uint32_t> lineID(std::string_view line, std::string_view& val
     std::string_view key;
     if (!text_splitKeyValue(line, key, value))
         return std::nullopt;
-    const auto id = text_parseHex32(key);
-    if (!id || key != idText(*id))
-        return std::nullopt;
-    return id;
+    return text_parseID(key);
 }
 
 // ---- Actions' references ---------------------------------------------------
@@ -284,33 +276,40 @@ TriggerAction readAction(const std::string_view* f)
 // Fills the events or actions of a record from the value of its line:
 // the count, then complete groups up to the list's size; the rest of the
 // line (more groups, an incomplete one) is kept as the line's tail.
+template <std::size_t GroupFields, class Entry, class ReadEntry>
+void applyGroups(Trigger& r, std::string_view value, std::int16_t& count, std::uint8_t countField,
+                 std::vector<Entry>& entries, std::size_t most, std::uint8_t tailField, ReadEntry readEntry)
+{
+    std::string_view first[1];
+    std::string_view rest;
+    text_splitLeadingFields(value, first, rest);
+    count = readNumber<std::int16_t>(first[0], 0, r.kept, countField);
+    const auto commas = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ','));
+    const std::size_t groups = std::min(commas / GroupFields, most);
+    entries.clear();
+    entries.reserve(groups);
+    std::array<std::string_view, GroupFields> f;
+    for (std::size_t g = 0; g < groups; ++g) {
+        text_splitLeadingFields(rest.substr(1), f, rest);
+        entries.push_back(readEntry(f.data()));
+    }
+    if (!rest.empty())
+        setKept(r.kept, tailField, rest);
+}
+
 void applyEventsValue(Trigger& r, std::string_view value, std::int32_t order)
 {
     r.readOrder[kTriggerSectionEvents] = order;
-    const auto f = text_splitCommas(value);
-    r.reqEvents = readNumber<std::int16_t>(f[0], 0, r.kept, kTriggerFieldReqEvents);
-    r.events.clear();
-    const std::size_t groups = std::min<std::size_t>((f.size() - 1) / 3, kTriggerMaxEvents);
-    for (std::size_t g = 0; g < groups; ++g)
-        r.events.push_back(readEvent(&f[1 + 3 * g]));
-    const std::size_t next = 1 + 3 * groups;
-    if (next < f.size())
-        setKept(r.kept, kTriggerFieldEventsTail, value.substr(offsetIn(value, f[next]) - 1));
+    applyGroups<3>(r, value, r.reqEvents, kTriggerFieldReqEvents, r.events, kTriggerMaxEvents,
+                   kTriggerFieldEventsTail, readEvent);
     r.lines |= kTriggerLineEvents;
 }
 
 void applyActionsValue(Trigger& r, std::string_view value, std::int32_t order)
 {
     r.readOrder[kTriggerSectionActions] = order;
-    const auto f = text_splitCommas(value);
-    r.actionCountInLine = readNumber<std::int16_t>(f[0], 0, r.kept, kTriggerFieldActionCount);
-    r.actions.clear();
-    const std::size_t groups = std::min<std::size_t>((f.size() - 1) / 8, kTriggerMaxActions);
-    for (std::size_t g = 0; g < groups; ++g)
-        r.actions.push_back(readAction(&f[1 + 8 * g]));
-    const std::size_t next = 1 + 8 * groups;
-    if (next < f.size())
-        setKept(r.kept, kTriggerFieldActionsTail, value.substr(offsetIn(value, f[next]) - 1));
+    applyGroups<8>(r, value, r.actionCountInLine, kTriggerFieldActionCount, r.actions, kTriggerMaxActions,
+                   kTriggerFieldActionsTail, readAction);
     r.lines |= kTriggerLineActions;
 }
 
@@ -1007,9 +1006,11 @@ void trigger_readTriggersLine(Map& map, std::string_view line)
     }
     Trigger& r = slot(t, i);
     r.readOrder[kTriggerSectionTriggers] = t.linesRead[kTriggerSectionTriggers]++;
-    const auto f = text_splitCommas(value);
+    std::array<std::string_view, kTriggerLineFields> f;
+    std::string_view tail;
+    const std::size_t fields = text_splitLeadingFields(value, f, tail);
     auto field = [&](std::size_t n) -> std::optional<std::string_view> {
-        if (n < f.size())
+        if (n < fields)
             return f[n];
         return std::nullopt;
     };
@@ -1030,9 +1031,9 @@ void trigger_readTriggersLine(Map& map, std::string_view line)
         if (const auto number = field(3 + n))
             r.unknown[n] = readNumber<std::int16_t>(*number, reset.unknown[n], r.kept,
                                                     static_cast<std::uint8_t>(kTriggerFieldUnknown1 + n));
-    if (f.size() > 8)
-        setKept(r.kept, kTriggerFieldTriggersTail, value.substr(offsetIn(value, f[8]) - 1));
-    r.triggersFields = static_cast<std::uint8_t>(std::min<std::size_t>(f.size(), kTriggerLineFields));
+    if (!tail.empty())
+        setKept(r.kept, kTriggerFieldTriggersTail, tail);
+    r.triggersFields = static_cast<std::uint8_t>(fields);
     r.lines |= kTriggerLineTriggers;
 }
 
@@ -1063,10 +1064,12 @@ void trigger_readTagsLine(Map& map, std::string_view line)
     Triggers& t = map_getTriggers(map);
     std::string_view value;
     const auto tagID = lineID(line, value);
-    const auto f = text_splitCommas(value);
+    std::array<std::string_view, 3> f;
+    std::string_view tail;
+    const std::size_t fields = text_splitLeadingFields(value, f, tail);
     // Only a trigger field spelled as the writer spells IDs names a trigger:
     // "0d61b3f0" or "abc" would come back as another trigger's ID.
-    const auto id = tagID && f.size() >= 3 ? text_parseID(f[2]) : std::nullopt;
+    const auto id = tagID && fields == 3 ? text_parseID(f[2]) : std::nullopt;
     // Without both IDs, for a tag ID already taken (a repeated line) and for
     // a trigger that has a tag already, the line is kept whole.
     if (!id || *tagID == 0 || trigger_getTagIDd(t, *tagID) != kTriggerNone) {
@@ -1094,8 +1097,8 @@ void trigger_readTagsLine(Map& map, std::string_view line)
     r.readOrder[kTriggerSectionTags] = t.linesRead[kTriggerSectionTags]++;
     r.tagRepeating = readNumber<std::int16_t>(f[0], 0, r.kept, kTriggerFieldTagRepeating);
     setKept(r.kept, kTriggerFieldTagName, f[1]);
-    if (f.size() > 3)
-        setKept(r.kept, kTriggerFieldTagsTail, value.substr(offsetIn(value, f[3]) - 1));
+    if (!tail.empty())
+        setKept(r.kept, kTriggerFieldTagsTail, tail);
     r.lines |= kTriggerLineTags;
 }
 

@@ -15,9 +15,17 @@ namespace {
 
 // Hashes names and views of them alike, so that a look-up by a view of a
 // line makes no string.
+// Names are short (a few letters and digits): FNV-1a costs a couple of
+// instructions a byte where the library's hash has a long fixed cost.
 struct NameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(std::string_view s) const
+    {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (const char c : s)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        return static_cast<std::size_t>(h);
+    }
 };
 
 template <class Entry>

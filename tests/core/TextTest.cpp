@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace quib;
 
@@ -109,5 +110,77 @@ TEST(TextSpelling, NumbersNearTheLimitsReadExactlyOrSaturate)
         const auto leading = objectLine_leadingNumber(text);
         ASSERT_TRUE(leading.has_value());
         EXPECT_EQ(leading->value, value);
+    }
+}
+
+namespace {
+
+// Texts around every rule of a number's own spelling: signs, zeros, blanks,
+// stray bytes, and lengths around where exact reading gives way to the
+// general path.
+const std::string_view kNumberTexts[] = {
+    "0", "7", "-7", "-0", "+7", "00", "007", "-007", " 7", "7 ", "7x", "x7", "", "-", "+", "--7",
+    "32767", "32768", "-32768", "-32769", "65536", "2147483647", "2147483648", "-2147483649",
+    "123456789012345678", "-123456789012345678", "1234567890123456789", "-1234567890123456789",
+    "9223372036854775807", "9223372036854775808", "-9223372036854775807", "-9223372036854775808",
+    "99999999999999999999", "0123456789012345678", std::string_view("1\0", 2),
+};
+
+} // namespace
+
+// The one-pass readings of a number agree with reading it and checking its
+// spelling apart, as the readers did before.
+TEST(TextSpelling, OnePassReadingsAgreeWithReadingAndSpellingApart)
+{
+    for (const std::string_view text : kNumberTexts) {
+        SCOPED_TRACE(std::string(text));
+        const auto read = text_toLong(text);
+        const bool spelled = read && text_spellsInt(text, *read);
+        EXPECT_EQ(text_canonicalInt(text), spelled ? read : std::nullopt);
+
+        const auto leading = objectLine_leadingNumber(text);
+        ASSERT_EQ(leading.has_value(), read.has_value());
+        if (!leading)
+            continue;
+        EXPECT_EQ(leading->value, *read);
+        // `spelled` may only be claimed where it holds; a field stored in
+        // 16 bits must still tell a wrapped value from the text.
+        if (leading->spelled)
+            EXPECT_TRUE(spelled && leading->end == text.size());
+        for (const long long stored : {*read, static_cast<long long>(text_to16(*read))})
+            EXPECT_EQ(objectLine_spells(text, leading, stored), text_spellsInt(text, stored));
+    }
+}
+
+TEST(TextFields, LeadingFieldsLeaveTheRestFromItsComma)
+{
+    struct Case {
+        std::string_view text;
+        std::size_t room;
+        std::vector<std::string_view> fields;
+        std::string_view rest;
+    };
+    const Case cases[] = {
+        {"", 3, {""}, ""},
+        {"a", 3, {"a"}, ""},
+        {"a,b,c", 3, {"a", "b", "c"}, ""},
+        {"a,b,c", 2, {"a", "b"}, ",c"},
+        {"a,b,c", 1, {"a"}, ",b,c"},
+        {",,", 2, {"", ""}, ","},
+        {",,", 3, {"", "", ""}, ""},
+        {"a,b,", 2, {"a", "b"}, ","},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " into " + std::to_string(c.room));
+        std::vector<std::string_view> out(c.room);
+        std::string_view rest = "unset";
+        const std::size_t n = text_splitLeadingFields(c.text, out, rest);
+        out.resize(n);
+        EXPECT_EQ(out, c.fields);
+        EXPECT_EQ(rest, c.rest);
+        // The same fields as the whole split, up to the room given.
+        const auto all = text_splitCommas(c.text);
+        EXPECT_EQ(std::vector<std::string_view>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n)), c.fields);
+        EXPECT_EQ(all.size() > n, !rest.empty());
     }
 }
