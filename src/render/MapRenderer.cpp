@@ -273,6 +273,56 @@ const QString& MapRenderer::keptOr(const std::optional<std::string>& kept, Objec
     return none_;
 }
 
+template <class Lines>
+void MapRenderer::drawOutline(Frame& f, int kind, int w, int h, int ex, int ey, int x, int y, const Lines& outline)
+{
+    const QRgb pen = f.p.pen().color().rgba();
+    const double wx = x * f.zoom, wy = y * f.zoom;
+    const double quarter = 12 * f.scale * f.zoom;
+    // Large shapes (a footprint of many cells) are left to the painter.
+    if (f.runs.bits && wx == std::floor(wx) && wy == std::floor(wy) && quarter == std::floor(quarter) &&
+        ex * f.zoom <= 256 && ey * f.zoom <= 256) {
+        const int percent = static_cast<int>(std::lround(f.zoom * 100));
+        if (outlinesPercent_ != percent || outlinesScale_ != f.scale) {
+            outlines_.clear();
+            outlinesPercent_ = percent;
+            outlinesScale_ = f.scale;
+        }
+        Outline* shape = nullptr;
+        for (Outline& o : outlines_)
+            if (o.kind == kind && o.w == w && o.h == h && o.pen == pen)
+                shape = &o;
+        if (!shape) {
+            // Drawn with the frame's pen and hints around a centre on a
+            // whole pixel, as the painter draws it anywhere in the frame.
+            Outline& o = outlines_.emplace_back();
+            o.kind = kind, o.w = w, o.h = h, o.pen = pen;
+            const int margin = 2;
+            o.centreX = static_cast<int>(std::ceil(ex * f.zoom)) + margin;
+            o.centreY = static_cast<int>(std::ceil(ey * f.zoom)) + margin;
+            QImage picture(2 * o.centreX + 1, 2 * o.centreY + 1, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            {
+                QPainter p(&picture);
+                p.setRenderHints(f.p.renderHints());
+                p.setWorldTransform(QTransform(f.zoom, 0, 0, f.zoom, o.centreX, o.centreY));
+                p.setPen(f.p.pen());
+                outline(0, 0, [&](const QPoint* points, int n) { p.drawPolyline(points, n); });
+            }
+            if (!o.runs.make(picture) || o.runs.touchesEdge())
+                o.runs.clear();
+            shape = &o;
+        }
+        const int left = static_cast<int>(wx) - shape->centreX, top = static_cast<int>(wy) - shape->centreY;
+        if (shape->runs.valid() && left >= 0 && top >= 0 && left + shape->runs.width() <= f.runs.width &&
+            top + shape->runs.height() <= f.runs.height) {
+            shape->runs.draw(f.runs, left, top, f.drawn);
+            return;
+        }
+    }
+    outline(x, y, [&](const QPoint* points, int n) { f.polyline(points, n); });
+}
+
 bool MapRenderer::drawFootprint(Frame& f, int x, int y, int w, int h)
 {
     const int s = f.scale;
@@ -282,8 +332,15 @@ bool MapRenderer::drawFootprint(Frame& f, int x, int y, int w, int h)
     const QPoint r(x + 24 * s * h, y - 12 * s + 12 * s * h);
     if (!(l.x() < f.width && r.x() > 0 && t.y() < f.height && b.y() > 0))
         return false;
-    const QPoint line[] = {t, l, b, r, t};
-    f.polyline(line, 5);
+    drawOutline(f, 0, w, h, 24 * s * std::max({std::abs(w), std::abs(h), 1}), 12 * s * (std::abs(w) + std::abs(h) + 1), x, y,
+                [s, w, h](int cx, int cy, const auto& line) {
+                    const QPoint t(cx, cy - 12 * s);
+                    const QPoint l(cx - 24 * s * w, cy - 12 * s + 12 * s * w);
+                    const QPoint b(cx - 24 * s * w + 24 * s * h, cy - 12 * s + 12 * s * w + 12 * s * h);
+                    const QPoint r(cx + 24 * s * h, cy - 12 * s + 12 * s * h);
+                    const QPoint points[] = {t, l, b, r, t};
+                    line(points, 5);
+                });
     return true;
 }
 
@@ -621,10 +678,12 @@ void MapRenderer::drawWaypoints(Frame& f)
         if (!(x - 24 * s < f.width && x + 24 * s > 0 && y - 12 * s < f.height && y + 12 * s > 0))
             continue;
         f.paint().setPen(pen);
-        const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}, {x, y - 12 * s}};
-        f.polyline(diamond, 5);
-        const QPoint flag[] = {{x, y}, {x - 12 * s, y - 24 * s}, {x + 12 * s, y - 24 * s}, {x, y}};
-        f.polyline(flag, 4);
+        drawOutline(f, 1, 0, 0, 24 * s, 24 * s, x, y, [s](int cx, int cy, const auto& line) {
+            const QPoint diamond[] = {{cx, cy - 12 * s}, {cx - 24 * s, cy}, {cx, cy + 12 * s}, {cx + 24 * s, cy}, {cx, cy - 12 * s}};
+            line(diamond, 5);
+            const QPoint flag[] = {{cx, cy}, {cx - 12 * s, cy - 24 * s}, {cx + 12 * s, cy - 24 * s}, {cx, cy}};
+            line(flag, 4);
+        });
         drawText(f, x + 24 * s, y, waypointNumbers_[n]);
     }
 }
@@ -671,9 +730,11 @@ void MapRenderer::drawCelltags(Frame& f)
         const int x = c.x, y = c.y;
         if (!(x - 24 * s < f.width && x + 24 * s > 0 && y - 12 * s < f.height && y + 12 * s > 0))
             continue;
-        const QPoint top(x, y - 12 * s), left(x - 24 * s, y), bottom(x, y + 12 * s), right(x + 24 * s, y);
-        const QPoint line[] = {top, left, bottom, right, top, bottom, left, right};
-        f.polyline(line, 8);
+        drawOutline(f, 2, 0, 0, 24 * s, 12 * s, x, y, [s](int cx, int cy, const auto& line) {
+            const QPoint top(cx, cy - 12 * s), left(cx - 24 * s, cy), bottom(cx, cy + 12 * s), right(cx + 24 * s, cy);
+            const QPoint points[] = {top, left, bottom, right, top, bottom, left, right};
+            line(points, 8);
+        });
     }
 }
 

@@ -149,6 +149,20 @@ private:
     // above 100 % and at a zoom where the cells' corners do not fall on
     // whole window pixels.
     const OpaqueRuns& overlayDiamond(Frame& f);
+    // Outlines around a cell's centre (a footprint, a waypoint's marker, a
+    // cell tag), the same for every cell of a zoom: up to 100 % drawn once
+    // by the painter into a picture and written as runs wherever the centre
+    // falls on a whole window pixel and the picture lies inside the frame.
+    // `outline(x, y, line)` calls line(points, n) for each polyline of the
+    // shape around the centre (x, y); (ex, ey) bounds it in frame pixels.
+    struct Outline {
+        int kind = 0, w = 0, h = 0;
+        QRgb pen = 0;
+        OpaqueRuns runs;
+        int centreX = 0, centreY = 0;
+    };
+    template <class Lines>
+    void drawOutline(Frame& f, int kind, int w, int h, int ex, int ey, int x, int y, const Lines& outline);
     // Forgets the kept layouts when the frame's device resolves fonts at
     // another resolution than the one they were made for.
     void checkLayoutDevice(const QPaintDevice* device);
@@ -206,6 +220,9 @@ private:
         OpaqueRuns runs;
         int centreX = 0, centreY = 0;
     } diamond_;
+    // The outlines of one zoom and scale.
+    std::vector<Outline> outlines_;
+    int outlinesPercent_ = 0, outlinesScale_ = 0;
     // The window pixels the last frame drew over its ground: while the
     // frame's image is left as it was (its cache key and pixels unchanged)
     // and the ground kept, a repaint of the same view copies only these
