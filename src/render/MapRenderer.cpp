@@ -66,6 +66,9 @@ struct MapRenderer::Frame {
     // unscaled too.
     PixelTarget runs{};
     bool textRuns = false;
+    // The layouts' generation when the frame began: names taken with a
+    // layout of an older one look it up again.
+    std::uint64_t namesGeneration = 0;
     // The painter's transform is left at the identity after a scaled
     // picture until something else is drawn: runs of pictures switch once.
     bool unscaled = false;
@@ -239,10 +242,10 @@ const OpaqueRuns& MapRenderer::textRunsOf(Frame& f, Layout& layout)
     return layout.runs;
 }
 
-void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
+void MapRenderer::drawText(Frame& f, int x, int y, const QString& text, Layout* known)
 {
     // Black on an opaque white ground, the top-left corner at (x, y).
-    Layout* layout = f.keptTexts ? layoutOf(text, f.p.device()) : nullptr;
+    Layout* layout = known ? known : f.keptTexts ? layoutOf(text, f.p.device()) : nullptr;
     if (layout && f.textRuns) {
         const OpaqueRuns& runs = textRunsOf(f, *layout);
         if (runs.valid()) {
@@ -260,17 +263,42 @@ void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
     f.untracked = true; // its extent is the font's (other scripts, other directions)
 }
 
-const QString& MapRenderer::keptOr(const std::optional<std::string>& kept, ObjectTable table, int type)
+MapRenderer::Name MapRenderer::nameOf(Frame& f, ObjectTable table, int type, const std::optional<std::string>& kept)
 {
-    const auto& names = names_[static_cast<std::size_t>(table)];
-    if (type >= 0 && type < static_cast<int>(names.size()))
-        return names[static_cast<std::size_t>(type)];
-    if (kept) {
-        // The name as read for a type the database does not know; rare.
-        scratch_ = QString::fromStdString(*kept);
-        return scratch_;
+    // Each text and its layout looked up once for each type of the
+    // database and each name as read, not once an object.
+    const auto t = static_cast<std::size_t>(table);
+    if (type >= 0 && type < static_cast<int>(names_[t].size())) {
+        const auto i = static_cast<std::size_t>(type);
+        const QString& name = names_[t][i];
+        if (!f.keptTexts)
+            return {&name, nullptr};
+        if (nameLayouts_[t].size() <= i || !nameLayouts_[t][i].first) {
+            Layout* made = layoutOf(name, f.p.device()); // may forget every kept layout first
+            nameLayouts_[t].resize(names_[t].size(), {false, nullptr});
+            nameLayouts_[t][i] = {true, made};
+        }
+        return {&name, nameLayouts_[t][i].second};
     }
-    return none_;
+    if (!kept)
+        return {&none_, f.keptTexts ? layoutOf(none_, f.p.device()) : nullptr};
+    // The name as read for a type the database does not know.
+    if (keptNames_.size() >= 4096)
+        keptNames_.clear();
+    auto [it, made] = keptNames_.try_emplace(*kept);
+    KeptName& k = it->second;
+    if (made)
+        k.text = QString::fromStdString(*kept);
+    if (!f.keptTexts)
+        return {&k.text, nullptr};
+    if (!k.looked) {
+        Layout* layout = layoutOf(k.text, f.p.device()); // may forget every kept layout first
+        KeptName& again = keptNames_[*kept];
+        again.layout = layout;
+        again.looked = true;
+        return {&again.text, layout};
+    }
+    return {&k.text, k.layout};
 }
 
 template <class Lines>
@@ -362,32 +390,20 @@ void MapRenderer::forgetLayouts()
     layouts_.clear();
     for (auto& table : nameLayouts_)
         table.clear();
+    for (auto& [text, name] : keptNames_)
+        name.looked = false, name.layout = nullptr;
+    ++layoutGeneration_;
 }
 
 void MapRenderer::drawName(Frame& f, int x, int y, ObjectTable table, int type, const std::optional<std::string>& kept)
 {
     if (!f.names)
         return;
-    const QString& name = keptOr(kept, table, type);
+    const auto [text, layout] = nameOf(f, table, type, kept);
+    const QString& name = *text;
     if (name.isEmpty())
         return;
     int width = 0, height = 0;
-    const Layout* layout = nullptr;
-    if (f.keptTexts) {
-        // Looked up once for each type of the database, not once an object.
-        const auto t = static_cast<std::size_t>(table);
-        if (type < 0 || type >= static_cast<int>(names_[t].size())) {
-            layout = layoutOf(name, f.p.device());
-        } else {
-            const auto i = static_cast<std::size_t>(type);
-            if (nameLayouts_[t].size() <= i || !nameLayouts_[t][i].first) {
-                Layout* made = layoutOf(name, f.p.device()); // may forget every kept layout first
-                nameLayouts_[t].resize(names_[t].size(), {false, nullptr});
-                nameLayouts_[t][i] = {true, made};
-            }
-            layout = nameLayouts_[t][i].second;
-        }
-    }
     if (layout) {
         width = layout->width;
         height = layout->height;
@@ -412,6 +428,7 @@ void MapRenderer::drawName(Frame& f, int x, int y, ObjectTable table, int type, 
     const int index = static_cast<int>(nameRects_.size());
     nameRects_.push_back(box);
     nameTexts_.push_back(name); // shares the text, no copy
+    nameLayoutsTaken_.push_back(layout);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             nameBuckets_[static_cast<std::size_t>(r * nameColumns_ + c)].push_back(index);
@@ -420,9 +437,13 @@ void MapRenderer::drawName(Frame& f, int x, int y, ObjectTable table, int type, 
 void MapRenderer::drawNames(Frame& f)
 {
     // Over every picture, so that no later object covers a name.
+    // The layouts taken with the names, unless they were forgotten since.
+    const std::uint64_t generation = layoutGeneration_;
     for (std::size_t i = 0; i < nameRects_.size(); ++i)
-        drawText(f, nameRects_[i].left(), nameRects_[i].top(), nameTexts_[i]);
+        drawText(f, nameRects_[i].left(), nameRects_[i].top(), nameTexts_[i],
+                 layoutGeneration_ == generation && f.namesGeneration == generation ? nameLayoutsTaken_[i] : nullptr);
     nameTexts_.clear();
+    nameLayoutsTaken_.clear();
 }
 
 void MapRenderer::drawSprite(Frame& f, ObjectTable table, int type, int x, int y, int bw, int bh)
@@ -782,6 +803,8 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     // No names drawn yet in this frame.
     nameRects_.clear();
     nameTexts_.clear();
+    nameLayoutsTaken_.clear();
+    f.namesGeneration = layoutGeneration_;
     nameColumns_ = std::max(1, (zoomed.width + kNameBucketW - 1) / kNameBucketW);
     nameRowCount_ = std::max(1, (zoomed.height + kNameBucketH - 1) / kNameBucketH);
     nameBuckets_.resize(static_cast<std::size_t>(nameColumns_) * static_cast<std::size_t>(nameRowCount_));

@@ -84,6 +84,7 @@ public:
 private:
     struct Frame;
     struct Ground;
+    struct Layout;
     // Takes the colours of the ground's cells anew when the tint or the
     // preview picture changed.
     void tintGround(Ground& g, const Map& map, bool previewColours);
@@ -133,7 +134,8 @@ private:
     void drawWaypoints(Frame& f);
     void drawTubes(Frame& f);
     void drawCelltags(Frame& f);
-    void drawText(Frame& f, int x, int y, const QString& text);
+    // `known`, when given, is the text's kept layout.
+    void drawText(Frame& f, int x, int y, const QString& text, Layout* known = nullptr);
     // The laid-out text, shaped once and kept (the same pixels as drawText
     // of the text, without shaping it again each frame); null for a text
     // that is not kept (empty, or not plain ASCII).
@@ -169,7 +171,14 @@ private:
     // Scales the painter by the view's zoom; answers the view of the frame
     // drawn under that scale (zoom 1, the frame's size).
     const ViewState& applyZoom(QPainter& p, const QImage& target, const ViewState& view);
-    const QString& keptOr(const std::optional<std::string>& kept, ObjectTable table, int type);
+    // An object's name (its type's, the one read for a type the database
+    // does not know, or "None") and its kept layout (null where texts are
+    // not kept or this one cannot be).
+    struct Name {
+        const QString* text;
+        Layout* layout;
+    };
+    Name nameOf(Frame& f, ObjectTable table, int type, const std::optional<std::string>& kept);
 
     const TypeDatabase* types_;
     SpriteCache* sprites_;
@@ -183,13 +192,13 @@ private:
     static constexpr int kNameBucketW = 128, kNameBucketH = 16;
     std::vector<QRect> nameRects_;
     std::vector<QString> nameTexts_;
+    std::vector<Layout*> nameLayoutsTaken_; // with each name taken
     std::vector<std::vector<int>> nameBuckets_;
     int nameColumns_ = 0, nameRowCount_ = 0;
     std::array<QString, 702> waypointNumbers_;
     std::array<int, 256> overlayIndex_{}; // overlay value -> first table index, -1 none
     QString none_ = QStringLiteral("None");
     QString overlayText_ = QStringLiteral("0000");
-    QString scratch_;
     ViewState zoomed_;
     struct TextHash {
         std::size_t operator()(const QString& s) const;
@@ -198,6 +207,15 @@ private:
     // The kept layout of each type's name by table (looked up, layout or
     // null), forgotten with the layouts.
     std::array<std::vector<std::pair<bool, Layout*>>, 7> nameLayouts_;
+    // Names read for types the database does not know, likewise.
+    struct KeptName {
+        QString text;
+        bool looked = false;
+        Layout* layout = nullptr;
+    };
+    std::unordered_map<std::string, KeptName> keptNames_;
+    // Counts the times the kept layouts were forgotten.
+    std::uint64_t layoutGeneration_ = 0;
     void forgetLayouts();
     int layoutDpiX_ = 0, layoutDpiY_ = 0;
     std::shared_ptr<Ground> ground_;
