@@ -85,14 +85,14 @@ void MapView::setScroll(int sx, int sy)
 {
     view_setScroll(view_, sx, sy);
     syncScrollBars();
-    viewport()->update();
+    redraw();
 }
 
 void MapView::scrollHome()
 {
     view_scrollHome(view_, doc_.map());
     syncScrollBars();
-    viewport()->update();
+    redraw();
 }
 
 void MapView::scrollContentsBy(int, int)
@@ -104,7 +104,7 @@ void MapView::scrollContentsBy(int, int)
     const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
     if (viewport()->rect().contains(at))
         setCurTile(view_cellAt(view_, doc_.map(), at.x(), at.y()));
-    viewport()->update();
+    redraw();
     Q_EMIT viewMoved();
 }
 
@@ -115,6 +115,12 @@ void MapView::resizeEvent(QResizeEvent* event)
     syncScrollBars();
 }
 
+void MapView::redraw()
+{
+    frameStale_ = true;
+    viewport()->update();
+}
+
 QImage MapView::frame()
 {
     const QSize size = viewport()->size();
@@ -123,13 +129,16 @@ QImage MapView::frame()
     if (frame_.size() != size)
         frame_ = QImage(size, QImage::Format_RGB32);
     renderer_.draw(frame_, doc_.map(), view_, mapView_shown(toggles_), curTile_);
+    frameStale_ = false;
     return frame_;
 }
 
 void MapView::paintEvent(QPaintEvent*)
 {
-    // The whole frame is drawn into the image and copied in one piece.
-    frame();
+    // The whole frame is drawn into the image and copied in one piece;
+    // when nothing it shows changed, the image drawn before is copied.
+    if (frameStale_ || frame_.size() != viewport()->size())
+        frame();
     QPainter painter(viewport());
     if (!frame_.isNull())
         painter.drawImage(0, 0, frame_);
@@ -141,8 +150,30 @@ void MapView::setMarked(Pick marked)
 {
     if (marked == marked_)
         return;
+    // The mark is drawn over the frame: only its old and new places are
+    // painted again, from the frame drawn before.
+    viewport()->update(markRect(marked_));
     marked_ = marked;
-    viewport()->update();
+    viewport()->update(markRect(marked_));
+}
+
+namespace {
+
+// The half diagonals of the mark's diamond at a zoom.
+double markHalfWidth(double zoom) { return 24 * zoom + 3; }
+double markHalfHeight(double zoom) { return 12 * zoom + 2; }
+
+} // namespace
+
+QRect MapView::markRect(Pick marked) const
+{
+    const auto cell = edit::objectPosition(doc_.map(), static_cast<edit::ObjectKind>(marked.kind), marked.index);
+    if (!cell)
+        return {};
+    const ViewPoint c = view_cellCentre(view_, doc_.map(), *cell);
+    // The pen's width and a pixel of antialiasing around the diamond.
+    const int w = static_cast<int>(markHalfWidth(view_.zoom)) + 3, h = static_cast<int>(markHalfHeight(view_.zoom)) + 3;
+    return {c.x - w, c.y - h, 2 * w + 1, 2 * h + 1};
 }
 
 void MapView::paintMark(QPainter& painter) const
@@ -152,7 +183,7 @@ void MapView::paintMark(QPainter& painter) const
     if (!cell)
         return;
     const ViewPoint c = view_cellCentre(view_, doc_.map(), *cell);
-    const double halfW = 24 * view_.zoom + 3, halfH = 12 * view_.zoom + 2;
+    const double halfW = markHalfWidth(view_.zoom), halfH = markHalfHeight(view_.zoom);
     const QPointF corners[] = {{c.x - halfW, double(c.y)}, {double(c.x), c.y - halfH}, {c.x + halfW, double(c.y)},
                                {double(c.x), c.y + halfH}};
     painter.setPen(QPen(QColor(255, 230, 0), 2));
@@ -176,13 +207,13 @@ void MapView::documentChanged(const Change& change)
     default:
         break;
     }
-    viewport()->update();
+    redraw();
     Q_EMIT statusChanged(statusText());
 }
 
 void MapView::togglesChanged()
 {
-    viewport()->update();
+    redraw();
     Q_EMIT statusChanged(statusText());
 }
 
@@ -240,7 +271,7 @@ void MapView::setCurTile(Coordinate cell)
     if (cell == curTile_)
         return;
     curTile_ = cell;
-    viewport()->update();
+    redraw();
     Q_EMIT statusChanged(statusText());
 }
 
@@ -287,7 +318,7 @@ void MapView::zoomed()
     const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
     if (viewport()->rect().contains(at))
         setCurTile(view_cellAt(view_, doc_.map(), at.x(), at.y()));
-    viewport()->update();
+    redraw();
     Q_EMIT statusChanged(statusText());
 }
 
@@ -295,13 +326,13 @@ void MapView::centreOn(Coordinate cell)
 {
     view_centreOn(view_, doc_.map(), cell);
     syncScrollBars();
-    viewport()->update();
+    redraw();
 }
 
 void MapView::setLighting(int mode)
 {
     renderer_.setLighting(static_cast<LightingMode>(std::clamp(mode, 0, 2)));
-    viewport()->update();
+    redraw();
 }
 
 } // namespace quib

@@ -1,6 +1,8 @@
 #pragma once
 // The area in which the map is drawn, with its scroll bars. It paints each
-// frame with the map renderer into one image and copies that to the screen,
+// frame with the map renderer into one image and copies that to the screen
+// (a paint with nothing changed, for the mark of the object under edit or
+// for a part a closed window uncovered, copies the frame drawn before),
 // keeps the cell under the mouse (`curTile`) and the mouse's interaction
 // state, and tells the status bar the cell and what is picked there. The
 // left button places from the palette selection, drags objects (one undo
@@ -61,7 +63,7 @@ public:
     void setScroll(int sx, int sy);
     // Scrolls to where a new or opened map starts (see view_scrollHome).
     void scrollHome();
-    // The frame as it is painted now.
+    // The frame as it is painted now (drawn anew).
     QImage frame();
     // The document changed: new ranges after a new map or size, a redraw.
     void documentChanged(const Change& change);
@@ -153,6 +155,10 @@ private:
     // After a zoom: the scroll bars, the cell under the mouse, a redraw.
     void zoomed();
     void setCurTile(Coordinate cell);
+    // Something the frame shows changed: the next paint draws it anew.
+    void redraw();
+    // The area of the mark around the object `marked` (empty for none).
+    QRect markRect(Pick marked) const;
     // The object at a cell, from the index (rebuilt after changes).
     Pick pickAt(Coordinate cell) const;
     // The mouse handling, one function per action.
@@ -174,6 +180,7 @@ private:
     Coordinate curTile_{};
     Pick marked_{};
     QImage frame_;
+    bool frameStale_ = true; // the next paint draws the frame anew
     bool sliding_ = false;
     QPoint slidePixel_;
     bool syncing_ = false;

@@ -196,7 +196,7 @@ void MapView::mouseToCell(Coordinate cell, QPoint at)
         const Coordinate next = view_slide(view_, doc_.map(), curTile_, cell, at.x(), at.y());
         syncScrollBars();
         curTile_ = next;
-        viewport()->update();
+        redraw();
         Q_EMIT statusChanged(statusText());
         return;
     }
@@ -227,7 +227,7 @@ void MapView::setSelection(const Selection& selection)
     if (selection == picked_)
         return;
     picked_ = selection;
-    viewport()->update();
+    redraw();
     Q_EMIT selectionChanged();
 }
 

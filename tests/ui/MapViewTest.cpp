@@ -38,6 +38,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 using namespace quib;
 
 class MapViewTest : public QObject, private test::CorpusWindow {
@@ -223,6 +227,53 @@ private Q_SLOTS:
         QTest::mouseRelease(port(), Qt::LeftButton, {}, at + QPoint(24, 12));
         QTest::mouseMove(port(), at + QPoint(48, 24));
         QCOMPARE((std::array{v.sx, v.sy}), (std::array{41, 51}));
+    }
+
+    // What the view paints is always the frame of the state now, whatever
+    // changed (a paint with nothing changed copies the frame drawn before):
+    // after each step the painted pixels equal a frame drawn anew, but for
+    // the yellow mark of the object under edit.
+    void paintsTheFrameOfTheStateNow()
+    {
+        view()->setScroll(40, 50);
+        // A cell in the middle of the view.
+        const Coordinate cell =
+            view_cellAt(view()->viewState(), window->document().map(), port()->width() / 2, port()->height() / 2);
+        const std::optional<int> unit = edit::placeObject(window->editor(), edit::ObjectKind::Unit, cell);
+        QVERIFY(unit);
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            bool marked;
+        };
+        const std::vector<Step> steps = {
+            {"as opened", [] {}, false},
+            {"another unit placed",
+             [&] { edit::placeObject(window->editor(), edit::ObjectKind::Unit, Coordinate{cell.u, cell.v + 2}); }, false},
+            {"the unit marked", [&] { view()->setMarked(Pick{ObjectKind::Unit, *unit}); }, true},
+            {"the marked unit moved",
+             [&] { edit::moveObject(window->editor(), edit::ObjectKind::Unit, *unit, Coordinate{cell.u + 2, cell.v}); },
+             true},
+            {"the move undone", [&] { window->doCommand(cmdUndo); }, true},
+            {"the mark gone", [&] { view()->setMarked(Pick{}); }, false},
+            {"scrolled", [&] { view()->setScroll(41, 52); }, false},
+            {"units hidden", [&] { window->doCommand(cmdToggleUnits); }, false},
+            {"zoomed out", [&] { window->doCommand(cmdZoomOut); }, false},
+        };
+        const QRgb mark = qRgb(255, 230, 0);
+        for (const Step& step : steps) {
+            step.act();
+            const QImage shown = port()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage drawn = view()->frame().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown.size(), drawn.size());
+            int marks = 0, others = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != drawn.pixel(x, y))
+                        ++(shown.pixel(x, y) == mark ? marks : others);
+            QVERIFY2(others == 0, step.what);
+            QVERIFY2((marks > 0) == step.marked, step.what);
+        }
     }
 
     void samePixelsAsTheCommandLine()
