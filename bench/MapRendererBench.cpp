@@ -126,6 +126,13 @@ void loadRunFolderTypes(TypeDatabase& db)
     INF_loadInformationFrom(db, "Quib.inf");
 }
 
+// The cursor of a repaint: a cell further along a row of the window each
+// frame, back at the start after twenty.
+Coordinate movingCursor(const ViewState& view, const Map& map, int step)
+{
+    return view_cellAt(view, map, 300 + 48 * (step % 20), 400);
+}
+
 // The largest corpus map on the run folder's types with a renderer and a
 // 1920 x 1080 view at the zoom of the first argument (percent), scrolled
 // to (20, 20); `map` is null (and the benchmark skipped) without the map.
@@ -149,7 +156,8 @@ struct LargestMapFrame : bench::MapFixture {
 // everything, at 100 % and at 25 % (first argument: zoom in percent), the
 // layer decoded once before; the frame's objects (second argument 1) are
 // drawn unscaled here, and with 0 the frame is the ground pass alone. The
-// view stays, so every frame after the first takes the kept ground.
+// view stays and the cursor moves, so every frame after the first takes the
+// kept ground, as a repaint for the cursor does.
 void Frame_GroundLargestCorpusMap(benchmark::State& state)
 {
     LargestMapFrame f(state);
@@ -163,8 +171,9 @@ void Frame_GroundLargestCorpusMap(benchmark::State& state)
         shown = ShownKinds{false, false, false, false, false, false, false, false, false, false};
     QImage frame(1920, 1080, QImage::Format_RGB32), screen(1920, 1080, QImage::Format_RGB32);
     renderer.draw(frame, *map, view, {}, {}); // decodes the layer, loads the pictures
+    int step = 0;
     for (auto _ : state) {
-        renderer.draw(frame, *map, view, shown, {});
+        renderer.draw(frame, *map, view, shown, movingCursor(view, *map, step++));
         QPainter p(&screen);
         p.drawImage(0, 0, frame);
         benchmark::DoNotOptimize(screen.constBits());
@@ -226,7 +235,8 @@ BENCHMARK(Frame_PassLargestCorpusMap)
 // times and its terrain object list sixteen times (about 1,700 buildings
 // and 2,900 terrain objects), each copy moved a few cells so that the
 // copies spread over the map; the whole frame at the zoom of the argument
-// (percent) with the view kept, as a repaint for the cursor draws it.
+// (percent) with the view kept and the cursor moving, as a repaint for the
+// cursor draws it.
 void Frame_CrowdedLargestCorpusMap(benchmark::State& state)
 {
     LargestMapFrame f(state);
@@ -250,8 +260,9 @@ void Frame_CrowdedLargestCorpusMap(benchmark::State& state)
             }
     QImage frame(1920, 1080, QImage::Format_RGB32), screen(1920, 1080, QImage::Format_RGB32);
     f.renderer.draw(frame, map, f.view, {}, {}); // decodes the layer, loads the pictures
+    int step = 0;
     for (auto _ : state) {
-        f.renderer.draw(frame, map, f.view, {}, {});
+        f.renderer.draw(frame, map, f.view, {}, movingCursor(f.view, map, step++));
         QPainter p(&screen);
         p.drawImage(0, 0, frame);
         benchmark::DoNotOptimize(screen.constBits());

@@ -60,6 +60,12 @@ struct MapRenderer::Frame {
     bool scaledPictures = false;
     double zoom = 1.0;
     QTransform zoomTransform{};
+    // The frame's pixels, where pictures and texts are written as runs of
+    // opaque pixels up to 100 % zoom (null for a frame of another format
+    // and above 100 %); texts only at 100 %, where the painter draws them
+    // unscaled too.
+    PixelTarget runs{};
+    bool textRuns = false;
     // The painter's transform is left at the identity after a scaled
     // picture until something else is drawn: runs of pictures switch once.
     bool unscaled = false;
@@ -70,6 +76,54 @@ struct MapRenderer::Frame {
             unscaled = false;
         }
         return p;
+    }
+    // Where the frame draws over its ground, for the next repaint; null
+    // when that is not kept. Every drawing below marks what it covers.
+    CoverMask* drawn = nullptr;
+    // Drew something whose extent is not known: the next frame copies the
+    // whole ground.
+    bool untracked = false;
+    void markWindow(int x0, int y0, int x1, int y1)
+    {
+        if (drawn)
+            drawn->mark(x0, y0, x1, y1);
+    }
+    // Frame pixels x0 .. x1 by y0 .. y1 (the last included) and, around
+    // them, a margin for the pen.
+    void markFrame(int x0, int y0, int x1, int y1)
+    {
+        if (!drawn)
+            return;
+        const int m = static_cast<int>(std::ceil(zoom)) + 2;
+        drawn->mark(static_cast<int>(std::floor(std::min(x0, x1) * zoom)) - m,
+                    static_cast<int>(std::floor(std::min(y0, y1) * zoom)) - m,
+                    static_cast<int>(std::ceil((std::max(x0, x1) + 1) * zoom)) + m,
+                    static_cast<int>(std::ceil((std::max(y0, y1) + 1) * zoom)) + m);
+    }
+    void markSegments(const QPoint* points, int n)
+    {
+        for (int k = 0; k + 1 < n; ++k)
+            markFrame(points[k].x(), points[k].y(), points[k + 1].x(), points[k + 1].y());
+        if (n == 1)
+            markFrame(points[0].x(), points[0].y(), points[0].x(), points[0].y());
+    }
+    void polyline(const QPoint* points, int n)
+    {
+        paint().drawPolyline(points, n);
+        markSegments(points, n);
+    }
+    // Marks the whole box of the points: the fill lies within it.
+    void polygon(const QPoint* points, int n)
+    {
+        paint().drawPolygon(points, n);
+        if (n <= 0)
+            return;
+        int x0 = points[0].x(), y0 = points[0].y(), x1 = x0, y1 = y0;
+        for (int k = 1; k < n; ++k) {
+            x0 = std::min(x0, points[k].x()), x1 = std::max(x1, points[k].x());
+            y0 = std::min(y0, points[k].y()), y1 = std::max(y1, points[k].y());
+        }
+        markFrame(x0, y0, x1, y1);
     }
 };
 
@@ -109,6 +163,8 @@ struct MapRenderer::Layout {
     QTextLayout layout;
     qreal top = 0; // from the top-left corner to the line's top
     int width = 0, height = 0; // of the text as drawn
+    bool runsMade = false;
+    OpaqueRuns runs; // see textRunsOf
 };
 
 std::size_t MapRenderer::TextHash::operator()(const QString& s) const { return qHash(s); }
@@ -117,13 +173,13 @@ void MapRenderer::checkLayoutDevice(const QPaintDevice* device)
 {
     const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
     if (dpiX != layoutDpiX_ || dpiY != layoutDpiY_) {
-        layouts_.clear();
+        forgetLayouts();
         layoutDpiX_ = dpiX;
         layoutDpiY_ = dpiY;
     }
 }
 
-const MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPaintDevice* device)
+MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPaintDevice* device)
 {
     if (text.isEmpty())
         return nullptr;
@@ -135,7 +191,7 @@ const MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPai
         return it->second.get();
     // Bounded: the overlay texts alone can be 65,536.
     if (layouts_.size() >= 4096)
-        layouts_.clear();
+        forgetLayouts();
     auto made = std::make_unique<Layout>();
     made->layout.setText(text);
     made->layout.setFont(QFont(font_, device));
@@ -156,15 +212,52 @@ const MapRenderer::Layout* MapRenderer::layoutOf(const QString& text, const QPai
     return layouts_.emplace(text, std::move(made)).first->second.get();
 }
 
+const OpaqueRuns& MapRenderer::textRunsOf(Frame& f, Layout& layout)
+{
+    if (layout.runsMade)
+        return layout.runs;
+    layout.runsMade = true;
+    // Drawn once as the frame's painter draws it, into a transparent
+    // picture of the frame's resolution with a margin all round; a text
+    // whose pixels reach the margin's edge is not kept.
+    const auto* device = static_cast<const QImage*>(f.p.device());
+    QImage picture(layout.width + 2 * kTextMargin, layout.height + 2 * kTextMargin, QImage::Format_ARGB32_Premultiplied);
+    picture.setDotsPerMeterX(device->dotsPerMeterX());
+    picture.setDotsPerMeterY(device->dotsPerMeterY());
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHints(f.p.renderHints());
+        p.setFont(f.p.font());
+        p.setBackgroundMode(f.p.backgroundMode());
+        p.setBackground(f.p.background());
+        p.setPen(f.textPen);
+        layout.layout.draw(&p, QPointF(kTextMargin, kTextMargin + layout.top));
+    }
+    if (!layout.runs.make(picture) || layout.runs.touchesEdge())
+        layout.runs.clear();
+    return layout.runs;
+}
+
 void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
 {
     // Black on an opaque white ground, the top-left corner at (x, y).
+    Layout* layout = f.keptTexts ? layoutOf(text, f.p.device()) : nullptr;
+    if (layout && f.textRuns) {
+        const OpaqueRuns& runs = textRunsOf(f, *layout);
+        if (runs.valid()) {
+            runs.draw(f.runs, x - kTextMargin, y - kTextMargin, f.drawn);
+            return;
+        }
+    }
     f.paint().setPen(f.textPen);
-    if (const Layout* layout = f.keptTexts ? layoutOf(text, f.paint().device()) : nullptr) {
+    if (layout) {
         layout->layout.draw(&f.p, QPointF(x, y + layout->top));
+        f.markFrame(x - kTextMargin, y - kTextMargin, x + layout->width + kTextMargin, y + layout->height + kTextMargin);
         return;
     }
     f.paint().drawText(x, y + ascent_, text);
+    f.untracked = true; // its extent is the font's (other scripts, other directions)
 }
 
 const QString& MapRenderer::keptOr(const std::optional<std::string>& kept, ObjectTable table, int type)
@@ -190,7 +283,7 @@ bool MapRenderer::drawFootprint(Frame& f, int x, int y, int w, int h)
     if (!(l.x() < f.width && r.x() > 0 && t.y() < f.height && b.y() > 0))
         return false;
     const QPoint line[] = {t, l, b, r, t};
-    f.paint().drawPolyline(line, 5);
+    f.polyline(line, 5);
     return true;
 }
 
@@ -207,12 +300,38 @@ bool MapRenderer::drawGeneric(Frame& f, GenericPicture which, int x, int y)
     return true;
 }
 
-void MapRenderer::drawName(Frame& f, int x, int y, const QString& name)
+void MapRenderer::forgetLayouts()
 {
-    if (!f.names || name.isEmpty())
+    layouts_.clear();
+    for (auto& table : nameLayouts_)
+        table.clear();
+}
+
+void MapRenderer::drawName(Frame& f, int x, int y, ObjectTable table, int type, const std::optional<std::string>& kept)
+{
+    if (!f.names)
+        return;
+    const QString& name = keptOr(kept, table, type);
+    if (name.isEmpty())
         return;
     int width = 0, height = 0;
-    if (const Layout* layout = f.keptTexts ? layoutOf(name, f.paint().device()) : nullptr) {
+    const Layout* layout = nullptr;
+    if (f.keptTexts) {
+        // Looked up once for each type of the database, not once an object.
+        const auto t = static_cast<std::size_t>(table);
+        if (type < 0 || type >= static_cast<int>(names_[t].size())) {
+            layout = layoutOf(name, f.p.device());
+        } else {
+            const auto i = static_cast<std::size_t>(type);
+            if (nameLayouts_[t].size() <= i || !nameLayouts_[t][i].first) {
+                Layout* made = layoutOf(name, f.p.device()); // may forget every kept layout first
+                nameLayouts_[t].resize(names_[t].size(), {false, nullptr});
+                nameLayouts_[t][i] = {true, made};
+            }
+            layout = nameLayouts_[t][i].second;
+        }
+    }
+    if (layout) {
         width = layout->width;
         height = layout->height;
     } else {
@@ -273,35 +392,53 @@ void MapRenderer::ScaledPictures::clear()
 void MapRenderer::drawPicture(Frame& f, ScaledPicture& slot, const QImage& image, int x, int y, int w, int h)
 {
     const QSize part(std::min(w, image.width()), std::min(h, image.height()));
-    if (!f.scaledPictures) {
+    // Magnified, or at 100 % into a frame the runs cannot write: the
+    // painter draws the picture itself.
+    if (!f.scaledPictures && (!f.runs.bits || part.isEmpty())) {
         if (part == image.size())
             f.p.drawImage(QPoint(x, y), image);
         else
             f.p.drawImage(QPoint(x, y), image, QRect(QPoint(0, 0), part));
+        f.markFrame(x, y, x + std::max(part.width(), 1), y + std::max(part.height(), 1));
         return;
     }
     if (part.isEmpty())
         return;
     if (slot.source != image.cacheKey() || slot.part != part || slot.image.isNull()) {
-        // The size the painter's scale gives the part, at least a pixel.
-        const int sw = std::max(1, static_cast<int>(std::lround(part.width() * f.zoom)));
-        const int sh = std::max(1, static_cast<int>(std::lround(part.height() * f.zoom)));
-        const std::size_t bytes = static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh) * 4;
-        if (scaled_.bytes + bytes > kScaledBytesLimit)
-            scaled_.clear(); // keeps the tables' sizes, so `slot` stays
         const QImage source = part == image.size() ? image : image.copy(QRect(QPoint(0, 0), part));
-        slot.image = source.scaled(sw, sh, Qt::IgnoreAspectRatio,
-                                   scaled_.smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+        std::size_t bytes = 0;
+        if (f.scaledPictures) {
+            // The size the painter's scale gives the part, at least a pixel.
+            const int sw = std::max(1, static_cast<int>(std::lround(part.width() * f.zoom)));
+            const int sh = std::max(1, static_cast<int>(std::lround(part.height() * f.zoom)));
+            bytes = static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh) * 4;
+            if (scaled_.bytes + bytes > kScaledBytesLimit)
+                scaled_.clear(); // keeps the tables' sizes, so `slot` stays
+            slot.image = source.scaled(sw, sh, Qt::IgnoreAspectRatio,
+                                       scaled_.smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+        } else {
+            slot.image = source; // shares the picture's pixels, or its part's
+            if (part != image.size())
+                bytes = static_cast<std::size_t>(part.width()) * static_cast<std::size_t>(part.height()) * 4;
+        }
+        slot.runs.make(slot.image);
+        bytes += slot.runs.bytes();
         slot.source = image.cacheKey();
         slot.part = part;
         scaled_.bytes += bytes;
     }
     // The window pixel nearest to where the scale puts the frame pixel.
+    const QPoint at(static_cast<int>(std::lround(x * f.zoom)), static_cast<int>(std::lround(y * f.zoom)));
+    if (f.runs.bits && slot.runs.valid()) {
+        slot.runs.draw(f.runs, at.x(), at.y(), f.drawn);
+        return;
+    }
+    f.markWindow(at.x() - 1, at.y() - 1, at.x() + slot.image.width() + 1, at.y() + slot.image.height() + 1);
     if (!f.unscaled) {
         f.p.setWorldTransform(QTransform());
         f.unscaled = true;
     }
-    f.p.drawImage(QPoint(static_cast<int>(std::lround(x * f.zoom)), static_cast<int>(std::lround(y * f.zoom))), slot.image);
+    f.p.drawImage(at, slot.image);
 }
 
 namespace {
@@ -337,7 +474,7 @@ void MapRenderer::drawStructures(Frame& f, bool pavementPass)
         } else if (drawFootprint(f, c.x, c.y, w, h)) {
             // The generic block stands in the middle of the footprint.
             drawGeneric(f, GenericPicture::Building, c.x + 12 * s * (h - w), c.y + 6 * s * (h + w - 2));
-            drawName(f, c.x + 24 * s, c.y - 12 * s, keptOr(b.keptType, ObjectTable::Buildings, b.type));
+            drawName(f, c.x + 24 * s, c.y - 12 * s, ObjectTable::Buildings, b.type, b.keptType);
         }
     }
 }
@@ -367,11 +504,48 @@ void MapRenderer::drawHotSpotted(Frame& f, const Records& records, ObjectTable t
             if (!drawGeneric(f, generic, c.x, c.y) && !drawFootprint(f, c.x, c.y, w, h))
                 continue;
             if constexpr (requires { o.keptName; })
-                drawName(f, c.x + 24 * s, c.y - 12 * s, keptOr(o.keptName, table, o.type));
+                drawName(f, c.x + 24 * s, c.y - 12 * s, table, o.type, o.keptName);
             else
-                drawName(f, c.x + 24 * s, c.y - 12 * s, keptOr(o.keptType, table, o.type));
+                drawName(f, c.x + 24 * s, c.y - 12 * s, table, o.type, o.keptType);
         }
     }
+}
+
+const OpaqueRuns& MapRenderer::overlayDiamond(Frame& f)
+{
+    const int percent = static_cast<int>(std::lround(f.zoom * 100));
+    if (diamond_.percent == percent && diamond_.scale == f.scale)
+        return diamond_.runs;
+    diamond_.percent = percent;
+    diamond_.scale = f.scale;
+    diamond_.runs.clear();
+    // The corners of every cell's diamond lie on whole window pixels when a
+    // quarter of the cell's height does (a cell's centre lies on multiples
+    // of it); then one picture serves every cell. The painter draws the
+    // outline in window pixels up to 100 % (a cosmetic pen, or one pixel
+    // wide at 100 %), the same wherever it lies.
+    const double quarter = 12 * f.scale * f.zoom;
+    if (!f.runs.bits || percent > 100 || quarter != std::floor(quarter))
+        return diamond_.runs;
+    const int hw = static_cast<int>(quarter) * 2, hh = static_cast<int>(quarter); // half width, half height
+    const int margin = 2;
+    QImage picture(2 * (hw + margin) + 1, 2 * (hh + margin) + 1, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    diamond_.centreX = hw + margin;
+    diamond_.centreY = hh + margin;
+    {
+        QPainter p(&picture);
+        p.setRenderHints(f.p.renderHints());
+        p.setWorldTransform(QTransform(f.zoom, 0, 0, f.zoom, diamond_.centreX, diamond_.centreY));
+        p.setPen(f.overlayPen);
+        p.setBrush(f.overlayBrush);
+        const int s = f.scale;
+        const QPoint diamond[] = {{0, -12 * s}, {-24 * s, 0}, {0, 12 * s}, {24 * s, 0}};
+        p.drawPolygon(diamond, 4);
+    }
+    if (!diamond_.runs.make(picture) || diamond_.runs.touchesEdge())
+        diamond_.runs.clear();
+    return diamond_.runs;
 }
 
 void MapRenderer::drawOverlay(Frame& f)
@@ -382,6 +556,12 @@ void MapRenderer::drawOverlay(Frame& f)
     const OverlayDataPack& data = *f.map.overlayDataPack;
     const auto& types = objectInfo_types(*types_, ObjectTable::Overlay);
     static constexpr char kHex[] = "0123456789ABCDEF";
+    const OpaqueRuns& stamp = overlayDiamond(f);
+    // The window pixels of the stamp's top-left corner from a cell's
+    // centre, and the window rectangle a centre keeps the whole stamp in.
+    const int stampX = -diamond_.centreX, stampY = -diamond_.centreY;
+    const int stampRight = f.runs.width - (stamp.width() - diamond_.centreX);
+    const int stampBottom = f.runs.height - (stamp.height() - diamond_.centreY);
     // The frame is at zoom 1, so the cell whose centre is the frame pixel
     // (x, y) below is the cell at (0, 0) moved by (i + j / 2, j / 2 - i),
     // and one more along v on odd rows: the same cell view_local2Global
@@ -389,30 +569,42 @@ void MapRenderer::drawOverlay(Frame& f)
     const Coordinate origin = view_local2Global(v, f.map, 0, 0);
     for (int i = 0; i < v.horzTiles + 2; ++i)
         for (int j = 0; j < 2 * v.vertTiles + 2; ++j) {
+            const Coordinate cell{origin.u + i + j / 2, origin.v + j / 2 - i + (j & 1)};
+            // Read straight from the layer (cell (u, v) at v * 512 + u);
+            // a cell outside it has no overlay.
+            if (cell.u < 0 || cell.v < 0 || cell.u >= kOverlaySide || cell.v >= kOverlaySide)
+                continue;
+            const std::uint8_t o =
+                pack.cells[static_cast<std::size_t>(cell.v) * kOverlaySide + static_cast<std::size_t>(cell.u)];
+            if (o == kNoOverlay)
+                continue;
             const int x = 48 * s * i - ((j & 1) ? 24 * s : 0);
             const int y = 12 * s * j;
-            const Coordinate cell{origin.u + i + j / 2, origin.v + j / 2 - i + (j & 1)};
-            const std::uint8_t o = overlayPack_getPos(pack, cell);
-            if (o == 0xFF)
-                continue;
             const int index = overlayIndex_[o];
             if (index >= 0 && sprites_->picture(ObjectTable::Overlay, index)) {
                 const ObjectType& t = types[static_cast<std::size_t>(index)];
                 drawSprite(f, ObjectTable::Overlay, index, x - t.hotX, y - t.hotY, t.bitmapWidth, t.bitmapHeight);
                 continue;
             }
-            const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}};
-            f.paint().setPen(f.overlayPen);
-            f.paint().setBrush(f.overlayBrush);
-            f.paint().drawPolygon(diamond, 4);
-            const std::uint8_t d = overlayDataPack_getPos(data, cell);
-            overlayText_[0] = QLatin1Char(kHex[o >> 4]);
-            overlayText_[1] = QLatin1Char(kHex[o & 15]);
-            overlayText_[2] = QLatin1Char(kHex[d >> 4]);
-            overlayText_[3] = QLatin1Char(kHex[d & 15]);
+            // The centre in window pixels: whole ones wherever the stamp is valid.
+            const int wx = static_cast<int>(x * f.zoom), wy = static_cast<int>(y * f.zoom);
+            if (stamp.valid() && wx + stampX >= 0 && wy + stampY >= 0 && wx <= stampRight && wy <= stampBottom) {
+                stamp.draw(f.runs, wx + stampX, wy + stampY, f.drawn);
+            } else {
+                const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}};
+                f.paint().setPen(f.overlayPen);
+                f.paint().setBrush(f.overlayBrush);
+                f.polygon(diamond, 4);
+            }
             // Its value as text from 100 % on, as names: smaller it cannot be read.
-            if (f.names)
+            if (f.names) {
+                const std::uint8_t d = overlayDataPack_getPos(data, cell);
+                overlayText_[0] = QLatin1Char(kHex[o >> 4]);
+                overlayText_[1] = QLatin1Char(kHex[o & 15]);
+                overlayText_[2] = QLatin1Char(kHex[d >> 4]);
+                overlayText_[3] = QLatin1Char(kHex[d & 15]);
                 drawText(f, x - 12 * s, y - 6 * s, overlayText_);
+            }
         }
 }
 
@@ -430,9 +622,9 @@ void MapRenderer::drawWaypoints(Frame& f)
             continue;
         f.paint().setPen(pen);
         const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}, {x, y - 12 * s}};
-        f.paint().drawPolyline(diamond, 5);
+        f.polyline(diamond, 5);
         const QPoint flag[] = {{x, y}, {x - 12 * s, y - 24 * s}, {x + 12 * s, y - 24 * s}, {x, y}};
-        f.paint().drawPolyline(flag, 4);
+        f.polyline(flag, 4);
         drawText(f, x + 24 * s, y, waypointNumbers_[n]);
     }
 }
@@ -463,7 +655,8 @@ void MapRenderer::drawTubes(Frame& f)
         f.paint().setPen(pen);
         f.paint().setBrush(brush);
         f.paint().drawRect(path[0].x() - 5, path[0].y() - 5, 9, 9);
-        f.paint().drawPolyline(path.data(), static_cast<int>(path.size()));
+        f.markFrame(path[0].x() - 5, path[0].y() - 5, path[0].x() + 5, path[0].y() + 5);
+        f.polyline(path.data(), static_cast<int>(path.size()));
     }
 }
 
@@ -480,7 +673,7 @@ void MapRenderer::drawCelltags(Frame& f)
             continue;
         const QPoint top(x, y - 12 * s), left(x - 24 * s, y), bottom(x, y + 12 * s), right(x + 24 * s, y);
         const QPoint line[] = {top, left, bottom, right, top, bottom, left, right};
-        f.paint().drawPolyline(line, 8);
+        f.polyline(line, 8);
     }
 }
 
@@ -500,12 +693,19 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     const ViewState& zoomed = applyZoom(p, target, view);
     Frame f{p, map, zoomed, shown, zoomed.width, zoomed.height, zoomed.scale};
     f.cosmetic = view_zoomPercent(view) < 100;
+    // Lighting changes every pixel: then the whole ground is copied again.
+    drawn_.reset(target.width(), target.height());
+    if (ground && lighting_ == LightingMode::None)
+        f.drawn = &drawn_;
     f.textPen = f.pen(Qt::black);
     f.overlayPen = f.pen(Qt::white);
     f.overlayBrush = QBrush(QColor::fromRgb(kOverlayBrush));
     // A painter on an image reports no direction of its own (automatic):
     // the kept texts are plain ASCII, which it lays out left to right too.
     f.keptTexts = p.layoutDirection() != Qt::RightToLeft;
+    if (view_zoomPercent(view) <= 100)
+        f.runs = PixelTarget::of(target);
+    f.textRuns = f.runs.bits && view_zoomPercent(view) == 100;
     f.names = view_zoomPercent(view) >= 100;
     f.zoom = view_zoomPercent(view) / 100.0;
     f.scaledPictures = view_zoomPercent(view) < 100;
@@ -532,7 +732,7 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     p.setPen(f.pen(QColor::fromRgb(kInfantryPen)));
     const QPoint rect[] = {{area.left, area.top}, {area.left, area.bottom}, {area.right, area.bottom}, {area.right, area.top},
                            {area.left, area.top}};
-    p.drawPolyline(rect, 5);
+    f.polyline(rect, 5);
 
     if (shown.buildings)
         drawStructures(f, true);
@@ -568,9 +768,14 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     const ViewPoint c = f.centre(cursor);
     p.setPen(f.pen(Qt::black));
     const QPoint diamond[] = {{c.x - 24 * s, c.y}, {c.x, c.y + 12 * s}, {c.x + 24 * s, c.y}, {c.x, c.y - 12 * s}, {c.x - 24 * s, c.y}};
-    p.drawPolyline(diamond, 5);
+    f.polyline(diamond, 5);
     p.end();
     applyLighting(target, map, view);
+    // The next repaint of this view copies back only what was drawn over
+    // the ground, as long as nothing else touches the image.
+    drawnKept_ = f.drawn && !f.untracked;
+    drawnBits_ = target.constBits();
+    drawnKey_ = target.cacheKey();
 }
 
 // ---- The ground and the lighting preview ------------------------------------
@@ -914,11 +1119,22 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
     if (whole)
         return true;
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
-    if (target.bytesPerLine() == g->image.bytesPerLine())
-        std::memcpy(target.bits(), g->image.constBits(), static_cast<std::size_t>(target.sizeInBytes()));
-    else
-        for (int y = 0; y < height; ++y)
-            std::memcpy(target.scanLine(y), g->image.constScanLine(y), rowBytes);
+    // The image holds the last frame of this very ground: only the pixels
+    // that frame drew over are copied back.
+    if (reuse && drawnKept_ && target.constBits() == drawnBits_ && target.cacheKey() == drawnKey_ &&
+        drawn_.width() == width && drawn_.height() == height) {
+        auto* to = reinterpret_cast<QRgb*>(target.bits());
+        const auto* from = reinterpret_cast<const QRgb*>(g->image.constBits());
+        const std::ptrdiff_t toStride = target.bytesPerLine() / 4, fromStride = g->image.bytesPerLine() / 4;
+        drawn_.forEachRun([&](int y, int x0, int x1) {
+            std::memcpy(to + y * toStride + x0, from + y * fromStride + x0, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
+        });
+        return true;
+    }
+    // Row by row: a copy of the whole image at once would bypass the
+    // cache, and every pass after this one reads the frame again.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(target.scanLine(y), g->image.constScanLine(y), rowBytes);
     return true;
 }
 

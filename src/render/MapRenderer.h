@@ -16,6 +16,7 @@
 #include "document/Coordinate.h"
 #include "document/view/Picking.h"
 #include "document/view/ViewGeometry.h"
+#include "render/OpaqueRuns.h"
 #include "typedb/ObjectInfo.h"
 
 #include <QColor>
@@ -108,19 +109,22 @@ private:
     // Takes an object's name with its top-left corner at (x, y): only from
     // 100 % zoom on and where no name taken before in the frame is in the
     // way. The names are drawn last, over every picture.
-    void drawName(Frame& f, int x, int y, const QString& name);
+    void drawName(Frame& f, int x, int y, ObjectTable table, int type, const std::optional<std::string>& kept);
     // The names taken in the frame, after every other pass.
     void drawNames(Frame& f);
     void drawSprite(Frame& f, ObjectTable table, int type, int x, int y, int bw, int bh);
-    // A picture scaled once for the frame's zoom, and what it was made from.
+    // A picture scaled once for the frame's zoom (at 100 % the picture
+    // itself), its runs of opaque pixels, and what it was made from.
     struct ScaledPicture {
         qint64 source = 0; // the picture's cache key
         QSize part;        // of the picture, from its top-left corner
         QImage image;
+        OpaqueRuns runs;   // invalid where the picture is partly transparent
     };
     // Draws the top-left w x h pixels of `image` with their top-left corner
-    // at frame pixel (x, y): below 100 % zoom through the copy in `slot`,
-    // scaled once and drawn unscaled at the nearest window pixel.
+    // at frame pixel (x, y): up to 100 % zoom through the copy in `slot`,
+    // scaled once and written unscaled at the nearest window pixel (as runs
+    // straight into the frame where it can).
     void drawPicture(Frame& f, ScaledPicture& slot, const QImage& image, int x, int y, int w, int h);
     template <class Records>
     void drawHotSpotted(Frame& f, const Records& records, ObjectTable table);
@@ -134,7 +138,17 @@ private:
     // of the text, without shaping it again each frame); null for a text
     // that is not kept (empty, or not plain ASCII).
     struct Layout;
-    const Layout* layoutOf(const QString& text, const QPaintDevice* device);
+    Layout* layoutOf(const QString& text, const QPaintDevice* device);
+    // The pixels of a kept text as drawText draws them at 100 % (its
+    // opaque ground and glyphs), with the corner (-kTextMargin,
+    // -kTextMargin) of the text's box; invalid where they cannot be kept.
+    static constexpr int kTextMargin = 4;
+    const OpaqueRuns& textRunsOf(Frame& f, Layout& layout);
+    // The overlay diamond of the frame's zoom as the painter draws it, its
+    // centre at (diamond_.centreX, diamond_.centreY) of its picture; invalid
+    // above 100 % and at a zoom where the cells' corners do not fall on
+    // whole window pixels.
+    const OpaqueRuns& overlayDiamond(Frame& f);
     // Forgets the kept layouts when the frame's device resolves fonts at
     // another resolution than the one they were made for.
     void checkLayoutDevice(const QPaintDevice* device);
@@ -167,6 +181,10 @@ private:
         std::size_t operator()(const QString& s) const;
     };
     std::unordered_map<QString, std::unique_ptr<Layout>, TextHash> layouts_;
+    // The kept layout of each type's name by table (looked up, layout or
+    // null), forgotten with the layouts.
+    std::array<std::vector<std::pair<bool, Layout*>>, 7> nameLayouts_;
+    void forgetLayouts();
     int layoutDpiX_ = 0, layoutDpiY_ = 0;
     std::shared_ptr<Ground> ground_;
     // The scaled pictures of one zoom and smoothing: by table, the masked
@@ -183,6 +201,21 @@ private:
     };
     static constexpr std::size_t kScaledBytesLimit = std::size_t{64} << 20;
     ScaledPictures scaled_;
+    struct Diamond {
+        int percent = 0, scale = 0;
+        OpaqueRuns runs;
+        int centreX = 0, centreY = 0;
+    } diamond_;
+    // The window pixels the last frame drew over its ground: while the
+    // frame's image is left as it was (its cache key and pixels unchanged)
+    // and the ground kept, a repaint of the same view copies only these
+    // back from the kept ground.
+    CoverMask drawn_;
+    // The image the last frame was drawn into, when `drawn_` holds all it
+    // drew over the ground (no lighting, no text drawn by the painter alone).
+    bool drawnKept_ = false;
+    const uchar* drawnBits_ = nullptr;
+    qint64 drawnKey_ = 0;
     LightingMode lighting_ = LightingMode::None;
     std::vector<std::uint8_t> lightTable_; // of the last lit frame, kept to spare an allocation a frame
 };

@@ -3,6 +3,7 @@
 // bytes; kept texts through edits of other fields and through undo;
 // refusals; merging; a window store as one step.
 #include "support/RecordingShell.h"
+#include "support/FieldValues.h"
 
 #include "document/Basic.h"
 #include "document/Document.h"
@@ -112,24 +113,7 @@ std::vector<KindCase> kindCases(const Map& m)
     };
 }
 
-// A value of the field's type other than `now`, inside the field's range.
-FieldValue otherValue(const FieldInfo& info, const FieldValue& now)
-{
-    switch (info.type) {
-    case FieldType::Integer:
-    case FieldType::Flag: {
-        const std::int64_t n = std::get<std::int64_t>(now);
-        return n < info.max ? n + 1 : n - 1;
-    }
-    case FieldType::Number: return std::get<double>(now) + 0.25;
-    case FieldType::Text: return std::get<std::string>(now) + "X";
-    case FieldType::Cell: {
-        const Coordinate c = std::get<Coordinate>(now);
-        return Coordinate{c.u + 1, c.v + 1};
-    }
-    }
-    return now;
-}
+using test::otherValue;
 
 std::size_t alternativeOf(FieldType t)
 {

@@ -4,23 +4,31 @@
 // step folded into the one before is checked against the state before both;
 // what is no part of the map's state (lookup caches, how far a record
 // vector grew, a NaN read as such) is not taken for a change.
+#include "support/FieldValues.h"
+
 #include "document/Document.h"
+#include "document/Fields.h"
 #include "document/Lighting.h"
 #include "document/Map.h"
 #include "document/OverlayPack.h"
 #include "document/Triggers.h"
 #include "document/Unit.h"
+#include "document/edit/Clipboard.h"
 #include "document/edit/Command.h"
 #include "document/edit/Edits.h"
+#include "document/edit/FieldEdit.h"
 #include "document/edit/Held.h"
+#include "document/edit/OverlayPaint.h"
 #include "document/edit/StepCheck.h"
 #include "document/edit/UndoStack.h"
 #include "mapfile/MPR.h"
+#include "typedb/INF.h"
 #include "typedb/ObjectInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -237,6 +245,157 @@ TEST_F(StepCheckTest, ADocumentStopsAtAFaultyStep)
     doc.aboutToChange();
     doc.push(make(doc.map(), kSteps[0]), kSteps[0].notices);
     EXPECT_EQ(doc.undoStack().count(), 1);
+}
+
+// The first record of a kind in use and, for a sub-record kind, its first
+// position; nothing when the map has none.
+std::optional<std::pair<int, int>> firstRecord(const Map& m, const TypeDatabase& db, RecordKind kind)
+{
+    const bool sub = recordKind_isSubRecord(kind);
+    RecordKind owner = kind;
+    if (kind == RecordKind::TriggerEvent || kind == RecordKind::TriggerAction)
+        owner = RecordKind::Trigger;
+    else if (kind == RecordKind::ScriptLine)
+        owner = RecordKind::Scripttype;
+    else if (kind == RecordKind::TaskforceLine)
+        owner = RecordKind::Taskforce;
+    for (const RecordName& r : fields_recordsInUse(m, db, owner))
+        if (fields_exists(m, kind, r.slot, 0))
+            return std::pair{r.slot, 0};
+    if (!sub && fields_exists(m, kind, 0, 0))
+        return std::pair{0, 0}; // the settings records
+    return std::nullopt;
+}
+
+std::optional<int> firstObject(const Map& m, edit::ObjectKind kind)
+{
+    for (int slot = 0; slot < 20000; ++slot)
+        if (edit::objectPosition(m, kind, slot))
+            return slot;
+    return std::nullopt;
+}
+
+constexpr edit::ObjectKind kObjectKinds[] = {
+    edit::ObjectKind::Structure, edit::ObjectKind::Unit,    edit::ObjectKind::Infantry, edit::ObjectKind::Aircraft,
+    edit::ObjectKind::Waypoint,  edit::ObjectKind::Terrain, edit::ObjectKind::Tube,     edit::ObjectKind::Celltag,
+};
+
+// Every kind of edit, one after another, on the records the map has.
+void editEverything(Document& doc)
+{
+    const TypeDatabase& db = doc.types();
+    for (int k = 0; k < kRecordKindCount; ++k) {
+        const auto kind = static_cast<RecordKind>(k);
+        const auto record = firstRecord(doc.map(), db, kind);
+        if (!record)
+            continue;
+        const auto [slot, sub] = *record;
+        edit::storeWindow(doc, "Every field", [&] {
+            for (int f = 0; f < fields_count(kind); ++f) {
+                const FieldInfo& info = *fields_info(kind, f);
+                const int at = info.subCount == 0 ? 0 : sub;
+                edit::setField(doc, kind, slot, f, test::otherValue(info, fields_get(doc.map(), kind, slot, f, at)), at);
+            }
+        });
+    }
+    for (edit::ObjectKind kind : kObjectKinds) {
+        edit::placeObject(doc, kind, {60, 60});
+        if (const auto slot = firstObject(doc.map(), kind)) {
+            const Coordinate at = *edit::objectPosition(doc.map(), kind, *slot);
+            edit::moveObject(doc, kind, *slot, {at.u + 1, at.v + 1});
+        }
+    }
+    if (const auto tube = firstObject(doc.map(), edit::ObjectKind::Tube)) {
+        edit::insertTubeSegment(doc, *tube, 0);
+        edit::turnTubeSegment(doc, *tube, 0, true);
+        edit::deleteTubeSegment(doc, *tube, 0);
+    }
+    if (const auto waypoint = firstObject(doc.map(), edit::ObjectKind::Waypoint))
+        edit::renumberWaypoint(doc, *waypoint, 99);
+    edit::setOverlay(doc, {30, 30}, 0x1B, 3);
+    edit::overlay_place(doc, {edit::OverlayBrush::RandomRock}, {32, 32});
+    edit::overlay_place(doc, {edit::OverlayBrush::GreenTiberium}, {34, 34});
+
+    const Map& m = doc.map();
+    if (const auto t = firstRecord(m, db, RecordKind::Trigger)) {
+        edit::addTriggerEvent(doc, t->first);
+        edit::addTriggerAction(doc, t->first);
+        edit::deleteTriggerEvent(doc, t->first, 0);
+        edit::deleteTriggerAction(doc, t->first, 0);
+    }
+    if (const auto s = firstRecord(m, db, RecordKind::Scripttype)) {
+        edit::addScriptLine(doc, s->first);
+        edit::addScriptLine(doc, s->first);
+        edit::moveScriptLine(doc, s->first, 0, 1);
+        edit::deleteScriptLine(doc, s->first, 0);
+    }
+    if (const auto t = firstRecord(m, db, RecordKind::Taskforce)) {
+        edit::addTaskforceLine(doc, t->first);
+        edit::addTaskforceLine(doc, t->first);
+        edit::moveTaskforceLine(doc, t->first, 0, 1);
+        edit::deleteTaskforceLine(doc, t->first, 0);
+    }
+    edit::createTrigger(doc);
+    edit::createTeamtype(doc);
+    edit::createScripttype(doc);
+    edit::createTaskforce(doc);
+    edit::createVariable(doc, "Alarm");
+
+    // A quarter of the map copied onto another, then cleared.
+    const Selection quarter{cellRect_between({0, 0}, {60, 60}), std::nullopt};
+    edit::paste(doc, clip_copy(doc.map(), quarter, ShownKinds{}), {40, 40});
+    edit::clearSelection(doc, quarter, ShownKinds{});
+
+    for (edit::ObjectKind kind : kObjectKinds)
+        if (const auto slot = firstObject(doc.map(), kind))
+            edit::deleteObject(doc, kind, *slot);
+    if (const auto r = firstRecord(m, db, RecordKind::Trigger))
+        edit::deleteTrigger(doc, r->first);
+    if (const auto r = firstRecord(m, db, RecordKind::Teamtype))
+        edit::deleteTeamtype(doc, r->first);
+    if (const auto r = firstRecord(m, db, RecordKind::Scripttype))
+        edit::deleteScripttype(doc, r->first);
+    if (const auto r = firstRecord(m, db, RecordKind::Taskforce))
+        edit::deleteTaskforce(doc, r->first);
+    if (const auto r = firstRecord(m, db, RecordKind::VariableName))
+        edit::deleteVariable(doc, r->first);
+    edit::newMap(doc);
+}
+
+// Every kind of edit on every real map, with its kept texts and unusual
+// lines: each step passes the check (in a debug build; a step that fails
+// stops the program, naming it), and undoing them all gives back the bytes
+// as read.
+TEST(StepCheckCorpusTest, EveryKindOfEditOnEveryRealMapHoldsWhatItChanged)
+{
+    namespace fs = std::filesystem;
+    if (!fs::is_directory(QUIB_CORPUS_DIR))
+        GTEST_SKIP() << "no corpus beside the tree";
+    TypeDatabase types;
+    ASSERT_TRUE(INF_loadInformationFrom(types, QUIB_SOURCE_DIR "/data/Quib.inf"));
+    int maps = 0;
+    for (const auto& e : fs::directory_iterator(QUIB_CORPUS_DIR)) {
+        const std::string ext = e.path().extension().string();
+        if (ext != ".map" && ext != ".mpr")
+            continue;
+        SCOPED_TRACE(e.path().filename().string());
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        Document doc(types);
+        auto map = map_create(types);
+        MPR_readMapText(*map, text.str());
+        doc.replaceMap(std::move(map));
+        const std::string asRead = MPR_writeMapText(doc.map());
+
+        editEverything(doc);
+        EXPECT_GT(doc.undoStack().count(), 40);
+        while (doc.undoStack().canUndo())
+            doc.undo();
+        EXPECT_TRUE(MPR_writeMapText(doc.map()) == asRead);
+        ++maps;
+    }
+    EXPECT_GT(maps, 0);
 }
 
 } // namespace
