@@ -8,7 +8,7 @@
 #
 # Without maps: every map of the shared corpus. Builds build-rel (Release)
 # first. The aim: quib-tool at most 1.2 times the tokenizer's mean on every
-# map.
+# map (the ratio of the medians beside it, steadier on a loaded machine).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
@@ -33,8 +33,10 @@ for map in "${maps[@]}"; do
 import json, os, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
 ratio = r["quib-tool"]["mean"] / r["inih"]["mean"]
+median = r["quib-tool"]["median"] / r["inih"]["median"]
 name = os.path.basename(sys.argv[2])
 print(f"{name:28} quib-tool info / inih tokenize: {ratio:.2f} "
-      f"({r['quib-tool']['mean'] * 1e3:.2f} / {r['inih']['mean'] * 1e3:.2f} ms; aim at most 1.2)")
+      f"({r['quib-tool']['mean'] * 1e3:.2f} / {r['inih']['mean'] * 1e3:.2f} ms; aim at most 1.2), "
+      f"medians {median:.2f}")
 PY
 done

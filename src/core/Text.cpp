@@ -46,7 +46,7 @@ bool text_spellsHex8(std::string_view text, std::uint32_t v)
     return true;
 }
 
-std::optional<long long> text_canonicalInt(std::string_view text)
+std::optional<long long> text_canonicalIntOfAnyLength(std::string_view text)
 {
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = text.substr(negative ? 1 : 0);

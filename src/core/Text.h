@@ -58,11 +58,41 @@ void text_appendHex8(std::string& out, std::uint32_t v);
 // True when `text` is exactly what text_appendInt writes for `v` (so a field
 // read from it is written back as read); no allocation.
 bool text_spellsInt(std::string_view text, long long v);
+// The value of `text` when it holds one to nine characters and is a number
+// spelled as text_appendInt writes it; false for any other text. Inline, for
+// the readers' common case.
+inline bool text_shortSpelledInt(std::string_view text, long long& value)
+{
+    const std::size_t n = text.size();
+    if (n - 1 >= 9)
+        return false;
+    const bool negative = text[0] == '-';
+    std::size_t i = negative ? 1 : 0;
+    if (i == n || text[i] == '0') {
+        value = 0;
+        return n == 1 && !negative; // "0"
+    }
+    long long v = 0;
+    for (; i < n; ++i) {
+        const auto d = static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0');
+        if (d > 9)
+            return false;
+        v = v * 10 + static_cast<long long>(d);
+    }
+    value = negative ? -v : v;
+    return true;
+}
 // The value text_toLong reads from `text` when text_appendInt writes that
 // value back exactly as `text` (no blanks, sign "+", leading zeros or "-0");
 // nullopt for any other text. One pass, for the common case of a reader
-// that keeps every other spelling.
-std::optional<long long> text_canonicalInt(std::string_view text);
+// that keeps every other spelling; short texts are read inline.
+std::optional<long long> text_canonicalIntOfAnyLength(std::string_view text);
+inline std::optional<long long> text_canonicalInt(std::string_view text)
+{
+    if (long long v; text_shortSpelledInt(text, v))
+        return v;
+    return text_canonicalIntOfAnyLength(text);
+}
 // True when `text` is exactly what text_appendHex8 writes for `v`.
 bool text_spellsHex8(std::string_view text, std::uint32_t v);
 // printf-style formatting into a std::string (no length limit).

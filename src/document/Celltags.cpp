@@ -78,6 +78,11 @@ void celltag_readLine(Map& map, std::string_view line)
         c.keptKey = std::string(key);
         c.keptKeyPos = c.pos;
     }
+    // Nearly every value is an ID as the writer spells it.
+    if (const auto id = text_parseID(value)) {
+        c.readID = *id;
+        return;
+    }
     c.readID = static_cast<std::uint32_t>(text_toHex(value).value_or(0));
     if (!text_spellsHex8(value, *c.readID)) {
         c.keptValue = std::string(value);

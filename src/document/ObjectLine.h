@@ -135,26 +135,9 @@ struct ObjectLineNumber {
 std::optional<ObjectLineNumber> objectLine_scanNumber(std::string_view text);
 inline std::optional<ObjectLineNumber> objectLine_leadingNumber(std::string_view text)
 {
-    // Most fields are short numbers spelled as the writer spells them: one
-    // tight loop, inline; anything else takes the full scan.
-    const std::size_t n = text.size();
-    if (n - 1 < 9) {
-        const bool negative = text[0] == '-';
-        std::size_t i = negative ? 1 : 0;
-        if (i < n && text[i] != '0') {
-            long long v = 0;
-            for (; i < n; ++i) {
-                const auto d = static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0');
-                if (d > 9)
-                    break;
-                v = v * 10 + static_cast<long long>(d);
-            }
-            if (i == n)
-                return ObjectLineNumber{negative ? -v : v, n, true};
-        } else if (text == "0") {
-            return ObjectLineNumber{0, 1, true};
-        }
-    }
+    // Most fields are short numbers spelled as the writer spells them.
+    if (long long v; text_shortSpelledInt(text, v))
+        return ObjectLineNumber{v, text.size(), true};
     return objectLine_scanNumber(text);
 }
 // Whether a field that stores `stored` after reading `text` (`number`, the

@@ -4,6 +4,8 @@ namespace quib {
 
 std::optional<long long> placeLine_wholeNumber(std::string_view s)
 {
+    if (long long v; text_shortSpelledInt(s, v))
+        return v;
     std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
         ++i;

@@ -29,7 +29,7 @@ void markActive(Teamtypes& t, Teamtype& r) { idTable_markActive(t, r); }
 enum class KeyKind { Name, Number, Flag, House, Waypoint, Script, Taskforce };
 
 struct Key {
-    const char* name;
+    std::string_view name;
     KeyKind kind;
     std::int16_t Teamtype::*field;
 };
@@ -132,18 +132,19 @@ void keep(Teamtype& r, std::string_view line)
 // "Agressive" gets it back so.
 std::string_view keyName(const Teamtype& r, int pos)
 {
-    if (r.olderAggressiveSpelling && std::string_view(kKeys[pos].name) == "Aggressive")
+    if (r.olderAggressiveSpelling && kKeys[pos].name == "Aggressive")
         return "Agressive";
     return kKeys[pos].name;
 }
 
 void writeKey(const Map& map, const Teamtype& r, int pos, std::string& out)
 {
-    Key k = kKeys[pos];
-    const std::string name(keyName(r, pos));
-    k.name = name.c_str();
+    const Key& k = kKeys[pos];
+    const std::string_view name = keyName(r, pos);
     if (const std::string* text = valueTextOf(r, pos)) {
-        text_appendLine(out, std::string(k.name) + "=" + *text);
+        out.append(name);
+        out += '=';
+        text_appendLine(out, *text);
         return;
     }
     switch (k.kind) {
@@ -152,10 +153,14 @@ void writeKey(const Map& map, const Teamtype& r, int pos, std::string& out)
         text_appendLine(out, r.name);
         break;
     case KeyKind::Number:
-        text_appendLine(out, text_format("%s=%d", k.name, r.*k.field));
+        out.append(name);
+        out += '=';
+        text_appendInt(out, r.*k.field);
+        out += "\r\n";
         break;
     case KeyKind::Flag:
-        text_appendLine(out, text_format("%s=%s", k.name, r.*k.field ? "yes" : "no"));
+        out.append(name);
+        text_appendLine(out, r.*k.field ? "=yes" : "=no");
         break;
     case KeyKind::House:
         out += "House=";
