@@ -645,6 +645,14 @@ void MapRenderer::drawOverlay(Frame& f)
     // and one more along v on odd rows: the same cell view_local2Global
     // gives, without its divisions.
     const Coordinate origin = view_local2Global(v, f.map, 0, 0);
+    // The scaled copies of the overlay pictures; one found ready in this
+    // frame serves every later cell of its value without the look-ups
+    // (unless the copies were dropped since, for their size).
+    auto& slots = scaled_.tables[static_cast<std::size_t>(ObjectTable::Overlay) * 2 + (f.shown.transparency ? 0 : 1)];
+    if (slots.size() < types.size())
+        slots.resize(types.size());
+    std::array<bool, 256> ready{};
+    const bool direct = f.runs.bits && f.zoom <= 1.0;
     for (int i = 0; i < v.horzTiles + 2; ++i)
         for (int j = 0; j < 2 * v.vertTiles + 2; ++j) {
             const Coordinate cell{origin.u + i + j / 2, origin.v + j / 2 - i + (j & 1)};
@@ -659,9 +667,22 @@ void MapRenderer::drawOverlay(Frame& f)
             const int x = 48 * s * i - ((j & 1) ? 24 * s : 0);
             const int y = 12 * s * j;
             const int index = overlayIndex_[o];
+            if (ready[o]) {
+                const ScaledPicture& slot = slots[static_cast<std::size_t>(index)];
+                if (slot.runs.valid()) {
+                    const ObjectType& t = types[static_cast<std::size_t>(index)];
+                    slot.runs.draw(f.runs, static_cast<int>(std::lround((x - t.hotX) * f.zoom)),
+                                   static_cast<int>(std::lround((y - t.hotY) * f.zoom)), f.drawn);
+                    continue;
+                }
+                ready[o] = false;
+            }
             if (index >= 0 && sprites_->picture(ObjectTable::Overlay, index)) {
                 const ObjectType& t = types[static_cast<std::size_t>(index)];
                 drawSprite(f, ObjectTable::Overlay, index, x - t.hotX, y - t.hotY, t.bitmapWidth, t.bitmapHeight);
+                ready[o] = direct && slots[static_cast<std::size_t>(index)].runs.valid() &&
+                           (f.shown.transparency ? sprites_->sprite(ObjectTable::Overlay, index)
+                                                 : sprites_->picture(ObjectTable::Overlay, index));
                 continue;
             }
             // The centre in window pixels: whole ones wherever the stamp is valid.
