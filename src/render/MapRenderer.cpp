@@ -66,6 +66,9 @@ struct MapRenderer::Frame {
     // unscaled too.
     PixelTarget runs{};
     bool textRuns = false;
+    // The layouts' generation when the frame began: names taken with a
+    // layout of an older one look it up again.
+    std::uint64_t namesGeneration = 0;
     // The painter's transform is left at the identity after a scaled
     // picture until something else is drawn: runs of pictures switch once.
     bool unscaled = false;
@@ -239,10 +242,10 @@ const OpaqueRuns& MapRenderer::textRunsOf(Frame& f, Layout& layout)
     return layout.runs;
 }
 
-void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
+void MapRenderer::drawText(Frame& f, int x, int y, const QString& text, Layout* known)
 {
     // Black on an opaque white ground, the top-left corner at (x, y).
-    Layout* layout = f.keptTexts ? layoutOf(text, f.p.device()) : nullptr;
+    Layout* layout = known ? known : f.keptTexts ? layoutOf(text, f.p.device()) : nullptr;
     if (layout && f.textRuns) {
         const OpaqueRuns& runs = textRunsOf(f, *layout);
         if (runs.valid()) {
@@ -260,17 +263,92 @@ void MapRenderer::drawText(Frame& f, int x, int y, const QString& text)
     f.untracked = true; // its extent is the font's (other scripts, other directions)
 }
 
-const QString& MapRenderer::keptOr(const std::optional<std::string>& kept, ObjectTable table, int type)
+MapRenderer::Name MapRenderer::nameOf(Frame& f, ObjectTable table, int type, const std::optional<std::string>& kept)
 {
-    const auto& names = names_[static_cast<std::size_t>(table)];
-    if (type >= 0 && type < static_cast<int>(names.size()))
-        return names[static_cast<std::size_t>(type)];
-    if (kept) {
-        // The name as read for a type the database does not know; rare.
-        scratch_ = QString::fromStdString(*kept);
-        return scratch_;
+    // Each text and its layout looked up once for each type of the
+    // database and each name as read, not once an object.
+    const auto t = static_cast<std::size_t>(table);
+    if (type >= 0 && type < static_cast<int>(names_[t].size())) {
+        const auto i = static_cast<std::size_t>(type);
+        const QString& name = names_[t][i];
+        if (!f.keptTexts)
+            return {&name, nullptr};
+        if (nameLayouts_[t].size() <= i || !nameLayouts_[t][i].first) {
+            Layout* made = layoutOf(name, f.p.device()); // may forget every kept layout first
+            nameLayouts_[t].resize(names_[t].size(), {false, nullptr});
+            nameLayouts_[t][i] = {true, made};
+        }
+        return {&name, nameLayouts_[t][i].second};
     }
-    return none_;
+    if (!kept)
+        return {&none_, f.keptTexts ? layoutOf(none_, f.p.device()) : nullptr};
+    // The name as read for a type the database does not know.
+    if (keptNames_.size() >= 4096)
+        keptNames_.clear();
+    auto [it, made] = keptNames_.try_emplace(*kept);
+    KeptName& k = it->second;
+    if (made)
+        k.text = QString::fromStdString(*kept);
+    if (!f.keptTexts)
+        return {&k.text, nullptr};
+    if (!k.looked) {
+        Layout* layout = layoutOf(k.text, f.p.device()); // may forget every kept layout first
+        KeptName& again = keptNames_[*kept];
+        again.layout = layout;
+        again.looked = true;
+        return {&again.text, layout};
+    }
+    return {&k.text, k.layout};
+}
+
+template <class Lines>
+void MapRenderer::drawOutline(Frame& f, int kind, int w, int h, int ex, int ey, int x, int y, const Lines& outline)
+{
+    const QRgb pen = f.p.pen().color().rgba();
+    const double wx = x * f.zoom, wy = y * f.zoom;
+    const double quarter = 12 * f.scale * f.zoom;
+    // Large shapes (a footprint of many cells) are left to the painter.
+    if (f.runs.bits && wx == std::floor(wx) && wy == std::floor(wy) && quarter == std::floor(quarter) &&
+        ex * f.zoom <= 256 && ey * f.zoom <= 256) {
+        const int percent = static_cast<int>(std::lround(f.zoom * 100));
+        if (outlinesPercent_ != percent || outlinesScale_ != f.scale) {
+            outlines_.clear();
+            outlinesPercent_ = percent;
+            outlinesScale_ = f.scale;
+        }
+        Outline* shape = nullptr;
+        for (Outline& o : outlines_)
+            if (o.kind == kind && o.w == w && o.h == h && o.pen == pen)
+                shape = &o;
+        if (!shape) {
+            // Drawn with the frame's pen and hints around a centre on a
+            // whole pixel, as the painter draws it anywhere in the frame.
+            Outline& o = outlines_.emplace_back();
+            o.kind = kind, o.w = w, o.h = h, o.pen = pen;
+            const int margin = 2;
+            o.centreX = static_cast<int>(std::ceil(ex * f.zoom)) + margin;
+            o.centreY = static_cast<int>(std::ceil(ey * f.zoom)) + margin;
+            QImage picture(2 * o.centreX + 1, 2 * o.centreY + 1, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            {
+                QPainter p(&picture);
+                p.setRenderHints(f.p.renderHints());
+                p.setWorldTransform(QTransform(f.zoom, 0, 0, f.zoom, o.centreX, o.centreY));
+                p.setPen(f.p.pen());
+                outline(0, 0, [&](const QPoint* points, int n) { p.drawPolyline(points, n); });
+            }
+            if (!o.runs.make(picture) || o.runs.touchesEdge())
+                o.runs.clear();
+            shape = &o;
+        }
+        const int left = static_cast<int>(wx) - shape->centreX, top = static_cast<int>(wy) - shape->centreY;
+        if (shape->runs.valid() && left >= 0 && top >= 0 && left + shape->runs.width() <= f.runs.width &&
+            top + shape->runs.height() <= f.runs.height) {
+            shape->runs.draw(f.runs, left, top, f.drawn);
+            return;
+        }
+    }
+    outline(x, y, [&](const QPoint* points, int n) { f.polyline(points, n); });
 }
 
 bool MapRenderer::drawFootprint(Frame& f, int x, int y, int w, int h)
@@ -282,8 +360,15 @@ bool MapRenderer::drawFootprint(Frame& f, int x, int y, int w, int h)
     const QPoint r(x + 24 * s * h, y - 12 * s + 12 * s * h);
     if (!(l.x() < f.width && r.x() > 0 && t.y() < f.height && b.y() > 0))
         return false;
-    const QPoint line[] = {t, l, b, r, t};
-    f.polyline(line, 5);
+    drawOutline(f, 0, w, h, 24 * s * std::max({std::abs(w), std::abs(h), 1}), 12 * s * (std::abs(w) + std::abs(h) + 1), x, y,
+                [s, w, h](int cx, int cy, const auto& line) {
+                    const QPoint t(cx, cy - 12 * s);
+                    const QPoint l(cx - 24 * s * w, cy - 12 * s + 12 * s * w);
+                    const QPoint b(cx - 24 * s * w + 24 * s * h, cy - 12 * s + 12 * s * w + 12 * s * h);
+                    const QPoint r(cx + 24 * s * h, cy - 12 * s + 12 * s * h);
+                    const QPoint points[] = {t, l, b, r, t};
+                    line(points, 5);
+                });
     return true;
 }
 
@@ -305,32 +390,20 @@ void MapRenderer::forgetLayouts()
     layouts_.clear();
     for (auto& table : nameLayouts_)
         table.clear();
+    for (auto& [text, name] : keptNames_)
+        name.looked = false, name.layout = nullptr;
+    ++layoutGeneration_;
 }
 
 void MapRenderer::drawName(Frame& f, int x, int y, ObjectTable table, int type, const std::optional<std::string>& kept)
 {
     if (!f.names)
         return;
-    const QString& name = keptOr(kept, table, type);
+    const auto [text, layout] = nameOf(f, table, type, kept);
+    const QString& name = *text;
     if (name.isEmpty())
         return;
     int width = 0, height = 0;
-    const Layout* layout = nullptr;
-    if (f.keptTexts) {
-        // Looked up once for each type of the database, not once an object.
-        const auto t = static_cast<std::size_t>(table);
-        if (type < 0 || type >= static_cast<int>(names_[t].size())) {
-            layout = layoutOf(name, f.p.device());
-        } else {
-            const auto i = static_cast<std::size_t>(type);
-            if (nameLayouts_[t].size() <= i || !nameLayouts_[t][i].first) {
-                Layout* made = layoutOf(name, f.p.device()); // may forget every kept layout first
-                nameLayouts_[t].resize(names_[t].size(), {false, nullptr});
-                nameLayouts_[t][i] = {true, made};
-            }
-            layout = nameLayouts_[t][i].second;
-        }
-    }
     if (layout) {
         width = layout->width;
         height = layout->height;
@@ -355,6 +428,7 @@ void MapRenderer::drawName(Frame& f, int x, int y, ObjectTable table, int type, 
     const int index = static_cast<int>(nameRects_.size());
     nameRects_.push_back(box);
     nameTexts_.push_back(name); // shares the text, no copy
+    nameLayoutsTaken_.push_back(layout);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             nameBuckets_[static_cast<std::size_t>(r * nameColumns_ + c)].push_back(index);
@@ -363,9 +437,13 @@ void MapRenderer::drawName(Frame& f, int x, int y, ObjectTable table, int type, 
 void MapRenderer::drawNames(Frame& f)
 {
     // Over every picture, so that no later object covers a name.
+    // The layouts taken with the names, unless they were forgotten since.
+    const std::uint64_t generation = layoutGeneration_;
     for (std::size_t i = 0; i < nameRects_.size(); ++i)
-        drawText(f, nameRects_[i].left(), nameRects_[i].top(), nameTexts_[i]);
+        drawText(f, nameRects_[i].left(), nameRects_[i].top(), nameTexts_[i],
+                 layoutGeneration_ == generation && f.namesGeneration == generation ? nameLayoutsTaken_[i] : nullptr);
     nameTexts_.clear();
+    nameLayoutsTaken_.clear();
 }
 
 void MapRenderer::drawSprite(Frame& f, ObjectTable table, int type, int x, int y, int bw, int bh)
@@ -621,10 +699,12 @@ void MapRenderer::drawWaypoints(Frame& f)
         if (!(x - 24 * s < f.width && x + 24 * s > 0 && y - 12 * s < f.height && y + 12 * s > 0))
             continue;
         f.paint().setPen(pen);
-        const QPoint diamond[] = {{x, y - 12 * s}, {x - 24 * s, y}, {x, y + 12 * s}, {x + 24 * s, y}, {x, y - 12 * s}};
-        f.polyline(diamond, 5);
-        const QPoint flag[] = {{x, y}, {x - 12 * s, y - 24 * s}, {x + 12 * s, y - 24 * s}, {x, y}};
-        f.polyline(flag, 4);
+        drawOutline(f, 1, 0, 0, 24 * s, 24 * s, x, y, [s](int cx, int cy, const auto& line) {
+            const QPoint diamond[] = {{cx, cy - 12 * s}, {cx - 24 * s, cy}, {cx, cy + 12 * s}, {cx + 24 * s, cy}, {cx, cy - 12 * s}};
+            line(diamond, 5);
+            const QPoint flag[] = {{cx, cy}, {cx - 12 * s, cy - 24 * s}, {cx + 12 * s, cy - 24 * s}, {cx, cy}};
+            line(flag, 4);
+        });
         drawText(f, x + 24 * s, y, waypointNumbers_[n]);
     }
 }
@@ -671,9 +751,11 @@ void MapRenderer::drawCelltags(Frame& f)
         const int x = c.x, y = c.y;
         if (!(x - 24 * s < f.width && x + 24 * s > 0 && y - 12 * s < f.height && y + 12 * s > 0))
             continue;
-        const QPoint top(x, y - 12 * s), left(x - 24 * s, y), bottom(x, y + 12 * s), right(x + 24 * s, y);
-        const QPoint line[] = {top, left, bottom, right, top, bottom, left, right};
-        f.polyline(line, 8);
+        drawOutline(f, 2, 0, 0, 24 * s, 12 * s, x, y, [s](int cx, int cy, const auto& line) {
+            const QPoint top(cx, cy - 12 * s), left(cx - 24 * s, cy), bottom(cx, cy + 12 * s), right(cx + 24 * s, cy);
+            const QPoint points[] = {top, left, bottom, right, top, bottom, left, right};
+            line(points, 8);
+        });
     }
 }
 
@@ -721,6 +803,8 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     // No names drawn yet in this frame.
     nameRects_.clear();
     nameTexts_.clear();
+    nameLayoutsTaken_.clear();
+    f.namesGeneration = layoutGeneration_;
     nameColumns_ = std::max(1, (zoomed.width + kNameBucketW - 1) / kNameBucketW);
     nameRowCount_ = std::max(1, (zoomed.height + kNameBucketH - 1) / kNameBucketH);
     nameBuckets_.resize(static_cast<std::size_t>(nameColumns_) * static_cast<std::size_t>(nameRowCount_));

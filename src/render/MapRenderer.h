@@ -84,6 +84,7 @@ public:
 private:
     struct Frame;
     struct Ground;
+    struct Layout;
     // Takes the colours of the ground's cells anew when the tint or the
     // preview picture changed.
     void tintGround(Ground& g, const Map& map, bool previewColours);
@@ -133,7 +134,8 @@ private:
     void drawWaypoints(Frame& f);
     void drawTubes(Frame& f);
     void drawCelltags(Frame& f);
-    void drawText(Frame& f, int x, int y, const QString& text);
+    // `known`, when given, is the text's kept layout.
+    void drawText(Frame& f, int x, int y, const QString& text, Layout* known = nullptr);
     // The laid-out text, shaped once and kept (the same pixels as drawText
     // of the text, without shaping it again each frame); null for a text
     // that is not kept (empty, or not plain ASCII).
@@ -149,13 +151,34 @@ private:
     // above 100 % and at a zoom where the cells' corners do not fall on
     // whole window pixels.
     const OpaqueRuns& overlayDiamond(Frame& f);
+    // Outlines around a cell's centre (a footprint, a waypoint's marker, a
+    // cell tag), the same for every cell of a zoom: up to 100 % drawn once
+    // by the painter into a picture and written as runs wherever the centre
+    // falls on a whole window pixel and the picture lies inside the frame.
+    // `outline(x, y, line)` calls line(points, n) for each polyline of the
+    // shape around the centre (x, y); (ex, ey) bounds it in frame pixels.
+    struct Outline {
+        int kind = 0, w = 0, h = 0;
+        QRgb pen = 0;
+        OpaqueRuns runs;
+        int centreX = 0, centreY = 0;
+    };
+    template <class Lines>
+    void drawOutline(Frame& f, int kind, int w, int h, int ex, int ey, int x, int y, const Lines& outline);
     // Forgets the kept layouts when the frame's device resolves fonts at
     // another resolution than the one they were made for.
     void checkLayoutDevice(const QPaintDevice* device);
     // Scales the painter by the view's zoom; answers the view of the frame
     // drawn under that scale (zoom 1, the frame's size).
     const ViewState& applyZoom(QPainter& p, const QImage& target, const ViewState& view);
-    const QString& keptOr(const std::optional<std::string>& kept, ObjectTable table, int type);
+    // An object's name (its type's, the one read for a type the database
+    // does not know, or "None") and its kept layout (null where texts are
+    // not kept or this one cannot be).
+    struct Name {
+        const QString* text;
+        Layout* layout;
+    };
+    Name nameOf(Frame& f, ObjectTable table, int type, const std::optional<std::string>& kept);
 
     const TypeDatabase* types_;
     SpriteCache* sprites_;
@@ -169,13 +192,13 @@ private:
     static constexpr int kNameBucketW = 128, kNameBucketH = 16;
     std::vector<QRect> nameRects_;
     std::vector<QString> nameTexts_;
+    std::vector<Layout*> nameLayoutsTaken_; // with each name taken
     std::vector<std::vector<int>> nameBuckets_;
     int nameColumns_ = 0, nameRowCount_ = 0;
     std::array<QString, 702> waypointNumbers_;
     std::array<int, 256> overlayIndex_{}; // overlay value -> first table index, -1 none
     QString none_ = QStringLiteral("None");
     QString overlayText_ = QStringLiteral("0000");
-    QString scratch_;
     ViewState zoomed_;
     struct TextHash {
         std::size_t operator()(const QString& s) const;
@@ -184,6 +207,15 @@ private:
     // The kept layout of each type's name by table (looked up, layout or
     // null), forgotten with the layouts.
     std::array<std::vector<std::pair<bool, Layout*>>, 7> nameLayouts_;
+    // Names read for types the database does not know, likewise.
+    struct KeptName {
+        QString text;
+        bool looked = false;
+        Layout* layout = nullptr;
+    };
+    std::unordered_map<std::string, KeptName> keptNames_;
+    // Counts the times the kept layouts were forgotten.
+    std::uint64_t layoutGeneration_ = 0;
     void forgetLayouts();
     int layoutDpiX_ = 0, layoutDpiY_ = 0;
     std::shared_ptr<Ground> ground_;
@@ -206,6 +238,9 @@ private:
         OpaqueRuns runs;
         int centreX = 0, centreY = 0;
     } diamond_;
+    // The outlines of one zoom and scale.
+    std::vector<Outline> outlines_;
+    int outlinesPercent_ = 0, outlinesScale_ = 0;
     // The window pixels the last frame drew over its ground: while the
     // frame's image is left as it was (its cache key and pixels unchanged)
     // and the ground kept, a repaint of the same view copies only these

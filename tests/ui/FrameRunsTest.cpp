@@ -5,6 +5,7 @@
 // map with the run folder's pictures and with none at all.
 #include "document/Celltags.h"
 #include "document/Map.h"
+#include "document/OverlayDataPack.h"
 #include "document/OverlayPack.h"
 #include "document/Structure.h"
 #include "document/Terrain.h"
@@ -215,6 +216,21 @@ private Q_SLOTS:
             last = target.copy();
         }
         QVERIFY(changed >= static_cast<int>(steps.size()) - 1); // all but the same frame again
+        // So many overlay value texts over a few frames that the kept
+        // layouts are forgotten and made again, between frames and within one.
+        QCOMPARE(view_zoomPercent(view), 100);
+        for (int k = 0; k < 8; ++k) {
+            for (int y = 0; y < view.height; y += 12)
+                for (int x = 0; x < view.width; x += 24) {
+                    const Coordinate c = view_cellAt(view, *map, x, y);
+                    overlayPack_setPos(*map->overlayPack, c, static_cast<std::uint8_t>(0xF0 + (x / 24 + k) % 15));
+                    overlayDataPack_setPos(*map->overlayDataPack, c, static_cast<std::uint8_t>((y / 12 * 7 + x / 24 + k * 37) % 256));
+                }
+            kept.draw(target, *map, view, shown, cursor);
+            if (target != MapRenderer(db, *pictures).render(*map, view, shown, cursor))
+                QFAIL(qPrintable(QStringLiteral("overlay texts, frame %1: the repaint differs").arg(k)));
+        }
+        last = target.copy();
         // Pixels the caller writes between frames never stay.
         target.setPixel(350, 220, 0xFFFF0000);
         kept.draw(target, *map, view, shown, cursor);
