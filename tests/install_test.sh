@@ -25,4 +25,15 @@ grep -q 'pattern="\*.map"' "$prefix/share/mime/packages/quib.xml"
 printf '[Map]\r\nSize=0,0,10,10\r\n\r\n' >"$prefix/small.map"
 (cd "$prefix/share/quib" && "$prefix/bin/quib-tool" render "$prefix/small.map" "$prefix/small.png" --size 32x32 >/dev/null 2>&1)
 [ -s "$prefix/small.png" ] || { echo "the installed quib-tool render wrote no picture"; exit 1; }
+# No program, built or installed, looks for its libraries in the working
+# directory: an empty entry of a run path (such as CMake's placeholder row of
+# colons) means just that to the loader.
+for f in "$build/quib" "$build/quib-tool" "$build/quib-tool-render" \
+         "$prefix/lib/quib/quib" "$prefix/bin/quib-tool" "$prefix/lib/quib/quib-tool-render"; do
+    path=$(readelf -d "$f" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p')
+    case ":$path:" in
+        ::) ;;
+        *::*) echo "$f: its run path [$path] has an empty entry, the working directory"; exit 1 ;;
+    esac
+done
 echo "install layout: ok"
