@@ -780,9 +780,63 @@ void MapRenderer::drawCelltags(Frame& f)
     }
 }
 
+bool MapRenderer::sameUnder(const QImage& target, const Map& map, const ViewState& zoomed, const ShownKinds& shown)
+{
+    Under& u = under_;
+    bool same = u.known;
+    const auto keep = [&same](auto& kept, const auto& now) {
+        if (kept != now) {
+            kept = now;
+            same = false;
+        }
+    };
+    keep(u.buildings, shown.buildings);
+    keep(u.overlayShown, shown.overlay);
+    keep(u.transparency, shown.transparency);
+    keep(u.dotsX, target.dotsPerMeterX());
+    keep(u.dotsY, target.dotsPerMeterY());
+    keep(u.sprites, sprites_->generation());
+    const ViewRect area = view_localSizeRect(zoomed, map);
+    keep(u.areaLeft, area.left);
+    keep(u.areaTop, area.top);
+    keep(u.areaRight, area.right);
+    keep(u.areaBottom, area.bottom);
+    const auto keepCells = [&same](std::vector<std::uint8_t>& kept, const OverlayLayer& now) {
+        if (kept.size() != now.size() || std::memcmp(kept.data(), now.data(), now.size()) != 0) {
+            kept.assign(now.begin(), now.end());
+            same = false;
+        }
+    };
+    keepCells(u.overlay, map.overlayPack->cells);
+    keepCells(u.overlayData, map.overlayDataPack->cells);
+    const int pavement = objectInfo_getShortNamedBuilding(*types_, "GAPAVE");
+    u.scratch.clear();
+    for (const Structure& b : map.structures->records)
+        if (b.active && b.type == pavement)
+            u.scratch.push_back({b.pos, b.type});
+    if (u.scratch != u.pavement) {
+        std::swap(u.scratch, u.pavement);
+        same = false;
+    }
+    u.known = true;
+    return same;
+}
+
 void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, const ShownKinds& shown, Coordinate cursor)
 {
-    const bool ground = shown.ground && drawGround(target, map, view, shown.previewColours);
+    // The first passes' input, compared with the last frame's.
+    ViewState window = view;
+    window.width = target.width();
+    window.height = target.height();
+    const bool underWanted = shown.ground && lighting_ == LightingMode::None && target.format() == QImage::Format_RGB32;
+    const bool underSame = underWanted && sameUnder(target, map, view_frameView(window), shown);
+    if (!underSame)
+        under_.valid = false;
+    bool fromUnder = false, reused = false;
+    const bool ground = shown.ground && drawGround(target, map, view, shown.previewColours,
+                                                   under_.valid ? &under_.image : nullptr, fromUnder, reused);
+    if (!reused)
+        under_.valid = false;
     QPainter p(&target);
     checkLayoutDevice(&target);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -833,16 +887,30 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
         bucket.clear();
     const int s = zoomed.scale;
 
-    const ViewRect area = view_localSizeRect(zoomed, map);
-    p.setPen(f.pen(QColor::fromRgb(kInfantryPen)));
-    const QPoint rect[] = {{area.left, area.top}, {area.left, area.bottom}, {area.right, area.bottom}, {area.right, area.top},
-                           {area.left, area.top}};
-    f.polyline(rect, 5);
-
-    if (shown.buildings)
-        drawStructures(f, true);
-    if (shown.overlay)
-        drawOverlay(f);
+    if (!fromUnder) {
+        const ViewRect area = view_localSizeRect(zoomed, map);
+        p.setPen(f.pen(QColor::fromRgb(kInfantryPen)));
+        const QPoint rect[] = {{area.left, area.top},     {area.left, area.bottom}, {area.right, area.bottom},
+                               {area.right, area.top},    {area.left, area.top}};
+        f.polyline(rect, 5);
+        if (shown.buildings)
+            drawStructures(f, true);
+        if (shown.overlay)
+            drawOverlay(f);
+        // Kept for the next repaints when the same input gave these pixels
+        // the last frame too, and all they drew is known (no name taken:
+        // names are drawn last).
+        if (underSame && ground && reused && f.drawn && !f.untracked && nameRects_.empty()) {
+            if (under_.image.size() != target.size() || under_.image.format() != target.format())
+                under_.image = QImage(target.size(), target.format());
+            const auto rowBytes = static_cast<std::size_t>(target.width()) * sizeof(QRgb);
+            for (int y = 0; y < target.height(); ++y)
+                std::memcpy(under_.image.scanLine(y), target.constScanLine(y), rowBytes);
+            under_.valid = true;
+            fromUnder = true;
+            drawn_.reset(target.width(), target.height()); // what is drawn over it from here on
+        }
+    }
     if (shown.buildings)
         drawStructures(f, false);
     if (shown.units) {
@@ -879,6 +947,7 @@ void MapRenderer::draw(QImage& target, const Map& map, const ViewState& view, co
     // The next repaint of this view copies back only what was drawn over
     // the ground, as long as nothing else touches the image.
     drawnKept_ = f.drawn && !f.untracked;
+    drawnOverUnder_ = fromUnder;
     drawnBits_ = target.constBits();
     drawnKey_ = target.cacheKey();
 }
@@ -1157,8 +1226,10 @@ void MapRenderer::drawGroundRows(Ground& g, const Map& map, const ViewState& vie
     }
 }
 
-bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& view, bool previewColours)
+bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& view, bool previewColours, const QImage* under,
+                             bool& fromUnder, bool& reused)
 {
+    fromUnder = reused = false;
     Ground* g = groundOf(map);
     if (!g || target.format() != QImage::Format_RGB32)
         return false;
@@ -1182,6 +1253,7 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
     }
     const bool reuse = sameFrame && g->imageSx == view.sx && g->imageSy == view.sy;
     const bool whole = !reuse && !shifted; // drawn into the frame as well
+    reused = reuse;
     if (!reuse) {
         if (g->image.size() != target.size())
             g->image = QImage(width, height, QImage::Format_RGB32);
@@ -1224,13 +1296,16 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
     if (whole)
         return true;
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
-    // The image holds the last frame of this very ground: only the pixels
-    // that frame drew over are copied back.
-    if (reuse && drawnKept_ && target.constBits() == drawnBits_ && target.cacheKey() == drawnKey_ &&
-        drawn_.width() == width && drawn_.height() == height) {
+    // The frame after the first passes, when it holds this very ground.
+    const QImage& source = reuse && under && under->size() == target.size() ? *under : g->image;
+    fromUnder = &source == under;
+    // The image holds the last frame of this very ground (or of `under`):
+    // only the pixels that frame drew over are copied back.
+    if (reuse && drawnKept_ && drawnOverUnder_ == fromUnder && target.constBits() == drawnBits_ &&
+        target.cacheKey() == drawnKey_ && drawn_.width() == width && drawn_.height() == height) {
         auto* to = reinterpret_cast<QRgb*>(target.bits());
-        const auto* from = reinterpret_cast<const QRgb*>(g->image.constBits());
-        const std::ptrdiff_t toStride = target.bytesPerLine() / 4, fromStride = g->image.bytesPerLine() / 4;
+        const auto* from = reinterpret_cast<const QRgb*>(source.constBits());
+        const std::ptrdiff_t toStride = target.bytesPerLine() / 4, fromStride = source.bytesPerLine() / 4;
         drawn_.forEachRun([&](int y, int x0, int x1) {
             std::memcpy(to + y * toStride + x0, from + y * fromStride + x0, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
         });
@@ -1239,7 +1314,7 @@ bool MapRenderer::drawGround(QImage& target, const Map& map, const ViewState& vi
     // Row by row: a copy of the whole image at once would bypass the
     // cache, and every pass after this one reads the frame again.
     for (int y = 0; y < height; ++y)
-        std::memcpy(target.scanLine(y), g->image.constScanLine(y), rowBytes);
+        std::memcpy(target.scanLine(y), source.constScanLine(y), rowBytes);
     return true;
 }
 

@@ -94,7 +94,12 @@ private:
     // The ground pass: every map cell in view, drawn into a kept image
     // (again only where the view changed) and copied into the frame; false
     // (nothing drawn) when the map has no ground.
-    bool drawGround(QImage& target, const Map& map, const ViewState& view, bool previewColours);
+    // With `under` (the kept frame after the first passes, see Under) and
+    // the ground kept, the frame is taken from `under` instead and
+    // `fromUnder` set. `reused` tells whether the kept ground was taken
+    // unchanged.
+    bool drawGround(QImage& target, const Map& map, const ViewState& view, bool previewColours, const QImage* under,
+                    bool& fromUnder, bool& reused);
     // Draws the ground of the window pixels x0 .. x1 by y0 .. y1 (past the
     // last) into the kept ground image, and into `also` when given.
     void drawGroundRows(Ground& g, const Map& map, const ViewState& view, int x0, int x1, int y0, int y1,
@@ -249,6 +254,36 @@ private:
     // The image the last frame was drawn into, when `drawn_` holds all it
     // drew over the ground (no lighting, no text drawn by the painter alone).
     bool drawnKept_ = false;
+    // `drawn_` holds only what the last frame drew after the first passes
+    // (over `under_.image`), not over the ground.
+    bool drawnOverUnder_ = false;
+    // The frame as the ground, the visible-area rectangle, the pavement and
+    // the overlay leave it, kept while what those passes draw from stays the
+    // same: a repaint of the kept ground then starts from it and draws only
+    // the later passes. Made on the second frame in a row with the same
+    // such input, so that edits of the overlay do not copy it each frame.
+    struct Under {
+        struct Pavement {
+            Coordinate pos;
+            std::int16_t type;
+            friend bool operator==(const Pavement&, const Pavement&) = default;
+        };
+        // What the passes drew from, as the last frame found it.
+        bool known = false;
+        std::vector<std::uint8_t> overlay, overlayData; // the layers' cells
+        std::vector<Pavement> pavement, scratch;        // the active pavement, in drawing order
+        int areaLeft = 0, areaTop = 0, areaRight = 0, areaBottom = 0;
+        bool buildings = false, overlayShown = false, transparency = false;
+        int dotsX = 0, dotsY = 0;
+        std::uint64_t sprites = 0;
+        // The frame's pixels after those passes, for that input.
+        QImage image;
+        bool valid = false;
+    };
+    Under under_;
+    // Compares the first passes' input with the last frame's and keeps it;
+    // true when it is the same.
+    bool sameUnder(const QImage& target, const Map& map, const ViewState& zoomed, const ShownKinds& shown);
     const uchar* drawnBits_ = nullptr;
     qint64 drawnKey_ = 0;
     LightingMode lighting_ = LightingMode::None;

@@ -37,6 +37,7 @@ void SpriteCache::clear()
     for (auto& t : tables_)
         t.clear();
     generic_ = {};
+    ++generation_;
 }
 
 QImage SpriteCache::load(const std::string& relativePath)

@@ -42,6 +42,9 @@ public:
     int filesRead() const { return filesRead_; }
     // Forgets every loaded picture (after the database changed).
     void clear();
+    // Counts the calls of clear(): pictures taken before another count
+    // may have changed.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     struct Entry {
@@ -60,6 +63,7 @@ private:
     std::array<std::vector<Entry>, 7> tables_;
     std::array<Entry, kGenericPictures> generic_;
     int filesRead_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace quib
