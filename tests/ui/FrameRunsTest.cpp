@@ -144,6 +144,15 @@ private Q_SLOTS:
             }
             return records.front();
         };
+        // The cell under a window pixel, and an overlay value with a picture.
+        const auto spot = [&](int x, int y) { return view_cellAt(view, *map, x, y); };
+        const auto pictured = [&] {
+            const auto& types = objectInfo_types(db, ObjectTable::Overlay);
+            for (std::size_t i = 0; i < types.size(); ++i)
+                if (types[i].value >= 0 && types[i].value < 255 && pictures->picture(ObjectTable::Overlay, static_cast<int>(i)))
+                    return static_cast<std::uint8_t>(types[i].value);
+            return std::uint8_t{0};
+        };
         QImage copy;
         const std::vector<std::pair<const char*, std::function<void()>>> steps = {
             {"the first frame", [] {}},
@@ -153,6 +162,33 @@ private Q_SLOTS:
             {"a terrain object removed", [&] { firstShown(map->terrain->records).active = 0; }},
             {"overlay without a picture set", [&] { overlayPack_setPos(*map->overlayPack, cursor, 0xFE); }},
             {"that overlay cleared", [&] { overlayPack_setPos(*map->overlayPack, cursor, kNoOverlay); }},
+            // Repaints of the same overlay and pavement start from the frame
+            // those passes left; each change of their input must show.
+            {"the cursor moved, the overlay kept", [&] { moveCursor(100, 300); }},
+            {"the cursor moved again", [&] { moveCursor(124, 312); }},
+            {"overlay with a picture placed", [&] { overlayPack_setPos(*map->overlayPack, spot(500, 200), pictured()); }},
+            {"the cursor moved after the overlay", [&] { moveCursor(148, 300); }},
+            {"the cursor moved once more", [&] { moveCursor(172, 312); }},
+            {"that overlay cleared again", [&] { overlayPack_setPos(*map->overlayPack, spot(500, 200), kNoOverlay); }},
+            {"overlay without a picture placed", [&] { overlayPack_setPos(*map->overlayPack, spot(300, 100), 0xFE); }},
+            {"the cursor moved by it", [&] { moveCursor(196, 300); }},
+            {"the cursor moved by it again", [&] { moveCursor(220, 312); }},
+            {"its overlay data changed", [&] { overlayDataPack_setPos(*map->overlayDataPack, spot(300, 100), 0x5A); }},
+            {"a pavement placed", [&] {
+                 Structure b;
+                 b.active = 1;
+                 b.type = static_cast<std::int16_t>(objectInfo_getShortNamedBuilding(db, "GAPAVE"));
+                 b.pos = spot(450, 330);
+                 map->structures->records.push_back(b);
+             }},
+            {"the cursor moved by the pavement", [&] { moveCursor(244, 300); }},
+            {"the cursor moved by the pavement again", [&] { moveCursor(268, 312); }},
+            {"the pavement moved", [&] { map->structures->records.back().pos = spot(250, 380); }},
+            {"the cursor moved after the pavement", [&] { moveCursor(292, 300); }},
+            {"the pavement removed", [&] { map->structures->records.back().active = 0; }},
+            {"overlay hidden", [&] { shown.overlay = false; }},
+            {"the cursor moved without overlay", [&] { moveCursor(316, 312); }},
+            {"overlay shown", [&] { shown.overlay = true; }},
             {"a waypoint and a cell tag placed", [&] {
                  waypoint_setPos(*map->waypoints, 77, view_cellAt(view, *map, 600, 60));
                  Celltag tag;
@@ -167,6 +203,12 @@ private Q_SLOTS:
             {"zoom 25 %", [&] { zoom(25); }},
             {"the cursor moved at 25 %", [&] { moveCursor(100, 100); }},
             {"a building moved at 25 %", [&] { firstShown(map->structures->records).pos.v += 2; }},
+            {"overlay with a picture placed at 25 %", [&] { overlayPack_setPos(*map->overlayPack, spot(400, 260), pictured()); }},
+            {"the cursor moved at 25 % after it", [&] { moveCursor(120, 130); }},
+            {"that overlay moved at 25 %", [&] {
+                 overlayPack_setPos(*map->overlayPack, spot(400, 260), kNoOverlay);
+                 overlayPack_setPos(*map->overlayPack, spot(430, 290), pictured());
+             }},
             {"zoom 50 %", [&] { zoom(50); }},
             {"zoom 75 %", [&] { zoom(75); }},
             {"the cursor moved at 75 %", [&] { moveCursor(500, 400); }},
