@@ -142,10 +142,13 @@ std::optional<unsigned long long> text_toHex(std::string_view s)
     return negative ? (0ull - *v) : *v;
 }
 
-std::optional<std::uint32_t> text_parseHex32(std::string_view s)
+namespace {
+
+// The hex digits of s as one number; lower-case digits only where they are
+// allowed (record IDs are written in capitals).
+template <bool LowerToo>
+std::optional<std::uint32_t> hexDigits(std::string_view s)
 {
-    if (s.empty() || s.size() > 8)
-        return std::nullopt;
     std::uint32_t v = 0;
     for (const char c : s) {
         std::uint32_t d;
@@ -153,7 +156,7 @@ std::optional<std::uint32_t> text_parseHex32(std::string_view s)
             d = static_cast<std::uint32_t>(c - '0');
         else if (c >= 'A' && c <= 'F')
             d = static_cast<std::uint32_t>(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f')
+        else if (LowerToo && c >= 'a' && c <= 'f')
             d = static_cast<std::uint32_t>(c - 'a' + 10);
         else
             return std::nullopt;
@@ -162,22 +165,20 @@ std::optional<std::uint32_t> text_parseHex32(std::string_view s)
     return v;
 }
 
+} // namespace
+
+std::optional<std::uint32_t> text_parseHex32(std::string_view s)
+{
+    if (s.empty() || s.size() > 8)
+        return std::nullopt;
+    return hexDigits<true>(s);
+}
+
 std::optional<std::uint32_t> text_parseID(std::string_view s)
 {
     if (s.size() != 8)
         return std::nullopt;
-    std::uint32_t v = 0;
-    for (const char c : s) {
-        std::uint32_t d;
-        if (c >= '0' && c <= '9')
-            d = static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'A' && c <= 'F')
-            d = static_cast<std::uint32_t>(c - 'A' + 10);
-        else
-            return std::nullopt;
-        v = v * 16 + d;
-    }
-    return v;
+    return hexDigits<false>(s);
 }
 
 namespace {

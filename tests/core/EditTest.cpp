@@ -1,6 +1,7 @@
 // The edit layer: every kind of edit done, undone and redone, compared
 // through the saved bytes; transactions, merging, the clean point and the
 // change notices.
+#include "support/TempDir.h"
 #include "support/AllocationCount.h"
 #include "support/ManyTriggers.h"
 #include "support/RecordingShell.h"
@@ -36,10 +37,7 @@ namespace {
 
 std::string fixture()
 {
-    std::ifstream in(QUIB_TEST_DATA "/check/clean.map", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return quib::test::readFile(QUIB_TEST_DATA "/check/clean.map");
 }
 
 struct EditTest : ::testing::Test {
@@ -353,11 +351,8 @@ TEST_F(EditTest, TwoDocumentsStayApart)
 // back with the cell.
 TEST_F(EditTest, UndoingAPaintBringsBackThePackAsRead)
 {
-    std::ifstream in(QUIB_TEST_DATA "/fuzz/mapreader/seed_crlf.map", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
     auto map = map_create(types);
-    MPR_readMapText(*map, s.str());
+    MPR_readMapText(*map, quib::test::readFile(QUIB_TEST_DATA "/fuzz/mapreader/seed_crlf.map"));
     doc->replaceMap(std::move(map));
     const std::string before = saved();
     ASSERT_NE(overlayPack_getKeptText(map_getOverlayPack(doc->map())), nullptr);

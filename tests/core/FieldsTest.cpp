@@ -2,6 +2,7 @@
 // of record read back after a set, undone and redone to the same saved
 // bytes; kept texts through edits of other fields and through undo;
 // refusals; merging; a window store as one step.
+#include "support/TempDir.h"
 #include "support/RecordingShell.h"
 #include "support/FieldValues.h"
 
@@ -34,10 +35,7 @@ namespace {
 // every kind of record has one in use.
 std::string fixture()
 {
-    std::ifstream in(QUIB_TEST_DATA "/check/clean.map", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str() + "\r\n[AITriggerTypes]\r\n03000001=Mine,02000003,<all>,1,0\r\n"
+    return quib::test::readFile(QUIB_TEST_DATA "/check/clean.map") + "\r\n[AITriggerTypes]\r\n03000001=Mine,02000003,<all>,1,0\r\n"
                      "\r\n[AITriggerTypesEnable]\r\n03000001=yes\r\n"
                      "\r\n[VariableNames]\r\n0=Alarm,0\r\n";
 }

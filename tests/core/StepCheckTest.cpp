@@ -4,6 +4,7 @@
 // step folded into the one before is checked against the state before both;
 // what is no part of the map's state (lookup caches, how far a record
 // vector grew, a NaN read as such) is not taken for a change.
+#include "support/TempDir.h"
 #include "support/FieldValues.h"
 
 #include "document/Document.h"
@@ -41,10 +42,7 @@ namespace {
 
 std::string fixture()
 {
-    std::ifstream in(QUIB_TEST_DATA "/check/clean.map", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return quib::test::readFile(QUIB_TEST_DATA "/check/clean.map");
 }
 
 // A step made by hand: it holds the targets it is given as they were before
@@ -379,12 +377,9 @@ TEST(StepCheckCorpusTest, EveryKindOfEditOnEveryRealMapHoldsWhatItChanged)
         if (ext != ".map" && ext != ".mpr")
             continue;
         SCOPED_TRACE(e.path().filename().string());
-        std::ifstream in(e.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
         Document doc(types);
         auto map = map_create(types);
-        MPR_readMapText(*map, text.str());
+        MPR_readMapText(*map, quib::test::readFile(e.path()));
         doc.replaceMap(std::move(map));
         const std::string asRead = MPR_writeMapText(doc.map());
 
