@@ -157,7 +157,9 @@ struct LargestMapFrame : bench::MapFixture {
 // layer decoded once before; the frame's objects (second argument 1) are
 // drawn unscaled here, and with 0 the frame is the ground pass alone. The
 // view stays and the cursor moves, so every frame after the first takes the
-// kept ground, as a repaint for the cursor does.
+// kept ground, as a repaint for the cursor does. With 2, every object and
+// one overlay cell under the cursor changed before each frame, as a stroke
+// of overlay paint does: nothing drawn from the overlay can be kept.
 void Frame_GroundLargestCorpusMap(benchmark::State& state)
 {
     LargestMapFrame f(state);
@@ -171,15 +173,24 @@ void Frame_GroundLargestCorpusMap(benchmark::State& state)
         shown = ShownKinds{false, false, false, false, false, false, false, false, false, false};
     QImage frame(1920, 1080, QImage::Format_RGB32), screen(1920, 1080, QImage::Format_RGB32);
     renderer.draw(frame, *map, view, {}, {}); // decodes the layer, loads the pictures
+    const bool painting = state.range(1) == 2;
     int step = 0;
     for (auto _ : state) {
-        renderer.draw(frame, *map, view, shown, movingCursor(view, *map, step++));
+        const Coordinate cursor = movingCursor(view, *map, step++);
+        if (painting) {
+            OverlayPack& overlay = *map->overlayPack;
+            const std::uint8_t was = overlayPack_getPos(overlay, cursor);
+            overlayPack_setPos(overlay, cursor, was == 0xFF ? 0x00 : 0xFF);
+        }
+        renderer.draw(frame, *map, view, shown, cursor);
         QPainter p(&screen);
         p.drawImage(0, 0, frame);
         benchmark::DoNotOptimize(screen.constBits());
     }
 }
-BENCHMARK(Frame_GroundLargestCorpusMap)->Args({100, 1})->Args({25, 1})->Args({100, 0})->Args({25, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(Frame_GroundLargestCorpusMap)
+    ->Args({100, 1})->Args({25, 1})->Args({100, 2})->Args({25, 2})->Args({100, 0})->Args({25, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // One pass of the largest corpus map's frame at a time (first argument:
 // zoom in percent; second: 0 ground, 1 overlay, 2 structures, units,
