@@ -7,6 +7,9 @@
 #include "core/Text.h"
 #include "typedb/ObjectInfo.h"
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -16,6 +19,16 @@
 #include <vector>
 
 namespace quib::bench {
+
+// Seconds `work` takes, its writes to memory done.
+template <class F>
+double timed(F work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
 
 class QuietShell : public Shell {
 public:

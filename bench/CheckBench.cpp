@@ -22,7 +22,6 @@ using namespace quib;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 void loadSample(TypeDatabase& db) { INF_loadInformationFrom(db, QUIB_SOURCE_DIR "/data/Quib.inf"); }
 
@@ -58,14 +57,7 @@ std::string largestCorpusMap()
     return s.str();
 }
 
-template <class F>
-double timed(F work)
-{
-    const auto t0 = Clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using bench::timed;
 
 void checkAgainstInfo(benchmark::State& state, std::string (*make)())
 {

@@ -28,7 +28,6 @@ using namespace quib;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 void loadSample(TypeDatabase& db) { INF_loadInformationFrom(db, QUIB_SOURCE_DIR "/data/Quib.inf"); }
 
@@ -85,15 +84,7 @@ void readBoth(const Versions& v, bench::MapFixture& a, bench::MapFixture& b)
     benchmark::DoNotOptimize(MPR_readMapFile(*b.map, v.after).ok());
 }
 
-// Seconds `work` takes.
-template <class F>
-double timed(F work)
-{
-    const auto t0 = Clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using bench::timed;
 
 void Diff(benchmark::State& state, const std::string& map, bool edited)
 {

@@ -1,5 +1,6 @@
 // One frame of a crowded map at 1920 x 1080 against the floor of filling an
 // image of that size white and copying it, and picking on full tables.
+#include "QtBenchMain.h"
 #include "BenchSupport.h"
 #include "document/Map.h"
 #include "document/Aircraft.h"
@@ -318,12 +319,4 @@ BENCHMARK(Pick_IndexRebuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return quib::bench::runWithQt<QGuiApplication>(argc, argv); }

@@ -6,6 +6,7 @@
 // the tool's time over the floor's, measured in the same run. The aim: at
 // most 1.5 at 100 % and at 25 %. The level changes the file, never a pixel
 // (checked here by decoding both files).
+#include "QtBenchMain.h"
 #include "BenchSupport.h"
 #include "document/view/ViewGeometry.h"
 #include "render/MapRenderer.h"
@@ -98,12 +99,4 @@ BENCHMARK(Render_Tool)
     ->Args({25, 1})
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return quib::bench::runWithQt<QGuiApplication>(argc, argv); }

@@ -3,6 +3,7 @@
 // of every list), against the floor of filling one list with the 5,000
 // team type names once, which opening the window must do at the least
 // (offscreen: no display is needed).
+#include "QtBenchMain.h"
 #include "document/Document.h"
 #include "document/Fields.h"
 #include "document/Map.h"
@@ -81,12 +82,4 @@ BENCHMARK(BM_SwitchTeamtype)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return quib::bench::runWithQt<QApplication>(argc, argv); }

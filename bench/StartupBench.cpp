@@ -4,6 +4,7 @@
 // folder. Measured: loading the type database and creating the main window,
 // as the program does between the splash and the window (offscreen: no
 // display is needed).
+#include "QtBenchMain.h"
 #include "ui/Resources.h"
 #include "platform/QtShell.h"
 #include "typedb/INF.h"
@@ -146,12 +147,4 @@ BENCHMARK(BM_StartupLargeDatabase)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return quib::bench::runWithQt<QApplication>(argc, argv); }

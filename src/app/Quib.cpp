@@ -1,6 +1,7 @@
 #include "app/Quib.h"
 
 #include "ui/Resources.h"
+#include "app/ExitAfterFirstPaint.h"
 #include "app/Splash.h"
 #include "core/Fatal.h"
 #include "document/Document.h"
@@ -12,39 +13,11 @@
 #include "ui/MapView.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QScreen>
-#include <QTimer>
 #include <filesystem>
 #include <memory>
 
 namespace quib {
-
-namespace {
-
-// With QUIB_EXIT_AFTER_FIRST_PAINT set, the program quits once the map view
-// has been painted the first time: a start-up benchmark sees "first paint"
-// as the end of the process.
-class ExitAfterFirstPaint : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !quitting_) {
-            quitting_ = true;
-            // Queued, so the paint this event starts is finished first.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool quitting_ = false;
-};
-
-} // namespace
 
 bool quib_parseArgs(const std::vector<std::string>& args, QuibArgs& out)
 {
@@ -133,6 +106,8 @@ int quib_run(QtShell& shell, std::vector<std::string>* trace, const std::string&
         const bool recovered = window->offerRecovery();
         if (!openPath.empty() && !recovered)
             window->openFile(openPath);
+        // With QUIB_EXIT_AFTER_FIRST_PAINT set, the program quits once the map
+        // view has been painted the first time (the start-up benchmark).
         std::unique_ptr<ExitAfterFirstPaint> exitHook;
         if (qEnvironmentVariableIsSet("QUIB_EXIT_AFTER_FIRST_PAINT")) {
             exitHook = std::make_unique<ExitAfterFirstPaint>();
